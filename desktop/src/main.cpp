@@ -1,0 +1,15 @@
+#include <cstdio>
+#include <exception>
+
+#include "entry.hpp"
+
+int main(int argc, char** argv) {
+  try {
+    return app::run_program(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velmor: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "velmor: unexpected failure\n");
+  }
+  return 101;
+}

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "entry.hpp"
+#include "platform/embed.hpp"
+
+VELMOR_EMBEDDED_TEXT(velmor_font_sans)
+VELMOR_EMBEDDED_TEXT(velmor_font_serif_italic)
+
+namespace {
+
+TEST(CommandLine, PrecedenceAndOptionValues) {
+  using app::Request;
+  struct Case {
+    std::vector<std::string> arguments;
+    Request request;
+    std::optional<std::string> open, theme, ask;
+  };
+  const Case cases[] = {
+      {{}, Request::Window, {}, {}, {}},
+      {{"--help", "--version"}, Request::Version, {}, {}, {}},
+      {{"-h", "--selftest"}, Request::Usage, {}, {}, {}},
+      {{"x", "--selftest"}, Request::SelfTest, {}, {}, {}},
+      {{"-v", "--Version", "--version2"}, Request::Window, {}, {}, {}},
+      {{"--open"}, Request::Window, {}, {}, {}},
+      {{"--open", "--theme", "light"}, Request::Window, "--theme", "light", {}},
+      {{"--ask", "first", "--ask", "second"}, Request::Window, {}, {}, "first"},
+  };
+  for (const Case& c : cases) {
+    app::CommandLine command = app::read_command_line(c.arguments);
+    EXPECT_EQ(command.request, c.request);
+    EXPECT_EQ(command.open, c.open);
+    EXPECT_EQ(command.theme, c.theme);
+    EXPECT_EQ(command.ask, c.ask);
+  }
+}
+
+TEST(CommandLine, FixedTexts) {
+  EXPECT_EQ(app::version_line(), "Velmor Electronics Engineering 1.2.0 (model electronics_engineering)");
+  EXPECT_EQ(app::usage_line(),
+            "usage: velmor-electronics-engineering [--open <model>/<capability>] [--theme dark|light] "
+            "[--ask \"question\"] | --selftest | --version");
+}
+
+TEST(EmbeddedData, FontsAreCompiledIn) {
+  for (std::string_view font : {velmor_font_sans_text(), velmor_font_serif_italic_text()}) {
+    ASSERT_GT(font.size(), 100000u);
+    EXPECT_EQ(font.substr(0, 4), std::string_view("\0\1\0\0", 4));  // TrueType signature
+  }
+}
+
+}  // namespace

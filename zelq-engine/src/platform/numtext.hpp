@@ -1,0 +1,45 @@
+#pragma once
+// Locale-independent number text over std::to_chars / std::from_chars.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace numtext {
+
+// Shortest digits that read back as exactly x, in scientific notation ("1.5e-07",
+// "1e+16", "5e-324"); "inf", "-inf" and "nan" for the non-finite values.
+std::string shortest_scientific(double x);
+
+// Shortest round-trip digits in the notation std::to_chars picks for the shortest text.
+std::string shortest(double x);
+
+// x in scientific notation with exactly `precision` digits after the point, correctly
+// rounded (ties to even on the exact binary value): scientific(1234.5, 2) == "1.23e+03".
+std::string scientific(double x, int precision);
+
+// x in fixed notation with exactly `precision` digits after the point, correctly rounded.
+std::string fixed(double x, int precision);
+
+// The decimal digits and exponent of |x| (finite, non-zero): |x| = 0.d1d2...dk × 10^(exponent+1),
+// i.e. d1.d2...dk × 10^exponent. With precision < 0 the digits are the shortest
+// round-trip ones; otherwise exactly precision + 1 digits, correctly rounded.
+struct Digits {
+  std::string digits;  // no leading zero, at least one digit
+  int exponent = 0;
+};
+Digits decimal_digits(double x, int precision = -1);
+
+// Reads a whole text as a double, correctly rounded (ties to even). Accepts an optional
+// leading "+" or "-", decimal digits with an optional point and exponent, and the words
+// "inf", "infinity" and "nan" in any case; rejects "nan(...)", hexadecimal forms, white
+// space and anything left over. A value beyond the double range reads as infinity and a
+// value below the smallest subnormal as zero, each with its sign.
+std::optional<double> parse_double(std::string_view text);
+
+// Reads a whole text of decimal digits with an optional sign as a signed 64-bit integer;
+// none when it is not such a text or lies outside the range.
+std::optional<std::int64_t> parse_int64(std::string_view text);
+
+}  // namespace numtext

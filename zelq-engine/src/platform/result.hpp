@@ -1,0 +1,112 @@
+#pragma once
+// Errors are values: every fallible operation returns a Result that holds either its
+// value or its error, and converts implicitly from both so that `return value;` and
+// `return error;` read naturally. TRY(expr) unwraps a Result or returns its error.
+
+#include <cassert>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace zelq {
+
+// Raised for a broken internal invariant ("a programming error that stops the thread").
+// Every thread root catches it; nothing else in the engine throws.
+struct ProgrammingError : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+[[noreturn]] inline void stop_thread(const std::string& message) { throw ProgrammingError(message); }
+
+// An error message as a value, for layers whose errors are plain texts.
+struct ErrorText {
+  std::string text;
+  bool operator==(const ErrorText&) const = default;
+};
+
+template <class T, class E>
+class [[nodiscard]] Result {
+  static_assert(!std::is_same_v<std::decay_t<T>, std::decay_t<E>>, "value and error types must differ");
+
+ public:
+  using value_type = T;
+  using error_type = E;
+
+  Result(const T& value) : state_(std::in_place_index<0>, value) {}
+  Result(T&& value) : state_(std::in_place_index<0>, std::move(value)) {}
+  Result(const E& error) : state_(std::in_place_index<1>, error) {}
+  Result(E&& error) : state_(std::in_place_index<1>, std::move(error)) {}
+  template <class U>
+    requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::decay_t<U>, T> &&
+             !std::is_same_v<std::decay_t<U>, E> && !std::is_constructible_v<E, U&&>)
+  Result(U&& value) : state_(std::in_place_index<0>, T(std::forward<U>(value))) {}
+
+  bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  T& value() & { return checked_value(); }
+  const T& value() const& { return const_cast<Result*>(this)->checked_value(); }
+  T&& value() && { return std::move(checked_value()); }
+  const E& error() const& { return checked_error(); }
+  E&& error() && { return std::move(checked_error()); }
+
+  T value_or(T fallback) const& { return ok() ? std::get<0>(state_) : std::move(fallback); }
+
+ private:
+  T& checked_value() {
+    if (!ok()) stop_thread("Result::value() called on an error");
+    return std::get<0>(state_);
+  }
+  E& checked_error() {
+    if (ok()) stop_thread("Result::error() called on a value");
+    return std::get<1>(const_cast<std::variant<T, E>&>(state_));
+  }
+  std::variant<T, E> state_;
+};
+
+// The success marker of a Result that carries no value.
+struct Unit {
+  bool operator==(const Unit&) const = default;
+};
+
+template <class E>
+class [[nodiscard]] Result<void, E> {
+ public:
+  Result() = default;
+  Result(Unit) {}
+  Result(const E& error) : error_(error), failed_(true) {}
+  Result(E&& error) : error_(std::move(error)), failed_(true) {}
+
+  bool ok() const { return !failed_; }
+  explicit operator bool() const { return ok(); }
+  Unit value() const {
+    if (failed_) stop_thread("Result::value() called on an error");
+    return {};
+  }
+  const E& error() const& {
+    if (!failed_) stop_thread("Result::error() called on a value");
+    return error_;
+  }
+  E&& error() && {
+    if (!failed_) stop_thread("Result::error() called on a value");
+    return std::move(error_);
+  }
+
+ private:
+  E error_{};
+  bool failed_ = false;
+};
+
+}  // namespace zelq
+
+// Unwraps a Result: evaluates to its value, or returns its error from the enclosing
+// function (whose Result type must accept that error).
+#define TRY(expression)                                   \
+  ({                                                      \
+    auto&& zelq_try_result_ = (expression);               \
+    if (!zelq_try_result_.ok())                           \
+      return std::move(zelq_try_result_).error();         \
+    std::move(zelq_try_result_).value();                  \
+  })

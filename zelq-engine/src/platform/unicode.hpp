@@ -1,0 +1,54 @@
+#pragma once
+// Unicode over ICU: UTF-8 decoding to scalar values, the character properties the
+// engine reads, and full case mapping with the root locale.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace uni {
+
+// True when the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
+bool is_valid_utf8(std::string_view bytes);
+
+// The scalar values of well-formed UTF-8; none for malformed bytes.
+std::optional<std::u32string> decode(std::string_view bytes);
+
+// The scalar values of UTF-8 text known to be valid (malformed bytes become U+FFFD).
+std::u32string decode_valid(std::string_view text);
+
+std::string encode(std::u32string_view characters);
+void append_utf8(std::string& out, char32_t character);
+
+// Number of characters (scalar values) of valid UTF-8 text.
+std::size_t char_count(std::string_view text);
+
+// Byte offset of the character with the given index (the text size when index is the
+// character count or beyond).
+std::size_t byte_offset(std::string_view text, std::size_t char_index);
+
+bool is_white_space(char32_t c);  // White_Space
+bool is_alphabetic(char32_t c);   // Alphabetic
+bool is_numeric(char32_t c);      // Numeric_Type is not None
+bool is_uppercase(char32_t c);    // Uppercase
+bool is_lowercase(char32_t c);    // Lowercase
+bool is_cased(char32_t c);        // Cased
+bool is_case_ignorable(char32_t c);
+// The decimal digit value of a character of general category Nd (0 to 9), or -1.
+int decimal_digit_value(char32_t c);
+
+// Full case mappings (one character may map to several: ß → SS), root locale.
+std::u32string upper_of(char32_t c);
+std::u32string lower_of(char32_t c);
+std::u32string title_of(char32_t c);
+std::string to_upper(std::string_view text);
+std::string to_lower(std::string_view text);  // with the final-sigma rule
+std::string case_fold(std::string_view text);
+
+// Trims White_Space characters from both ends (or from the start / the end only).
+std::string_view trim(std::string_view text);
+std::string_view trim_start(std::string_view text);
+std::string_view trim_end(std::string_view text);
+
+}  // namespace uni
