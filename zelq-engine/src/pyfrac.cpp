@@ -1,0 +1,116 @@
+#include "pyfrac.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace py {
+namespace {
+
+mpz_class gcd(const mpz_class& a, const mpz_class& b) {
+  mpz_class g;
+  mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+  return g;
+}
+
+std::size_t bit_length(const mpz_class& n) { return n == 0 ? 0 : mpz_sizeinbase(n.get_mpz_t(), 2); }
+
+}  // namespace
+
+Rational Rational::from_integer(const mpz_class& n) { return Rational(n, mpz_class(1)); }
+
+Rational Rational::from_parts(const mpz_class& numerator, const mpz_class& denominator) {
+  if (denominator == 0) zelq::stop_thread("a rational with a zero denominator");
+  mpz_class g = gcd(numerator, denominator);
+  mpz_class n = numerator / g;
+  mpz_class d = denominator / g;
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  return Rational(std::move(n), std::move(d));
+}
+
+Rational Rational::operator+(const Rational& other) const {
+  return from_parts(numerator_ * other.denominator_ + other.numerator_ * denominator_,
+                    denominator_ * other.denominator_);
+}
+
+Rational Rational::operator-(const Rational& other) const {
+  return from_parts(numerator_ * other.denominator_ - other.numerator_ * denominator_,
+                    denominator_ * other.denominator_);
+}
+
+Rational Rational::operator*(const Rational& other) const {
+  return from_parts(numerator_ * other.numerator_, denominator_ * other.denominator_);
+}
+
+Rational Rational::operator/(const Rational& other) const {
+  if (other.is_zero()) zelq::stop_thread("a rational divided by zero");
+  return from_parts(numerator_ * other.denominator_, denominator_ * other.numerator_);
+}
+
+Rational Rational::operator-() const { return Rational(-numerator_, denominator_); }
+
+std::strong_ordering Rational::operator<=>(const Rational& other) const {
+  int order = cmp(numerator_ * other.denominator_, other.numerator_ * denominator_);
+  return order < 0 ? std::strong_ordering::less : order > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+}
+
+Rational Rational::truncate() const {
+  mpz_class q;
+  mpz_tdiv_q(q.get_mpz_t(), numerator_.get_mpz_t(), denominator_.get_mpz_t());
+  return from_integer(q);
+}
+
+mpz_class Rational::floor() const {
+  mpz_class q;
+  mpz_fdiv_q(q.get_mpz_t(), numerator_.get_mpz_t(), denominator_.get_mpz_t());
+  return q;
+}
+
+Rational Rational::reciprocal() const { return from_parts(denominator_, numerator_); }
+
+Rational Rational::abs() const { return Rational(::abs(numerator_), denominator_); }
+
+Rational Rational::pow(unsigned long exponent) const {
+  mpz_class n, d;
+  mpz_pow_ui(n.get_mpz_t(), numerator_.get_mpz_t(), exponent);
+  mpz_pow_ui(d.get_mpz_t(), denominator_.get_mpz_t(), exponent);
+  return Rational(std::move(n), std::move(d));  // powers of coprime numbers stay coprime
+}
+
+double Rational::to_double() const { return ratio_to_double(numerator_, denominator_); }
+
+PyValue new_fraction(Rational value) {
+  return PyValue::from_block(Kind::Fraction, new FractionBlock(std::move(value)));
+}
+
+double ratio_to_double(const mpz_class& a, const mpz_class& b) {
+  if (a == 0) return 0.0;
+  mpz_class magnitude = ::abs(a);
+  // Scale so that the integer quotient q has 55 or 56 bits; the remainder is the sticky bit.
+  long shift = 55 - (static_cast<long>(bit_length(magnitude)) - static_cast<long>(bit_length(b)));
+  mpz_class numerator = magnitude, denominator = b;
+  if (shift > 0) mpz_mul_2exp(numerator.get_mpz_t(), numerator.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
+  if (shift < 0) mpz_mul_2exp(denominator.get_mpz_t(), denominator.get_mpz_t(), static_cast<mp_bitcnt_t>(-shift));
+  mpz_class q, r;
+  mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
+  bool sticky = r != 0;
+  // value = q × 2^-shift. Keep 53 bits, or fewer where the result is subnormal (the
+  // lowest representable bit weighs 2^-1074).
+  long bits = static_cast<long>(bit_length(q));
+  long drop = std::max(bits - 53, shift - 1074);
+  if (drop > bits + 1) return a < 0 ? -0.0 : 0.0;  // far below the smallest subnormal
+  mpz_class kept = q;
+  if (drop > 0) {
+    mpz_fdiv_q_2exp(kept.get_mpz_t(), q.get_mpz_t(), static_cast<mp_bitcnt_t>(drop));
+    bool round_bit = mpz_tstbit(q.get_mpz_t(), static_cast<mp_bitcnt_t>(drop - 1));
+    bool lower_bits = sticky;
+    if (!lower_bits && drop > 1) lower_bits = mpz_scan1(q.get_mpz_t(), 0) < static_cast<mp_bitcnt_t>(drop - 1);
+    if (round_bit && (lower_bits || mpz_odd_p(kept.get_mpz_t()))) ++kept;
+  }
+  double result = std::ldexp(kept.get_d(), static_cast<int>(std::clamp<long>(drop - shift, -100000, 100000)));
+  return a < 0 ? -result : result;
+}
+
+}  // namespace py

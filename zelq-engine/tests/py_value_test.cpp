@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "py/value.hpp"
+#include "pyfrac.hpp"
+
+namespace {
+
+using py::PyError;
+using py::PyValue;
+
+mpz_class power_of_two(unsigned long exponent) {
+  mpz_class n;
+  mpz_ui_pow_ui(n.get_mpz_t(), 2, exponent);
+  return n;
+}
+
+TEST(PyValue, TypeNamesInTagOrder) {
+  const char* expected[] = {"NoneType", "bool", "int",      "int",        "float",    "complex",
+                            "Fraction", "str",  "list",     "tuple",      "dict",     "set",
+                            "function", "re.Pattern", "re.Match", "Expr", "Poly",  "mpf"};
+  for (int tag = 0; tag < 18; ++tag) EXPECT_STREQ(py::type_name(static_cast<py::Kind>(tag)), expected[tag]);
+}
+
+TEST(PyValue, Truthiness) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    PyValue value;
+    bool expected;
+  };
+  const Case cases[] = {
+      {PyValue::none(), false},
+      {PyValue::boolean(true), true},
+      {PyValue::integer(0), false},
+      {py::from_bigint(power_of_two(70)), true},
+      {PyValue::from_float(nan), true},
+      {PyValue::from_float(-0.0), false},
+      {PyValue::complex(0.0, nan), true},
+      {PyValue::complex(0.0, -0.0), false},
+      {py::new_fraction(py::Rational::from_i64(0)), false},
+      {py::new_str(""), false},
+      {py::new_dict({}), false},
+      {py::new_tuple({PyValue::none()}), true},
+      {py::new_set({}), false},
+      {py::new_function([](std::span<const PyValue>) -> py::Result<PyValue> { return PyValue(); }), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(py::truthy(c.value), c.expected) << c.value.type_name();
+}
+
+TEST(PyValue, IntegerNormalForm) {
+  EXPECT_TRUE(py::from_bigint(power_of_two(63) - 1).is_int());
+  EXPECT_TRUE(py::from_bigint(-power_of_two(63)).is_int());
+  EXPECT_EQ(py::from_bigint(-power_of_two(63)).as_int(), std::numeric_limits<std::int64_t>::min());
+  EXPECT_TRUE(py::from_bigint(power_of_two(63)).is_bigint());
+  EXPECT_TRUE(py::from_bigint(mpz_class(0)).is_int());
+}
+
+TEST(PyValue, ConversionToInteger) {
+  EXPECT_EQ(py::to_i64(PyValue::boolean(true)).value(), 1);
+  EXPECT_EQ(py::to_i64(py::from_bigint(power_of_two(63))).error(), PyError::unsupported("an integer beyond 64 bits"));
+  EXPECT_EQ(py::to_i64(PyValue::from_float(3.0)).error(), PyError::type("an integer is required"));
+}
+
+TEST(PyValue, ConversionToFloat) {
+  EXPECT_EQ(py::to_f64(py::from_bigint(power_of_two(1024))).error(), PyError::overflow());
+  EXPECT_EQ(py::to_f64(py::from_bigint(power_of_two(1023))).value(), std::ldexp(1.0, 1023));
+  EXPECT_EQ(py::to_f64(PyValue::complex(1, 2)).error(), PyError::type("a number is required"));
+  EXPECT_EQ(py::to_f64(py::new_fraction(py::Rational::from_parts(1, 3))).value(), 1.0 / 3.0);
+  EXPECT_EQ(py::to_f64(PyValue::integer(-7)).value(), -7.0);
+}
+
+TEST(PyValue, NearestDoubleOfRatios) {
+  struct Case {
+    mpz_class numerator, denominator;
+    double expected;
+  };
+  const mpz_class two53 = power_of_two(53);
+  const Case cases[] = {
+      {two53 + 1, 1, 9007199254740992.0},           // tie, even stays
+      {two53 + 3, 1, 9007199254740996.0},           // tie, rounds up to even
+      {power_of_two(64) - 1, 1, 18446744073709551616.0},
+      {-(two53 + 3), 1, -9007199254740996.0},
+      {1, 3, 1.0 / 3.0},
+      {2, 3, 2.0 / 3.0},
+      {1, power_of_two(1074), 5e-324},               // the smallest subnormal
+      {1, power_of_two(1075), 0.0},                  // half of it: tie to even gives zero
+      {3, power_of_two(1076), 5e-324},               // three quarters of it
+      {3, power_of_two(1075), 1e-323},               // one and a half: tie rounds to even (2)
+      {power_of_two(1024) - power_of_two(970), 1, std::numeric_limits<double>::infinity()},
+      {power_of_two(1024) - power_of_two(971), 1, std::numeric_limits<double>::max()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(py::ratio_to_double(c.numerator, c.denominator), c.expected)
+        << c.numerator.get_str() << "/" << c.denominator.get_str();
+  }
+}
+
+TEST(PyValue, ContainersShareTheirPayload) {
+  PyValue list = py::new_list({PyValue::integer(1)});
+  PyValue copy = list;
+  {
+    py::ExclusiveAccess writing(copy.access());
+    copy.list_items().push_back(PyValue::integer(2));
+  }
+  EXPECT_EQ(list.list_items().size(), 2u);
+  EXPECT_TRUE(list.same_block(copy));
+}
+
+TEST(PyValue, AccessConflictStopsTheThread) {
+  PyValue list = py::new_list({});
+  py::SharedAccess reading(list.access());
+  EXPECT_THROW(py::ExclusiveAccess writing(list.access()), zelq::ProgrammingError);
+}
+
+TEST(PyValue, Iteration) {
+  auto characters = py::iterate(py::new_str("ab\xC3\xA9" "cd")).value();
+  ASSERT_EQ(characters.size(), 5u);
+  EXPECT_EQ(characters[2].as_str(), "\xC3\xA9");
+  auto keys = py::iterate(py::new_dict({{py::new_str("b"), PyValue()}, {py::new_str("a"), PyValue()}})).value();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].as_str(), "b");
+  EXPECT_EQ(py::iterate(PyValue::integer(3)).error(), PyError::type("object is not iterable"));
+}
+
+TEST(Rational, IsAlwaysReduced) {
+  py::Rational six_fourths = py::Rational::from_parts(6, 4);
+  EXPECT_EQ(six_fourths.numerator(), 3);
+  EXPECT_EQ(six_fourths.denominator(), 2);
+  py::Rational negative = py::Rational::from_parts(1, -2);
+  EXPECT_EQ(negative.numerator(), -1);
+  EXPECT_EQ(negative.denominator(), 2);
+  EXPECT_EQ(py::Rational::from_parts(4, 2), py::Rational::from_i64(2));
+  EXPECT_EQ((py::Rational::from_parts(1, 6) + py::Rational::from_parts(1, 3)), py::Rational::from_parts(1, 2));
+  EXPECT_EQ(py::Rational::from_parts(-7, 2).floor(), -4);
+  EXPECT_EQ(py::Rational::from_parts(-7, 2).truncate(), py::Rational::from_i64(-3));
+  EXPECT_EQ(py::Rational::from_parts(-2, 3).pow(3), py::Rational::from_parts(-8, 27));
+  EXPECT_LT(py::Rational::from_parts(1, 3), py::Rational::from_parts(1, 2));
+}
+
+}  // namespace
