@@ -11,3 +11,11 @@ bool mpf_truthy(const py::PyValue&) { zelq::stop_thread("mpf values are not avai
 double mpf_value_to_f64(const py::PyValue&) { zelq::stop_thread("mpf values are not available"); }
 
 }  // namespace pympf
+
+namespace pympf {
+
+std::optional<py::Ordering> compare(const py::PyValue&, const py::PyValue&) {
+  zelq::stop_thread("mpf values are not available");
+}
+
+}  // namespace pympf

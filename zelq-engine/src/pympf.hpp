@@ -20,3 +20,11 @@ bool mpf_truthy(const py::PyValue& value);
 double mpf_value_to_f64(const py::PyValue& value);
 
 }  // namespace pympf
+
+namespace pympf {
+
+// The order of two values as real numbers when either is an Mpf: none when either does
+// not convert or is NaN.
+std::optional<py::Ordering> compare(const py::PyValue& a, const py::PyValue& b);
+
+}  // namespace pympf

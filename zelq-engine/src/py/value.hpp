@@ -131,6 +131,9 @@ class ExclusiveAccess {
   Access& access_;
 };
 
+// The outcome of a three-way comparison.
+enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
+
 struct Complex {
   double re = 0.0;
   double im = 0.0;
