@@ -49,7 +49,7 @@ class [[nodiscard]] Result {
   T& value() & { return checked_value(); }
   const T& value() const& { return const_cast<Result*>(this)->checked_value(); }
   T&& value() && { return std::move(checked_value()); }
-  const E& error() const& { return checked_error(); }
+  const E& error() const& { return const_cast<Result*>(this)->checked_error(); }
   E&& error() && { return std::move(checked_error()); }
 
   T value_or(T fallback) const& { return ok() ? std::get<0>(state_) : std::move(fallback); }
