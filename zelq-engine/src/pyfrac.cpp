@@ -1,7 +1,13 @@
 #include "pyfrac.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <string>
+#include <string_view>
+
+#include "num.hpp"
+#include "platform/unicode.hpp"
 
 namespace py {
 namespace {
@@ -114,3 +120,97 @@ double ratio_to_double(const mpz_class& a, const mpz_class& b) {
 }
 
 }  // namespace py
+
+namespace pyfrac {
+namespace {
+
+mpz_class power(unsigned long base, unsigned long exponent) {
+  mpz_class n;
+  mpz_ui_pow_ui(n.get_mpz_t(), base, exponent);
+  return n;
+}
+
+// The parts of a decimal number text: sign, all digits as one integer, and the power of
+// ten that scales them.
+struct DecimalText {
+  bool negative = false;
+  mpz_class digits;
+  long long exponent = 0;
+};
+
+// "[+-]digits[.digits][(e|E)[+-]digits]" with at least one digit in the mantissa.
+std::optional<DecimalText> read_decimal(std::string_view text) {
+  DecimalText result;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) result.negative = text[i++] == '-';
+  std::string digits;
+  long long fraction_digits = 0;
+  bool seen_point = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits += c;
+      if (seen_point) ++fraction_digits;
+    } else {
+      break;
+    }
+  }
+  if (digits.empty()) return std::nullopt;
+  long long written_exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool negative_exponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
+    std::size_t first = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      // Saturate: anything this large is refused by the exponent limit anyway.
+      if (written_exponent < 1'000'000'000) written_exponent = written_exponent * 10 + (text[i] - '0');
+    }
+    if (i == first) return std::nullopt;
+    if (negative_exponent) written_exponent = -written_exponent;
+  }
+  if (i != text.size()) return std::nullopt;
+  result.digits = mpz_class(digits, 10);
+  result.exponent = written_exponent - fraction_digits;
+  return result;
+}
+
+}  // namespace
+
+py::Result<py::Rational> float_to_ratio(double x) {
+  if (std::isnan(x)) return py::PyError::value("cannot convert NaN to integer ratio");
+  if (std::isinf(x)) return py::PyError::overflow();
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const bool negative = bits >> 63;
+  const long exponent_field = static_cast<long>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction_field = bits & ((std::uint64_t{1} << 52) - 1);
+  // Normal numbers carry the hidden bit; zero and subnormals are 2f × 2^-1075.
+  mpz_class significand = exponent_field > 0 ? mpz_class(static_cast<unsigned long>(fraction_field + (std::uint64_t{1} << 52)))
+                                             : mpz_class(static_cast<unsigned long>(2 * fraction_field));
+  if (negative) significand = -significand;
+  const long scale = exponent_field - 1075;
+  if (scale >= 0) {
+    mpz_mul_2exp(significand.get_mpz_t(), significand.get_mpz_t(), static_cast<mp_bitcnt_t>(scale));
+    return py::Rational::from_integer(significand);
+  }
+  mpz_class denominator;
+  mpz_setbit(denominator.get_mpz_t(), static_cast<mp_bitcnt_t>(-scale));
+  return py::Rational::from_parts(significand, denominator);
+}
+
+std::optional<py::Rational> from_decimal(double x) {
+  if (!std::isfinite(x)) return std::nullopt;
+  std::string text = num::float_repr(x);
+  std::optional<DecimalText> decimal = read_decimal(uni::trim(text));
+  if (!decimal) return std::nullopt;
+  if (decimal->exponent < -100000 || decimal->exponent > 100000) return std::nullopt;
+  mpz_class numerator = decimal->negative ? mpz_class(-decimal->digits) : decimal->digits;
+  if (decimal->exponent >= 0) {
+    return py::Rational::from_integer(numerator * power(10, static_cast<unsigned long>(decimal->exponent)));
+  }
+  return py::Rational::from_parts(numerator, power(10, static_cast<unsigned long>(-decimal->exponent)));
+}
+
+}  // namespace pyfrac

@@ -66,3 +66,16 @@ PyValue new_fraction(Rational value);
 double ratio_to_double(const mpz_class& a, const mpz_class& b);
 
 }  // namespace py
+
+namespace pyfrac {
+
+// The exact value of a finite double (a power-of-two denominator): 0.1 gives
+// 3602879701896397/36028797018963968. Value "cannot convert NaN to integer ratio" for
+// NaN, Overflow for an infinity.
+py::Result<py::Rational> float_to_ratio(double x);
+
+// The short decimal fraction that a double prints as: 0.1 gives 1/10, 2.5e+16 gives
+// 25000000000000000/1. None for NaN and the infinities.
+std::optional<py::Rational> from_decimal(double x);
+
+}  // namespace pyfrac

@@ -5,6 +5,7 @@
 
 #include "py/value.hpp"
 #include "pyfrac.hpp"
+#include "pysym.hpp"
 
 namespace {
 
@@ -45,6 +46,11 @@ TEST(PyValue, Truthiness) {
       {py::new_tuple({PyValue::none()}), true},
       {py::new_set({}), false},
       {py::new_function([](std::span<const PyValue>) -> py::Result<PyValue> { return PyValue(); }), true},
+      {pysym::new_sym(sym::SymExpr::integer(0)), false},
+      {pysym::new_sym(sym::SymExpr::symbol("x")), true},
+      {pysym::new_sym(sym::SymExpr::nan()), true},
+      {pysym::new_poly({{}, sym::Shared<std::string>("x"), std::nullopt}), false},
+      {pysym::new_poly({{py::Rational::from_i64(3)}, sym::Shared<std::string>("x"), std::nullopt}), true},
   };
   for (const Case& c : cases) EXPECT_EQ(py::truthy(c.value), c.expected) << c.value.type_name();
 }
@@ -69,6 +75,23 @@ TEST(PyValue, ConversionToFloat) {
   EXPECT_EQ(py::to_f64(PyValue::complex(1, 2)).error(), PyError::type("a number is required"));
   EXPECT_EQ(py::to_f64(py::new_fraction(py::Rational::from_parts(1, 3))).value(), 1.0 / 3.0);
   EXPECT_EQ(py::to_f64(PyValue::integer(-7)).value(), -7.0);
+  EXPECT_EQ(py::to_f64(pysym::new_sym(sym::SymExpr::symbol("x"))).error(),
+            PyError::type("Cannot convert expression to float"));
+  EXPECT_EQ(py::to_f64(pysym::new_sym(sym::SymExpr::zoo())).error(), PyError::type("Cannot convert expression to float"));
+  EXPECT_EQ(py::to_f64(pysym::new_sym(sym::SymExpr::pi())).value(), 3.141592653589793);
+  EXPECT_EQ(py::to_f64(pysym::new_sym(sym::SymExpr::number(py::Rational::from_parts(1, 3)))).value(), 1.0 / 3.0);
+}
+
+// Until the symbolic algebra exists, what needs it says so instead of answering wrongly.
+TEST(PyValue, SymbolicAlgebraNotYetAvailable) {
+  const PyError unavailable = PyError::unsupported("symbolic algebra is not available");
+  const sym::SymExpr x = sym::SymExpr::symbol("x");
+  const PyValue sum = pysym::new_sym(
+      sym::SymExpr(sym::Add{sym::Shared<std::vector<sym::SymExpr>>({sym::SymExpr::integer(1), x})}));
+  EXPECT_EQ(py::to_f64(sum).error(), unavailable);
+  EXPECT_EQ(pysym::binary_op(pysym::new_sym(x), PyValue::integer(1), "+").value().error(), unavailable);
+  EXPECT_EQ(pysym::binary_op(PyValue::integer(1), sum, "**").value().error(), unavailable);
+  EXPECT_FALSE(pysym::binary_op(PyValue::integer(1), PyValue::from_float(2.0), "+"));
 }
 
 TEST(PyValue, NearestDoubleOfRatios) {

@@ -304,11 +304,7 @@ Result<double> to_f64(const PyValue& value) {
     }
     case Kind::Float: return value.as_float();
     case Kind::Fraction: return value.payload<FractionBlock>().value.to_double();
-    case Kind::Expr: {
-      auto x = pysym::expr_to_f64(value);
-      if (!x) return PyError::type("Cannot convert expression to float");
-      return *x;
-    }
+    case Kind::Expr: return pysym::expr_to_f64(value);
     case Kind::Mpf: return pympf::mpf_value_to_f64(value);
     default: return PyError::type("a number is required");
   }
