@@ -4,6 +4,7 @@
 //   float_repr    a float as Python's repr writes it (shortest round-trip digits)
 //   format_sig    a float with n significant digits, as Python's %g writes it
 //   gcd           greatest common divisor of two 64-bit integers
+//   log10, log1p  logarithms with the same bits on every platform (num_log.cpp)
 
 #include <cstdint>
 #include <string>
@@ -19,5 +20,12 @@ std::string format_sig(double x, unsigned n);
 
 // The greatest common divisor of |a| and |b|; gcd(a, 0) = |a| and gcd(0, 0) = 0.
 std::int64_t gcd(std::int64_t a, std::int64_t b);
+
+// The base-10 logarithm by fdlibm's method over the C library's natural log: exact at
+// the powers of ten up to 1e22; -inf for a zero, NaN below zero, exact for subnormals.
+double log10(double x);
+
+// log(1 + x) by fdlibm's method: accurate for x near zero; -inf at -1, NaN below.
+double log1p(double x);
 
 }  // namespace num
