@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -102,15 +103,18 @@ class SymExpr {
  public:
   using Node = std::variant<py::Rational, Pi, E, Symbol, Add, Mul, Pow, Func, Zoo, Nan>;
 
-  explicit SymExpr(Node node) : node_(std::move(node)) {}
+  // A node of one variant: SymExpr(Add{terms}), SymExpr(Pow{base, exponent}).
+  template <class Variant>
+    requires(!std::is_same_v<std::decay_t<Variant>, SymExpr>)
+  explicit SymExpr(Variant&& variant) : node_(std::in_place_type<std::decay_t<Variant>>, std::forward<Variant>(variant)) {}
 
-  static SymExpr number(py::Rational value) { return SymExpr(Node(std::move(value))); }
+  static SymExpr number(py::Rational value) { return SymExpr(std::move(value)); }
   static SymExpr integer(std::int64_t value) { return number(py::Rational::from_i64(value)); }
-  static SymExpr pi() { return SymExpr(Node(Pi{})); }
-  static SymExpr e() { return SymExpr(Node(E{})); }
-  static SymExpr zoo() { return SymExpr(Node(Zoo{})); }
-  static SymExpr nan() { return SymExpr(Node(Nan{})); }
-  static SymExpr symbol(std::string_view name) { return SymExpr(Node(Symbol{Shared<std::string>(std::string(name))})); }
+  static SymExpr pi() { return SymExpr(Pi{}); }
+  static SymExpr e() { return SymExpr(E{}); }
+  static SymExpr zoo() { return SymExpr(Zoo{}); }
+  static SymExpr nan() { return SymExpr(Nan{}); }
+  static SymExpr symbol(std::string_view name) { return SymExpr(Symbol{Shared<std::string>(std::string(name))}); }
 
   ExprKind kind() const { return static_cast<ExprKind>(node_.index()); }
   bool is_number() const { return kind() == ExprKind::Number; }

@@ -7,6 +7,7 @@
 #include "py/equality.hpp"
 #include "py/text.hpp"
 #include "pyfrac.hpp"
+#include "pympf.hpp"
 #include "pysym.hpp"
 
 namespace {
@@ -31,6 +32,7 @@ PyValue fraction(long numerator, long denominator) {
 PyValue expr_number(long numerator, long denominator) {
   return pysym::new_sym(sym::SymExpr::number(py::Rational::from_parts(numerator, denominator)));
 }
+PyValue mpf(const char* text) { return pympf::new_mpf(pympf::float_from_text(text, 100).value()); }
 PyValue poly(std::vector<long> coefficients, const char* generator) {
   pysym::Poly p{{}, sym::Shared<std::string>(generator), std::nullopt};
   for (long c : coefficients) p.coefficients.push_back(py::Rational::from_i64(c));
@@ -92,6 +94,12 @@ TEST(Equality, FollowsPythonsEquals) {
       {poly({1, 2}, "x"), poly({1, 3}, "x"), false},
       {poly({2}, "x"), expr_number(2, 1), false},  // a Poly equals only a Poly
       {integer(2), poly({2}, "x"), false},
+      {mpf("0.5"), fraction(1, 2), true},
+      {real(0.5), mpf("0.5"), true},
+      {mpf("0.1"), real(0.1), false},  // 100 bits of 0.1 are not the double
+      {mpf("-0"), integer(0), true},
+      {mpf("nan"), mpf("nan"), false},
+      {mpf("1"), py::new_str("1"), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(py::eq(c.a, c.b), c.equal) << py::repr(c.a) << " == " << py::repr(c.b);
@@ -119,6 +127,16 @@ TEST(Equality, SelfContainingContainersCompareUnequal) {
   EXPECT_FALSE(py::eq(list, list));
   EXPECT_FALSE(py::eq(list, py::new_list({integer(1)})));
   list.list_items().clear();
+}
+
+TEST(Equality, NestingBeyondTheDepthLimitComparesUnequal) {
+  auto nested = [](std::size_t depth) {
+    PyValue value = integer(0);
+    for (std::size_t i = 0; i < depth; ++i) value = py::new_list({value});
+    return value;
+  };
+  EXPECT_TRUE(py::eq(nested(py::max_equality_depth), nested(py::max_equality_depth)));
+  EXPECT_FALSE(py::eq(nested(py::max_equality_depth + 1), nested(py::max_equality_depth + 1)));
 }
 
 TEST(ExactOrder, ComparesRealNumbersExactly) {

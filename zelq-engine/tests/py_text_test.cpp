@@ -6,6 +6,7 @@
 
 #include "py/text.hpp"
 #include "pyfrac.hpp"
+#include "pympf.hpp"
 #include "pysym.hpp"
 
 namespace {
@@ -57,6 +58,10 @@ TEST(Repr, OfEveryScalarAndContainer) {
       {pysym::new_sym(sym::SymExpr::pi()), "pi", "pi"},
       {pysym::new_poly({{}, sym::Shared<std::string>("x"), std::nullopt}), "Poly(0, x, domain='QQ')",
        "Poly(0, x, domain='QQ')"},
+      {pysym::new_poly({{py::Rational::from_parts(-1, 2)}, sym::Shared<std::string>("t"), std::nullopt}),
+       "Poly(-1/2, t, domain='QQ')", "Poly(-1/2, t, domain='QQ')"},
+      // An mpf shows at most the digits of a double.
+      {pympf::new_mpf(pympf::float_from_text("0.1", 200).value()), "mpf('0.1')", "mpf('0.1')"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(py::repr(c.value), c.repr);

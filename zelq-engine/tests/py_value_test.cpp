@@ -163,3 +163,22 @@ TEST(Rational, IsAlwaysReduced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PyError, DebugFormNamesTheKindAndQuotesTheMessage) {
+  struct Case {
+    py::PyError error;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {py::PyError::zero_division(), "ZeroDivision"},
+      {py::PyError::index(), "Index"},
+      {py::PyError::value("math domain error"), "Value(\"math domain error\")"},
+      {py::PyError::key("'a\"b'"), "Key(\"'a\\\"b'\")"},
+      {py::PyError::other("re.error: a\\b\n\t\x01"), "Other(\"re.error: a\\\\b\\n\\t\\u{1}\")"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error.debug(), c.expected);
+}
+
+}  // namespace

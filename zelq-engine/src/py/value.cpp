@@ -31,14 +31,26 @@ bool PyError::has_message() const {
 std::string PyError::debug() const {
   std::string text = error_kind_name(kind_);
   if (!has_message()) return text;
+  static constexpr char hex[] = "0123456789abcdef";
   text += "(\"";
   for (char c : message_) {
-    if (c == '"' || c == '\\') text += '\\';
-    if (c == '\n') {
-      text += "\\n";
-      continue;
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': text += "\\\""; break;
+      case '\\': text += "\\\\"; break;
+      case '\n': text += "\\n"; break;
+      case '\r': text += "\\r"; break;
+      case '\t': text += "\\t"; break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          text += "\\u{";
+          if (byte >= 0x10) text += hex[byte >> 4];
+          text += hex[byte & 0xF];
+          text += '}';
+        } else {
+          text += c;
+        }
     }
-    text += c;
   }
   text += "\")";
   return text;
