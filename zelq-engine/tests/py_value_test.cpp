@@ -61,6 +61,7 @@ TEST(PyValue, IntegerNormalForm) {
   EXPECT_EQ(py::from_bigint(-power_of_two(63)).as_int(), std::numeric_limits<std::int64_t>::min());
   EXPECT_TRUE(py::from_bigint(power_of_two(63)).is_bigint());
   EXPECT_TRUE(py::from_bigint(mpz_class(0)).is_int());
+  EXPECT_THROW(py::BigIntBlock block(power_of_two(62)), zelq::ProgrammingError);
 }
 
 TEST(PyValue, ConversionToInteger) {

@@ -231,7 +231,10 @@ class PyValue {
 };
 
 struct BigIntBlock : Block {
-  explicit BigIntBlock(mpz_class value) : value(std::move(value)) {}
+  // Use from_bigint: it keeps the integer normal form.
+  explicit BigIntBlock(mpz_class value) : value(std::move(value)) {
+    if (mpz_fits_slong_p(this->value.get_mpz_t())) zelq::stop_thread("a BigInt within the 64-bit range");
+  }
   mpz_class value;  // never within the signed 64-bit range
 };
 
