@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "pympf.hpp"
 #include "py_test_values.hpp"
 
 namespace {
@@ -28,6 +29,8 @@ constexpr std::int64_t int_max = std::numeric_limits<std::int64_t>::max();
 
 PyError type_error(const char* op) { return PyError::type(std::string("unsupported operand for ") + op); }
 const PyError beyond_64_bits = PyError::unsupported("an integer beyond 64 bits");
+
+PyValue Mpf(const char* text) { return pympf::new_mpf(*pympf::float_from_text(text, 53)); }
 
 TEST(Arithmetic, Integers) {
   check_binary({
@@ -127,10 +130,27 @@ TEST(Arithmetic, Sequences) {
       {"str * True", py::mul, Str("ab"), Bool(true), type_error("*")},
       {"str * big", py::mul, Str("ab"), Big(two_to(64)), type_error("*")},
       {"(1,) * 2", py::mul, Tuple({Int(1)}), Int(2), type_error("*")},
+      {"list - list is a set", py::sub, List({Int(1), Int(2), Int(2), Int(3)}), List({Int(2)}), Set({Int(1), Int(3)})},
+      {"list - set keeps the first of equal items", py::sub, List({Int(1), Flt(1.0), Str("a"), Int(1)}), Set({Int(9)}),
+       Set({Int(1), Str("a")})},
+      {"set - empty list", py::sub, Set({Str("a"), Int(2)}), List({}), Set({Str("a"), Int(2)})},
+      {"set - set drops equal numbers of other kinds", py::sub, Set({Int(1), Int(2)}), Set({Flt(2.0)}), Set({Int(1)})},
+      {"list - tuple", py::sub, List({Int(1)}), Tuple({}), type_error("-")},
       {"str - str", py::sub, Str("ab"), Str("a"), type_error("-")},
       {"dict - dict", py::sub, py::new_dict({}), py::new_dict({}), type_error("-")},
       {"None + 1", py::add, None(), Int(1), type_error("+")},
       {"list / 2", py::truediv, List({}), Int(2), type_error("/")},
+  });
+}
+
+// The multi-precision handler answers before the number tower whenever an Mpf takes
+// part, except with a Complex, which the tower takes as a float.
+TEST(Arithmetic, MultiPrecisionHandlerComesFirst) {
+  check_binary({
+      {"mpf + int", py::add, Mpf("1.5"), Int(2), Flt(3.5)},
+      {"fraction * mpf", py::mul, Frac(1, 3), Mpf("3"), Flt(1.0)},
+      {"mpf / 0", py::truediv, Mpf("1.5"), Int(0), PyError::zero_division()},
+      {"mpf + 1j", py::add, Mpf("1.5"), Cx(0, 1), Cx(1.5, 1)},
   });
 }
 
@@ -161,6 +181,7 @@ TEST(Arithmetic, UnaryMinus) {
       {Flt(-inf_value), Flt(inf_value)},
       {Cx(1, -0.0), Cx(-1, 0.0)},
       {Frac(1, 2), Frac(-1, 2)},
+      {Mpf("2.5"), Flt(-2.5)},
       {Str("a"), PyError::type("unsupported operand for unary -")},
       {List({}), PyError::type("unsupported operand for unary -")},
   };

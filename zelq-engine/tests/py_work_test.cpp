@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "py/arith.hpp"
+#include "py/compare.hpp"
 #include "py/powmod.hpp"
 #include "py_test_values.hpp"
 
@@ -45,6 +46,10 @@ TEST(WorkBudget, UnitsCountedPerOperation) {
       {"fraction + int", [] { return py::add(Frac(1, 2), Int(1)); }, 1},
       {"sub", [] { return py::sub(Flt(1), Flt(2)); }, 1},
       {"truediv by zero", [] { return py::truediv(Int(1), Int(0)); }, 1},
+      {"lt", [] { return py::lt(Flt(1), Int(2)).ok() ? Result<PyValue>(None()) : PyError(); }, 1},
+      {"le of sets", [] { return py::le(Set({}), Set({})).ok() ? Result<PyValue>(None()) : PyError(); }, 1},
+      {"lt of str and int fails but counts", [] { return py::lt(Str("a"), Int(1)).ok() ? Result<PyValue>(None()) : PyError(); }, 1},
+      {"sort", [] { return py::sort(List({Int(3), Int(2), Int(1)})); }, 0},
       {"pow", [] { return py::pow(Int(2), Int(3)); }, 0},
       {"floordiv", [] { return py::floordiv(Int(7), Int(2)); }, 0},
       {"modulo", [] { return py::modulo(Flt(7), Frac(1, 2)); }, 0},
@@ -71,7 +76,9 @@ TEST(WorkBudget, LimitBoundary) {
     EXPECT_EQ(py::work_counter, py::work_limit + 1);
     // Past the limit every counted operation fails, before it looks at its operands.
     EXPECT_TRUE(matches(py::add(Str("a"), Int(1)), PyError::unsupported("work limit")));
-    EXPECT_EQ(py::work_counter, py::work_limit + 2);
+    EXPECT_EQ(py::lt(Int(1), Int(2)).error(), PyError::unsupported("work limit"));
+    EXPECT_EQ(py::le(Set({}), Int(2)).error(), PyError::unsupported("work limit"));
+    EXPECT_EQ(py::work_counter, py::work_limit + 4);
   });
 }
 
@@ -90,6 +97,7 @@ TEST(WorkBudget, UncountedOperatorsIgnoreTheLimit) {
     EXPECT_TRUE(matches(py::floordiv(Int(7), Int(2)), Int(3)));
     EXPECT_TRUE(matches(py::modulo(Int(7), Int(2)), Int(1)));
     EXPECT_TRUE(matches(py::neg(Int(7)), Int(-7)));
+    EXPECT_TRUE(py::sort(List({Int(2), Int(1)})).ok());
     EXPECT_FALSE(py::work_limit_hit);
     EXPECT_FALSE(py::add(Int(1), Int(1)).ok());
   });

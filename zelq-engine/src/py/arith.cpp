@@ -6,10 +6,13 @@
 //   The operators                 the fixed order of steps, then the unary minus
 #include "py/arith.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/msg.hpp"
+#include "py/compare.hpp"
+#include "py/equality.hpp"
 #include "py/work.hpp"
 #include "pympf.hpp"
 #include "pysym.hpp"
@@ -27,28 +30,9 @@ std::uint64_t bit_length(const mpz_class& n) { return n == 0 ? 0 : mpz_sizeinbas
 
 namespace {
 
-bool is_small_integer(const PyValue& v) { return v.is_bool() || v.is_int(); }
-
 std::int64_t small_integer(const PyValue& v) { return v.is_bool() ? std::int64_t{v.as_bool()} : v.as_int(); }
 
 mpz_class big_of(std::int64_t n) { return mpz_class(static_cast<long>(n)); }
-
-std::optional<std::pair<std::int64_t, std::int64_t>> small_operands(const PyValue& a, const PyValue& b) {
-  if (!is_small_integer(a) || !is_small_integer(b)) return std::nullopt;
-  return std::pair{small_integer(a), small_integer(b)};
-}
-
-std::optional<Complex> complex_parts(const PyValue& v) {
-  if (v.is_complex()) return v.as_complex();
-  auto x = to_f64(v);
-  if (!x) return std::nullopt;
-  return Complex{x.value(), 0.0};
-}
-
-Rational rational_of(const PyValue& v) {
-  if (v.is_fraction()) return v.payload<FractionBlock>().value;
-  return Rational::from_integer(big_integer(v));
-}
 
 }  // namespace
 
@@ -61,8 +45,8 @@ std::optional<std::pair<mpz_class, mpz_class>> big_operands(const PyValue& a, co
 
 std::optional<std::pair<Complex, Complex>> complex_operands(const PyValue& a, const PyValue& b) {
   if (!a.is_complex() && !b.is_complex()) return std::nullopt;
-  auto x = complex_parts(a);
-  auto y = complex_parts(b);
+  auto x = to_complex(a);
+  auto y = to_complex(b);
   if (!x || !y) return std::nullopt;
   return std::pair{*x, *y};
 }
@@ -71,7 +55,7 @@ std::optional<std::pair<Rational, Rational>> fraction_operands(const PyValue& a,
   if (!a.is_fraction() && !b.is_fraction()) return std::nullopt;
   auto exact = [](const PyValue& v) { return v.is_fraction() || is_integer_kind(v); };
   if (!exact(a) || !exact(b)) return std::nullopt;
-  return std::pair{rational_of(a), rational_of(b)};
+  return std::pair{*to_rational(a), *to_rational(b)};
 }
 
 std::optional<std::pair<PyValue, PyValue>> float_operands(const PyValue& a, const PyValue& b) {
@@ -287,12 +271,29 @@ std::optional<Result<PyValue>> sequence_repeat(const PyValue& a, const PyValue& 
   return std::nullopt;
 }
 
+// List or Set minus List or Set: always a new Set of the left items that equal no right
+// item, the first of each group of equal items kept.
+std::optional<Result<PyValue>> set_difference(const PyValue& a, const PyValue& b) {
+  auto list_or_set = [](const PyValue& v) { return v.is_list() || v.is_set(); };
+  if (!list_or_set(a) || !list_or_set(b)) return std::nullopt;
+  std::vector<PyValue> left = TRY(iterate(a));
+  std::vector<PyValue> right = TRY(iterate(b));
+  std::vector<PyValue> remaining;
+  for (PyValue& item : left) {
+    bool removed = std::any_of(right.begin(), right.end(), [&](const PyValue& r) { return eq(item, r); });
+    if (!removed) remaining.push_back(std::move(item));
+  }
+  return new_set(dedup_values(std::move(remaining)));
+}
+
 std::optional<Result<PyValue>> sequence_arithmetic(const PyValue& a, const PyValue& b, Op op) {
   switch (op) {
     case Op::Add: return sequence_sum(a, b);
     case Op::Mul: return sequence_repeat(a, b);
-    default: return std::nullopt;
+    case Op::Sub: return set_difference(a, b);
+    case Op::Div: return std::nullopt;
   }
+  return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------
@@ -309,7 +310,7 @@ Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
     if (auto answer = pysym::binary_op(a, b, op_text(op))) return std::move(*answer);
   }
   if (op != Op::Div) {
-    if (auto ints = small_operands(a, b)) return small_arithmetic(ints->first, ints->second, op);
+    if (auto ints = int_pair(a, b)) return small_arithmetic(ints->first, ints->second, op);
   }
   // Two Floats meet no row before the float step; going there at once spares the
   // common case the pair tests.
@@ -354,10 +355,7 @@ Result<PyValue> neg(const PyValue& operand) {
       // polynomial times −1 has every coefficient negated.
       if (auto answer = pysym::binary_op(PyValue::integer(-1), operand, "*")) return std::move(*answer);
       break;
-    case Kind::Mpf:
-      // A product with −1 flips the sign exactly at any precision, zeros included.
-      if (auto answer = pympf::binary_op(PyValue::integer(-1), operand, "*")) return std::move(*answer);
-      break;
+    case Kind::Mpf: return pympf::mpf_negate(operand);
     default: break;
   }
   return unsupported_operand("unary -");

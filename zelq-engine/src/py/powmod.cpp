@@ -12,18 +12,12 @@
 #include <optional>
 
 #include "py/arith.hpp"
+#include "py/equality.hpp"
 #include "pympf.hpp"
 #include "pysym.hpp"
 
 namespace py {
 namespace {
-
-std::optional<std::pair<std::int64_t, std::int64_t>> small_operands(const PyValue& a, const PyValue& b) {
-  auto small = [](const PyValue& v) { return v.is_bool() || v.is_int(); };
-  if (!small(a) || !small(b)) return std::nullopt;
-  auto value = [](const PyValue& v) { return v.is_bool() ? std::int64_t{v.as_bool()} : v.as_int(); };
-  return std::pair{value(a), value(b)};
-}
 
 bool all_finite(Complex x, Complex y) {
   return std::isfinite(x.re) && std::isfinite(x.im) && std::isfinite(y.re) && std::isfinite(y.im);
@@ -209,7 +203,7 @@ Result<PyValue> pow(const PyValue& base, const PyValue& exponent) {
     return complex_value(z);
   }
   if (base.is_fraction() || exponent.is_fraction()) return fraction_pow(base, exponent);
-  if (auto ints = small_operands(base, exponent)) return small_pow(ints->first, ints->second);
+  if (auto ints = int_pair(base, exponent)) return small_pow(ints->first, ints->second);
   if (auto big = big_operands(base, exponent)) return big_pow(base, exponent, big->first, big->second);
   if (is_number_kind(base) && is_number_kind(exponent)) return as_floats_pow(base, exponent);
   return unsupported_operand("**");
@@ -277,7 +271,7 @@ Result<PyValue> fraction_divmod(const Rational& x, const Rational& y, DivOp op) 
 }
 
 Result<PyValue> floor_division(const PyValue& x, const PyValue& y, DivOp op) {
-  if (auto ints = small_operands(x, y)) return small_divmod(ints->first, ints->second, op);
+  if (auto ints = int_pair(x, y)) return small_divmod(ints->first, ints->second, op);
   if (auto big = big_operands(x, y)) return big_divmod(big->first, big->second, op);
   if (auto exact = fraction_operands(x, y)) return fraction_divmod(exact->first, exact->second, op);
   if (auto floats = float_operands(x, y)) return floor_division(floats->first, floats->second, op);
