@@ -93,19 +93,31 @@ bool all_digits(std::string_view text) {
 }
 
 // The text between "{" and the next "}" reads as a counted repetition: n, n, / n,m / ,m.
-bool is_repetition(std::string_view inside) {
-  const std::size_t comma = inside.find(',');
-  if (comma == std::string_view::npos) return !inside.empty() && all_digits(inside);
-  const std::string_view low = inside.substr(0, comma);
-  const std::string_view high = inside.substr(comma + 1);
-  if (!all_digits(low) || !all_digits(high)) return false;
-  return !low.empty() || !high.empty();
+// The scan stops at the first character that cannot belong to one, so that a pattern
+// full of "{" stays linear.
+bool is_repetition(std::string_view pattern, std::size_t open, std::size_t close) {
+  std::size_t low_digits = 0;
+  std::size_t high_digits = 0;
+  bool comma = false;
+  for (std::size_t i = open + 1; i < close; ++i) {
+    const char c = pattern[i];
+    if (c == ',' && !comma) {
+      comma = true;
+    } else if (is_digit(c)) {
+      ++(comma ? high_digits : low_digits);
+    } else {
+      return false;
+    }
+  }
+  return comma ? low_digits + high_digits > 0 : low_digits > 0;
 }
 
 Result<std::string> translate(std::string_view pattern) {
   std::string out;
   out.reserve(pattern.size() + 16);
   bool in_class = false;
+  std::size_t next_close = std::string_view::npos;
+  std::size_t close_search_from = 0;  // next_close is known for every "{" before this
   std::size_t i = 0;
   while (i < pattern.size()) {
     const char c = pattern[i];
@@ -153,15 +165,16 @@ Result<std::string> translate(std::string_view pattern) {
         }
         break;
       case '{': {
-        const std::size_t close = pattern.find('}', i + 1);
-        const std::string_view inside =
-            close == std::string_view::npos ? std::string_view() : pattern.substr(i + 1, close - i - 1);
-        if (close != std::string_view::npos && is_repetition(inside)) {
+        // One search for the next "}" serves every "{" before it.
+        if (close_search_from <= i) {
+          next_close = pattern.find('}', i + 1);
+          close_search_from = next_close == std::string_view::npos ? pattern.size() : next_close;
+        }
+        if (next_close != std::string_view::npos && is_repetition(pattern, i, next_close)) {
           out += '{';
-          if (inside.front() == ',') out += '0';
-          out += inside;
-          out += '}';
-          i = close + 1;
+          if (pattern[i + 1] == ',') out += '0';
+          out += pattern.substr(i + 1, next_close - i);
+          i = next_close + 1;
         } else {
           out += "\\{";
           ++i;

@@ -87,6 +87,18 @@ TEST(RePattern, CompilationErrors) {
   }
 }
 
+TEST(RePattern, HostilePatternTextsEndQuickly) {
+  std::string braces;
+  for (int k = 0; k < 1000000; ++k) braces += "{1";
+  const auto started = std::chrono::steady_clock::now();
+  const py::Result<PyValue> compiled = pyre::compile(braces);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  // The engine may refuse a pattern this long; it must say so as an re.error.
+  if (!compiled.ok()) {
+    EXPECT_TRUE(compiled.error().message().starts_with("re.error: ")) << compiled.error().message();
+  }
+}
+
 // Python's syntax as the engine must read it, shown by what matches.
 TEST(RePattern, TranslatedSyntax) {
   struct Case {
