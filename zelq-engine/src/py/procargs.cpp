@@ -1,0 +1,133 @@
+// Procedure arguments in, iteration, results out to JSON.
+//
+//   ValueIter   live walk of a List, snapshot walk of every other iterable
+//   to_json     one rule per kind; containers recurse
+
+#include "py/procargs.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "py/text.hpp"
+#include "pyfrac.hpp"
+#include "pympf.hpp"
+#include "pysym.hpp"
+#include "sym.hpp"
+
+namespace py {
+
+// ---------------------------------------------------------------------------------
+// ValueIter
+
+Result<ValueIter> ValueIter::create(const PyValue& value) {
+  if (value.is_list()) return ValueIter(State::List, value, {});
+  std::vector<PyValue> items = TRY(iterate(value));
+  return ValueIter(State::Items, PyValue(), std::move(items));
+}
+
+std::optional<PyValue> ValueIter::next() {
+  if (state_ == State::List) {
+    SharedAccess reading(list_.access());
+    const std::vector<PyValue>& items = list_.list_items();
+    std::optional<PyValue> item;
+    if (position_ < items.size()) item = items[position_];
+    // The index moves on even at the end, so a list that grows after the loop saw its
+    // end is not picked up again.
+    ++position_;
+    return item;
+  }
+  if (position_ >= items_.size()) return std::nullopt;
+  return std::move(items_[position_++]);
+}
+
+// ---------------------------------------------------------------------------------
+// to_json
+
+namespace {
+
+json::Value float_json(double x) {
+  if (!std::isfinite(x)) return nullptr;
+  // Adding 0.0 turns -0.0 into 0.0: answers never show a negative zero.
+  return json::Value::number(x + 0.0);
+}
+
+json::Value bigint_json(const mpz_class& n) {
+  Result<std::string> digits = bigint_to_str(n);
+  if (!digits.ok()) return nullptr;
+  return *json::Value::number_text(digits.value());
+}
+
+json::Value items_json(const std::vector<PyValue>& items) {
+  json::Array array;
+  array.reserve(items.size());
+  for (const PyValue& item : items) array.push_back(to_json(item));
+  return array;
+}
+
+// Members are named by the str of their keys; two keys with one str (the Int 1 and the
+// Str "1") make one member, at the first one's place, holding the later value.
+json::Value dict_json(const DictEntries& entries) {
+  json::Object object;
+  for (const auto& [key, value] : entries) object.set(to_str(key), to_json(value));
+  return object;
+}
+
+json::Value expr_json(const PyValue& value) {
+  const sym::SymExpr& expr = pysym::expr_of(value);
+  // With a lookup that binds nothing, an expression holding a symbol has no value.
+  if (std::optional<double> x = sym::eval_f64(expr, sym::SymbolLookup{})) return float_json(*x);
+  return sym::expr_to_string(expr);
+}
+
+json::Value fraction_json(const PyValue& value) {
+  Result<double> x = to_f64(value);
+  if (!x.ok()) return nullptr;
+  return float_json(x.value());
+}
+
+}  // namespace
+
+json::Value to_json(const PyValue& value) {
+  switch (value.kind()) {
+    case Kind::None:
+    case Kind::Function:
+    case Kind::Pattern:
+    case Kind::Match: return nullptr;
+    case Kind::Bool: return value.as_bool();
+    case Kind::Int: return json::Value::integer(value.as_int());
+    case Kind::BigInt: return bigint_json(value.as_bigint());
+    case Kind::Float: return float_json(value.as_float());
+    case Kind::Complex: {
+      const Complex z = value.as_complex();
+      json::Object object;
+      object.append("re", float_json(z.re));
+      object.append("im", float_json(z.im));
+      return object;
+    }
+    case Kind::Fraction: return fraction_json(value);
+    case Kind::Str: return value.as_str();
+    case Kind::List:
+    case Kind::Set: {
+      SharedAccess reading(value.access());
+      return items_json(value.is_list() ? value.list_items() : value.set_items());
+    }
+    case Kind::Tuple: return items_json(value.tuple_items());
+    case Kind::Dict: {
+      SharedAccess reading(value.access());
+      return dict_json(value.dict_entries());
+    }
+    case Kind::Expr: return expr_json(value);
+    case Kind::Poly: return pysym::poly_text(pysym::poly_of(value));
+    case Kind::Mpf: return float_json(pympf::mpf_value_to_f64(value));
+  }
+  return nullptr;
+}
+
+std::vector<json::Value> to_json_items(std::span<const PyValue> values) {
+  std::vector<json::Value> out;
+  out.reserve(values.size());
+  for (const PyValue& value : values) out.push_back(to_json(value));
+  return out;
+}
+
+}  // namespace py
