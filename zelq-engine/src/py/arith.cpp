@@ -183,6 +183,18 @@ Result<PyValue> fraction_arithmetic(const Rational& x, const Rational& y, Op op)
   return PyValue();
 }
 
+Result<PyValue> ieee_arithmetic(double x, double y, Op op) {
+  switch (op) {
+    case Op::Add: return PyValue::from_float(x + y);
+    case Op::Sub: return PyValue::from_float(x - y);
+    case Op::Mul: return PyValue::from_float(x * y);
+    case Op::Div:
+      if (y == 0.0) return PyError::zero_division();
+      return PyValue::from_float(x / y);
+  }
+  return PyValue();
+}
+
 Result<PyValue> float_arithmetic(const PyValue& a, const PyValue& b, Op op) {
   if (op == Op::Div) {
     // The divisor is converted and tested first: a zero divisor fails before the
@@ -194,11 +206,7 @@ Result<PyValue> float_arithmetic(const PyValue& a, const PyValue& b, Op op) {
   }
   double x = TRY(to_f64(a));
   double y = TRY(to_f64(b));
-  switch (op) {
-    case Op::Add: return PyValue::from_float(x + y);
-    case Op::Sub: return PyValue::from_float(x - y);
-    default: return PyValue::from_float(x * y);
-  }
+  return ieee_arithmetic(x, y, op);
 }
 
 // ---------------------------------------------------------------------------------
@@ -300,7 +308,8 @@ std::optional<Result<PyValue>> sequence_arithmetic(const PyValue& a, const PyVal
 // The operators
 
 Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
-  TRY(check_work());
+  if (!count_work()) [[unlikely]]
+    return work_limit_reached();
   // Each handler declines unless one of its own kinds takes part, so it is asked only
   // then; the order of the steps is unchanged.
   if (a.is_mpf() || b.is_mpf()) {
@@ -314,7 +323,7 @@ Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
   }
   // Two Floats meet no row before the float step; going there at once spares the
   // common case the pair tests.
-  if (a.is_float() && b.is_float()) return float_arithmetic(a, b, op);
+  if (a.is_float() && b.is_float()) return ieee_arithmetic(a.as_float(), b.as_float(), op);
   if (auto big = big_operands(a, b)) return big_arithmetic(big->first, big->second, op);
   if (auto complex = complex_operands(a, b)) return complex_arithmetic(complex->first, complex->second, op);
   if (auto exact = fraction_operands(a, b)) return fraction_arithmetic(exact->first, exact->second, op);

@@ -103,7 +103,8 @@ bool float_pair(const PyValue& a, const PyValue& b) {
 }  // namespace
 
 Result<bool> lt(const PyValue& a, const PyValue& b) {
-  TRY(check_work());
+  if (!count_work()) [[unlikely]]
+    return work_limit_reached();
   if (a.is_set() || b.is_set()) {
     if (!a.is_set() || !b.is_set()) return unsupported_operand("<");
     return is_subset(a, b) && !is_subset(b, a);
@@ -115,7 +116,8 @@ Result<bool> lt(const PyValue& a, const PyValue& b) {
 }
 
 Result<bool> le(const PyValue& a, const PyValue& b) {
-  TRY(check_work());
+  if (!count_work()) [[unlikely]]
+    return work_limit_reached();
   if (a.is_set() || b.is_set()) {
     if (!a.is_set() || !b.is_set()) return unsupported_operand("<=");
     return is_subset(a, b);

@@ -26,11 +26,14 @@ extern thread_local constinit bool work_limit_hit;
 // The failure of check_work: sets the flag and gives Unsupported "work limit".
 [[gnu::cold]] PyError work_limit_reached();
 
-// Counts one unit. The increment stays even when the check fails, so once the counter
-// has passed the limit every later counted operation fails too.
+// Counts one unit; false once the counter has passed the limit. The increment stays
+// even then, so every later counted operation fails too. The operators test this and
+// call work_limit_reached() on false, which keeps an error object off their fast path.
+inline bool count_work() { return ++work_counter <= work_limit; }
+
+// Counts one unit: nothing, or Unsupported "work limit" with the flag set.
 inline Status check_work() {
-  ++work_counter;
-  if (work_counter <= work_limit) [[likely]]
+  if (count_work()) [[likely]]
     return {};
   return work_limit_reached();
 }
