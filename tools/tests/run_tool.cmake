@@ -1,0 +1,26 @@
+# Runs velmor_data model-data on the fixture fragments and the topic fragments TOPICS.
+# With EXPECTED: the tool must succeed and write exactly that text. With ERROR: the tool
+# must fail and its message must match that regular expression.
+execute_process(
+  COMMAND ${TOOL} model-data ${OUT} --root ${FIXTURES}/root.json --kinds ${FIXTURES}/kinds.json
+          --labels ${FIXTURES}/labels.json --terms ${FIXTURES}/terms.json ${TOPICS}
+  RESULT_VARIABLE result
+  ERROR_VARIABLE message)
+if(DEFINED ERROR)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "the tool accepted the fragments")
+  endif()
+  if(NOT message MATCHES "${ERROR}")
+    message(FATAL_ERROR "unexpected message: ${message}")
+  endif()
+else()
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the tool failed: ${message}")
+  endif()
+  file(READ ${OUT} written)
+  file(READ ${EXPECTED} expected)
+  string(STRIP "${expected}" expected)
+  if(NOT written STREQUAL expected)
+    message(FATAL_ERROR "merged text differs:\n${written}\nexpected:\n${expected}")
+  endif()
+endif()
