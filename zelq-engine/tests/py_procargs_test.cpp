@@ -30,6 +30,28 @@ PyValue big_power_of_ten(unsigned long exponent) {
 }
 
 // ---------------------------------------------------------------------------------
+// from_proc_arg
+
+TEST(FromProcArg, OfEveryVariant) {
+  using py::ProcArg;
+  struct Case {
+    ProcArg arg;
+    std::string repr;
+  };
+  const Case cases[] = {
+      {ProcArg::from_float(-0.0), "-0.0"},
+      {ProcArg::from_int(-7), "-7"},
+      {ProcArg::from_str("bridge"), "'bridge'"},
+      {ProcArg::from_bool(true), "True"},
+      {ProcArg::from_vector({}), "[]"},
+      {ProcArg::from_vector({1.0, 2.5}), "[1.0, 2.5]"},
+      {ProcArg::from_matrix({{1, 2, 3}, {4, 5, 6}}), "[[1.0, 2.0, 3.0], [4.0, 5.0, 6.0]]"},
+      {ProcArg::from_edges({{"A", "B", std::nullopt}, {"B", "C", 4.0}}), "[('A', 'B'), ('B', 'C', 4.0)]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(py::repr(py::from_proc_arg(c.arg)), c.repr);
+}
+
+// ---------------------------------------------------------------------------------
 // to_json
 
 TEST(ToJson, OfEveryKind) {

@@ -1,7 +1,8 @@
 // Procedure arguments in, iteration, results out to JSON.
 //
-//   ValueIter   live walk of a List, snapshot walk of every other iterable
-//   to_json     one rule per kind; containers recurse
+//   from_proc_arg  one value per argument variant
+//   ValueIter      live walk of a List, snapshot walk of every other iterable
+//   to_json        one rule per kind; containers recurse
 
 #include "py/procargs.hpp"
 
@@ -15,6 +16,42 @@
 #include "sym.hpp"
 
 namespace py {
+
+// ---------------------------------------------------------------------------------
+// from_proc_arg
+
+namespace {
+
+PyValue edge_tuple(const Edge& edge) {
+  std::vector<PyValue> items = {new_str(edge.from), new_str(edge.to)};
+  if (edge.weight) items.push_back(PyValue::from_float(*edge.weight));
+  return new_tuple(std::move(items));
+}
+
+}  // namespace
+
+PyValue from_proc_arg(const ProcArg& arg) {
+  switch (arg.kind()) {
+    case ProcArg::Kind::Float: return PyValue::from_float(arg.as_float());
+    case ProcArg::Kind::Int: return PyValue::integer(arg.as_int());
+    case ProcArg::Kind::Str: return new_str(arg.as_str());
+    case ProcArg::Kind::Bool: return PyValue::boolean(arg.as_bool());
+    case ProcArg::Kind::Vector: return new_float_list(arg.as_vector());
+    case ProcArg::Kind::Matrix: {
+      std::vector<PyValue> rows;
+      rows.reserve(arg.as_matrix().size());
+      for (const std::vector<double>& row : arg.as_matrix()) rows.push_back(new_float_list(row));
+      return new_list(std::move(rows));
+    }
+    case ProcArg::Kind::Edges: {
+      std::vector<PyValue> edges;
+      edges.reserve(arg.as_edges().size());
+      for (const Edge& edge : arg.as_edges()) edges.push_back(edge_tuple(edge));
+      return new_list(std::move(edges));
+    }
+  }
+  return PyValue::none();
+}
 
 // ---------------------------------------------------------------------------------
 // ValueIter

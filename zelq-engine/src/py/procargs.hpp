@@ -13,9 +13,14 @@
 #include <vector>
 
 #include "platform/json.hpp"
+#include "procarg.hpp"
 #include "py/value.hpp"
 
 namespace py {
+
+// The runtime value of a coerced input; never fails. Vectors become Lists of Floats,
+// matrices Lists of such Lists, edges a List of (from, to) or (from, to, weight) Tuples.
+PyValue from_proc_arg(const ProcArg& arg);
 
 // Walks a value item by item. A List is walked live by index, so items appended during
 // the loop are visited and removing an item at or before the position skips the one
