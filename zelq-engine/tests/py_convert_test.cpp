@@ -112,6 +112,8 @@ TEST(BuiltinInt, OfTexts) {
   std::string underscored;  // 4301 digits, 4300 underscores
   for (int i = 0; i < 4300; ++i) underscored += "1_";
   underscored += "1";
+  std::string negative_4301 = "-";
+  negative_4301.append(4301, '9');
   run(py::builtin_int, "int",
       {
           {text(" -1_000 "), integer(-1000)},
@@ -121,7 +123,7 @@ TEST(BuiltinInt, OfTexts) {
           {text("9223372036854775808"), big(power(2, 63))},
           {text("-0"), integer(0)},
           {text(std::string(4300, '9')), big(power(10, 4300) - 1)},
-          {text("-" + std::string(4301, '9')), digit_limit(4301)},
+          {text(negative_4301), digit_limit(4301)},
           {text(std::string(4301, '0')), digit_limit(4301)},  // leading zeros count
           {text(underscored), digit_limit(4301)},             // underscores do not
           {text("1__0"), invalid_int("'1__0'")},
