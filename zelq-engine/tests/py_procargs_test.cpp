@@ -106,6 +106,14 @@ TEST(ToJson, DictKeysWithOneTextMakeOneMemberAtTheFirstPlace) {
   for (const Case& c : cases) EXPECT_EQ(json::write(py::to_json(c.dict)), c.json) << py::repr(c.dict);
 }
 
+TEST(ToJson, AListInsideItselfIsWrittenOnceThenNull) {
+  PyValue list = py::new_list({integer(1)});
+  list.list_items().push_back(list);
+  PyValue outer = py::new_tuple({list, list});  // met twice side by side: both written
+  EXPECT_EQ(json::write(py::to_json(outer)), "[[1,null],[1,null]]");
+  list.list_items().clear();  // break the cycle so the list is released
+}
+
 TEST(ToJson, ItemsInOrder) {
   const std::vector<PyValue> values = {integer(1), real(-0.0), str("s")};
   const std::vector<json::Value> out = py::to_json_items(values);

@@ -6,6 +6,7 @@
 
 #include "py/procargs.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -94,18 +95,26 @@ json::Value bigint_json(const mpz_class& n) {
   return *json::Value::number_text(digits.value());
 }
 
-json::Value items_json(const std::vector<PyValue>& items) {
+// The containers on the path from the top value down to the one being written. A list
+// that holds itself (a procedure may append a list to itself) would otherwise recurse
+// without end: a container met again inside itself, or nested beyond max_text_depth,
+// is written as null.
+using ContainerPath = std::vector<const Block*>;
+
+json::Value value_json(const PyValue& value, ContainerPath& path);
+
+json::Value items_json(const std::vector<PyValue>& items, ContainerPath& path) {
   json::Array array;
   array.reserve(items.size());
-  for (const PyValue& item : items) array.push_back(to_json(item));
+  for (const PyValue& item : items) array.push_back(value_json(item, path));
   return array;
 }
 
 // Members are named by the str of their keys; two keys with one str (the Int 1 and the
 // Str "1") make one member, at the first one's place, holding the later value.
-json::Value dict_json(const DictEntries& entries) {
+json::Value dict_json(const DictEntries& entries, ContainerPath& path) {
   json::Object object;
-  for (const auto& [key, value] : entries) object.set(to_str(key), to_json(value));
+  for (const auto& [key, value] : entries) object.set(to_str(key), value_json(value, path));
   return object;
 }
 
@@ -122,9 +131,26 @@ json::Value fraction_json(const PyValue& value) {
   return float_json(x.value());
 }
 
-}  // namespace
+json::Value container_json(const PyValue& value, ContainerPath& path) {
+  const Block* block = value.block();
+  if (path.size() >= max_text_depth || std::find(path.begin(), path.end(), block) != path.end()) return nullptr;
+  path.push_back(block);
+  json::Value out;
+  if (value.is_tuple()) {
+    out = items_json(value.tuple_items(), path);
+  } else {
+    SharedAccess reading(value.access());
+    if (value.is_dict()) {
+      out = dict_json(value.dict_entries(), path);
+    } else {
+      out = items_json(value.is_list() ? value.list_items() : value.set_items(), path);
+    }
+  }
+  path.pop_back();
+  return out;
+}
 
-json::Value to_json(const PyValue& value) {
+json::Value value_json(const PyValue& value, ContainerPath& path) {
   switch (value.kind()) {
     case Kind::None:
     case Kind::Function:
@@ -144,20 +170,21 @@ json::Value to_json(const PyValue& value) {
     case Kind::Fraction: return fraction_json(value);
     case Kind::Str: return value.as_str();
     case Kind::List:
-    case Kind::Set: {
-      SharedAccess reading(value.access());
-      return items_json(value.is_list() ? value.list_items() : value.set_items());
-    }
-    case Kind::Tuple: return items_json(value.tuple_items());
-    case Kind::Dict: {
-      SharedAccess reading(value.access());
-      return dict_json(value.dict_entries());
-    }
+    case Kind::Tuple:
+    case Kind::Dict:
+    case Kind::Set: return container_json(value, path);
     case Kind::Expr: return expr_json(value);
     case Kind::Poly: return pysym::poly_text(pysym::poly_of(value));
     case Kind::Mpf: return float_json(pympf::mpf_value_to_f64(value));
   }
   return nullptr;
+}
+
+}  // namespace
+
+json::Value to_json(const PyValue& value) {
+  ContainerPath path;
+  return value_json(value, path);
 }
 
 std::vector<json::Value> to_json_items(std::span<const PyValue> values) {

@@ -46,7 +46,8 @@ class ValueIter {
 };
 
 // The JSON value of a runtime value; never fails. What JSON cannot hold becomes null:
-// non-finite numbers, integers beyond 4300 digits, None, functions, patterns, matches.
+// non-finite numbers, integers beyond 4300 digits, None, functions, patterns, matches,
+// and a container met again inside itself.
 json::Value to_json(const PyValue& value);
 
 // to_json of each value, in order.
