@@ -251,11 +251,28 @@ Result<ComplexValue> eval_power(const Power& power, const SymbolValues& values) 
   return cpow(base, exponent);
 }
 
-// tan as sin/cos divided out as complex numbers.
-ComplexValue ctan(ComplexValue z) {
-  const ComplexValue s = csin(z), c = ccos(z);
+// s / c as complex numbers.
+ComplexValue complex_quotient(ComplexValue s, ComplexValue c) {
   const double denominator = c.re * c.re + c.im * c.im;
   return {(s.re * c.re + s.im * c.im) / denominator, (s.im * c.re - s.re * c.im) / denominator};
+}
+
+// tan as sin/cos divided out as complex numbers.
+ComplexValue ctan(ComplexValue z) { return complex_quotient(csin(z), ccos(z)); }
+
+ComplexValue csinh(ComplexValue z) {
+  if (z.im == 0.0) return {std::sinh(z.re), 0.0};
+  return {std::sinh(z.re) * std::cos(z.im), std::cosh(z.re) * std::sin(z.im)};
+}
+
+ComplexValue ccosh(ComplexValue z) {
+  if (z.im == 0.0) return {std::cosh(z.re), 0.0};
+  return {std::cosh(z.re) * std::cos(z.im), std::sinh(z.re) * std::sin(z.im)};
+}
+
+ComplexValue ctanh(ComplexValue z) {
+  if (z.im == 0.0) return {std::tanh(z.re), 0.0};
+  return complex_quotient(csinh(z), ccosh(z));
 }
 
 Result<ComplexValue> eval_func(const Func& func, const SymbolValues& values) {
@@ -296,10 +313,11 @@ Result<ComplexValue> eval_func(const Func& func, const SymbolValues& values) {
       if (x > -1.0 && y == 0.0) return ComplexValue{num::log1p(x), 0.0};
       return clog({1.0 + x, y});
     case FuncKind::abs: return ComplexValue{hypot(x, y), 0.0};
-    // The hyperbolic functions read the real part only.
-    case FuncKind::sinh: return ComplexValue{std::sinh(x), 0.0};
-    case FuncKind::cosh: return ComplexValue{std::cosh(x), 0.0};
-    case FuncKind::tanh: return ComplexValue{std::tanh(x), 0.0};
+    // A complex argument keeps its imaginary part: dropping it would give the value at
+    // another point altogether.
+    case FuncKind::sinh: return csinh(z);
+    case FuncKind::cosh: return ccosh(z);
+    case FuncKind::tanh: return ctanh(z);
     case FuncKind::lambert_w:
     case FuncKind::lambert_w_lower: {
       if (std::fabs(y) > std::fmax(std::fabs(x), 1.0) * 1e-12) return failure("LambertW of a complex number");
@@ -408,8 +426,14 @@ double propagated_bound(FuncKind kind, const ErrValue& A, ComplexValue z) {
   switch (kind) {
     case FuncKind::sin:
     case FuncKind::cos:
-    case FuncKind::abs:
-    case FuncKind::tanh: return eA;
+    case FuncKind::abs: return eA;
+    case FuncKind::tanh: {
+      // tanh' = 1 - tanh^2, at most 1 on the real line but unbounded near the poles of
+      // a complex argument.
+      if (A.im == 0.0) return eA;
+      const ComplexValue slope{1.0 - (z.re * z.re - z.im * z.im), -(2.0 * z.re * z.im)};
+      return eA * std::fmax(1.0, modulus(slope));
+    }
     case FuncKind::tan: return eA * (zm * zm + 1.0);
     case FuncKind::asin:
     case FuncKind::acos:
