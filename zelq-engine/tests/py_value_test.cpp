@@ -178,6 +178,13 @@ TEST(PyError, DebugFormNamesTheKindAndQuotesTheMessage) {
       {py::PyError::value("math domain error"), "Value(\"math domain error\")"},
       {py::PyError::key("'a\"b'"), "Key(\"'a\\\"b'\")"},
       {py::PyError::other("re.error: a\\b\n\t\x01"), "Other(\"re.error: a\\\\b\\n\\t\\u{1}\")"},
+      {py::PyError::value(std::string("nul\0end", 7)), "Value(\"nul\\0end\")"},
+      {py::PyError::value("del\x7f\r"), "Value(\"del\\u{7f}\\r\")"},
+      // Printable characters beyond ASCII stand as they are; combining marks, format
+      // characters and separators other than the space are escaped.
+      {py::PyError::value("\u00e9 \u03c0 it's"), "Value(\"\u00e9 \u03c0 it's\")"},
+      {py::PyError::value("e\u0301"), "Value(\"e\\u{301}\")"},
+      {py::PyError::value("a\u200bb\u00a0c\u2028"), "Value(\"a\\u{200b}b\\u{a0}c\\u{2028}\")"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.error.debug(), c.expected);
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include <unicode/uchar.h>
+
 #include "platform/unicode.hpp"
 #include "pyfrac.hpp"
 #include "pympf.hpp"
@@ -28,30 +30,62 @@ bool PyError::has_message() const {
   return kind_ != ErrorKind::ZeroDivision && kind_ != ErrorKind::Overflow && kind_ != ErrorKind::Index;
 }
 
+namespace {
+
+// Not printable: controls, format characters, surrogates, private use, unassigned code
+// points and separators other than the ASCII space.
+bool is_printable(char32_t c) {
+  if (c == U' ') return true;
+  switch (u_charType(static_cast<UChar32>(c))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+    case U_SPACE_SEPARATOR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Combining marks would join the quote or the character before them when shown.
+bool is_combining(char32_t c) {
+  const auto code = static_cast<UChar32>(c);
+  const int mask = U_GC_MN_MASK | U_GC_MC_MASK | U_GC_ME_MASK;
+  return (U_MASK(u_charType(code)) & mask) != 0 || u_hasBinaryProperty(code, UCHAR_GRAPHEME_EXTEND);
+}
+
+void append_debug_char(std::string& text, char32_t c) {
+  switch (c) {
+    case U'"': text += "\\\""; return;
+    case U'\\': text += "\\\\"; return;
+    case U'\n': text += "\\n"; return;
+    case U'\r': text += "\\r"; return;
+    case U'\t': text += "\\t"; return;
+    case U'\0': text += "\\0"; return;
+    default: break;
+  }
+  if (is_printable(c) && !is_combining(c)) {
+    uni::append_utf8(text, c);
+    return;
+  }
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string digits;
+  for (auto rest = static_cast<std::uint32_t>(c); digits.empty() || rest != 0; rest >>= 4)
+    digits.insert(digits.begin(), hex[rest & 0xF]);
+  text += "\\u{" + digits + "}";
+}
+
+}  // namespace
+
 std::string PyError::debug() const {
   std::string text = error_kind_name(kind_);
   if (!has_message()) return text;
-  static constexpr char hex[] = "0123456789abcdef";
   text += "(\"";
-  for (char c : message_) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': text += "\\\""; break;
-      case '\\': text += "\\\\"; break;
-      case '\n': text += "\\n"; break;
-      case '\r': text += "\\r"; break;
-      case '\t': text += "\\t"; break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          text += "\\u{";
-          if (byte >= 0x10) text += hex[byte >> 4];
-          text += hex[byte & 0xF];
-          text += '}';
-        } else {
-          text += c;
-        }
-    }
-  }
+  for (char32_t c : uni::decode_valid(message_)) append_debug_char(text, c);
   text += "\")";
   return text;
 }

@@ -1,0 +1,97 @@
+// The helper layer of procedure bodies: operand order, literal kinds, work counting and
+// errors carried out of a body.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "procedures/body.hpp"
+#include "py/work.hpp"
+#include "test_values.hpp"
+
+namespace {
+
+using namespace procedures::body;
+using test_values::describe;
+
+// Runs a body written with the layer through its entry point.
+template <auto Body>
+std::string run(std::vector<py::PyValue> args) {
+  return describe(entry_point<Body>().call(args));
+}
+
+// Both operands fail: the left one is computed first, as in Python.
+V zero_division_left(V x, V zero) { return (x / zero) + sqrt(-x); }
+V domain_error_left(V x, V zero) { return sqrt(-x) + (x / zero); }
+// The same inside a comparison and a dict entry list.
+V compare_left(V x, V zero) { return V::boolean(sqrt(-x) < x / zero); }
+V dict_in_order(V x, V zero) { return dict({{"a", x / zero}, {"b", sqrt(-x)}}); }
+
+TEST(BodyLayer, ComputesOperandsLeftToRight) {
+  using test_values::F;
+  EXPECT_EQ(run<&zero_division_left>({F(4.0), F(0.0)}), "error ZeroDivision");
+  EXPECT_EQ(run<&domain_error_left>({F(4.0), F(0.0)}), "error Value(\"math domain error\")");
+  EXPECT_EQ(run<&compare_left>({F(4.0), F(0.0)}), "error Value(\"math domain error\")");
+  EXPECT_EQ(run<&dict_in_order>({F(4.0), F(0.0)}), "error ZeroDivision");
+}
+
+// Literals take the kinds of Python source: 2 is an Int, 2.0 a Float.
+V literal_kinds(V n) {
+  return tuple({n * 2, n * 2.0, n / 2, floordiv(n, 2), n % 2, pow(n, 2), -n, 1.0 / n, V("a") + "b"});
+}
+
+TEST(BodyLayer, LiteralsKeepTheirKinds) {
+  EXPECT_EQ(run<&literal_kinds>({test_values::I(7)}), "(14, 14.0, 3.5, 3, 1, 49, -7, 0.14285714285714285, 'ab')");
+}
+
+// a > b is b < a, and a >= b is b <= a: with a NaN both are false, like their mirror.
+V comparisons(V a, V b) {
+  return tuple({V::boolean(a < b), V::boolean(a > b), V::boolean(a <= b), V::boolean(a >= b),
+                V::boolean(a == b), V::boolean(a != b)});
+}
+
+TEST(BodyLayer, ComparisonsUseTheRuntimeOrder) {
+  using test_values::F;
+  using test_values::I;
+  EXPECT_EQ(run<&comparisons>({F(1.0), F(2.0)}), "(True, False, True, False, False, True)");
+  EXPECT_EQ(run<&comparisons>({I(2), F(2.0)}), "(False, False, True, True, True, False)");
+  EXPECT_EQ(run<&comparisons>({F(1.0), test_values::S("x")}), "error Type(\"'<' not supported\")");
+}
+
+V formula(V a, V b, V c, V d) {
+  V y = (a - b) / (c + d);
+  require(y < 10.0, "too large");
+  return V::boolean(a == b);
+}
+
+TEST(BodyLayer, CountsWorkLikeTheRuntime) {
+  using test_values::F;
+  const std::uint64_t before = py::work_counter;
+  EXPECT_EQ(run<&formula>({F(3.0), F(1.0), F(1.0), F(1.0)}), "False");
+  // Three operators and one comparison; == counts nothing.
+  EXPECT_EQ(py::work_counter - before, 4u);
+}
+
+V refusing(V x) {
+  check_positive("x", {x});
+  refuse("never reached");
+}
+
+V summing(V xs) {
+  V total = 0.0;
+  for (V x : each(xs)) total += x;
+  auto [first, second] = unpack<2>(xs);
+  return tuple({total, max(first, second), min(xs), len(xs), xs[1]});
+}
+
+TEST(BodyLayer, HelpersAndRefusals) {
+  using test_values::F;
+  using test_values::L;
+  EXPECT_EQ(run<&refusing>({F(-1.0)}), "error Value(\"x must be a positive number\")");
+  EXPECT_EQ(run<&refusing>({F(1.0)}), "error Value(\"never reached\")");
+  EXPECT_EQ(run<&summing>({L({F(1.5), F(2.5)})}), "(4.0, 2.5, 1.5, 2, 2.5)");
+  EXPECT_EQ(run<&summing>({L({F(1.5)})}), "error Value(\"unpack\")");
+}
+
+}  // namespace

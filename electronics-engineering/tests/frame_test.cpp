@@ -1,0 +1,286 @@
+// The procedure frame: the domain static, the dispatch table, the dispatcher's failures
+// and the wrapper's outcomes with their diagnostic lines.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lib.hpp"
+#include "procedures/body.hpp"
+#include "procedures/procedures.hpp"
+#include "py/work.hpp"
+#include "test_values.hpp"
+
+namespace {
+
+using namespace test_values;
+using procedures::Entry;
+using procedures::InputSpec;
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+// ---------------------------------------------------------------------------------
+// Domain static
+
+TEST(DomainStatic, IsBuiltOnceWithTheDispatcherInstalled) {
+  std::vector<const pack::Pack*> seen(8, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    threads.emplace_back([&seen, i] { seen[i] = &electronics_engineering::model(); });
+  for (std::thread& thread : threads) thread.join();
+  electronics_engineering::force_model();
+  const pack::Pack& domain = electronics_engineering::model();
+  for (const pack::Pack* each : seen) EXPECT_EQ(each, &domain);
+  EXPECT_EQ(domain.model, electronics_engineering::model_id());
+  ASSERT_TRUE(domain.dispatch);
+
+  const py::ArgMap args = {{"Vin", py::ProcArg::from_float(20.0)},
+                           {"Rs", py::ProcArg::from_float(220.0)},
+                           {"Vz", py::ProcArg::from_float(10.0)},
+                           {"RL", py::ProcArg::from_float(1000.0)}};
+  engine::ProcOutcome out;
+  domain.dispatch(out, "elx_zener_regulator", args);
+  EXPECT_TRUE(out.is_solved());
+}
+
+// ---------------------------------------------------------------------------------
+// Dispatch table
+
+TEST(DispatchTable, HoldsEveryCapabilityWithItsInputs) {
+  const auto table = procedures::dispatch_table();
+  EXPECT_EQ(table.size(), 92u);
+  std::set<std::string_view> keys;
+  std::size_t inputs = 0;
+  std::map<std::string, std::string> optional;
+  for (const Entry& entry : table) {
+    EXPECT_TRUE(keys.insert(entry.key).second) << entry.key;
+    EXPECT_GE(entry.key.size(), 12u) << entry.key;
+    EXPECT_LE(entry.key.size(), 37u) << entry.key;
+    EXPECT_GE(entry.input_count, 1u) << entry.key;
+    if (entry.built()) {
+      EXPECT_EQ(entry.body.arity, entry.input_count) << entry.key;
+    }
+    inputs += entry.input_count;
+    for (const InputSpec& input : entry.inputs())
+      if (!input.required())
+        optional[std::string(entry.key) + " " + std::string(input.name)] = describe(input.default_value());
+  }
+  EXPECT_EQ(inputs, 402u);
+  const std::map<std::string, std::string> expected = {
+      {"elx_zener_regulator rz", "0.0"},
+      {"elx_opamp_integrator V0", "0.0"},
+      {"elx_adjustable_regulator_output Iadj", "0.0"},
+      {"elx_bjt_collector_feedback_bias RE", "0.0"},
+      {"elx_mosfet_drain_current lam", "0.0"},
+      {"elx_adc_quantization_snr OSR", "1.0"},
+      {"elx_adc_quantization_snr A_frac", "1.0"},
+      {"elx_led_series_resistor n", "1"},  // the integer 1
+  };
+  EXPECT_EQ(optional, expected);
+}
+
+// Every capability of the model data has an entry whose inputs are the record's, in the
+// same order and equally required.
+TEST(DispatchTable, AgreesWithTheModelData) {
+  for (const pack::Procedure& procedure : electronics_engineering::model().procedures) {
+    const Entry* entry = procedures::find_entry(procedure.key);
+    ASSERT_NE(entry, nullptr) << procedure.key;
+    ASSERT_EQ(entry->input_count, procedure.inputs.size()) << procedure.key;
+    for (std::size_t i = 0; i < procedure.inputs.size(); ++i) {
+      EXPECT_EQ(entry->inputs()[i].name, procedure.inputs[i].symbol) << procedure.key;
+      EXPECT_EQ(entry->inputs()[i].required(), procedure.inputs[i].required) << procedure.key;
+    }
+  }
+}
+
+TEST(Dispatch, FailsWithoutRunningABody) {
+  const py::ArgMap zener = {{"Vin", py::ProcArg::from_float(20.0)},
+                            {"Rs", py::ProcArg::from_float(220.0)},
+                            {"Vz", py::ProcArg::from_float(10.0)},
+                            {"RL", py::ProcArg::from_float(1000.0)}};
+  py::ArgMap without_first = zener;
+  without_first.erase("Vin");
+  py::ArgMap without_last = zener;
+  without_last.erase("RL");
+  struct Case {
+    std::string_view key;
+    const py::ArgMap& args;
+  };
+  const Case cases[] = {
+      {"elx_zener_regulator_x", zener},
+      {"ELX_ZENER_REGULATOR", zener},
+      {"elx_zener_regulator ", zener},
+      {"", zener},
+      {"elx_", zener},
+      {"elx_zener_regulator", without_first},
+      {"elx_zener_regulator", without_last},
+      {"elx_bjt_cascode", zener},  // not built yet
+  };
+  for (const Case& c : cases) {
+    engine::ProcOutcome out;
+    out.set_refused("stale");
+    procedures::dispatch(out, c.key, c.args);
+    EXPECT_TRUE(out.is_failed()) << c.key;
+  }
+}
+
+TEST(Dispatch, IgnoresArgumentsTheCapabilityDoesNotTake) {
+  py::ArgMap args = {{"Vin", py::ProcArg::from_float(20.0)},
+                     {"Rs", py::ProcArg::from_float(220.0)},
+                     {"Vz", py::ProcArg::from_float(10.0)},
+                     {"RL", py::ProcArg::from_float(1000.0)}};
+  engine::ProcOutcome plain;
+  procedures::dispatch(plain, "elx_zener_regulator", args);
+  args.emplace("extra", py::ProcArg::from_str("ignored"));
+  engine::ProcOutcome with_extra;
+  procedures::dispatch(with_extra, "elx_zener_regulator", args);
+  ASSERT_TRUE(plain.is_solved());
+  EXPECT_EQ(with_extra, plain);
+}
+
+// ---------------------------------------------------------------------------------
+// Wrapper
+
+// A test body over one required input x and one optional input k (default 0.0): its
+// behaviour on the first and the second call of a wrapped call is chosen per case.
+enum class Act { Echo, Value, ZeroDivision, KeyVin, List, Shifted, ExtraKey, WorkLimit, NotADict };
+
+thread_local Act first_act;
+thread_local Act second_act;
+thread_local int calls;
+
+py::Result<py::PyValue> scripted(std::vector<py::PyValue>& args) {
+  const Act act = calls++ == 0 ? first_act : second_act;
+  const py::PyValue& x = args[0];
+  switch (act) {
+    case Act::Echo: return py::new_dict({{S("y"), x}, {S("k"), args[1]}});
+    case Act::Value: return py::PyError::value("x must be small");
+    case Act::ZeroDivision: return py::PyError::zero_division();
+    case Act::KeyVin: return py::PyError::key("'Vin'");
+    case Act::List: return L({x});
+    case Act::Shifted: return py::new_dict({{S("y"), py::add(x, x).value()}, {S("k"), args[1]}});
+    case Act::ExtraKey: return py::new_dict({{S("y"), x}, {S("z"), x}});
+    case Act::WorkLimit: return py::PyError::unsupported("work limit");
+    case Act::NotADict: return L({L({S("y"), x})});
+  }
+  return py::PyValue();
+}
+
+constexpr Entry scripted_entry =
+    procedures::entry("test_scripted", {"x", procedures::optional_float("k", 0.0)}, {&scripted, 2});
+
+// Runs one wrapped call as the dispatcher would: the first evaluation, then the wrapper.
+engine::ProcOutcome run_wrapped(Act first, Act second, const py::ArgMap& args) {
+  first_act = first;
+  second_act = second;
+  calls = 0;
+  std::vector<py::PyValue> values = {F(1.0), F(0.0)};
+  engine::ProcOutcome out;
+  procedures::wrap(out, scripted(values), args, scripted_entry);
+  return out;
+}
+
+std::string describe(const engine::ProcOutcome& out) {
+  if (out.is_failed()) return "Failed";
+  if (out.is_refused()) return "Refused " + out.refused().message;
+  std::string text = "Solved";
+  for (const auto& [name, value] : out.solved().outputs) text += " " + name + "=" + json::write(value);
+  return text + " residual " + procedures::residual_text(out.solved().residual);
+}
+
+class Wrapper : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("ZELQ_DEBUG", "", 1); }  // set, even empty, is on
+  void TearDown() override { unsetenv("ZELQ_DEBUG"); }
+};
+
+TEST_F(Wrapper, TurnsResultsIntoOutcomesWithDiagnostics) {
+  const py::ArgMap args = {{"x", py::ProcArg::from_float(1.0)}};
+  const py::ArgMap without_x = {};
+  struct Case {
+    Act first;
+    Act second;
+    const py::ArgMap& args;
+    const char* outcome;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {Act::Echo, Act::Echo, args, "Solved y=1.0 k=0.0 residual 0", ""},
+      {Act::Value, Act::Echo, args, "Refused x must be small", ""},
+      {Act::ZeroDivision, Act::Echo, args, "Failed", "internal error: ZeroDivision\n"},
+      {Act::KeyVin, Act::Echo, args, "Failed", "internal error: Key(\"'Vin'\")\n"},
+      {Act::List, Act::Echo, args, "Failed", ""},
+      // The second evaluation: a Value error there is no refusal.
+      {Act::Echo, Act::Value, args, "Solved y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
+      {Act::Echo, Act::WorkLimit, args, "Solved y=1.0 k=0.0 residual NaN",
+       "check error: Unsupported(\"work limit\")\ncheck failed: residual NaN\n"},
+      {Act::Echo, Act::Shifted, args, "Solved y=1.0 k=0.0 residual 0.5", "check failed: residual 0.5\n"},
+      {Act::Echo, Act::ExtraKey, args, "Solved y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
+      {Act::Echo, Act::NotADict, args, "Solved y=1.0 k=0.0 residual NaN",
+       "check error: Unsupported(\"method .items\")\ncheck failed: residual NaN\n"},
+      // d["x"] fails with a Key error: the check gives +infinity.
+      {Act::Echo, Act::Echo, without_x, "Solved y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const engine::ProcOutcome out = run_wrapped(c.first, c.second, c.args);
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(describe(out), c.outcome) << static_cast<int>(c.first) << "/" << static_cast<int>(c.second);
+    EXPECT_EQ(lines, c.lines) << static_cast<int>(c.first) << "/" << static_cast<int>(c.second);
+  }
+}
+
+TEST_F(Wrapper, WritesNothingWithoutTheDebugVariable) {
+  unsetenv("ZELQ_DEBUG");
+  const py::ArgMap args = {{"x", py::ProcArg::from_float(1.0)}};
+  testing::internal::CaptureStderr();
+  const engine::ProcOutcome failed = run_wrapped(Act::ZeroDivision, Act::Echo, args);
+  const engine::ProcOutcome unchecked = run_wrapped(Act::Echo, Act::WorkLimit, args);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(failed.is_failed());
+  EXPECT_TRUE(std::isnan(unchecked.solved().residual));
+}
+
+// A body written with the helper layer, cut short by the thread's work limit on its
+// second evaluation: the outputs of the first stand, the residual is NaN.
+procedures::body::V twice(procedures::body::V x) {
+  using namespace procedures::body;
+  return dict({{"y", x + x}});
+}
+
+TEST_F(Wrapper, WorkLimitReachedInTheCheck) {
+  constexpr Entry entry = procedures::entry("test_twice", {"x"}, procedures::body::entry_point<&twice>());
+  const py::ArgMap args = {{"x", py::ProcArg::from_float(1.5)}};
+  const std::uint64_t saved = py::work_limit;
+  py::work_limit = py::work_counter + 1;  // room for the first evaluation's one addition
+  std::vector<py::PyValue> values = {F(1.5)};
+  engine::ProcOutcome out;
+  testing::internal::CaptureStderr();
+  procedures::wrap(out, entry.body.call(values), args, entry);
+  const std::string lines = testing::internal::GetCapturedStderr();
+  const bool hit = py::work_limit_hit;
+  py::work_limit = saved;
+  py::work_limit_hit = false;
+  EXPECT_EQ(describe(out), "Solved y=3.0 residual NaN");
+  EXPECT_EQ(lines, "check error: Unsupported(\"work limit\")\ncheck failed: residual NaN\n");
+  EXPECT_TRUE(hit);
+}
+
+TEST_F(Wrapper, SolvedOutputsKeepTextsAndInfinities) {
+  const py::PyValue result = py::new_dict({{S("type"), S("n-type")}, {S("big"), F(inf)}});
+  const py::ArgMap args = {};
+  engine::ProcOutcome out;
+  testing::internal::CaptureStderr();
+  procedures::wrap(out, result, args, scripted_entry);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "check failed: residual inf\n");
+  // The re-evaluation finds no x: residual +infinity; the outputs are the first result's.
+  EXPECT_EQ(describe(out), "Solved type=\"n-type\" big=null residual inf");
+}
+
+}  // namespace
