@@ -10,6 +10,7 @@
 #include "procedures/body.hpp"
 #include "procedures/diodes.hpp"
 #include "procedures/procedures.hpp"
+#include "procedures/semiconductors.hpp"
 #include "py/procargs.hpp"
 
 namespace procedures {
@@ -48,15 +49,18 @@ constexpr Entry table[] = {
     entry("elx_heat_sink_temperatures", {"P", "Ta", "theta_jc", "theta_cs", "theta_sa"}, not_built),
     entry("elx_heat_sink_required", {"P", "Ta", "Tj_max", "theta_jc", "theta_cs"}, not_built),
     // Semiconductors
-    entry("elx_thermal_voltage", {"T"}, not_built),
-    entry("elx_semiconductor_conductivity", {"n", "p", "mu_n", "mu_p"}, not_built),
-    entry("elx_einstein_diffusion", {"mu", "T", "tau"}, not_built),
-    entry("elx_drift_current", {"n", "mu", "V", "L", "A"}, not_built),
-    entry("elx_intrinsic_carrier_concentration", {"Nc", "Nv", "Eg", "T"}, not_built),
-    entry("elx_doped_carrier_concentrations", {"ND", "NA", "ni"}, not_built),
-    entry("elx_builtin_potential", {"NA", "ND", "ni", "T"}, not_built),
-    entry("elx_depletion_width", {"NA", "ND", "Vbi", "VR", "eps_r"}, not_built),
-    entry("elx_junction_capacitance", {"Cj0", "Vbi", "VR", "m"}, not_built),
+    entry("elx_thermal_voltage", {"T"}, entry_point<&body::elx_thermal_voltage>()),
+    entry("elx_semiconductor_conductivity", {"n", "p", "mu_n", "mu_p"},
+          entry_point<&body::elx_semiconductor_conductivity>()),
+    entry("elx_einstein_diffusion", {"mu", "T", "tau"}, entry_point<&body::elx_einstein_diffusion>()),
+    entry("elx_drift_current", {"n", "mu", "V", "L", "A"}, entry_point<&body::elx_drift_current>()),
+    entry("elx_intrinsic_carrier_concentration", {"Nc", "Nv", "Eg", "T"},
+          entry_point<&body::elx_intrinsic_carrier_concentration>()),
+    entry("elx_doped_carrier_concentrations", {"ND", "NA", "ni"},
+          entry_point<&body::elx_doped_carrier_concentrations>()),
+    entry("elx_builtin_potential", {"NA", "ND", "ni", "T"}, entry_point<&body::elx_builtin_potential>()),
+    entry("elx_depletion_width", {"NA", "ND", "Vbi", "VR", "eps_r"}, entry_point<&body::elx_depletion_width>()),
+    entry("elx_junction_capacitance", {"Cj0", "Vbi", "VR", "m"}, entry_point<&body::elx_junction_capacitance>()),
     // BJT
     entry("elx_bjt_cascode", {"IC", "beta", "VT", "VA", "RL"}, not_built),
     entry("elx_bjt_collector_feedback_bias", {"VCC", "RC", "RF", "beta", "VBE", optional_float("RE", 0.0)},
