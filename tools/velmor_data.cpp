@@ -1,6 +1,9 @@
 // velmor_data: builds the embedded data texts from the source fragments under assets/.
 //
 //   velmor_data model-data OUT --root F --kinds F --labels F --terms F TOPIC...
+//   velmor_data catalogue OUT --root F --model-data F TOPIC...
+//
+// MODEL DATA
 //
 // merges the root members, the quantity kinds, the phrase labels, the question-reading
 // terms and one fragment per catalogue topic into the model data: one JSON object whose
@@ -19,15 +22,35 @@
 // capability key given twice, a kind that "kinds" does not define, a unit that does not
 // match its kind, a question without exactly one form) stops the build with the
 // fragment's path and a message.
+//
+// MODEL CATALOGUE
+// merges the catalogue's root members and one fragment per catalogue topic into the
+// model catalogue that the desktop reads: one compact JSON object with "id", "dist",
+// "display", "field", "summary" and "version" from the root, "topics" (each topic's name
+// and capability keys), "caps" (the capability records, topics in ascending byte order
+// of their names, each topic's records in ascending byte order of their keys) and an
+// empty "explain". A topic fragment:
+//   {"topic": "Timing", "caps": {"elx_timer": {...capability record...}, ...}}
+//
+// Each record is read by the desktop's reading rules (the record mapper) and must agree
+// with the merged model data: members in the catalogue's order, kind "procedure", the
+// name, conditions (the assumptions) and outputs (symbol, meaning, the SI unit of the
+// kind or "" for a plain number) of its procedure, a worked-example question from its
+// question list, one condition tree or null per condition, and an example that gives
+// every required input, in input order, as a number text or a listed choice with an
+// empty unit. Every procedure of the model data needs a record.
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pack.hpp"
@@ -85,12 +108,16 @@ Status check_members_unique(json::Reader& reader) {
   }
 }
 
-Result<json::Value> read_fragment(const std::string& path) {
+Result<std::string> read_text(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return in_file(path, "cannot be read");
   std::stringstream buffer;
   buffer << file.rdbuf();
-  const std::string text = buffer.str();
+  return buffer.str();
+}
+
+Result<json::Value> read_fragment(const std::string& path) {
+  const std::string text = TRY(read_text(path));
   json::Reader reader(text);
   if (auto unique = check_members_unique(reader); !unique.ok()) return in_file(path, unique.error().text);
   if (auto end = reader.finish(); !end.ok()) return in_file(path, end.error().text);
@@ -258,6 +285,248 @@ Result<Topic> read_topic(const std::string& path, const Kinds& kinds) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Model catalogue
+// ---------------------------------------------------------------------------------------
+
+Status write_file(const std::string& path, const std::string& text);
+
+// A capability record as the desktop reads it.
+struct CatalogueOutput {
+  std::string symbol, meaning, unit;
+};
+
+constexpr auto json_record(json::Tag<CatalogueOutput>) {
+  return json::record("Output", json::defaulted("symbol", &CatalogueOutput::symbol),
+                      json::defaulted("meaning", &CatalogueOutput::meaning), json::defaulted("unit", &CatalogueOutput::unit));
+}
+
+struct CapData {
+  std::string name, kind, purpose;
+  std::vector<std::pair<std::string, std::uint8_t>> eq;
+  std::optional<json::Value> math;
+  std::vector<json::Value> conditions;
+  std::vector<std::optional<json::Value>> cond_math;
+  std::vector<CatalogueOutput> outputs;
+  std::string question;
+  std::optional<std::string> target;
+  std::map<std::string, std::pair<std::string, std::string>> example;
+};
+
+constexpr auto json_record(json::Tag<CapData>) {
+  return json::record("CapData", json::required("name", &CapData::name), json::defaulted("kind", &CapData::kind),
+                      json::defaulted("purpose", &CapData::purpose), json::defaulted("eq", &CapData::eq),
+                      json::defaulted("math", &CapData::math), json::defaulted("conditions", &CapData::conditions),
+                      json::defaulted("cond_math", &CapData::cond_math), json::defaulted("outputs", &CapData::outputs),
+                      json::defaulted("question", &CapData::question), json::defaulted("target", &CapData::target),
+                      json::defaulted("example", &CapData::example));
+}
+
+// A topic fragment read by the same rules, so that a defect is reported at its line.
+struct CatalogueFragment {
+  std::string topic;
+  std::map<std::string, CapData> caps;
+};
+
+constexpr auto json_record(json::Tag<CatalogueFragment>) {
+  return json::record("CatalogueFragment", json::required("topic", &CatalogueFragment::topic),
+                      json::required("caps", &CatalogueFragment::caps));
+}
+
+// The order in which the catalogue writes a record's members.
+const std::vector<std::string> record_member_order = {"name",     "kind", "purpose",   "eq",     "conditions",
+                                                      "outputs",  "question", "math", "cond_math", "example"};
+
+const std::vector<std::string> catalogue_root_members = {"id", "dist", "display", "field", "summary", "version"};
+
+struct CatalogueTopic {
+  std::string name;
+  std::vector<std::pair<std::string, json::Value>> records;  // by ascending key
+};
+
+Status check_member_order(const std::string& path, const std::string& key, const json::Value& record) {
+  std::size_t next = 0;
+  for (const json::Member& member : record.as_object()) {
+    auto at = std::find(record_member_order.begin(), record_member_order.end(), member.name);
+    if (at == record_member_order.end())
+      return in_file(path, msg::fill("capability '{}': unknown member '{}'", key, member.name));
+    const std::size_t position = static_cast<std::size_t>(at - record_member_order.begin());
+    if (position < next) return in_file(path, msg::fill("capability '{}': member '{}' out of order", key, member.name));
+    next = position + 1;
+  }
+  return {};
+}
+
+std::string output_unit(const pack::Pack& model, const std::string& kind) {
+  if (kind == "number") return "";
+  auto found = model.kinds.find(kind);
+  return found == model.kinds.end() ? "" : found->second.unit;
+}
+
+// A worked-example value: a listed choice, the bracket-free list of a vector, or a number.
+bool example_value_fits(const pack::ProcInput& input, const std::string& value) {
+  if (input.type == "choice") return std::find(input.choices.begin(), input.choices.end(), value) != input.choices.end();
+  if (input.type == "vector" || input.type == "matrix" || input.type == "edges" || input.type == "text") return true;
+  return json::is_number_text(value);
+}
+
+Status check_example(const std::string& path, const std::string& key, const CapData& record,
+                     const json::Value& example, const pack::Procedure& procedure) {
+  std::size_t next_input = 0;
+  for (const json::Member& entry : example.as_object()) {
+    auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
+                              [&](const pack::ProcInput& candidate) { return candidate.symbol == entry.name; });
+    if (input == procedure.inputs.end())
+      return in_file(path, msg::fill("capability '{}': the example gives '{}', which is no input", key, entry.name));
+    const std::size_t position = static_cast<std::size_t>(input - procedure.inputs.begin());
+    if (position < next_input)
+      return in_file(path, msg::fill("capability '{}': the example's '{}' is out of input order", key, entry.name));
+    next_input = position + 1;
+    const auto& [value, unit] = record.example.at(entry.name);
+    if (!unit.empty() || !example_value_fits(*input, value))
+      return in_file(path, msg::fill("capability '{}': the example's '{}' is not a value of its input", key, entry.name));
+  }
+  for (const pack::ProcInput& input : procedure.inputs)
+    if (input.required && record.example.count(input.symbol) == 0)
+      return in_file(path, msg::fill("capability '{}': the example lacks the input '{}'", key, input.symbol));
+  return {};
+}
+
+// The record against its procedure in the model data.
+Status check_record(const std::string& path, const std::string& key, const CapData& record, const json::Value& written,
+                    const pack::Procedure& procedure, const pack::Pack& model) {
+  auto differs = [&](const char* what) { return in_file(path, msg::fill("capability '{}': {} differs from the model data", key, what)); };
+  if (record.kind != "procedure") return in_file(path, msg::fill("capability '{}': kind must be \"procedure\"", key));
+  if (record.name != procedure.name) return differs("the name");
+  if (record.purpose.empty() || record.eq.empty() || !record.math.has_value())
+    return in_file(path, msg::fill("capability '{}': needs a purpose, an equation and its formula tree", key));
+  if (record.conditions.size() != procedure.assumptions.size()) return differs("the conditions");
+  for (std::size_t i = 0; i < record.conditions.size(); ++i)
+    if (!record.conditions[i].is_string() || record.conditions[i].as_string() != procedure.assumptions[i])
+      return differs("the conditions");
+  if (written.find("cond_math") != nullptr && record.cond_math.size() != record.conditions.size())
+    return in_file(path, msg::fill("capability '{}': cond_math needs one entry per condition", key));
+  if (record.outputs.size() != procedure.outputs.size()) return differs("the outputs");
+  for (std::size_t i = 0; i < record.outputs.size(); ++i) {
+    const CatalogueOutput& output = record.outputs[i];
+    const pack::ProcOutput& expected = procedure.outputs[i];
+    if (output.symbol != expected.symbol || output.meaning != expected.meaning ||
+        output.unit != output_unit(model, expected.kind))
+      return differs(msg::fill("the output '{}'", output.symbol).c_str());
+  }
+  if (std::find(procedure.questions.begin(), procedure.questions.end(), record.question) == procedure.questions.end())
+    return in_file(path, msg::fill("capability '{}': the question is not among its questions", key));
+  return check_example(path, key, record, *written.find("example"), procedure);
+}
+
+Result<CatalogueTopic> read_catalogue_topic(const std::string& path, const pack::Pack& model) {
+  const json::Value fragment = TRY(read_object_fragment(path));
+  auto read = json::read_as<CatalogueFragment>(TRY(read_text(path)));
+  if (!read.ok()) return in_file(path, read.error().text);
+  const CatalogueFragment& records = read.value();
+  for (const json::Member& member : fragment.as_object())
+    if (member.name != "topic" && member.name != "caps")
+      return in_file(path, msg::fill("unknown topic member '{}'", member.name));
+  if (std::find(topic_names.begin(), topic_names.end(), records.topic) == topic_names.end())
+    return in_file(path, msg::fill("unknown topic '{}'", records.topic));
+
+  CatalogueTopic topic;
+  topic.name = records.topic;
+  for (const json::Member& entry : fragment.find("caps")->as_object()) {
+    const std::string& key = entry.name;
+    auto procedure = std::find_if(model.procedures.begin(), model.procedures.end(),
+                                  [&](const pack::Procedure& candidate) { return candidate.key == key; });
+    if (procedure == model.procedures.end())
+      return in_file(path, msg::fill("capability '{}' is not in the model data", key));
+    TRY(check_member_order(path, key, entry.value));
+    TRY(check_record(path, key, records.caps.at(key), entry.value, *procedure, model));
+    topic.records.emplace_back(key, entry.value);
+  }
+  std::sort(topic.records.begin(), topic.records.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return topic;
+}
+
+struct CatalogueSources {
+  std::string output, root, model_data;
+  std::vector<std::string> topics;
+};
+
+Result<json::Value> read_catalogue_root(const std::string& path, const pack::Pack& model) {
+  const json::Value root = TRY(read_object_fragment(path));
+  json::Object ordered;
+  for (const std::string& name : catalogue_root_members) {
+    const json::Value* value = root.find(name);
+    if (value == nullptr || !value->is_string()) return in_file(path, msg::fill("needs the text '{}'", name));
+    ordered.append(name, *value);
+  }
+  if (root.as_object().size() != catalogue_root_members.size()) return in_file(path, "has members other than the root's");
+  if (root.find("id")->as_string() != model.model || root.find("dist")->as_string() != model.distribution ||
+      root.find("version")->as_string() != model.version)
+    return in_file(path, "id, dist and version must be the model data's model, distribution and version");
+  return json::Value(std::move(ordered));
+}
+
+Status build_catalogue(const CatalogueSources& sources) {
+  auto loaded = pack::load_pack_from_text(TRY(read_text(sources.model_data)));
+  if (!loaded.ok()) return in_file(sources.model_data, loaded.error().text);
+  const pack::Pack& model = loaded.value();
+
+  json::Value catalogue = TRY(read_catalogue_root(sources.root, model));
+  std::vector<CatalogueTopic> topics;
+  std::map<std::string, std::string> topic_files;
+  std::map<std::string, std::string> key_files;
+  for (const std::string& path : sources.topics) {
+    CatalogueTopic topic = TRY(read_catalogue_topic(path, model));
+    if (auto [at, fresh] = topic_files.emplace(topic.name, path); !fresh)
+      return in_file(path, msg::fill("topic '{}' is also given by {}", topic.name, at->second));
+    for (const auto& [key, record] : topic.records)
+      if (auto [at, fresh] = key_files.emplace(key, path); !fresh)
+        return in_file(path, msg::fill("duplicate capability key '{}' (also in {})", key, at->second));
+    topics.push_back(std::move(topic));
+  }
+  for (const pack::Procedure& procedure : model.procedures)
+    if (key_files.count(procedure.key) == 0)
+      return Error{msg::fill("capability '{}' of the model data has no catalogue record", procedure.key)};
+  std::sort(topics.begin(), topics.end(), [](const CatalogueTopic& a, const CatalogueTopic& b) { return a.name < b.name; });
+
+  json::Array topic_list;
+  json::Object caps;
+  for (CatalogueTopic& topic : topics) {
+    json::Array keys;
+    for (auto& [key, record] : topic.records) {
+      keys.push_back(json::Value(key));
+      caps.append(key, std::move(record));
+    }
+    topic_list.push_back(json::Value(json::Object{{"name", json::Value(topic.name)}, {"caps", json::Value(std::move(keys))}}));
+  }
+  json::Object& members = catalogue.as_object();
+  members.append("topics", json::Value(std::move(topic_list)));
+  members.append("caps", json::Value(std::move(caps)));
+  members.append("explain", json::Value(json::Object{}));
+  return write_file(sources.output, json::write(catalogue, json::Layout::compact));
+}
+
+Result<CatalogueSources> catalogue_arguments(const std::vector<std::string>& args) {
+  CatalogueSources sources;
+  if (args.empty()) return Error{"catalogue needs an output file"};
+  sources.output = args[0];
+  const std::map<std::string, std::string*> options = {{"--root", &sources.root}, {"--model-data", &sources.model_data}};
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    auto option = options.find(args[i]);
+    if (option == options.end()) {
+      sources.topics.push_back(args[i]);
+    } else if (i + 1 < args.size()) {
+      *option->second = args[++i];
+    } else {
+      return Error{msg::fill("{} needs a file", args[i])};
+    }
+  }
+  for (const auto& [name, file] : options)
+    if (file->empty()) return Error{msg::fill("catalogue needs {}", name)};
+  return sources;
+}
+
+// ---------------------------------------------------------------------------------------
 // Writing
 // ---------------------------------------------------------------------------------------
 
@@ -366,8 +635,13 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "model-data") {
     auto sources = model_data_arguments({args.begin() + 1, args.end()});
     status = sources.ok() ? build_model_data(sources.value()) : Status(sources.error());
+  } else if (!args.empty() && args[0] == "catalogue") {
+    auto sources = catalogue_arguments({args.begin() + 1, args.end()});
+    status = sources.ok() ? build_catalogue(sources.value()) : Status(sources.error());
   } else {
-    status = Error{"usage: velmor_data model-data OUT --root F --kinds F --labels F --terms F TOPIC..."};
+    status = Error{
+        "usage: velmor_data model-data OUT --root F --kinds F --labels F --terms F TOPIC...\n"
+        "       velmor_data catalogue OUT --root F --model-data F TOPIC..."};
   }
   if (!status.ok()) {
     std::cerr << "velmor_data: " << status.error().text << "\n";

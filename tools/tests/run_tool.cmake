@@ -1,9 +1,17 @@
-# Runs velmor_data model-data on the fixture fragments and the topic fragments TOPICS.
-# With EXPECTED: the tool must succeed and write exactly that text. With ERROR: the tool
-# must fail and its message must match that regular expression.
+# Runs velmor_data on fixture fragments and the topic fragments TOPICS: model-data with
+# the shared fixtures, or with MODE=catalogue the catalogue command with the catalogue
+# root and the fixture model data. With EXPECTED: the tool must succeed and write
+# exactly that text. With ERROR: the tool must fail and its message must match that
+# regular expression.
+if(MODE STREQUAL "catalogue")
+  set(command ${TOOL} catalogue ${OUT} --root ${FIXTURES}/catalogue_root.json
+              --model-data ${FIXTURES}/catalogue_model.json ${TOPICS})
+else()
+  set(command ${TOOL} model-data ${OUT} --root ${FIXTURES}/root.json --kinds ${FIXTURES}/kinds.json
+              --labels ${FIXTURES}/labels.json --terms ${FIXTURES}/terms.json ${TOPICS})
+endif()
 execute_process(
-  COMMAND ${TOOL} model-data ${OUT} --root ${FIXTURES}/root.json --kinds ${FIXTURES}/kinds.json
-          --labels ${FIXTURES}/labels.json --terms ${FIXTURES}/terms.json ${TOPICS}
+  COMMAND ${command}
   RESULT_VARIABLE result
   ERROR_VARIABLE message)
 if(DEFINED ERROR)

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lib.hpp"
+#include "model_catalogue.hpp"
+#include "platform/json.hpp"
+
+namespace {
+
+std::vector<std::string> member_names(const json::Value& object) {
+  std::vector<std::string> names;
+  for (const json::Member& member : object.as_object()) names.push_back(member.name);
+  return names;
+}
+
+// The catalogue is written compactly, its root in the desktop's order, with one record
+// per procedure of the model data and the topics naming the records in their order.
+TEST(ModelCatalogue, EmbeddedTextCoversTheModelData) {
+  const std::string_view text = electronics_engineering::model_catalogue_text();
+  auto parsed = json::parse(text);
+  ASSERT_TRUE(parsed.ok()) << parsed.error().text;
+  const json::Value& root = parsed.value();
+  EXPECT_EQ(json::write(root), text);
+  EXPECT_EQ(member_names(root), (std::vector<std::string>{"id", "dist", "display", "field", "summary", "version",
+                                                          "topics", "caps", "explain"}));
+  EXPECT_EQ(root.find("id")->as_string(), "electronics_engineering");
+  EXPECT_EQ(root.find("dist")->as_string(), "electronics-engineering-velmor");
+  EXPECT_EQ(root.find("version")->as_string(), "1.0.0");
+  EXPECT_TRUE(root.find("explain")->as_object().empty());
+
+  std::vector<std::string> listed;
+  for (const json::Value& topic : root.find("topics")->as_array())
+    for (const json::Value& key : topic.find("caps")->as_array()) listed.push_back(key.as_string());
+  EXPECT_EQ(listed, member_names(*root.find("caps")));
+  for (const pack::Procedure& procedure : electronics_engineering::model().procedures)
+    EXPECT_NE(root.find("caps")->find(procedure.key), nullptr) << procedure.key;
+}
+
+}  // namespace
