@@ -9,6 +9,7 @@
 
 #include "procedures/body.hpp"
 #include "procedures/diodes.hpp"
+#include "procedures/power_supplies.hpp"
 #include "procedures/procedures.hpp"
 #include "procedures/semiconductors.hpp"
 #include "py/procargs.hpp"
@@ -36,18 +37,25 @@ constexpr Entry table[] = {
           entry_point<&body::elx_zener_series_resistor_design>()),
     entry("elx_zener_regulator", {"Vin", "Rs", "Vz", "RL", optional_float("rz", 0.0)},
           entry_point<&body::elx_zener_regulator>()),
-    entry("elx_led_series_resistor", {"Vs", "Vf", "If", optional_int("n", 1)}, not_built),
-    entry("elx_shockley_diode_current", {"Is", "n", "VD", "T"}, not_built),
-    entry("elx_diode_voltage", {"ID", "Is", "n", "T"}, not_built),
-    entry("elx_diode_operating_point", {"VS", "R", "Is", "n", "T"}, not_built),
+    entry("elx_led_series_resistor", {"Vs", "Vf", "If", optional_int("n", 1)},
+          entry_point<&body::elx_led_series_resistor>()),
+    entry("elx_shockley_diode_current", {"Is", "n", "VD", "T"}, entry_point<&body::elx_shockley_diode_current>()),
+    entry("elx_diode_voltage", {"ID", "Is", "n", "T"}, entry_point<&body::elx_diode_voltage>()),
+    entry("elx_diode_operating_point", {"VS", "R", "Is", "n", "T"}, entry_point<&body::elx_diode_operating_point>()),
+    entry("elx_rectifier_averages", {"Vm", "circuit", "Von"}, entry_point<&body::elx_rectifier_averages>()),
+    entry("elx_capacitor_filter_ripple", {"Vp", "f", "RL", "C", "circuit"},
+          entry_point<&body::elx_capacitor_filter_ripple>()),
     // Power supplies
-    entry("elx_series_pass_regulator", {"Vin", "Vz", "Rs", "RL", "beta", "VBE"}, not_built),
-    entry("elx_rectifier_averages", {"Vm", "circuit", "Von"}, not_built),
-    entry("elx_capacitor_filter_ripple", {"Vp", "f", "RL", "C", "circuit"}, not_built),
-    entry("elx_linear_regulator_efficiency", {"Vin", "Vout", "Iload", "Iq"}, not_built),
-    entry("elx_adjustable_regulator_output", {"R1", "R2", "Vref", optional_float("Iadj", 0.0)}, not_built),
-    entry("elx_heat_sink_temperatures", {"P", "Ta", "theta_jc", "theta_cs", "theta_sa"}, not_built),
-    entry("elx_heat_sink_required", {"P", "Ta", "Tj_max", "theta_jc", "theta_cs"}, not_built),
+    entry("elx_series_pass_regulator", {"Vin", "Vz", "Rs", "RL", "beta", "VBE"},
+          entry_point<&body::elx_series_pass_regulator>()),
+    entry("elx_linear_regulator_efficiency", {"Vin", "Vout", "Iload", "Iq"},
+          entry_point<&body::elx_linear_regulator_efficiency>()),
+    entry("elx_adjustable_regulator_output", {"R1", "R2", "Vref", optional_float("Iadj", 0.0)},
+          entry_point<&body::elx_adjustable_regulator_output>()),
+    entry("elx_heat_sink_temperatures", {"P", "Ta", "theta_jc", "theta_cs", "theta_sa"},
+          entry_point<&body::elx_heat_sink_temperatures>()),
+    entry("elx_heat_sink_required", {"P", "Ta", "Tj_max", "theta_jc", "theta_cs"},
+          entry_point<&body::elx_heat_sink_required>()),
     // Semiconductors
     entry("elx_thermal_voltage", {"T"}, entry_point<&body::elx_thermal_voltage>()),
     entry("elx_semiconductor_conductivity", {"n", "p", "mu_n", "mu_p"},

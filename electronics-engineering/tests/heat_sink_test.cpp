@@ -1,0 +1,40 @@
+// The heat-sink procedures through the dispatcher: temperatures along the thermal path
+// in kelvin, and the largest sink resistance, refused when it is not above zero.
+
+#include "dispatch_cases.hpp"
+
+namespace {
+
+using namespace dispatch_cases;
+
+constexpr const char* temperatures = "elx_heat_sink_temperatures";
+constexpr const char* required = "elx_heat_sink_required";
+
+Inputs path(double P, double Ta, double theta_jc, double theta_cs, double theta_sa) {
+  return {{"P", f(P)}, {"Ta", f(Ta)}, {"theta_jc", f(theta_jc)}, {"theta_cs", f(theta_cs)}, {"theta_sa", f(theta_sa)}};
+}
+Inputs limit(double P, double Ta, double Tj_max, double theta_jc, double theta_cs) {
+  return {{"P", f(P)}, {"Ta", f(Ta)}, {"Tj_max", f(Tj_max)}, {"theta_jc", f(theta_jc)}, {"theta_cs", f(theta_cs)}};
+}
+
+const std::string too_hot =
+    refused("no heat sink can keep the junction below Tj_max at this power (the device and interface alone are too hot)");
+
+TEST(HeatSink, TemperaturesAndRequiredResistance) {
+  expect_cases({
+      {temperatures, path(15, 298.15, 1.5, 0.5, 3), "Tj=373.15 Tc=350.65 Ts=343.15 Tj_C=100.0 theta_ja=5.0"},
+      {temperatures, path(40, 313.15, 0.8, 0.2, 1.2), "Tj=401.15 Tc=369.15 Ts=361.15 Tj_C=128.0 theta_ja=2.2"},
+      {temperatures, path(15, 298.15, 1.5, 0, 3), refused("P, Ta and the thermal resistances must be a positive number")},
+      {temperatures, path(15, 0, 1.5, 0.5, 3), refused("P, Ta and the thermal resistances must be a positive number")},
+      {required, limit(20, 313.15, 423.15, 1, 0.5), "theta_ja_max=5.5 theta_sa_max=4.0"},
+      {required, limit(8, 323.15, 398.15, 2.5, 0.3), "theta_ja_max=9.375 theta_sa_max=6.575"},
+      {required, limit(20, 313.15, 330.0, 1, 0.5), too_hot},
+      // Exactly zero is refused too, and so is Tj_max equal to Ta.
+      {required, limit(20, 313.0, 343.0, 1, 0.5), too_hot},
+      {required, limit(20, 313.15, 313.15, 1, 0.5), too_hot},
+      {required, limit(0, 313.15, 423.15, 1, 0.5),
+       refused("P, Ta, Tj_max and the thermal resistances must be a positive number")},
+  });
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The linear and adjustable regulators through the dispatcher: efficiency with the
+// quiescent current, the adjust-pin current left out or given, and the refusals.
+
+#include "dispatch_cases.hpp"
+
+namespace {
+
+using namespace dispatch_cases;
+
+constexpr const char* efficiency = "elx_linear_regulator_efficiency";
+constexpr const char* adjustable = "elx_adjustable_regulator_output";
+
+Inputs linear(double Vin, double Vout, double Iload, double Iq) {
+  return {{"Vin", f(Vin)}, {"Vout", f(Vout)}, {"Iload", f(Iload)}, {"Iq", f(Iq)}};
+}
+Inputs divider(double R1, double R2, double Vref) { return {{"R1", f(R1)}, {"R2", f(R2)}, {"Vref", f(Vref)}}; }
+Inputs divider(double R1, double R2, double Vref, double Iadj) {
+  Inputs inputs = divider(R1, R2, Vref);
+  inputs.emplace_back("Iadj", f(Iadj));
+  return inputs;
+}
+
+const std::string input_below = refused("the input must exceed the output");
+
+TEST(LinearRegulators, EfficiencyAndAdjustableOutput) {
+  expect_cases({
+      // P_in is 6.0600000000000005 before rounding.
+      {efficiency, linear(12, 5, 0.5, 0.005),
+       "P_in=6.06 P_out=2.5 P_diss=3.56 efficiency=0.412541254125 efficiency_pct=41.2541254125"},
+      {efficiency, linear(12, 5, 0.5, 0),
+       "P_in=6.0 P_out=2.5 P_diss=3.5 efficiency=0.416666666667 efficiency_pct=41.6666666667"},
+      {efficiency, linear(5, 3.3, 0.2, 5e-05),
+       "P_in=1.00025 P_out=0.66 P_diss=0.34025 efficiency=0.65983504124 efficiency_pct=65.983504124"},
+      {efficiency, linear(5, 5, 0.2, 0), input_below},
+      {efficiency, linear(12, 13, 0.2, 0), input_below},
+      // The positivity check runs before the other two.
+      {efficiency, linear(5, 5, 0, -1), refused("Vin, Vout and Iload must be a positive number")},
+      {efficiency, linear(12, 5, 0.5, -0.001), refused("the quiescent current Iq must be zero or positive")},
+      {adjustable, divider(240, 720, 1.25), "Vout=5.0 I_R1=0.00520833333333"},
+      {adjustable, divider(240, 2000, 1.25, 5e-05), "Vout=11.7666666667 I_R1=0.00520833333333"},
+      {adjustable, divider(240, 0, 1.25), refused("R1, R2 and Vref must be a positive number")},
+      {adjustable, divider(240, 720, 1.25, -1e-06), refused("Iadj must be zero or positive")},
+  });
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The rectifier procedures through the dispatcher: the three circuits, the diode drops
+// that must stay below the peak, the cancellation close to it, and the capacitor filter
+// whose ripple must stay below the peak.
+
+#include "dispatch_cases.hpp"
+
+namespace {
+
+using namespace dispatch_cases;
+
+constexpr const char* averages = "elx_rectifier_averages";
+constexpr const char* filter = "elx_capacitor_filter_ripple";
+
+Inputs rectifier(double Vm, const char* circuit, double Von) {
+  return {{"Vm", f(Vm)}, {"circuit", s(circuit)}, {"Von", f(Von)}};
+}
+Inputs filtered(double Vp, double f_line, double RL, double C, const char* circuit) {
+  return {{"Vp", f(Vp)}, {"f", f(f_line)}, {"RL", f(RL)}, {"C", f(C)}, {"circuit", s(circuit)}};
+}
+
+const std::string drops = refused("the diode drops must be below the peak voltage");
+
+TEST(Rectifier, AveragesOfTheThreeCircuits) {
+  expect_cases({
+      {averages, rectifier(10, "half-wave", 0),
+       "Vp_out=10.0 Vdc=3.18309886184 Vrms=5.0 ripple_factor=1.21136332298 PIV=10.0 conduction_deg=180.0"},
+      {averages, rectifier(17, "bridge", 0.7),
+       "Vp_out=15.6 Vdc=9.45925617126 Vrms=10.776021277 ripple_factor=0.545697230078 PIV=16.3 "
+       "conduction_deg=170.552348482"},
+      {averages, rectifier(10, "bridge", 0),
+       "Vp_out=10.0 Vdc=6.36619772368 Vrms=7.07106781187 ripple_factor=0.483425847609 PIV=10.0 conduction_deg=180.0"},
+      {averages, rectifier(10, "center-tapped", 0),
+       "Vp_out=10.0 Vdc=6.36619772368 Vrms=7.07106781187 ripple_factor=0.483425847609 PIV=20.0 conduction_deg=180.0"},
+      {averages, rectifier(10, "center-tapped", 0.7),
+       "Vp_out=9.3 Vdc=5.68180128633 Vrms=6.44748344051 ripple_factor=0.53635930239 PIV=19.3 "
+       "conduction_deg=171.972025564"},
+      {averages, rectifier(10, "half-wave", 0.7),
+       "Vp_out=9.3 Vdc=2.84090064317 Vrms=4.55905926237 ripple_factor=1.25513449579 PIV=10.0 "
+       "conduction_deg=171.972025564"},
+      {averages, rectifier(1, "half-wave", 0.9),
+       "Vp_out=0.1 Vdc=0.00953839884467 Vrms=0.0276036122078 ripple_factor=2.71568114344 PIV=1.0 "
+       "conduction_deg=51.6838655263"},
+  });
+}
+
+TEST(Rectifier, AveragesRefusals) {
+  expect_cases({
+      // A bridge drops two diodes: 2 x 0.7 equals the peak.
+      {averages, rectifier(1.4, "bridge", 0.7), drops},
+      {averages, rectifier(1.4, "half-wave", 0.7),
+       "Vp_out=0.7 Vdc=0.152596893462 Vrms=0.291158482385 ripple_factor=1.62497823602 PIV=1.4 "
+       "conduction_deg=120.0"},
+      {averages, rectifier(10, "half-wave", 10), drops},
+      {averages, rectifier(10, "half-wave", -0.1), refused("the diode drop Von must be zero or positive")},
+      {averages, rectifier(0, "half-wave", 0), refused("the peak voltage Vm must be a positive number")},
+      {averages, rectifier(10, "full-wave", 0), refused("circuit: half-wave, bridge or center-tapped")},
+      // The drops just below the peak: the mean square cancels to a small negative number.
+      {averages, rectifier(10, "bridge", 4.99999995), refused("math domain error")},
+  });
+}
+
+TEST(Rectifier, CapacitorFilter) {
+  expect_cases({
+      {filter, filtered(16.3, 60, 500, 0.001, "full-wave"),
+       "f_ripple=120.0 Vr=0.271666666667 Vdc=16.1641666667 Vr_rms=0.0784234115649 ripple_factor=0.00485168293437"},
+      {filter, filtered(12, 50, 1000, 0.00047, "half-wave"),
+       "f_ripple=50.0 Vr=0.510638297872 Vdc=11.7446808511 Vr_rms=0.147408579368 ripple_factor=0.0125510928085"},
+      // A ripple equal to the peak is refused; full-wave halves it.
+      {filter, filtered(10, 50, 20, 0.001, "half-wave"),
+       refused("the ripple would exceed the peak: the small-ripple formula does not apply")},
+      {filter, filtered(10, 50, 20, 0.001, "full-wave"),
+       "f_ripple=100.0 Vr=5.0 Vdc=7.5 Vr_rms=1.44337567297 ripple_factor=0.19245008973"},
+      {filter, filtered(10, 50, 20, 0, "full-wave"), refused("Vp, f, RL and C must be a positive number")},
+      {filter, filtered(10, 50, 0, 0.001, "full-wave"), refused("Vp, f, RL and C must be a positive number")},
+      {filter, filtered(10, 50, 20, 0.001, "bridge"), refused("circuit: half-wave or full-wave")},
+  });
+}
+
+}  // namespace
