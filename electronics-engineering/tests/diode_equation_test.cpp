@@ -3,11 +3,11 @@
 
 #include <limits>
 
-#include "dispatch_cases.hpp"
+#include "procedure_cases.hpp"
 
 namespace {
 
-using namespace dispatch_cases;
+using namespace procedure_cases;
 
 constexpr const char* current = "elx_shockley_diode_current";
 constexpr const char* voltage = "elx_diode_voltage";
@@ -68,6 +68,60 @@ TEST(DiodeEquations, OperatingPointByBisection) {
        "ID=4.72287313424e-15 VD=0.00999999999528 P_D=4.72287313201e-17"},
       {operating_point, point(0, 1000, 1e-14, 1, 300), refused("VS, R, Is, n and T must be a positive number")},
       {operating_point, point(-5, 1000, 1e-14, 1, 300), refused("VS, R, Is, n and T must be a positive number")},
+  });
+}
+
+// The desktop's requests answered byte for byte.
+TEST(DiodeEquations, AnswersThroughTheJsonEntry) {
+  expect_answers({
+      {R"~({"key":"elx_shockley_diode_current","inputs":{"Is":"1e-14 A","n":"1","VD":"0.65 V","T":"300 K"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"SOLVED","message":"","value":0.000830843834767,"unit":"A","solved_for":"ID","si":[["Is",)~"
+       R"~(1e-14],["n",1.0],["VD",0.65],["T",300.0]],"values":[["ID",0.000830843834767,"A"],["VT",)~"
+       R"~(0.0258519997864,"V"]],"target":"ID","phrase":"diode current","assumptions":["Is, n, T > 0"],)~"
+       R"~("name":"Diode current from the Shockley equation","equation":"ID = Is (exp(VD/(n VT)) - 1),)~"
+       R"~( VT = kT/q"})~"},
+      // Just beyond the exponent guard of 700 thermal voltages.
+      {R"~({"key":"elx_shockley_diode_current","inputs":{"Is":"1e-14 A","n":"1","VD":"18.1 V","T":"300 K"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"INVALID_INPUT","message":"Diode current from the Shockley equation: the forward voltage)~"
+       R"~( is far beyond any real diode (exp overflow).","value":null,"unit":null,"solved_for":"ID",)~"
+       R"~("si":[["Is",1e-14],["n",1.0],["VD",18.1],["T",300.0]]})~"},
+      // Just below it: a huge but finite current.
+      {R"~({"key":"elx_shockley_diode_current","inputs":{"Is":"1e-14 A","n":"1","VD":"18.09 V","T":"300 K"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"SOLVED","message":"","value":7.91816551636e+289,"unit":"A","solved_for":"ID",)~"
+       R"~("si":[["Is",1e-14],["n",1.0],["VD",18.09],["T",300.0]],"values":[["ID",7.91816551636e+289,"A"],)~"
+       R"~(["VT",0.0258519997864,"V"]],"target":"ID","phrase":"diode current","assumptions":["Is, n, T > 0"],)~"
+       R"~("name":"Diode current from the Shockley equation","equation":"ID = Is (exp(VD/(n VT)) - 1),)~"
+       R"~( VT = kT/q"})~"},
+      {R"~({"key":"elx_diode_voltage","inputs":{"ID":"0.001 A","Is":"1e-14 A","n":"1","T":"300 K"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"SOLVED","message":"","value":0.654790722656,"unit":"V","solved_for":"VD","si":[["ID",)~"
+       R"~(0.001],["Is",1e-14],["n",1.0],["T",300.0]],"values":[["VD",0.654790722656,"V"],["VT",)~"
+       R"~(0.0258519997864,"V"]],"target":"VD","phrase":"diode voltage","assumptions":["ID > -Is","Is, n,)~"
+       R"~( T > 0"],"name":"Diode voltage for a given current","equation":"VD = n VT ln(1 + ID/Is)"})~"},
+      {R"~({"key":"elx_diode_voltage","inputs":{"ID":"-1e-14 A","Is":"1e-14 A","n":"1","T":"300 K"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"INVALID_INPUT","message":"Diode voltage for a given current: a diode current cannot be)~"
+       R"~( below -Is.","value":null,"unit":null,"solved_for":"VD","si":[["ID",-1e-14],["Is",1e-14],["n",1.0],)~"
+       R"~(["T",300.0]]})~"},
+      {R"~({"key":"elx_diode_operating_point","inputs":{"VS":"5 V","R":"1000 ohm","Is":"1e-14 A","n":"1",)~"
+       R"~("T":"300 K"},"target":null})~",
+       R"~({"outcome":"SOLVED","message":"","value":0.00430745637251,"unit":"A","solved_for":"ID","si":[["VS",)~"
+       R"~(5.0],["R",1000.0],["Is",1e-14],["n",1.0],["T",300.0]],"values":[["ID",0.00430745637251,"A"],["VD",)~"
+       R"~(0.692543627494,"V"],["P_D",0.00298310146149,"W"]],"target":"ID","phrase":"diode current",)~"
+       R"~("assumptions":["VS > 0 (forward bias)","R, Is, n, T > 0"],)~"
+       R"~("name":"Operating point of a diode in series with a resistor (exact)",)~"
+       R"~("equation":"solve VS = ID R + n VT ln(1 + ID/Is) (bisection on VD)"})~"},
+      {R"~({"key":"elx_diode_operating_point","inputs":{"VS":"0.01 V","R":"1000 ohm","Is":"1e-14 A","n":"1",)~"
+       R"~("T":"300 K"},"target":null})~",
+       R"~({"outcome":"SOLVED","message":"","value":4.72287313424e-15,"unit":"A","solved_for":"ID","si":[["VS",)~"
+       R"~(0.01],["R",1000.0],["Is",1e-14],["n",1.0],["T",300.0]],"values":[["ID",4.72287313424e-15,"A"],["VD",)~"
+       R"~(0.00999999999528,"V"],["P_D",4.72287313201e-17,"W"]],"target":"ID","phrase":"diode current",)~"
+       R"~("assumptions":["VS > 0 (forward bias)","R, Is, n, T > 0"],)~"
+       R"~("name":"Operating point of a diode in series with a resistor (exact)",)~"
+       R"~("equation":"solve VS = ID R + n VT ln(1 + ID/Is) (bisection on VD)"})~"},
   });
 }
 

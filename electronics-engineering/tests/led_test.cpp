@@ -1,11 +1,11 @@
 // The LED series resistor through the dispatcher: the optional integer LED count and its
 // bounds, and the supply that must exceed the string's forward voltage.
 
-#include "dispatch_cases.hpp"
+#include "procedure_cases.hpp"
 
 namespace {
 
-using namespace dispatch_cases;
+using namespace procedure_cases;
 
 constexpr const char* key = "elx_led_series_resistor";
 
@@ -35,6 +35,40 @@ TEST(LedSeriesResistor, WorkedExamplesAndRefusals) {
       {key, led(5, 2, 0.02, i(0)), count},
       {key, led(5, 2, 0.02, f(2.0)), count},
       {key, led(5, 2, 0.02, s("2")), count},
+  });
+}
+
+// The desktop's requests answered byte for byte; the LED count is bounded by input coercion
+// before the procedure runs.
+TEST(LedSeriesResistor, AnswersThroughTheJsonEntry) {
+  expect_answers({
+      // Without n the count is 1.
+      {R"~({"key":"elx_led_series_resistor","inputs":{"Vs":"5 V","Vf":"2 V","If":"20 mA"},"target":null})~",
+       R"~({"outcome":"SOLVED","message":"","value":150.0,"unit":"ohm","solved_for":"R","si":[["Vs",5.0],["Vf",)~"
+       R"~(2.0],["If",0.02]],"values":[["R",150.0,"ohm"],["P_R",0.06,"W"],["P_LED",0.04,"W"]],"target":"R",)~"
+       R"~("phrase":"series resistance","assumptions":["Vs > n Vf","If > 0"],)~"
+       R"~("name":"LED series (current-limiting) resistor","equation":"R = (Vs - n Vf)/If; P_R = If^2 R"})~"},
+      {R"~({"key":"elx_led_series_resistor","inputs":{"Vs":"12 V","Vf":"3.1 V","If":"15 mA","n":"3"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"SOLVED","message":"","value":180.0,"unit":"ohm","solved_for":"R","si":[["Vs",12.0],)~"
+       R"~(["Vf",3.1],["If",0.015]],"values":[["R",180.0,"ohm"],["P_R",0.0405,"W"],["P_LED",0.1395,"W"]],)~"
+       R"~("target":"R","phrase":"series resistance","assumptions":["Vs > n Vf","If > 0"],)~"
+       R"~("name":"LED series (current-limiting) resistor","equation":"R = (Vs - n Vf)/If; P_R = If^2 R"})~"},
+      {R"~({"key":"elx_led_series_resistor","inputs":{"Vs":"5 V","Vf":"2 V","If":"20 mA","n":"0"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"INVALID_INPUT","message":"n: must be at least 1, got 0.","value":null,"unit":null})~"},
+      {R"~({"key":"elx_led_series_resistor","inputs":{"Vs":"500 V","Vf":"2 V","If":"20 mA","n":"51"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"INVALID_INPUT","message":"n: must be at most 50, got 51.","value":null,"unit":null})~"},
+      {R"~({"key":"elx_led_series_resistor","inputs":{"Vs":"5 V","Vf":"2 V","If":"20 mA","n":"2.5"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"INVALID_INPUT","message":"n: expected a whole number written exactly, got '2.5'.",)~"
+       R"~("value":null,"unit":null})~"},
+      {R"~({"key":"elx_led_series_resistor","inputs":{"Vs":"4 V","Vf":"2 V","If":"20 mA","n":"2"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"INVALID_INPUT","message":"LED series (current-limiting) resistor: the supply must)~"
+       R"~( exceed the total forward voltage.","value":null,"unit":null,"solved_for":"R","si":[["Vs",4.0],)~"
+       R"~(["Vf",2.0],["If",0.02]]})~"},
   });
 }
 

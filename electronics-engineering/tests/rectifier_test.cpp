@@ -2,11 +2,11 @@
 // that must stay below the peak, the cancellation close to it, and the capacitor filter
 // whose ripple must stay below the peak.
 
-#include "dispatch_cases.hpp"
+#include "procedure_cases.hpp"
 
 namespace {
 
-using namespace dispatch_cases;
+using namespace procedure_cases;
 
 constexpr const char* averages = "elx_rectifier_averages";
 constexpr const char* filter = "elx_capacitor_filter_ripple";
@@ -73,6 +73,45 @@ TEST(Rectifier, CapacitorFilter) {
       {filter, filtered(10, 50, 20, 0, "full-wave"), refused("Vp, f, RL and C must be a positive number")},
       {filter, filtered(10, 50, 0, 0.001, "full-wave"), refused("Vp, f, RL and C must be a positive number")},
       {filter, filtered(10, 50, 20, 0.001, "bridge"), refused("circuit: half-wave or full-wave")},
+  });
+}
+
+// The desktop's requests answered byte for byte.
+TEST(Rectifier, AnswersThroughTheJsonEntry) {
+  expect_answers({
+      {R"~({"key":"elx_rectifier_averages","inputs":{"Vm":"10 V","circuit":"half-wave","Von":"0 V"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"SOLVED","message":"","value":3.18309886184,"unit":"V","solved_for":"Vdc","si":[["Vm",)~"
+       R"~(10.0],["Von",0.0]],"values":[["Vp_out",10.0,"V"],["Vdc",3.18309886184,"V"],["Vrms",5.0,"V"],)~"
+       R"~(["ripple_factor",1.21136332298,""],["PIV",10.0,"V"],["conduction_deg",180.0,""]],"target":"Vdc",)~"
+       R"~("phrase":"average output voltage","assumptions":["diode drops below Vm","resistive load,)~"
+       R"~( no filter"],"name":"Rectifier output: average, RMS, ripple factor and PIV",)~"
+       R"~("equation":"output max(0, Vm|sin| - V) with V = Von (2 Von for a bridge); averages integrated)~"
+       R"~( exactly; PIV Vm, Vm - Von, 2Vm - Von"})~"},
+      // The math domain error of the square root is a refusal like any Value error.
+      {R"~({"key":"elx_rectifier_averages","inputs":{"Vm":"10 V","circuit":"bridge","Von":"4.99999995 V"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"INVALID_INPUT","message":"Rectifier output: average, RMS,)~"
+       R"~( ripple factor and PIV: math domain error.","value":null,"unit":null,"solved_for":"Vdc","si":[["Vm",)~"
+       R"~(10.0],["Von",4.99999995]]})~"},
+      // Coercion admits only the listed circuits.
+      {R"~({"key":"elx_rectifier_averages","inputs":{"Vm":"10 V","circuit":"full-wave","Von":"0 V"},)~"
+       R"~("target":null})~",
+       R"~({"outcome":"INVALID_INPUT","message":"circuit: one of half-wave, bridge,)~"
+       R"~( center-tapped; got 'full-wave'.","value":null,"unit":null})~"},
+      {R"~({"key":"elx_capacitor_filter_ripple","inputs":{"Vp":"16.3 V","f":"60 Hz","RL":"500 ohm",)~"
+       R"~("C":"1000 uF","circuit":"full-wave"},"target":null})~",
+       R"~({"outcome":"SOLVED","message":"","value":0.271666666667,"unit":"V","solved_for":"Vr","si":[["Vp",)~"
+       R"~(16.3],["f",60.0],["RL",500.0],["C",0.001]],"values":[["f_ripple",120.0,"Hz"],["Vr",0.271666666667,)~"
+       R"~("V"],["Vdc",16.1641666667,"V"],["Vr_rms",0.0784234115649,"V"],["ripple_factor",0.00485168293437,)~"
+       R"~(""]],"target":"Vr","phrase":"peak-to-peak ripple","assumptions":["Vr < Vp (small ripple)"],)~"
+       R"~("name":"Capacitor-input filter: ripple voltage and DC output",)~"
+       R"~("equation":"Vr = Vp/(f_r RL C); Vdc = Vp - Vr/2; Vr,rms = Vr/(2 sqrt 3)"})~"},
+      {R"~({"key":"elx_capacitor_filter_ripple","inputs":{"Vp":"10 V","f":"50 Hz","RL":"20 ohm","C":"1000 uF",)~"
+       R"~("circuit":"half-wave"},"target":null})~",
+       R"~({"outcome":"INVALID_INPUT","message":"Capacitor-input filter: ripple voltage and DC output: the)~"
+       R"~( ripple would exceed the peak: the small-ripple formula does not apply.","value":null,"unit":null,)~"
+       R"~("solved_for":"Vr","si":[["Vp",10.0],["f",50.0],["RL",20.0],["C",0.001]]})~"},
   });
 }
 

@@ -1,11 +1,11 @@
 // The Zener-referenced series-pass regulator through the dispatcher: the worked
 // examples, the starved Zener and the chained voltage condition.
 
-#include "dispatch_cases.hpp"
+#include "procedure_cases.hpp"
 
 namespace {
 
-using namespace dispatch_cases;
+using namespace procedure_cases;
 
 constexpr const char* key = "elx_series_pass_regulator";
 
@@ -35,6 +35,28 @@ TEST(SeriesPassRegulator, WorkedExamplesAndRefusals) {
       {key, circuit(9, 10, 1000, 100, 100, 20), chain},
       {key, circuit(15, 10, 1000, 100, 0, 0.7), positive},
       {key, circuit(15, 10, 1000, 100, 100, 0), positive},
+  });
+}
+
+// The desktop's requests, every input a text, answered byte for byte.
+TEST(SeriesPassRegulator, AnswersThroughTheJsonEntry) {
+  expect_answers({
+      {R"~({"key":"elx_series_pass_regulator","inputs":{"Vin":"15 V","Vz":"10 V","Rs":"1000 ohm",)~"
+       R"~("RL":"100 ohm","beta":"100","VBE":"0.7 V"},"target":null})~",
+       R"~({"outcome":"SOLVED","message":"","value":9.3,"unit":"V","solved_for":"Vout","si":[["Vin",15.0],)~"
+       R"~(["Vz",10.0],["Rs",1000.0],["RL",100.0],["beta",100.0],["VBE",0.7]],"values":[["Vout",9.3,"V"],)~"
+       R"~(["I_L",0.093,"A"],["I_B",0.000920792079208,"A"],["I_z",0.00407920792079,"A"],["I_Rs",0.005,"A"],)~"
+       R"~(["P_Q",0.524851485149,"W"]],"target":"Vout","phrase":"output voltage Vz - VBE",)~"
+       R"~("assumptions":["Vin > Vz > VBE","the Zener stays in breakdown (Iz > 0)"],)~"
+       R"~("name":"Zener-referenced series-pass (emitter-follower) regulator",)~"
+       R"~("equation":"Vout = Vz - VBE; IB = IL/(beta + 1); Iz = (Vin - Vz)/Rs - IB; P = (Vin - Vout) IC"})~"},
+      // Rs = 10 kohm leaves the Zener no current.
+      {R"~({"key":"elx_series_pass_regulator","inputs":{"Vin":"15 V","Vz":"10 V","Rs":"10 kohm","RL":"100 ohm",)~"
+       R"~("beta":"100","VBE":"0.7 V"},"target":null})~",
+       R"~({"outcome":"INVALID_INPUT","message":"Zener-referenced series-pass (emitter-follower) regulator:)~"
+       R"~( the Zener is starved (Rs too large for this load): no regulation.","value":null,"unit":null,)~"
+       R"~("solved_for":"Vout","si":[["Vin",15.0],["Vz",10.0],["Rs",10000.0],["RL",100.0],["beta",100.0],)~"
+       R"~(["VBE",0.7]]})~"},
   });
 }
 

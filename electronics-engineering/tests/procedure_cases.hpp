@@ -1,8 +1,11 @@
 #pragma once
-// Table-driven calls of a capability through the dispatcher: each case gives the inputs
-// and the expected outcome as one line of text, the outputs written as the answer's
-// JSON writes them ("R=150.0 P_R=0.06", exponents without leading zeros: "2.5e-6"), a
-// refusal as "refused: " and its message.
+// Table-driven calls of a capability, at two levels:
+//   - through the dispatcher: each case gives the inputs and the expected outcome as one
+//     line of text, the outputs written as the answer's JSON writes them ("R=150.0
+//     P_R=0.06", exponents without leading zeros: "2.5e-6"), a refusal as "refused: "
+//     and its message;
+//   - through the engine's JSON entry: a request as the desktop writes it and the answer
+//     JSON byte for byte.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine.hpp"
+#include "lib.hpp"
 #include "platform/json.hpp"
 #include "procedures/procedures.hpp"
 
-namespace dispatch_cases {
+namespace procedure_cases {
 
 using Inputs = std::vector<std::pair<const char*, py::ProcArg>>;
 
@@ -53,4 +58,14 @@ inline void expect_cases(const std::vector<Case>& cases) {
   }
 }
 
-}  // namespace dispatch_cases
+struct AnswerCase {
+  const char* request;
+  const char* answer;
+};
+
+inline void expect_answers(const std::vector<AnswerCase>& cases) {
+  for (const AnswerCase& c : cases)
+    EXPECT_EQ(engine::solve_json(electronics_engineering::model(), c.request), c.answer) << c.request;
+}
+
+}  // namespace procedure_cases
