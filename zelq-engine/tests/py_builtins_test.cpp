@@ -9,14 +9,13 @@
 #include "py/value.hpp"
 #include "py/work.hpp"
 #include "pyre.hpp"
-#include "py_result_expect.hpp"
+#include "py_test_values.hpp"
 
 namespace {
 
 using py::PyError;
 using py::PyValue;
-using py_expect::expect_same;
-using py_expect::expect_same_value;
+using pytest::expect_same;
 
 mpz_class power(unsigned long base, unsigned long exponent) {
   mpz_class n;
@@ -88,15 +87,15 @@ TEST(Setitem, ListsAndDicts) {
   ASSERT_TRUE(py::setitem(d, real(1.0), text("b")).ok());
   ASSERT_TRUE(py::setitem(d, integer(2), text("c")).ok());
   ASSERT_EQ(d.dict_entries().size(), 2u);
-  expect_same_value(d.dict_entries()[0].first, integer(1), "the stored key stays");
-  expect_same_value(d.dict_entries()[0].second, text("b"), "replaced value");
-  expect_same_value(d.dict_entries()[1].first, integer(2), "appended key");
-  expect_same_value(d.dict_entries()[1].second, text("c"), "appended value");
+  expect_same(d.dict_entries()[0].first, integer(1), "the stored key stays");
+  expect_same(d.dict_entries()[0].second, text("b"), "replaced value");
+  expect_same(d.dict_entries()[1].first, integer(2), "appended key");
+  expect_same(d.dict_entries()[1].second, text("c"), "appended value");
 
   PyValue x = list({integer(1), integer(2)});
   PyValue shared = x;
   ASSERT_TRUE(py::setitem(x, integer(-1), integer(9)).ok());
-  expect_same_value(shared, list({integer(1), integer(9)}), "a change is seen through every copy");
+  expect_same(shared, list({integer(1), integer(9)}), "a change is seen through every copy");
 
   struct Failure {
     PyValue container, key;
@@ -115,7 +114,7 @@ TEST(Setitem, ListsAndDicts) {
     auto status = py::setitem(f.container, f.key, integer(0));
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error(), f.expected);
-    expect_same_value(f.container, before, "unchanged after a failure");
+    expect_same(f.container, before, "unchanged after a failure");
   }
 }
 
@@ -230,24 +229,24 @@ TEST(Iadd, ExtendsListsInPlaceAndAddsOtherwise) {
   auto result = py::iadd(x, tuple({integer(2)}));
   ASSERT_TRUE(result.ok());
   EXPECT_TRUE(result.value().same_block(x));
-  expect_same_value(y, list({integer(1), integer(2)}), "seen through every copy");
+  expect_same(y, list({integer(1), integer(2)}), "seen through every copy");
 
   PyValue doubled = list({integer(1), integer(2)});
   ASSERT_TRUE(py::iadd(doubled, doubled).ok());
-  expect_same_value(doubled, list({integer(1), integer(2), integer(1), integer(2)}), "x += x");
+  expect_same(doubled, list({integer(1), integer(2), integer(1), integer(2)}), "x += x");
 
   PyValue t = tuple({integer(1)});
   auto sum = py::iadd(t, tuple({integer(2)}));
   ASSERT_TRUE(sum.ok());
   EXPECT_FALSE(sum.value().same_block(t));
-  expect_same_value(sum.value(), tuple({integer(1), integer(2)}), "a tuple gives a new tuple");
-  expect_same_value(t, tuple({integer(1)}), "the old tuple is unchanged");
+  expect_same(sum.value(), tuple({integer(1), integer(2)}), "a tuple gives a new tuple");
+  expect_same(t, tuple({integer(1)}), "the old tuple is unchanged");
 
   expect_same(py::iadd(integer(1), integer(2)), integer(3), "numbers add");
 
   PyValue unchanged = list({integer(1)});
   EXPECT_FALSE(py::iadd(unchanged, text("ab")).ok());
-  expect_same_value(unchanged, list({integer(1)}), "a failed += changes nothing");
+  expect_same(unchanged, list({integer(1)}), "a failed += changes nothing");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "py/convert.hpp"
 #include "py/value.hpp"
-#include "py_result_expect.hpp"
+#include "py_test_values.hpp"
 #include "pyfrac.hpp"
 #include "pympf.hpp"
 #include "pysym.hpp"
@@ -18,7 +18,7 @@ namespace {
 
 using py::PyError;
 using py::PyValue;
-using py_expect::expect_same;
+using pytest::expect_same;
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -10,19 +10,6 @@ namespace {
 
 using namespace pytest;
 
-using Binary = Result<PyValue> (*)(const PyValue&, const PyValue&);
-
-struct BinaryCase {
-  const char* name;
-  Binary operation;
-  PyValue a, b;
-  Result<PyValue> expected;
-};
-
-void check_binary(std::initializer_list<BinaryCase> cases) {
-  for (const BinaryCase& c : cases) EXPECT_TRUE(matches(c.operation(c.a, c.b), c.expected)) << c.name;
-}
-
 constexpr std::int64_t int_min = std::numeric_limits<std::int64_t>::min();
 
 PyError type_error(const char* op) { return PyError::type(std::string("unsupported operand for ") + op); }

@@ -135,4 +135,22 @@ inline ::testing::AssertionResult matches(const Result<PyValue>& actual, const R
   return ::testing::AssertionFailure() << "got " << describe(actual) << ", expected " << describe(expected);
 }
 
+inline void expect_same(const Result<PyValue>& actual, const Result<PyValue>& expected, const std::string& label) {
+  EXPECT_TRUE(matches(actual, expected)) << label;
+}
+
+// A table of binary operations with their exact expected results.
+using Binary = Result<PyValue> (*)(const PyValue&, const PyValue&);
+
+struct BinaryCase {
+  const char* name;
+  Binary operation;
+  PyValue a, b;
+  Result<PyValue> expected;
+};
+
+inline void check_binary(std::initializer_list<BinaryCase> cases) {
+  for (const BinaryCase& c : cases) EXPECT_TRUE(matches(c.operation(c.a, c.b), c.expected)) << c.name;
+}
+
 }  // namespace pytest

@@ -10,13 +10,13 @@
 #include "py/value.hpp"
 #include "pyfrac.hpp"
 #include "pymath.hpp"
-#include "py_result_expect.hpp"
+#include "py_test_values.hpp"
 
 namespace {
 
 using py::PyError;
 using py::PyValue;
-using py_expect::expect_same;
+using pytest::expect_same;
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -243,7 +243,7 @@ TEST(NumLog, SpecialValues) {
   };
   for (const Special& c : cases) {
     double actual = c.function(c.x);
-    EXPECT_TRUE(py_expect::same_double(actual, c.expected)) << c.name << "(" << c.x << ") = " << actual;
+    EXPECT_TRUE(pytest::same_float(actual, c.expected)) << c.name << "(" << c.x << ") = " << actual;
   }
 }
 
