@@ -7,6 +7,7 @@
 
 #include "pympf.hpp"
 #include "pysym.hpp"
+#include "py/visit_guard.hpp"
 
 namespace py {
 namespace {
@@ -15,25 +16,10 @@ namespace {
 // again means a container holds itself; answering unequal there ends the recursion.
 thread_local std::vector<std::pair<const Block*, const Block*>> comparisons_in_progress;
 
-class ComparisonVisit {
+class ComparisonVisit : public VisitGuard<std::pair<const Block*, const Block*>> {
  public:
-  ComparisonVisit(const PyValue& a, const PyValue& b) {
-    const std::pair<const Block*, const Block*> pair(a.block(), b.block());
-    refused_ = comparisons_in_progress.size() >= max_equality_depth ||
-               std::find(comparisons_in_progress.begin(), comparisons_in_progress.end(), pair) !=
-                   comparisons_in_progress.end();
-    if (!refused_) comparisons_in_progress.push_back(pair);
-  }
-  ~ComparisonVisit() {
-    if (!refused_) comparisons_in_progress.pop_back();
-  }
-  ComparisonVisit(const ComparisonVisit&) = delete;
-  ComparisonVisit& operator=(const ComparisonVisit&) = delete;
-
-  bool refused() const { return refused_; }
-
- private:
-  bool refused_ = false;
+  ComparisonVisit(const PyValue& a, const PyValue& b)
+      : VisitGuard(comparisons_in_progress, {a.block(), b.block()}, max_equality_depth) {}
 };
 
 bool items_equal(const std::vector<PyValue>& a, const std::vector<PyValue>& b) {

@@ -11,6 +11,7 @@
 #include "pympf.hpp"
 #include "pyre.hpp"
 #include "pysym.hpp"
+#include "py/visit_guard.hpp"
 
 namespace py {
 namespace {
@@ -23,25 +24,10 @@ std::size_t bit_length(const mpz_class& n) { return n == 0 ? 0 : mpz_sizeinbase(
 // container that holds itself would otherwise be written without end.
 thread_local std::vector<const Block*> containers_in_progress;
 
-class ContainerVisit {
+class ContainerVisit : public VisitGuard<const Block*> {
  public:
-  explicit ContainerVisit(const PyValue& container) {
-    const Block* block = container.block();
-    refused_ = containers_in_progress.size() >= max_text_depth ||
-               std::find(containers_in_progress.begin(), containers_in_progress.end(), block) !=
-                   containers_in_progress.end();
-    if (!refused_) containers_in_progress.push_back(block);
-  }
-  ~ContainerVisit() {
-    if (!refused_) containers_in_progress.pop_back();
-  }
-  ContainerVisit(const ContainerVisit&) = delete;
-  ContainerVisit& operator=(const ContainerVisit&) = delete;
-
-  bool refused() const { return refused_; }
-
- private:
-  bool refused_ = false;
+  explicit ContainerVisit(const PyValue& container)
+      : VisitGuard(containers_in_progress, container.block(), max_text_depth) {}
 };
 
 void write_repr(std::string& out, const PyValue& value);
