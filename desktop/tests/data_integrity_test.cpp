@@ -1,0 +1,379 @@
+// The embedded data of the Diodes, Semiconductors and Power supplies capabilities: their
+// documented question forms in the model data, the member order of their records, the
+// formula trees of their catalogue records, and their worked examples, which must solve.
+//
+// Every capability of the three topics that the model data holds is checked; the list
+// below names them all with the outcomes of their question lists, in order.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine.hpp"
+#include "lib.hpp"
+#include "math/tree.hpp"
+#include "model_catalogue.hpp"
+#include "model_data.hpp"
+#include "platform/json.hpp"
+#include "platform/msg.hpp"
+
+namespace {
+
+// The outcome of reading each question of a capability's question list, in order:
+// S "SOLVED", N "NEEDS_INPUT", U "UNRECOGNIZED_FORMAT", I "INVALID_INPUT".
+struct Expected {
+  const char* key;
+  const char* outcomes;
+};
+
+constexpr Expected expected_capabilities[] = {
+    {"elx_zener_series_resistor_design", "SSNU"},
+    {"elx_zener_regulator", "SSNUI"},
+    {"elx_series_pass_regulator", "SSNU"},
+    {"elx_led_series_resistor", "SSNU"},
+    {"elx_shockley_diode_current", "SSNU"},
+    {"elx_diode_voltage", "SSNU"},
+    {"elx_diode_operating_point", "SSNU"},
+    {"elx_rectifier_averages", "SSNUS"},
+    {"elx_capacitor_filter_ripple", "SSNU"},
+    {"elx_thermal_voltage", "SSNUS"},
+    {"elx_semiconductor_conductivity", "SSNU"},
+    {"elx_einstein_diffusion", "SSNU"},
+    {"elx_drift_current", "SSNU"},
+    {"elx_intrinsic_carrier_concentration", "SSNU"},
+    {"elx_doped_carrier_concentrations", "SSNU"},
+    {"elx_builtin_potential", "SSNU"},
+    {"elx_depletion_width", "SSNU"},
+    {"elx_junction_capacitance", "SSNU"},
+    {"elx_linear_regulator_efficiency", "SSNU"},
+    {"elx_adjustable_regulator_output", "SSNU"},
+    {"elx_heat_sink_temperatures", "SSNUS"},
+    {"elx_heat_sink_required", "SSNU"},
+};
+
+const std::map<char, std::string> outcome_codes = {
+    {'S', "SOLVED"}, {'N', "NEEDS_INPUT"}, {'U', "UNRECOGNIZED_FORMAT"}, {'I', "INVALID_INPUT"}};
+
+const pack::Procedure* find_procedure(std::string_view key) {
+  for (const pack::Procedure& procedure : electronics_engineering::model().procedures)
+    if (procedure.key == key) return &procedure;
+  return nullptr;
+}
+
+// The listed capabilities that the model data holds.
+std::vector<const Expected*> present_capabilities() {
+  std::vector<const Expected*> present;
+  for (const Expected& expected : expected_capabilities)
+    if (find_procedure(expected.key) != nullptr) present.push_back(&expected);
+  return present;
+}
+
+const json::Value& embedded_model_data() {
+  static const json::Value root = json::parse(electronics_engineering::model_data_text()).value();
+  return root;
+}
+
+const json::Value& embedded_catalogue() {
+  static const json::Value root = json::parse(electronics_engineering::model_catalogue_text()).value();
+  return root;
+}
+
+std::string text_member(const json::Value& object, std::string_view name) {
+  const json::Value* member = object.find(name);
+  return member != nullptr && member->is_string() ? member->as_string() : "";
+}
+
+std::vector<std::string> member_names(const json::Value& object) {
+  std::vector<std::string> names;
+  for (const json::Member& member : object.as_object()) names.push_back(member.name);
+  return names;
+}
+
+// ---------------------------------------------------------------------------------
+// Questions as number tokens and the text between them
+
+// A number stands alone: not glued to a name ("R1"), an exponent ("cm^-3") or another
+// number.
+bool starts_number(std::string_view text, std::size_t at) {
+  const bool after_word = at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_' ||
+                                     text[at - 1] == '^' || text[at - 1] == '.');
+  if (after_word) return false;
+  if (std::isdigit(static_cast<unsigned char>(text[at]))) return true;
+  return text[at] == '-' && at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1]));
+}
+
+struct Tokens {
+  std::vector<std::string> texts;    // the text around the numbers, one more than numbers
+  std::vector<std::string> numbers;
+};
+
+Tokens tokenize(std::string_view text) {
+  Tokens tokens;
+  std::string current;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!starts_number(text, i)) {
+      current += text[i++];
+      continue;
+    }
+    const std::size_t start = i;
+    if (text[i] == '-') ++i;
+    auto digits = [&] {
+      while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    };
+    digits();
+    if (i < text.size() && text[i] == '.') {
+      ++i;
+      digits();
+    }
+    if (i + 1 < text.size() && text[i] == 'e' &&
+        (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '+' || text[i + 1] == '-')) {
+      ++i;
+      if (text[i] == '+' || text[i] == '-') ++i;
+      digits();
+    }
+    tokens.texts.push_back(current);
+    current.clear();
+    tokens.numbers.emplace_back(text.substr(start, i - start));
+  }
+  tokens.texts.push_back(current);
+  return tokens;
+}
+
+// The input named just before a number: "..., NAME = " ends the text before it.
+std::string name_before(const std::string& text) {
+  const std::string marker = " = ";
+  if (text.size() < marker.size() || text.compare(text.size() - marker.size(), marker.size(), marker) != 0) return "";
+  const std::size_t end = text.size() - marker.size();
+  std::size_t start = end;
+  while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_')) --start;
+  return text.substr(start, end - start);
+}
+
+// An input's value as a number: a JSON number, or the number that starts its text.
+std::optional<double> number_of(const json::Value& value) {
+  if (value.is_number()) return value.to_double();
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.as_string();
+  const Tokens tokens = tokenize(text);
+  if (tokens.numbers.empty() || !tokens.texts[0].empty()) return std::nullopt;
+  return std::stod(tokens.numbers[0]);
+}
+
+const pack::ProcInput* find_input(const pack::Procedure& procedure, std::string_view name) {
+  for (const pack::ProcInput& input : procedure.inputs)
+    if (input.symbol == name) return &input;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// Documented question forms
+
+// The forms of the model data whose question is q.
+std::vector<const json::Value*> forms_of_question(const std::string& q) {
+  std::vector<const json::Value*> found;
+  for (const json::Value& form : embedded_model_data().find("forms")->as_array())
+    if (text_member(form, "q") == q) found.push_back(&form);
+  return found;
+}
+
+// The inputs that a solved form names in its question, in the order the question names
+// them, without the choice inputs (which get no check).
+std::vector<std::string> checked_inputs_in_question_order(const pack::Procedure& procedure, const json::Value& form) {
+  std::string q = " ";  // every name in the question follows a blank
+  q += text_member(form, "q");
+  std::vector<std::pair<std::size_t, std::string>> positions;
+  for (const json::Member& input : form.find("inputs")->as_object()) {
+    const pack::ProcInput* declared = find_input(procedure, input.name);
+    if (declared == nullptr || declared->type == "choice") continue;
+    positions.emplace_back(q.find(msg::fill(" {} = ", input.name)), input.name);
+  }
+  std::sort(positions.begin(), positions.end());
+  std::vector<std::string> names;
+  for (const auto& [position, name] : positions) names.push_back(name);
+  return names;
+}
+
+// One check of a solved form: its question differs from the form's in one number only,
+// that number belongs to `changed`, and its inputs differ from the form's in that input
+// only, whose new value is the new number.
+void expect_check(const json::Value& form, const json::Value& check, const std::string& changed) {
+  const std::string where = text_member(check, "q");
+  EXPECT_EQ(member_names(check), (std::vector<std::string>{"inputs", "q"})) << where;
+  const Tokens original = tokenize(text_member(form, "q"));
+  const Tokens modified = tokenize(text_member(check, "q"));
+  ASSERT_EQ(original.texts, modified.texts) << where;
+  std::vector<std::size_t> differing;
+  for (std::size_t i = 0; i < original.numbers.size(); ++i)
+    if (original.numbers[i] != modified.numbers[i]) differing.push_back(i);
+  ASSERT_EQ(differing.size(), 1u) << where;
+  const std::size_t at = differing[0];
+  EXPECT_EQ(name_before(original.texts[at]), changed) << where;
+
+  const json::Value* inputs = check.find("inputs");
+  ASSERT_TRUE(inputs != nullptr && inputs->is_object()) << where;
+  const json::Object& before = form.find("inputs")->as_object();
+  EXPECT_EQ(member_names(*inputs), member_names(*form.find("inputs"))) << where;
+  for (const json::Member& input : inputs->as_object()) {
+    const json::Value* old_value = before.find(input.name);
+    if (input.name != changed) {
+      EXPECT_TRUE(old_value != nullptr && *old_value == input.value) << where << ": " << input.name;
+      continue;
+    }
+    EXPECT_FALSE(old_value != nullptr && *old_value == input.value) << where;
+    EXPECT_EQ(number_of(input.value), std::stod(modified.numbers[at])) << where;
+    EXPECT_EQ(input.value.is_number(), old_value != nullptr && old_value->is_number()) << where;
+  }
+}
+
+void expect_solved_form(const pack::Procedure& procedure, const json::Value& form) {
+  const std::string q = text_member(form, "q");
+  EXPECT_EQ(member_names(form), (std::vector<std::string>{"checks", "inputs", "key", "outcome", "q"})) << q;
+  EXPECT_EQ(text_member(form, "key"), procedure.key) << q;
+  const json::Value* inputs = form.find("inputs");
+  const json::Value* checks = form.find("checks");
+  ASSERT_TRUE(inputs != nullptr && inputs->is_object() && checks != nullptr && checks->is_array()) << q;
+  for (const json::Member& input : inputs->as_object()) {
+    const pack::ProcInput* declared = find_input(procedure, input.name);
+    ASSERT_NE(declared, nullptr) << q << ": " << input.name;
+    // Inputs of kind number are JSON numbers; quantities, integers and choices texts.
+    EXPECT_EQ(input.value.is_number(), declared->kind == "number" && declared->type != "integer" &&
+                                           declared->type != "choice")
+        << q << ": " << input.name;
+  }
+  const std::vector<std::string> checked = checked_inputs_in_question_order(procedure, form);
+  ASSERT_EQ(checks->as_array().size(), checked.size()) << q;
+  for (std::size_t i = 0; i < checked.size(); ++i) expect_check(form, checks->as_array()[i], checked[i]);
+}
+
+TEST(DataIntegrity, DocumentedFormsFollowTheQuestionLists) {
+  const std::vector<const Expected*> present = present_capabilities();
+  // Diodes, Semiconductors and Power supplies as far as the model data holds them.
+  EXPECT_GE(present.size(), 11u);
+  for (const Expected* expected : present) {
+    const pack::Procedure& procedure = *find_procedure(expected->key);
+    std::vector<std::string> questions;
+    for (const std::string& q : procedure.questions)
+      if (std::find(questions.begin(), questions.end(), q) == questions.end()) questions.push_back(q);
+    const std::string outcomes = expected->outcomes;
+    ASSERT_EQ(questions.size(), outcomes.size()) << procedure.key;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+      const std::vector<const json::Value*> forms = forms_of_question(questions[i]);
+      ASSERT_EQ(forms.size(), 1u) << questions[i];
+      const json::Value& form = *forms[0];
+      EXPECT_EQ(text_member(form, "outcome"), outcome_codes.at(outcomes[i])) << questions[i];
+      if (outcomes[i] == 'S')
+        expect_solved_form(procedure, form);
+      else
+        EXPECT_EQ(member_names(form), (std::vector<std::string>{"outcome", "q"})) << questions[i];
+    }
+  }
+  // A form that names one of these capabilities asks one of its questions.
+  for (const json::Value& form : embedded_model_data().find("forms")->as_array()) {
+    const pack::Procedure* procedure = find_procedure(text_member(form, "key"));
+    if (procedure == nullptr) continue;
+    const std::vector<std::string>& questions = procedure->questions;
+    EXPECT_NE(std::find(questions.begin(), questions.end(), text_member(form, "q")), questions.end())
+        << text_member(form, "q");
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// Record member order
+
+bool members_sorted(const json::Value& value) {
+  if (value.is_array())
+    return std::all_of(value.as_array().begin(), value.as_array().end(), members_sorted);
+  if (!value.is_object()) return true;
+  const std::vector<std::string> names = member_names(value);
+  if (!std::is_sorted(names.begin(), names.end()) || std::adjacent_find(names.begin(), names.end()) != names.end())
+    return false;
+  return std::all_of(value.as_object().begin(), value.as_object().end(),
+                     [](const json::Member& member) { return members_sorted(member.value); });
+}
+
+const std::vector<std::string> catalogue_member_order = {"name",     "kind",     "purpose", "eq",        "conditions",
+                                                         "outputs",  "question", "math",    "cond_math", "example"};
+
+// Model-data records are sorted by member name at every level; catalogue records keep
+// the catalogue's member order.
+TEST(DataIntegrity, RecordMembersStandInOrder) {
+  std::set<std::string> keys, questions;
+  for (const Expected* expected : present_capabilities()) {
+    keys.insert(expected->key);
+    for (const std::string& q : find_procedure(expected->key)->questions) questions.insert(q);
+  }
+  for (const json::Value& procedure : embedded_model_data().find("procedures")->as_array()) {
+    if (keys.count(text_member(procedure, "key")) == 0) continue;
+    EXPECT_TRUE(members_sorted(procedure)) << text_member(procedure, "key");
+  }
+  for (const json::Value& form : embedded_model_data().find("forms")->as_array()) {
+    if (questions.count(text_member(form, "q")) == 0) continue;
+    EXPECT_TRUE(members_sorted(form)) << text_member(form, "q");
+  }
+  for (const std::string& key : keys) {
+    const json::Value* record = embedded_catalogue().find("caps")->find(key);
+    ASSERT_NE(record, nullptr) << key;
+    std::vector<std::string> expected_order;
+    for (const std::string& name : catalogue_member_order)
+      if (record->find(name) != nullptr) expected_order.push_back(name);
+    EXPECT_EQ(member_names(*record), expected_order) << key;
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// Catalogue formula trees and worked examples
+
+TEST(DataIntegrity, CatalogueFormulaTreesAreWellFormed) {
+  for (const Expected* expected : present_capabilities()) {
+    const json::Value& record = *embedded_catalogue().find("caps")->find(expected->key);
+    const json::Value* math = record.find("math");
+    ASSERT_NE(math, nullptr) << expected->key;
+    const math::Check checked = math::check_node(*math);
+    EXPECT_TRUE(checked.ok()) << expected->key << ": " << (checked.ok() ? "" : checked.error().text);
+    EXPECT_EQ(math->as_array()[0], json::Value("g")) << expected->key;
+    const json::Value* cond_math = record.find("cond_math");
+    if (cond_math == nullptr) continue;
+    EXPECT_EQ(cond_math->as_array().size(), record.find("conditions")->as_array().size()) << expected->key;
+    for (const json::Value& tree : cond_math->as_array()) {
+      if (tree.is_null()) continue;
+      const math::Check condition = math::check_node(tree);
+      EXPECT_TRUE(condition.ok()) << expected->key << ": " << (condition.ok() ? "" : condition.error().text);
+    }
+  }
+}
+
+// The worked example as the desktop sends it (each value with its unit when it has one)
+// solves, and the answer names the catalogue's outputs with their units.
+TEST(DataIntegrity, CatalogueWorkedExamplesSolve) {
+  for (const Expected* expected : present_capabilities()) {
+    const json::Value& record = *embedded_catalogue().find("caps")->find(expected->key);
+    json::Object inputs;
+    for (const json::Member& input : record.find("example")->as_object()) {
+      const std::string& value = input.value.as_array()[0].as_string();
+      const std::string& unit = input.value.as_array()[1].as_string();
+      inputs.append(input.name, json::Value(unit.empty() ? value : value + " " + unit));
+    }
+    const json::Value request(json::Object{
+        {"key", json::Value(expected->key)}, {"inputs", json::Value(std::move(inputs))}, {"target", json::Value()}});
+    const std::string answer_text = engine::solve_json(electronics_engineering::model(), json::write(request));
+    const json::Value answer = json::parse(answer_text).value();
+    ASSERT_EQ(text_member(answer, "outcome"), "SOLVED") << answer_text;
+
+    std::vector<std::string> answered, listed;
+    for (const json::Value& value : answer.find("values")->as_array())
+      answered.push_back(value.as_array()[0].as_string() + " " + value.as_array()[2].as_string());
+    for (const json::Value& output : record.find("outputs")->as_array())
+      listed.push_back(text_member(output, "symbol") + " " + text_member(output, "unit"));
+    EXPECT_EQ(answered, listed) << expected->key;
+  }
+}
+
+}  // namespace
