@@ -2,8 +2,8 @@
 // documented question forms in the model data, the member order of their records, the
 // formula trees of their catalogue records, and their worked examples, which must solve.
 //
-// Every capability of the three topics that the model data holds is checked; the list
-// below names them all with the outcomes of their question lists, in order.
+// The list below names the capabilities of the three topics with the outcomes of their
+// question lists, in order; the model data must hold them all.
 
 #include <gtest/gtest.h>
 
@@ -233,6 +233,13 @@ void expect_check(const json::Value& form, const json::Value& check, const std::
   }
 }
 
+// The outcome of solving the capability with these inputs through the JSON entry.
+std::string outcome_of(const std::string& key, const json::Value& inputs) {
+  const json::Value request(json::Object{{"key", json::Value(key)}, {"inputs", inputs}, {"target", json::Value()}});
+  const std::string answer = engine::solve_json(electronics_engineering::model(), json::write(request));
+  return text_member(json::parse(answer).value(), "outcome");
+}
+
 void expect_solved_form(const pack::Procedure& procedure, const json::Value& form) {
   const std::string q = text_member(form, "q");
   EXPECT_EQ(member_names(form), (std::vector<std::string>{"checks", "inputs", "key", "outcome", "q"})) << q;
@@ -251,12 +258,15 @@ void expect_solved_form(const pack::Procedure& procedure, const json::Value& for
   const std::vector<std::string> checked = checked_inputs_in_question_order(procedure, form);
   ASSERT_EQ(checks->as_array().size(), checked.size()) << q;
   for (std::size_t i = 0; i < checked.size(); ++i) expect_check(form, checks->as_array()[i], checked[i]);
+  // The reading's inputs are answered. A check's inputs need not be: a check varies one
+  // number of the question to show that the reading follows it (a Zener voltage raised
+  // above the input, for one, is refused).
+  EXPECT_EQ(outcome_of(procedure.key, *inputs), "SOLVED") << q;
 }
 
 TEST(DataIntegrity, DocumentedFormsFollowTheQuestionLists) {
   const std::vector<const Expected*> present = present_capabilities();
-  // Diodes, Semiconductors and Power supplies as far as the model data holds them.
-  EXPECT_GE(present.size(), 11u);
+  EXPECT_EQ(present.size(), std::size(expected_capabilities));
   for (const Expected* expected : present) {
     const pack::Procedure& procedure = *find_procedure(expected->key);
     std::vector<std::string> questions;
