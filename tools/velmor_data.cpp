@@ -506,15 +506,16 @@ Status build_catalogue(const CatalogueSources& sources) {
   return write_file(sources.output, json::write(catalogue, json::Layout::compact));
 }
 
-Result<CatalogueSources> catalogue_arguments(const std::vector<std::string>& args) {
-  CatalogueSources sources;
-  if (args.empty()) return Error{"catalogue needs an output file"};
-  sources.output = args[0];
-  const std::map<std::string, std::string*> options = {{"--root", &sources.root}, {"--model-data", &sources.model_data}};
+// Reads "OUT [--option FILE | TOPIC]..." for a command: the output file, each named
+// option's file (all of them required) and the topic fragments in the order given.
+Status read_command_arguments(const char* command, const std::vector<std::string>& args, std::string& output,
+                              const std::map<std::string, std::string*>& options, std::vector<std::string>& topics) {
+  if (args.empty()) return Error{msg::fill("{} needs an output file", command)};
+  output = args[0];
   for (std::size_t i = 1; i < args.size(); ++i) {
     auto option = options.find(args[i]);
     if (option == options.end()) {
-      sources.topics.push_back(args[i]);
+      topics.push_back(args[i]);
     } else if (i + 1 < args.size()) {
       *option->second = args[++i];
     } else {
@@ -522,7 +523,14 @@ Result<CatalogueSources> catalogue_arguments(const std::vector<std::string>& arg
     }
   }
   for (const auto& [name, file] : options)
-    if (file->empty()) return Error{msg::fill("catalogue needs {}", name)};
+    if (file->empty()) return Error{msg::fill("{} needs {}", command, name)};
+  return {};
+}
+
+Result<CatalogueSources> catalogue_arguments(const std::vector<std::string>& args) {
+  CatalogueSources sources;
+  TRY(read_command_arguments("catalogue", args, sources.output,
+                             {{"--root", &sources.root}, {"--model-data", &sources.model_data}}, sources.topics));
   return sources;
 }
 
@@ -606,24 +614,12 @@ Status build_model_data(const ModelDataSources& sources) {
 
 Result<ModelDataSources> model_data_arguments(const std::vector<std::string>& args) {
   ModelDataSources sources;
-  if (args.empty()) return Error{"model-data needs an output file"};
-  sources.output = args[0];
-  const std::map<std::string, std::string*> options = {{"--root", &sources.root},
-                                                       {"--kinds", &sources.kinds},
-                                                       {"--labels", &sources.labels},
-                                                       {"--terms", &sources.terms}};
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    auto option = options.find(args[i]);
-    if (option == options.end()) {
-      sources.topics.push_back(args[i]);
-    } else if (i + 1 < args.size()) {
-      *option->second = args[++i];
-    } else {
-      return Error{msg::fill("{} needs a file", args[i])};
-    }
-  }
-  for (const auto& [name, file] : options)
-    if (file->empty()) return Error{msg::fill("model-data needs {}", name)};
+  TRY(read_command_arguments("model-data", args, sources.output,
+                             {{"--root", &sources.root},
+                              {"--kinds", &sources.kinds},
+                              {"--labels", &sources.labels},
+                              {"--terms", &sources.terms}},
+                             sources.topics));
   return sources;
 }
 
