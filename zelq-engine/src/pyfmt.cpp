@@ -318,7 +318,7 @@ std::string short_form(double x, std::string_view spec_text) {
   return text;
 }
 
-// The specification without its width, fill and alignment, for the padded path.
+// The format spec without its width, fill and alignment, for the padded path.
 std::string core_spec(const FormatSpec& spec) {
   std::string core;
   if (spec.sign == '+') core += '+';

@@ -68,7 +68,7 @@ enum class Commas { Without, With };
 // with ties to even; "inf", "-inf" or "nan" for the non-finite values.
 std::string format_fixed(double x, int decimals, Commas commas);
 
-// sign, prefix and body padded to the specification's width by its fill and alignment
+// sign, prefix and body padded to the format spec's width by its fill and alignment
 // (default_align when it has none).
 std::string pad(const FormatSpec& spec, std::string_view sign, std::string_view prefix, std::string_view body,
                 char default_align);
