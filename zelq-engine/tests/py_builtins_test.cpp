@@ -13,15 +13,11 @@
 
 namespace {
 
+using pytest::power;
+
 using py::PyError;
 using py::PyValue;
 using pytest::expect_same;
-
-mpz_class power(unsigned long base, unsigned long exponent) {
-  mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), base, exponent);
-  return n;
-}
 
 PyValue integer(std::int64_t n) { return PyValue::integer(n); }
 PyValue real(double x) { return PyValue::from_float(x); }

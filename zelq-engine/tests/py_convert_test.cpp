@@ -16,6 +16,8 @@
 
 namespace {
 
+using pytest::power;
+
 using py::PyError;
 using py::PyValue;
 using pytest::expect_same;
@@ -23,12 +25,6 @@ using pytest::expect_same;
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
-
-mpz_class power(unsigned long base, unsigned long exponent) {
-  mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), base, exponent);
-  return n;
-}
 
 PyValue big(const mpz_class& n) { return py::from_bigint(n); }
 PyValue fraction(long numerator, long denominator) {

@@ -9,20 +9,17 @@
 #include "pyfrac.hpp"
 #include "pympf.hpp"
 #include "pysym.hpp"
+#include "py_test_values.hpp"
 
 namespace {
+
+using pytest::two_to;
 
 using py::Ordering;
 using py::PyValue;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
-
-mpz_class power_of_two(unsigned long exponent) {
-  mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), 2, exponent);
-  return n;
-}
 
 PyValue integer(std::int64_t n) { return PyValue::integer(n); }
 PyValue real(double x) { return PyValue::from_float(x); }
@@ -51,9 +48,9 @@ TEST(Equality, FollowsPythonsEquals) {
       {PyValue::boolean(true), integer(1), true},
       {integer(1), real(1.0), true},
       {integer((1LL << 53) + 1), real(9007199254740992.0), true},  // the Int goes through its nearest double
-      {py::from_bigint(power_of_two(64)), real(18446744073709551616.0), true},
-      {py::from_bigint(power_of_two(64) + 1), real(18446744073709551616.0), false},  // exact
-      {py::from_bigint(power_of_two(64)), py::from_bigint(power_of_two(64)), true},
+      {py::from_bigint(two_to(64)), real(18446744073709551616.0), true},
+      {py::from_bigint(two_to(64) + 1), real(18446744073709551616.0), false},  // exact
+      {py::from_bigint(two_to(64)), py::from_bigint(two_to(64)), true},
       {fraction(1, 2), real(0.5), true},
       {fraction(1, 3), real(1.0 / 3.0), false},
       {fraction(4, 2), integer(2), true},
@@ -152,7 +149,7 @@ TEST(ExactOrder, ComparesRealNumbersExactly) {
       {real(nan), fraction(1, 2), std::nullopt},
       {fraction(1, 2), real(nan), std::nullopt},
       {fraction(1, 3), real(1.0 / 3.0), Ordering::Greater},  // the double lies below 1/3
-      {py::from_bigint(power_of_two(64) + 1), real(18446744073709551616.0), Ordering::Greater},
+      {py::from_bigint(two_to(64) + 1), real(18446744073709551616.0), Ordering::Greater},
       {PyValue::boolean(true), fraction(1, 1), Ordering::Equal},
       {integer(-2), fraction(-3, 2), Ordering::Less},
   };
@@ -171,8 +168,8 @@ TEST(ExactOrder, RefusesValuesWithoutARationalValue) {
 TEST(NumberConversions, ToExpressionRationalComplexAndIntegerPair) {
   auto number_of = [](const PyValue& v) { return py::to_expr(v).value().as_number(); };
   EXPECT_EQ(number_of(real(0.5)), py::Rational::from_parts(1, 2));
-  EXPECT_EQ(number_of(real(0.1)), py::Rational::from_parts(mpz_class(3602879701896397), power_of_two(55)));
-  EXPECT_EQ(number_of(py::from_bigint(power_of_two(70))), py::Rational::from_integer(power_of_two(70)));
+  EXPECT_EQ(number_of(real(0.1)), py::Rational::from_parts(mpz_class(3602879701896397), two_to(55)));
+  EXPECT_EQ(number_of(py::from_bigint(two_to(70))), py::Rational::from_integer(two_to(70)));
   EXPECT_EQ(number_of(PyValue::boolean(true)), py::Rational::from_i64(1));
   EXPECT_EQ(number_of(fraction(-1, 3)), py::Rational::from_parts(-1, 3));
   EXPECT_TRUE(sym::expr_eq(py::to_expr(pysym::new_sym(sym::SymExpr::pi())).value(), sym::SymExpr::pi()));
@@ -196,11 +193,11 @@ TEST(NumberConversions, ToExpressionRationalComplexAndIntegerPair) {
   EXPECT_EQ(complex_of(expr_number(3, 2)), std::pair(1.5, 0.0));
   EXPECT_FALSE(complex_of(py::new_str("1")));
   EXPECT_FALSE(complex_of(pysym::new_sym(sym::SymExpr::symbol("x"))));
-  EXPECT_FALSE(complex_of(py::from_bigint(power_of_two(1024))));  // Overflow is dropped
+  EXPECT_FALSE(complex_of(py::from_bigint(two_to(1024))));  // Overflow is dropped
 
   EXPECT_EQ(py::int_pair(PyValue::boolean(true), integer(-5)), std::pair(std::int64_t{1}, std::int64_t{-5}));
   EXPECT_FALSE(py::int_pair(integer(1), real(1.0)));
-  EXPECT_FALSE(py::int_pair(py::from_bigint(power_of_two(64)), integer(1)));
+  EXPECT_FALSE(py::int_pair(py::from_bigint(two_to(64)), integer(1)));
 }
 
 TEST(ExpressionEquality, IsStructural) {

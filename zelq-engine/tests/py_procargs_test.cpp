@@ -11,6 +11,7 @@
 #include "pyfrac.hpp"
 #include "pympf.hpp"
 #include "pysym.hpp"
+#include "py_test_values.hpp"
 
 namespace {
 
@@ -23,11 +24,7 @@ PyValue integer(std::int64_t n) { return PyValue::integer(n); }
 PyValue real(double x) { return PyValue::from_float(x); }
 PyValue str(const char* text) { return py::new_str(text); }
 
-PyValue big_power_of_ten(unsigned long exponent) {
-  mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), 10, exponent);
-  return py::from_bigint(n);
-}
+PyValue big_power_of_ten(unsigned long exponent) { return py::from_bigint(pytest::ten_to(exponent)); }
 
 // ---------------------------------------------------------------------------------
 // from_proc_arg

@@ -32,16 +32,13 @@ inline PyValue List(std::initializer_list<PyValue> items) { return py::new_list(
 inline PyValue Tuple(std::initializer_list<PyValue> items) { return py::new_tuple(items); }
 inline PyValue Set(std::initializer_list<PyValue> items) { return py::new_set(items); }
 
-inline mpz_class two_to(unsigned long exponent) {
+inline mpz_class power(unsigned long base, unsigned long exponent) {
   mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), 2, exponent);
+  mpz_ui_pow_ui(n.get_mpz_t(), base, exponent);
   return n;
 }
-inline mpz_class ten_to(unsigned long exponent) {
-  mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), 10, exponent);
-  return n;
-}
+inline mpz_class two_to(unsigned long exponent) { return power(2, exponent); }
+inline mpz_class ten_to(unsigned long exponent) { return power(10, exponent); }
 // An integer in normal form (a BigInt only outside 64 bits).
 inline PyValue Big(const mpz_class& n) { return py::from_bigint(n); }
 inline PyValue Frac(const mpz_class& numerator, const mpz_class& denominator) {

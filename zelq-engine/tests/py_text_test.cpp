@@ -8,19 +8,16 @@
 #include "pyfrac.hpp"
 #include "pympf.hpp"
 #include "pysym.hpp"
+#include "py_test_values.hpp"
 
 namespace {
+
+using pytest::ten_to;
 
 using py::PyValue;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
-
-mpz_class power_of_ten(unsigned long exponent) {
-  mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), 10, exponent);
-  return n;
-}
 
 PyValue fraction(long numerator, long denominator) {
   return py::new_fraction(py::Rational::from_parts(numerator, denominator));
@@ -118,9 +115,9 @@ TEST(BigIntText, FourThousandThreeHundredDigitLimit) {
       "Exceeds the limit (4300 digits) for integer string conversion; use sys.set_int_max_str_digits() to increase "
       "the limit");
   // 10^4300 - 1 and 10^4300 both have 14285 bits: the digit count decides between them.
-  const mpz_class largest = power_of_ten(4300) - 1;
-  const mpz_class smallest_refused = power_of_ten(4300);
-  const mpz_class huge = power_of_ten(5000);
+  const mpz_class largest = ten_to(4300) - 1;
+  const mpz_class smallest_refused = ten_to(4300);
+  const mpz_class huge = ten_to(5000);
 
   std::string negative_text = "-";
   negative_text += largest.get_str();

@@ -6,17 +6,14 @@
 #include "py/value.hpp"
 #include "pyfrac.hpp"
 #include "pysym.hpp"
+#include "py_test_values.hpp"
 
 namespace {
 
+using pytest::two_to;
+
 using py::PyError;
 using py::PyValue;
-
-mpz_class power_of_two(unsigned long exponent) {
-  mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), 2, exponent);
-  return n;
-}
 
 TEST(PyValue, TypeNamesInTagOrder) {
   const char* expected[] = {"NoneType", "bool", "int",      "int",        "float",    "complex",
@@ -35,7 +32,7 @@ TEST(PyValue, Truthiness) {
       {PyValue::none(), false},
       {PyValue::boolean(true), true},
       {PyValue::integer(0), false},
-      {py::from_bigint(power_of_two(70)), true},
+      {py::from_bigint(two_to(70)), true},
       {PyValue::from_float(nan), true},
       {PyValue::from_float(-0.0), false},
       {PyValue::complex(0.0, nan), true},
@@ -56,23 +53,23 @@ TEST(PyValue, Truthiness) {
 }
 
 TEST(PyValue, IntegerNormalForm) {
-  EXPECT_TRUE(py::from_bigint(power_of_two(63) - 1).is_int());
-  EXPECT_TRUE(py::from_bigint(-power_of_two(63)).is_int());
-  EXPECT_EQ(py::from_bigint(-power_of_two(63)).as_int(), std::numeric_limits<std::int64_t>::min());
-  EXPECT_TRUE(py::from_bigint(power_of_two(63)).is_bigint());
+  EXPECT_TRUE(py::from_bigint(two_to(63) - 1).is_int());
+  EXPECT_TRUE(py::from_bigint(-two_to(63)).is_int());
+  EXPECT_EQ(py::from_bigint(-two_to(63)).as_int(), std::numeric_limits<std::int64_t>::min());
+  EXPECT_TRUE(py::from_bigint(two_to(63)).is_bigint());
   EXPECT_TRUE(py::from_bigint(mpz_class(0)).is_int());
-  EXPECT_THROW(py::BigIntBlock block(power_of_two(62)), zelq::ProgrammingError);
+  EXPECT_THROW(py::BigIntBlock block(two_to(62)), zelq::ProgrammingError);
 }
 
 TEST(PyValue, ConversionToInteger) {
   EXPECT_EQ(py::to_i64(PyValue::boolean(true)).value(), 1);
-  EXPECT_EQ(py::to_i64(py::from_bigint(power_of_two(63))).error(), PyError::unsupported("an integer beyond 64 bits"));
+  EXPECT_EQ(py::to_i64(py::from_bigint(two_to(63))).error(), PyError::unsupported("an integer beyond 64 bits"));
   EXPECT_EQ(py::to_i64(PyValue::from_float(3.0)).error(), PyError::type("an integer is required"));
 }
 
 TEST(PyValue, ConversionToFloat) {
-  EXPECT_EQ(py::to_f64(py::from_bigint(power_of_two(1024))).error(), PyError::overflow());
-  EXPECT_EQ(py::to_f64(py::from_bigint(power_of_two(1023))).value(), std::ldexp(1.0, 1023));
+  EXPECT_EQ(py::to_f64(py::from_bigint(two_to(1024))).error(), PyError::overflow());
+  EXPECT_EQ(py::to_f64(py::from_bigint(two_to(1023))).value(), std::ldexp(1.0, 1023));
   EXPECT_EQ(py::to_f64(PyValue::complex(1, 2)).error(), PyError::type("a number is required"));
   EXPECT_EQ(py::to_f64(py::new_fraction(py::Rational::from_parts(1, 3))).value(), 1.0 / 3.0);
   EXPECT_EQ(py::to_f64(PyValue::integer(-7)).value(), -7.0);
@@ -100,20 +97,20 @@ TEST(PyValue, NearestDoubleOfRatios) {
     mpz_class numerator, denominator;
     double expected;
   };
-  const mpz_class two53 = power_of_two(53);
+  const mpz_class two53 = two_to(53);
   const Case cases[] = {
       {two53 + 1, 1, 9007199254740992.0},           // tie, even stays
       {two53 + 3, 1, 9007199254740996.0},           // tie, rounds up to even
-      {power_of_two(64) - 1, 1, 18446744073709551616.0},
+      {two_to(64) - 1, 1, 18446744073709551616.0},
       {-(two53 + 3), 1, -9007199254740996.0},
       {1, 3, 1.0 / 3.0},
       {2, 3, 2.0 / 3.0},
-      {1, power_of_two(1074), 5e-324},               // the smallest subnormal
-      {1, power_of_two(1075), 0.0},                  // half of it: tie to even gives zero
-      {3, power_of_two(1076), 5e-324},               // three quarters of it
-      {3, power_of_two(1075), 1e-323},               // one and a half: tie rounds to even (2)
-      {power_of_two(1024) - power_of_two(970), 1, std::numeric_limits<double>::infinity()},
-      {power_of_two(1024) - power_of_two(971), 1, std::numeric_limits<double>::max()},
+      {1, two_to(1074), 5e-324},               // the smallest subnormal
+      {1, two_to(1075), 0.0},                  // half of it: tie to even gives zero
+      {3, two_to(1076), 5e-324},               // three quarters of it
+      {3, two_to(1075), 1e-323},               // one and a half: tie rounds to even (2)
+      {two_to(1024) - two_to(970), 1, std::numeric_limits<double>::infinity()},
+      {two_to(1024) - two_to(971), 1, std::numeric_limits<double>::max()},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(py::ratio_to_double(c.numerator, c.denominator), c.expected)

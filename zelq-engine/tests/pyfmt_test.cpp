@@ -7,6 +7,7 @@
 #include "pyfmt.hpp"
 #include "pyfrac.hpp"
 #include "py/value.hpp"
+#include "py_test_values.hpp"
 
 namespace {
 
@@ -18,11 +19,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 PyValue i(std::int64_t n) { return PyValue::integer(n); }
 PyValue f(double x) { return PyValue::from_float(x); }
 PyValue frac(long n, long d) { return py::new_fraction(py::Rational::from_parts(n, d)); }
-PyValue power(unsigned long base, unsigned long exponent) {
-  mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), base, exponent);
-  return py::from_bigint(n);
-}
+PyValue power(unsigned long base, unsigned long exponent) { return py::from_bigint(pytest::power(base, exponent)); }
 
 struct Case {
   PyValue value;

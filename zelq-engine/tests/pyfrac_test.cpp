@@ -6,19 +6,16 @@
 
 #include "py/text.hpp"
 #include "pyfrac.hpp"
+#include "py_test_values.hpp"
 
 namespace {
+
+using pytest::power;
 
 using py::Rational;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
-
-mpz_class power(unsigned long base, unsigned long exponent) {
-  mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), base, exponent);
-  return n;
-}
 
 TEST(FloatToRatio, IsTheExactBinaryValue) {
   struct Case {

@@ -14,18 +14,14 @@
 
 namespace {
 
+using pytest::power;
+
 using py::PyError;
 using py::PyValue;
 using pytest::expect_same;
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
-
-mpz_class power(unsigned long base, unsigned long exponent) {
-  mpz_class n;
-  mpz_ui_pow_ui(n.get_mpz_t(), base, exponent);
-  return n;
-}
 
 PyValue big(const mpz_class& n) { return py::from_bigint(n); }
 PyValue fraction(long numerator, long denominator) {
