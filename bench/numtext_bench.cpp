@@ -2,7 +2,7 @@
 // through.
 #include <benchmark/benchmark.h>
 
-#include "platform/numtext.hpp"
+#include "zelq/platform/numtext.hpp"
 
 namespace {
 

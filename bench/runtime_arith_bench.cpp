@@ -4,8 +4,8 @@
 // compiler cannot fold the work away.
 #include <benchmark/benchmark.h>
 
-#include "py/arith.hpp"
-#include "py/compare.hpp"
+#include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/compare.hpp"
 
 namespace {
 

@@ -53,10 +53,10 @@
 #include <utility>
 #include <vector>
 
-#include "pack.hpp"
-#include "platform/json.hpp"
-#include "platform/msg.hpp"
-#include "units.hpp"
+#include "zelq/model/pack.hpp"
+#include "zelq/platform/json.hpp"
+#include "zelq/platform/msg.hpp"
+#include "zelq/model/units.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "entry.hpp"
+#include "velmor/app/entry.hpp"
 
 int main(int argc, char** argv) {
   try {

@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine.hpp"
-#include "lib.hpp"
-#include "math/tree.hpp"
-#include "model_catalogue.hpp"
-#include "model_data.hpp"
-#include "platform/json.hpp"
-#include "platform/msg.hpp"
+#include "zelq/solve/engine.hpp"
+#include "electronics_engineering/lib.hpp"
+#include "velmor/math/tree.hpp"
+#include "electronics_engineering/model_catalogue.hpp"
+#include "electronics_engineering/model_data.hpp"
+#include "zelq/platform/json.hpp"
+#include "zelq/platform/msg.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "entry.hpp"
-#include "platform/embed.hpp"
+#include "velmor/app/entry.hpp"
+#include "zelq/platform/embed.hpp"
 
 VELMOR_EMBEDDED_TEXT(velmor_font_sans)
 VELMOR_EMBEDDED_TEXT(velmor_font_serif_italic)

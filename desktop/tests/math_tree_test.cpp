@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "math/tree.hpp"
+#include "velmor/math/tree.hpp"
 
 namespace {
 

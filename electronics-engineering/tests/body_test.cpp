@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "procedures/body.hpp"
-#include "py/work.hpp"
-#include "test_values.hpp"
+#include "electronics_engineering/procedures/body.hpp"
+#include "zelq/runtime/work.hpp"
+#include "support/test_values.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "procedure_cases.hpp"
+#include "support/procedure_cases.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "engine.hpp"
-#include "lib.hpp"
-#include "platform/json.hpp"
+#include "zelq/solve/engine.hpp"
+#include "electronics_engineering/lib.hpp"
+#include "zelq/platform/json.hpp"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "lib.hpp"
-#include "procedures/body.hpp"
-#include "procedures/procedures.hpp"
-#include "py/work.hpp"
-#include "test_values.hpp"
+#include "electronics_engineering/lib.hpp"
+#include "electronics_engineering/procedures/body.hpp"
+#include "electronics_engineering/procedures/procedures.hpp"
+#include "zelq/runtime/work.hpp"
+#include "support/test_values.hpp"
 
 namespace {
 

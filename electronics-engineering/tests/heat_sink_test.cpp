@@ -1,7 +1,7 @@
 // The heat-sink procedures through the dispatcher: temperatures along the thermal path
 // in kelvin, and the largest sink resistance, refused when it is not above zero.
 
-#include "procedure_cases.hpp"
+#include "support/procedure_cases.hpp"
 
 namespace {
 

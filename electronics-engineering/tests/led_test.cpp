@@ -1,7 +1,7 @@
 // The LED series resistor through the dispatcher: the optional integer LED count and its
 // bounds, and the supply that must exceed the string's forward voltage.
 
-#include "procedure_cases.hpp"
+#include "support/procedure_cases.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The linear and adjustable regulators through the dispatcher: efficiency with the
 // quiescent current, the adjust-pin current left out or given, and the refusals.
 
-#include "procedure_cases.hpp"
+#include "support/procedure_cases.hpp"
 
 namespace {
 

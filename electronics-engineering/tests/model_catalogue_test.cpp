@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "lib.hpp"
-#include "model_catalogue.hpp"
-#include "platform/json.hpp"
+#include "electronics_engineering/lib.hpp"
+#include "electronics_engineering/model_catalogue.hpp"
+#include "zelq/platform/json.hpp"
 
 namespace {
 

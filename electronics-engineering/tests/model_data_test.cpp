@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "model_data.hpp"
-#include "pack.hpp"
-#include "platform/json.hpp"
-#include "units.hpp"
+#include "electronics_engineering/model_data.hpp"
+#include "zelq/model/pack.hpp"
+#include "zelq/platform/json.hpp"
+#include "zelq/model/units.hpp"
 
 namespace {
 

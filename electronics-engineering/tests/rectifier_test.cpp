@@ -2,7 +2,7 @@
 // that must stay below the peak, the cancellation close to it, and the capacitor filter
 // whose ripple must stay below the peak.
 
-#include "procedure_cases.hpp"
+#include "support/procedure_cases.hpp"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "procedures/procedures.hpp"
-#include "py/arith.hpp"
-#include "py/powmod.hpp"
-#include "test_values.hpp"
+#include "electronics_engineering/procedures/procedures.hpp"
+#include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/powmod.hpp"
+#include "support/test_values.hpp"
 
 namespace {
 

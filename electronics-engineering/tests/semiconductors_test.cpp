@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "engine.hpp"
-#include "lib.hpp"
-#include "procedures/procedures.hpp"
+#include "zelq/solve/engine.hpp"
+#include "electronics_engineering/lib.hpp"
+#include "electronics_engineering/procedures/procedures.hpp"
 
 namespace {
 

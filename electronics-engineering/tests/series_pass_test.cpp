@@ -1,7 +1,7 @@
 // The Zener-referenced series-pass regulator through the dispatcher: the worked
 // examples, the starved Zener and the chained voltage condition.
 
-#include "procedure_cases.hpp"
+#include "support/procedure_cases.hpp"
 
 namespace {
 

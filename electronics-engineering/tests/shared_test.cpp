@@ -6,11 +6,11 @@
 #include <limits>
 #include <thread>
 
-#include "procedures/procedures.hpp"
-#include "py/arith.hpp"
-#include "py/powmod.hpp"
-#include "py/work.hpp"
-#include "test_values.hpp"
+#include "electronics_engineering/procedures/procedures.hpp"
+#include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/powmod.hpp"
+#include "zelq/runtime/work.hpp"
+#include "support/test_values.hpp"
 
 namespace {
 

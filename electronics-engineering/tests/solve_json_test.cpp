@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine.hpp"
-#include "lib.hpp"
+#include "zelq/solve/engine.hpp"
+#include "electronics_engineering/lib.hpp"
 
 namespace {
 

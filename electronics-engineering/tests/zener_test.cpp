@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "procedures/procedures.hpp"
+#include "electronics_engineering/procedures/procedures.hpp"
 
 namespace {
 

@@ -1,0 +1,16 @@
+#pragma once
+// Figures of a solved answer.
+
+#include <string>
+
+#include "zelq/platform/json.hpp"
+
+namespace figures {
+
+// The text that identifies a request for the answer cache: the compact JSON text of
+// [request "key", request "inputs", request "target"], an absent member written as null.
+// Numbers keep their exact text and members their order, so requests that differ only in
+// the order of their inputs have different keys.
+std::string figure_cache_key(const json::Value& request);
+
+}  // namespace figures

@@ -1,0 +1,57 @@
+// Request inputs and the answer's assumptions.
+
+#include "zelq/model/lib.hpp"
+
+#include <cmath>
+
+#include "zelq/platform/result.hpp"
+
+namespace lib {
+
+InputValue InputValue::json_value(json::Value value) {
+  if (value.is_string() || value.is_number()) zelq::stop_thread("a JSON text or number is no Json input value");
+  return InputValue(Data(std::in_place_index<0>, std::move(value)));
+}
+InputValue InputValue::text(std::string value) { return InputValue(Data(std::in_place_index<1>, std::move(value))); }
+InputValue InputValue::integer(std::int64_t value) { return InputValue(Data(std::in_place_index<2>, value)); }
+InputValue InputValue::floating(double value) { return InputValue(Data(std::in_place_index<3>, value)); }
+
+InputValue InputValue::from_json(const json::Value& value) {
+  if (value.is_string()) return text(value.as_string());
+  if (value.is_number()) {
+    if (const auto whole = value.to_int64()) return integer(*whole);
+    const double x = value.to_double().value_or(NAN);
+    return floating(std::isfinite(x) ? x : NAN);
+  }
+  return json_value(value);
+}
+
+const json::Value& InputValue::as_json() const {
+  if (!is_json()) zelq::stop_thread("input value is not JSON");
+  return std::get<0>(data_);
+}
+const std::string& InputValue::as_text() const {
+  if (!is_text()) zelq::stop_thread("input value is not a text");
+  return std::get<1>(data_);
+}
+std::int64_t InputValue::as_int() const {
+  if (!is_int()) zelq::stop_thread("input value is not an integer");
+  return std::get<2>(data_);
+}
+double InputValue::as_float() const {
+  if (!is_float()) zelq::stop_thread("input value is not a float");
+  return std::get<3>(data_);
+}
+
+void serialize_assumptions(std::string& out, const std::vector<std::string>& assumptions) {
+  if (!out.empty() && out.back() != '{') out += ',';
+  json::write_string(out, "assumptions");
+  out += ":[";
+  for (std::size_t i = 0; i < assumptions.size(); ++i) {
+    if (i > 0) out += ',';
+    json::write_string(out, assumptions[i]);
+  }
+  out += ']';
+}
+
+}  // namespace lib

@@ -1,0 +1,59 @@
+#pragma once
+// The engine's public face: the values that a request carries for its inputs, and the
+// answer's list of assumptions as JSON.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "zelq/platform/json.hpp"
+
+namespace lib {
+
+// One input of a request: a JSON value (null, a boolean, an array or an object), a text,
+// a 64-bit integer or a float (possibly NaN). A bare JSON text or number never stays in
+// the JSON form: it becomes a text, an integer or a float.
+class InputValue {
+ public:
+  enum class Form { Json, Text, Int, Float };
+
+  static InputValue json_value(json::Value value);  // null, boolean, array or object
+  static InputValue text(std::string value);
+  static InputValue integer(std::int64_t value);
+  static InputValue floating(double value);
+
+  // A number whose text reads as a signed 64-bit integer gives Int; any other number gives
+  // Float (NaN when its text does not read as a finite float); a text gives Text; null, a
+  // boolean, an array or an object gives Json holding a copy.
+  static InputValue from_json(const json::Value& value);
+
+  Form form() const { return static_cast<Form>(data_.index()); }
+  bool is_json() const { return form() == Form::Json; }
+  bool is_text() const { return form() == Form::Text; }
+  bool is_int() const { return form() == Form::Int; }
+  bool is_float() const { return form() == Form::Float; }
+
+  // Reading another form is a programming error that stops the thread.
+  const json::Value& as_json() const;
+  const std::string& as_text() const;
+  std::int64_t as_int() const;
+  double as_float() const;
+
+ private:
+  using Data = std::variant<json::Value, std::string, std::int64_t, double>;
+  explicit InputValue(Data data) : data_(std::move(data)) {}
+  Data data_;
+};
+
+struct NamedInput {
+  std::string name;
+  InputValue value;
+};
+
+// Appends the member "assumptions" with the texts as a JSON array of strings to an
+// answer object being written compactly into `out`; a comma comes first unless the member
+// is the object's first. The answer writer calls it only for a non-empty list.
+void serialize_assumptions(std::string& out, const std::vector<std::string>& assumptions);
+
+}  // namespace lib

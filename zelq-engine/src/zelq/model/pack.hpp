@@ -1,0 +1,184 @@
+#pragma once
+// The model pack: the model data read once into kinds, procedures, relations, labels,
+// question-reading terms and documented question forms, and the dispatcher slot that the
+// domain library fills. After loading it is only read, by every thread.
+//
+// Sections: records, the Pack, the loader and its member readers.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "zelq/model/expr.hpp"
+#include "zelq/platform/json.hpp"
+#include "zelq/platform/result.hpp"
+#include "zelq/runtime/procarg.hpp"
+#include "zelq/model/units.hpp"
+
+namespace engine {
+// The result of one procedure call (solved outputs, a refusal or a failure), defined with
+// the procedure runner; the dispatcher writes it.
+struct ProcOutcome;
+}  // namespace engine
+
+namespace pack {
+
+template <class T>
+using Result = zelq::Result<T, zelq::ErrorText>;
+
+// A quantity kind: its SI unit text ("1" for a plain number) and dimension exponents. A
+// difference kind (temperature_difference) is converted without the unit's offset.
+struct Kind {
+  std::string name;
+  std::string unit;
+  units::Dims dim{};
+  bool difference = false;
+};
+
+// An input's bound: its value and its text as messages quote it ("16", "2.5").
+struct Bound {
+  double value = 0.0;
+  std::string text;
+  bool operator==(const Bound&) const = default;
+};
+
+struct ProcInput {
+  std::string symbol;
+  std::string kind;
+  std::string meaning;
+  bool required = true;
+  std::string type;  // empty or "number" for a quantity; "integer", "choice", "vector", ...
+  std::vector<std::string> choices;
+  std::optional<Bound> min;
+  std::optional<Bound> max;
+  std::optional<std::uint64_t> min_length;
+  std::optional<std::uint64_t> max_length;
+};
+
+struct ProcOutput {
+  std::string symbol;
+  std::string kind;
+  std::string meaning;
+  std::optional<expr::ExprNode> expr;
+};
+
+struct ProcCondition {
+  std::string text;
+  expr::ExprNode diff;
+  std::string op;  // ">", "<", ">=", "<=" or "!="
+};
+
+struct ProcEquation {
+  expr::ExprNode lhs;
+  expr::ExprNode rhs;
+};
+
+// One capability computed by compiled code.
+struct Procedure {
+  std::string key;
+  std::string name;
+  std::string method;
+  std::string primary;
+  std::vector<ProcInput> inputs;
+  std::vector<ProcOutput> outputs;
+  std::vector<ProcCondition> conditions;
+  std::vector<ProcEquation> equations;
+  std::vector<std::string> assumptions;
+  std::string structured_example;
+  std::string topic;
+  std::vector<std::string> keywords;
+  std::vector<std::string> templates;
+  std::vector<std::string> questions;
+  bool native = false;
+};
+
+struct SymbolDefault {
+  std::string unit;
+  std::vector<std::string> unless;
+  std::optional<std::string> assumption;
+  double value = 0.0;
+};
+
+struct RelationSymbol {
+  std::string name;
+  std::string kind;
+  std::string role;  // "plain" when not given
+  std::string sign;  // "any" when not given
+  std::string desc;
+  std::optional<SymbolDefault> default_value;
+};
+
+struct RelationForm {
+  std::optional<expr::ExprNode> alt;
+  expr::ExprNode form;
+  std::vector<expr::ExprNode> variants;
+  std::vector<expr::ExprNode> terms;
+  std::vector<expr::ExprNode> bounded_terms;
+};
+
+// A formula capability.
+struct Relation {
+  std::string key;
+  std::string name;
+  std::string equation;
+  std::string lhs;
+  std::vector<RelationSymbol> symbols;  // in the order of "order"
+  std::vector<std::string> assumptions;
+  std::vector<std::string> requires_;  // "requires", a C++ keyword
+  std::vector<std::string> excludes;
+  bool dimensions_consistent = false;
+  std::map<std::string, std::vector<RelationForm>> forms;  // by target symbol
+  std::vector<expr::ExprNode> residual_terms;
+  std::vector<expr::ExprNode> residual_bounded;
+  std::string family;
+  std::vector<std::string> examples;
+};
+
+// What a phrase label names: a kind and a role ("peak voltage" is voltage, peak).
+struct Label {
+  std::string kind;
+  std::string role;
+  bool operator==(const Label&) const = default;
+};
+
+// The compiled procedures' entry: writes the outcome of the capability with this key for
+// the coerced inputs.
+using Dispatcher = std::function<void(engine::ProcOutcome& out, std::string_view key, const py::ArgMap& args)>;
+
+struct Pack {
+  std::string model;
+  std::string distribution;
+  std::string version;
+  std::vector<Relation> relations;
+  std::vector<Procedure> procedures;
+  std::vector<json::Value> forms;  // documented questions, as written
+  json::Value terms;               // question-reading terms, as written
+  std::unordered_map<std::string, Kind> kinds;
+  std::unordered_map<std::string, Label> labels;
+  Dispatcher dispatch;  // empty after loading; the domain static installs it
+};
+
+// Reads a model text into a Pack with an empty dispatcher, or gives the first failure's
+// text: the JSON reader's error, "no kinds", "bad dimension of {}", "no relations",
+// "no symbols", "unknown symbol {}", "{}: bad default", "cannot parse float from empty
+// string", "invalid float literal", "no forms", "bad forms", "expected a list" or a
+// formula reader's message. Any text is accepted, so small packs serve tests.
+Result<Pack> load_pack_from_text(std::string_view text);
+
+// The load of the model data compiled into the domain library, which passes its text.
+Result<Pack> load_pack(std::string_view embedded_model_text);
+
+// Member readers: a member lookup in a value that is not an object finds nothing.
+// The member's text when it is a JSON text, else the empty text.
+std::string string_field(const json::Value& object, std::string_view name);
+// The texts among the member's elements when it is an array (others dropped), else empty.
+std::vector<std::string> string_list(const json::Value& object, std::string_view name);
+// The value's elements read as formula nodes when it is an array, else "expected a list".
+Result<std::vector<expr::ExprNode>> expr_list(const json::Value& value);
+
+}  // namespace pack

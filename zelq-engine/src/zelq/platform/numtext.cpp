@@ -1,0 +1,147 @@
+#include "zelq/platform/numtext.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace numtext {
+namespace {
+
+std::string non_finite_text(double x) {
+  if (std::isnan(x)) return "nan";
+  return x < 0 ? "-inf" : "inf";
+}
+
+template <class... Format>
+std::string chars(double x, Format... format) {
+  char buffer[1100];  // the fixed form of DBL_MAX with generous precision fits
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, format...);
+  if (error != std::errc()) return {};
+  return std::string(buffer, end);
+}
+
+// The decimal exponent of a decimal text's value, i.e. floor(log10(|value|)) for a
+// non-zero value: used only to tell overflow from underflow.
+long long decimal_magnitude(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  long long point_position = 0;  // digits before the point
+  long long first_non_zero = -1;  // index among all digits
+  long long digit_index = 0;
+  bool after_point = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.') {
+      after_point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (c != '0' && first_non_zero < 0) first_non_zero = digit_index;
+    ++digit_index;
+    if (!after_point) ++point_position;
+  }
+  long long exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      if (exponent < 1'000'000'000'000LL) exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  if (first_non_zero < 0) return std::numeric_limits<long long>::min();
+  return point_position - first_non_zero - 1 + exponent;
+}
+
+bool is_plain_decimal(std::string_view text) {
+  // from_chars also takes "nan(...)" and words; words are filtered by the caller.
+  return text.find('(') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string shortest_scientific(double x) {
+  if (!std::isfinite(x)) return non_finite_text(x);
+  return chars(x, std::chars_format::scientific);
+}
+
+std::string shortest(double x) {
+  if (!std::isfinite(x)) return non_finite_text(x);
+  return chars(x);
+}
+
+std::string scientific(double x, int precision) {
+  if (!std::isfinite(x)) return non_finite_text(x);
+  return chars(x, std::chars_format::scientific, precision);
+}
+
+std::string fixed(double x, int precision) {
+  if (!std::isfinite(x)) return non_finite_text(x);
+  // The fixed text of a huge value with a long precision can exceed any fixed buffer.
+  std::string buffer(static_cast<size_t>(precision) + 330, '\0');
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, precision);
+  if (error != std::errc()) return {};
+  buffer.resize(static_cast<size_t>(end - buffer.data()));
+  return buffer;
+}
+
+Digits decimal_digits(double x, int precision) {
+  std::string text = precision < 0 ? chars(std::fabs(x), std::chars_format::scientific)
+                                   : scientific(std::fabs(x), precision);
+  Digits result;
+  size_t e = text.find('e');
+  for (size_t i = 0; i < e; ++i) {
+    if (text[i] != '.') result.digits += text[i];
+  }
+  result.exponent = std::stoi(text.substr(e + 1));
+  return result;
+}
+
+std::optional<double> parse_double(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  bool negative = false;
+  std::string_view body = text;
+  if (body[0] == '+' || body[0] == '-') {
+    negative = body[0] == '-';
+    body.remove_prefix(1);
+    if (body.empty() || body[0] == '+' || body[0] == '-') return std::nullopt;
+  }
+  if (!is_plain_decimal(body)) return std::nullopt;
+  double value = 0;
+  auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+  if (end != body.data() + body.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    value = decimal_magnitude(body) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (error != std::errc()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+std::optional<std::int64_t> parse_int64(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string_view body = text;
+  bool negative = false;
+  if (body[0] == '+' || body[0] == '-') {
+    negative = body[0] == '-';
+    body.remove_prefix(1);
+  }
+  if (body.empty()) return std::nullopt;
+  for (char c : body) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  // Read the magnitude as unsigned so that the most negative value is reachable.
+  std::uint64_t magnitude = 0;
+  auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), magnitude);
+  if (error != std::errc() || end != body.data() + body.size()) return std::nullopt;
+  if (negative) {
+    if (magnitude > (std::uint64_t{1} << 63)) return std::nullopt;
+    return static_cast<std::int64_t>(0 - magnitude);
+  }
+  if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+  return static_cast<std::int64_t>(magnitude);
+}
+
+}  // namespace numtext

@@ -1,0 +1,73 @@
+#pragma once
+// The operators "+", "-", "*", "/" and the unary minus, with the pair helpers that
+// sort two operands into the rows of the number tower (shared with "**", "//" and "%").
+//
+// A binary operator runs its steps in one fixed order: the work count, the
+// multi-precision handler, the symbolic handler, two 64-bit integers, big integers,
+// complex numbers, fractions, a fraction meeting a float (counted again), sequences,
+// floats, and finally the Type error.
+
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "zelq/runtime/value.hpp"
+#include "zelq/runtime/frac.hpp"
+
+namespace py {
+
+// Big-integer results above this many significant bits are refused.
+inline constexpr std::uint64_t max_integer_bits = 4'194'304;  // 2^22
+
+// A Str or List repetition whose result would exceed this many bytes fails Overflow
+// before anything is allocated.
+inline constexpr std::size_t max_repeat_bytes = std::size_t{1} << 28;  // 256 MiB
+
+// Kind groups of the tower: Bool, Int and BigInt; those and Float and Mpf.
+inline bool is_integer_kind(const PyValue& v) { return v.is_bool() || v.is_int() || v.is_bigint(); }
+inline bool is_number_kind(const PyValue& v) { return is_integer_kind(v) || v.is_float() || v.is_mpf(); }
+
+// The value of a Bool, Int or BigInt as a big integer.
+mpz_class big_integer(const PyValue& v);
+
+// Type "unsupported operand for {}" with the operator text.
+PyError unsupported_operand(std::string_view op);
+// Unsupported "an integer beyond 64 bits": also the text of the big-integer size guards.
+PyError integer_beyond_64_bits();
+
+Result<PyValue> add(const PyValue& a, const PyValue& b);
+Result<PyValue> sub(const PyValue& a, const PyValue& b);
+Result<PyValue> mul(const PyValue& a, const PyValue& b);
+Result<PyValue> truediv(const PyValue& dividend, const PyValue& divisor);
+// Counts no work and asks no handler.
+Result<PyValue> neg(const PyValue& operand);
+
+// ---------------------------------------------------------------------------------
+// Pair helpers: each gives both operands in one form, or declines with none.
+
+// One operand a BigInt, the other a Bool, Int or BigInt.
+std::optional<std::pair<mpz_class, mpz_class>> big_operands(const PyValue& a, const PyValue& b);
+// One operand a Complex and both convertible to complex pairs (conversion errors dropped).
+std::optional<std::pair<Complex, Complex>> complex_operands(const PyValue& a, const PyValue& b);
+// One operand a Fraction, the other a Bool, Int, BigInt or Fraction.
+std::optional<std::pair<Rational, Rational>> fraction_operands(const PyValue& a, const PyValue& b);
+// One operand a Fraction, the other a Float: both as Float values.
+std::optional<std::pair<PyValue, PyValue>> float_operands(const PyValue& a, const PyValue& b);
+
+// x − y of two 64-bit integers in normal form (an Int, or a BigInt past 64 bits).
+PyValue sub_overflow(std::int64_t x, std::int64_t y);
+// n in normal form, refused with "an integer beyond 64 bits" above max_integer_bits.
+Result<PyValue> bigint_guarded(const mpz_class& n);
+
+// (a, b) / (c, d) by scaling with the larger part of the divisor; ZeroDivision for 0j.
+Result<Complex> complex_divide(Complex x, Complex y);
+Complex complex_multiply(Complex x, Complex y);
+
+// Significant bits of |n|; 0 for zero.
+std::uint64_t bit_length(const mpz_class& n);
+
+}  // namespace py

@@ -1,0 +1,41 @@
+#pragma once
+// The ordering of values: the three-way compare behind "<", "<=" and sort(), the
+// subset test of sets and the removal of repeats from the items of a new set.
+//
+// Departures from Python: compare() with a NaN is an error (where "<" and "<=" of floats
+// simply answer false), multi-precision values order by their own comparison, and a
+// failing comparison inside a sort does not stop the sort (its error comes afterwards).
+
+#include <cstddef>
+#include <vector>
+
+#include "zelq/runtime/value.hpp"
+
+namespace py {
+
+// Lists and tuples nested deeper than this (a list that holds itself, say) fail to
+// compare instead of exhausting the stack.
+inline constexpr std::size_t max_compare_depth = 256;
+
+// Lists up to this length are sorted by insertion, longer ones by merging.
+inline constexpr std::size_t insertion_sort_limit = 20;
+
+// The order of a against b; counts no work.
+Result<Ordering> compare(const PyValue& a, const PyValue& b);
+
+// a < b and a <= b; each counts one unit of work before anything else.
+Result<bool> lt(const PyValue& a, const PyValue& b);
+Result<bool> le(const PyValue& a, const PyValue& b);
+
+// Every item of the Set a equals (py::eq) some item of the Set b.
+bool is_subset(const PyValue& a, const PyValue& b);
+
+// Sorts a List in place, stably, by compare(). Gives None; on any error the list keeps
+// its order and the (last) comparison error is the result.
+Result<PyValue> sort(const PyValue& list);
+
+// The items without repeats by py::eq: the first of each group of equal items stays,
+// in the order of the input.
+std::vector<PyValue> dedup_values(std::vector<PyValue> items);
+
+}  // namespace py

@@ -1,0 +1,216 @@
+#include "zelq/runtime/frac.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "zelq/runtime/num.hpp"
+#include "zelq/platform/unicode.hpp"
+
+namespace py {
+namespace {
+
+mpz_class gcd(const mpz_class& a, const mpz_class& b) {
+  mpz_class g;
+  mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+  return g;
+}
+
+std::size_t bit_length(const mpz_class& n) { return n == 0 ? 0 : mpz_sizeinbase(n.get_mpz_t(), 2); }
+
+}  // namespace
+
+Rational Rational::from_integer(const mpz_class& n) { return Rational(n, mpz_class(1)); }
+
+Rational Rational::from_parts(const mpz_class& numerator, const mpz_class& denominator) {
+  if (denominator == 0) zelq::stop_thread("a rational with a zero denominator");
+  mpz_class g = gcd(numerator, denominator);
+  mpz_class n = numerator / g;
+  mpz_class d = denominator / g;
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  return Rational(std::move(n), std::move(d));
+}
+
+Rational Rational::operator+(const Rational& other) const {
+  return from_parts(numerator_ * other.denominator_ + other.numerator_ * denominator_,
+                    denominator_ * other.denominator_);
+}
+
+Rational Rational::operator-(const Rational& other) const {
+  return from_parts(numerator_ * other.denominator_ - other.numerator_ * denominator_,
+                    denominator_ * other.denominator_);
+}
+
+Rational Rational::operator*(const Rational& other) const {
+  return from_parts(numerator_ * other.numerator_, denominator_ * other.denominator_);
+}
+
+Rational Rational::operator/(const Rational& other) const {
+  if (other.is_zero()) zelq::stop_thread("a rational divided by zero");
+  return from_parts(numerator_ * other.denominator_, denominator_ * other.numerator_);
+}
+
+Rational Rational::operator-() const { return Rational(-numerator_, denominator_); }
+
+std::strong_ordering Rational::operator<=>(const Rational& other) const {
+  int order = cmp(numerator_ * other.denominator_, other.numerator_ * denominator_);
+  return order < 0 ? std::strong_ordering::less : order > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+}
+
+Rational Rational::truncate() const {
+  mpz_class q;
+  mpz_tdiv_q(q.get_mpz_t(), numerator_.get_mpz_t(), denominator_.get_mpz_t());
+  return from_integer(q);
+}
+
+mpz_class Rational::floor() const {
+  mpz_class q;
+  mpz_fdiv_q(q.get_mpz_t(), numerator_.get_mpz_t(), denominator_.get_mpz_t());
+  return q;
+}
+
+Rational Rational::reciprocal() const { return from_parts(denominator_, numerator_); }
+
+Rational Rational::abs() const { return Rational(::abs(numerator_), denominator_); }
+
+Rational Rational::pow(unsigned long exponent) const {
+  mpz_class n, d;
+  mpz_pow_ui(n.get_mpz_t(), numerator_.get_mpz_t(), exponent);
+  mpz_pow_ui(d.get_mpz_t(), denominator_.get_mpz_t(), exponent);
+  return Rational(std::move(n), std::move(d));  // powers of coprime numbers stay coprime
+}
+
+double Rational::to_double() const { return ratio_to_double(numerator_, denominator_); }
+
+PyValue new_fraction(Rational value) {
+  return PyValue::from_block(Kind::Fraction, new FractionBlock(std::move(value)));
+}
+
+double ratio_to_double(const mpz_class& a, const mpz_class& b) {
+  if (a == 0) return 0.0;
+  mpz_class magnitude = ::abs(a);
+  // Scale so that the integer quotient q has 55 or 56 bits; the remainder is the sticky bit.
+  long shift = 55 - (static_cast<long>(bit_length(magnitude)) - static_cast<long>(bit_length(b)));
+  mpz_class numerator = magnitude, denominator = b;
+  if (shift > 0) mpz_mul_2exp(numerator.get_mpz_t(), numerator.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
+  if (shift < 0) mpz_mul_2exp(denominator.get_mpz_t(), denominator.get_mpz_t(), static_cast<mp_bitcnt_t>(-shift));
+  mpz_class q, r;
+  mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
+  bool sticky = r != 0;
+  // value = q × 2^-shift. Keep 53 bits, or fewer where the result is subnormal (the
+  // lowest representable bit weighs 2^-1074).
+  long bits = static_cast<long>(bit_length(q));
+  long drop = std::max(bits - 53, shift - 1074);
+  if (drop > bits + 1) return a < 0 ? -0.0 : 0.0;  // far below the smallest subnormal
+  mpz_class kept = q;
+  if (drop > 0) {
+    mpz_fdiv_q_2exp(kept.get_mpz_t(), q.get_mpz_t(), static_cast<mp_bitcnt_t>(drop));
+    bool round_bit = mpz_tstbit(q.get_mpz_t(), static_cast<mp_bitcnt_t>(drop - 1));
+    bool lower_bits = sticky;
+    if (!lower_bits && drop > 1) lower_bits = mpz_scan1(q.get_mpz_t(), 0) < static_cast<mp_bitcnt_t>(drop - 1);
+    if (round_bit && (lower_bits || mpz_odd_p(kept.get_mpz_t()))) ++kept;
+  }
+  double result = std::ldexp(kept.get_d(), static_cast<int>(std::clamp<long>(drop - shift, -100000, 100000)));
+  return a < 0 ? -result : result;
+}
+
+}  // namespace py
+
+namespace pyfrac {
+namespace {
+
+mpz_class power(unsigned long base, unsigned long exponent) {
+  mpz_class n;
+  mpz_ui_pow_ui(n.get_mpz_t(), base, exponent);
+  return n;
+}
+
+// The parts of a decimal number text: sign, all digits as one integer, and the power of
+// ten that scales them.
+struct DecimalText {
+  bool negative = false;
+  mpz_class digits;
+  long long exponent = 0;
+};
+
+// "[+-]digits[.digits][(e|E)[+-]digits]" with at least one digit in the mantissa.
+std::optional<DecimalText> read_decimal(std::string_view text) {
+  DecimalText result;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) result.negative = text[i++] == '-';
+  std::string digits;
+  long long fraction_digits = 0;
+  bool seen_point = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits += c;
+      if (seen_point) ++fraction_digits;
+    } else {
+      break;
+    }
+  }
+  if (digits.empty()) return std::nullopt;
+  long long written_exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool negative_exponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
+    std::size_t first = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      // Saturate: anything this large is refused by the exponent limit anyway.
+      if (written_exponent < 1'000'000'000) written_exponent = written_exponent * 10 + (text[i] - '0');
+    }
+    if (i == first) return std::nullopt;
+    if (negative_exponent) written_exponent = -written_exponent;
+  }
+  if (i != text.size()) return std::nullopt;
+  result.digits = mpz_class(digits, 10);
+  result.exponent = written_exponent - fraction_digits;
+  return result;
+}
+
+}  // namespace
+
+py::Result<py::Rational> float_to_ratio(double x) {
+  if (std::isnan(x)) return py::PyError::value("cannot convert NaN to integer ratio");
+  if (std::isinf(x)) return py::PyError::overflow();
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const bool negative = bits >> 63;
+  const long exponent_field = static_cast<long>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction_field = bits & ((std::uint64_t{1} << 52) - 1);
+  // Normal numbers carry the hidden bit; zero and subnormals are 2f × 2^-1075.
+  mpz_class significand = exponent_field > 0 ? mpz_class(static_cast<unsigned long>(fraction_field + (std::uint64_t{1} << 52)))
+                                             : mpz_class(static_cast<unsigned long>(2 * fraction_field));
+  if (negative) significand = -significand;
+  const long scale = exponent_field - 1075;
+  if (scale >= 0) {
+    mpz_mul_2exp(significand.get_mpz_t(), significand.get_mpz_t(), static_cast<mp_bitcnt_t>(scale));
+    return py::Rational::from_integer(significand);
+  }
+  mpz_class denominator;
+  mpz_setbit(denominator.get_mpz_t(), static_cast<mp_bitcnt_t>(-scale));
+  return py::Rational::from_parts(significand, denominator);
+}
+
+std::optional<py::Rational> from_decimal(double x) {
+  if (!std::isfinite(x)) return std::nullopt;
+  std::string text = num::float_repr(x);
+  std::optional<DecimalText> decimal = read_decimal(uni::trim(text));
+  if (!decimal) return std::nullopt;
+  if (decimal->exponent < -100000 || decimal->exponent > 100000) return std::nullopt;
+  mpz_class numerator = decimal->negative ? mpz_class(-decimal->digits) : decimal->digits;
+  if (decimal->exponent >= 0) {
+    return py::Rational::from_integer(numerator * power(10, static_cast<unsigned long>(decimal->exponent)));
+  }
+  return py::Rational::from_parts(numerator, power(10, static_cast<unsigned long>(-decimal->exponent)));
+}
+
+}  // namespace pyfrac

@@ -1,0 +1,79 @@
+#pragma once
+// One procedure input coerced to its declared type, as the compiled procedure receives it
+// (the runtime turns it into a PyValue), and the argument map of one procedure call.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "zelq/platform/result.hpp"
+
+namespace py {
+
+// One edge of a network input: two node names and an optional weight. In one list either
+// every edge has a weight or none has.
+struct Edge {
+  std::string from;
+  std::string to;
+  std::optional<double> weight;
+  bool operator==(const Edge&) const = default;
+};
+
+using FloatVector = std::vector<double>;
+// At least one row, the first row not empty, every row of the first row's length.
+using FloatMatrix = std::vector<std::vector<double>>;
+using EdgeList = std::vector<Edge>;
+
+class ProcArg {
+ public:
+  // The variants in order.
+  enum class Kind { Float, Int, Str, Bool, Vector, Matrix, Edges };
+
+  static ProcArg from_float(double x) { return ProcArg(Payload(std::in_place_index<0>, x)); }
+  static ProcArg from_int(std::int64_t n) { return ProcArg(Payload(std::in_place_index<1>, n)); }
+  static ProcArg from_str(std::string text) { return ProcArg(Payload(std::in_place_index<2>, std::move(text))); }
+  static ProcArg from_bool(bool flag) { return ProcArg(Payload(std::in_place_index<3>, flag)); }
+  static ProcArg from_vector(FloatVector items) { return ProcArg(Payload(std::in_place_index<4>, std::move(items))); }
+  static ProcArg from_matrix(FloatMatrix rows) { return ProcArg(Payload(std::in_place_index<5>, std::move(rows))); }
+  static ProcArg from_edges(EdgeList edges) { return ProcArg(Payload(std::in_place_index<6>, std::move(edges))); }
+
+  Kind kind() const { return static_cast<Kind>(payload_.index()); }
+  bool is_float() const { return kind() == Kind::Float; }
+  bool is_int() const { return kind() == Kind::Int; }
+  bool is_str() const { return kind() == Kind::Str; }
+  bool is_bool() const { return kind() == Kind::Bool; }
+  bool is_vector() const { return kind() == Kind::Vector; }
+  bool is_matrix() const { return kind() == Kind::Matrix; }
+  bool is_edges() const { return kind() == Kind::Edges; }
+
+  // Reading another variant is a programming error that stops the thread.
+  double as_float() const { return get<0>(); }
+  std::int64_t as_int() const { return get<1>(); }
+  const std::string& as_str() const { return get<2>(); }
+  bool as_bool() const { return get<3>(); }
+  const FloatVector& as_vector() const { return get<4>(); }
+  const FloatMatrix& as_matrix() const { return get<5>(); }
+  const EdgeList& as_edges() const { return get<6>(); }
+
+  bool operator==(const ProcArg&) const = default;
+
+ private:
+  using Payload = std::variant<double, std::int64_t, std::string, bool, FloatVector, FloatMatrix, EdgeList>;
+  explicit ProcArg(Payload payload) : payload_(std::move(payload)) {}
+
+  template <std::size_t I>
+  const std::variant_alternative_t<I, Payload>& get() const {
+    if (payload_.index() != I) zelq::stop_thread("ProcArg read as another variant");
+    return std::get<I>(payload_);
+  }
+
+  Payload payload_;
+};
+
+// The coerced inputs of one procedure call by input name; only read by the dispatcher.
+using ArgMap = std::map<std::string, ProcArg>;
+
+}  // namespace py

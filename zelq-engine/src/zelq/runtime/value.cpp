@@ -1,0 +1,389 @@
+#include "zelq/runtime/value.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include <unicode/uchar.h>
+
+#include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/frac.hpp"
+#include "zelq/runtime/mpf.hpp"
+#include "zelq/sym/pysym.hpp"
+
+namespace py {
+
+const char* type_name(Kind kind) {
+  static constexpr const char* names[] = {"NoneType", "bool",  "int",  "int",      "float",    "complex",
+                                          "Fraction", "str",   "list", "tuple",    "dict",     "set",
+                                          "function", "re.Pattern", "re.Match", "Expr", "Poly", "mpf"};
+  return names[static_cast<int>(kind)];
+}
+
+const char* error_kind_name(ErrorKind kind) {
+  static constexpr const char* names[] = {"Value", "ZeroDivision", "Overflow", "Type",
+                                          "Key",   "Index",        "Unsupported", "Other"};
+  return names[static_cast<int>(kind)];
+}
+
+bool PyError::has_message() const {
+  return kind_ != ErrorKind::ZeroDivision && kind_ != ErrorKind::Overflow && kind_ != ErrorKind::Index;
+}
+
+namespace {
+
+// Not printable: controls, format characters, surrogates, private use, unassigned code
+// points and separators other than the ASCII space.
+bool is_printable(char32_t c) {
+  if (c == U' ') return true;
+  switch (u_charType(static_cast<UChar32>(c))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+    case U_SPACE_SEPARATOR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Combining marks would join the quote or the character before them when shown.
+bool is_combining(char32_t c) {
+  const auto code = static_cast<UChar32>(c);
+  const int mask = U_GC_MN_MASK | U_GC_MC_MASK | U_GC_ME_MASK;
+  return (U_MASK(u_charType(code)) & mask) != 0 || u_hasBinaryProperty(code, UCHAR_GRAPHEME_EXTEND);
+}
+
+void append_debug_char(std::string& text, char32_t c) {
+  switch (c) {
+    case U'"': text += "\\\""; return;
+    case U'\\': text += "\\\\"; return;
+    case U'\n': text += "\\n"; return;
+    case U'\r': text += "\\r"; return;
+    case U'\t': text += "\\t"; return;
+    case U'\0': text += "\\0"; return;
+    default: break;
+  }
+  if (is_printable(c) && !is_combining(c)) {
+    uni::append_utf8(text, c);
+    return;
+  }
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string digits;
+  for (auto rest = static_cast<std::uint32_t>(c); digits.empty() || rest != 0; rest >>= 4)
+    digits.insert(digits.begin(), hex[rest & 0xF]);
+  text += "\\u{" + digits + "}";
+}
+
+}  // namespace
+
+std::string PyError::debug() const {
+  std::string text = error_kind_name(kind_);
+  if (!has_message()) return text;
+  text += "(\"";
+  for (char32_t c : uni::decode_valid(message_)) append_debug_char(text, c);
+  text += "\")";
+  return text;
+}
+
+// ---------------------------------------------------------------------------------
+// Access guards
+
+SharedAccess::SharedAccess(Access& access) : access_(access) {
+  if (access_.writer) zelq::stop_thread("already mutably borrowed");
+  ++access_.readers;
+}
+
+SharedAccess::~SharedAccess() { --access_.readers; }
+
+ExclusiveAccess::ExclusiveAccess(Access& access) : access_(access) {
+  if (access_.writer || access_.readers) zelq::stop_thread("already borrowed");
+  access_.writer = true;
+}
+
+ExclusiveAccess::~ExclusiveAccess() { access_.writer = false; }
+
+// ---------------------------------------------------------------------------------
+// Copying and releasing
+
+PyValue::PyValue(const PyValue& other) : kind_(other.kind_), payload_(other.payload_) { retain(); }
+
+PyValue::PyValue(PyValue&& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
+  other.kind_ = Kind::None;
+}
+
+PyValue& PyValue::operator=(const PyValue& other) {
+  if (this != &other) {
+    other.retain();
+    release();
+    kind_ = other.kind_;
+    payload_ = other.payload_;
+  }
+  return *this;
+}
+
+PyValue& PyValue::operator=(PyValue&& other) noexcept {
+  if (this != &other) {
+    release();
+    kind_ = other.kind_;
+    payload_ = other.payload_;
+    other.kind_ = Kind::None;
+  }
+  return *this;
+}
+
+void PyValue::retain() const {
+  if (!is_heap()) return;
+  if (payload_.block->references == std::numeric_limits<std::uint32_t>::max()) std::abort();
+  ++payload_.block->references;
+}
+
+void PyValue::release() {
+  if (!is_heap()) return;
+  Block* block = payload_.block;
+  kind_ = Kind::None;
+  if (--block->references == 0) delete block;
+}
+
+// ---------------------------------------------------------------------------------
+// Construction and access
+
+PyValue PyValue::boolean(bool value) {
+  PyValue v;
+  v.kind_ = Kind::Bool;
+  v.payload_.boolean = value;
+  return v;
+}
+
+PyValue PyValue::integer(std::int64_t value) {
+  PyValue v;
+  v.kind_ = Kind::Int;
+  v.payload_.integer = value;
+  return v;
+}
+
+PyValue PyValue::from_float(double value) {
+  PyValue v;
+  v.kind_ = Kind::Float;
+  v.payload_.real = value;
+  return v;
+}
+
+PyValue PyValue::complex(double re, double im) {
+  PyValue v;
+  v.kind_ = Kind::Complex;
+  v.payload_.complex = Complex{re, im};
+  return v;
+}
+
+PyValue PyValue::from_block(Kind kind, Block* block) {
+  if (kind != Kind::BigInt && kind <= Kind::Complex) zelq::stop_thread("a payload block for an inline kind");
+  PyValue v;
+  v.kind_ = kind;
+  v.payload_.block = block;
+  return v;
+}
+
+namespace {
+
+[[noreturn]] void wrong_kind(const char* wanted, Kind actual) {
+  zelq::stop_thread(std::string("expected a ") + wanted + " value, got " + type_name(actual));
+}
+
+}  // namespace
+
+bool PyValue::as_bool() const {
+  if (kind_ != Kind::Bool) wrong_kind("bool", kind_);
+  return payload_.boolean;
+}
+
+std::int64_t PyValue::as_int() const {
+  if (kind_ != Kind::Int) wrong_kind("int", kind_);
+  return payload_.integer;
+}
+
+double PyValue::as_float() const {
+  if (kind_ != Kind::Float) wrong_kind("float", kind_);
+  return payload_.real;
+}
+
+Complex PyValue::as_complex() const {
+  if (kind_ != Kind::Complex) wrong_kind("complex", kind_);
+  return payload_.complex;
+}
+
+const mpz_class& PyValue::as_bigint() const {
+  if (kind_ != Kind::BigInt) wrong_kind("big int", kind_);
+  return static_cast<const BigIntBlock*>(payload_.block)->value;
+}
+
+const std::string& PyValue::as_str() const {
+  if (kind_ != Kind::Str) wrong_kind("str", kind_);
+  return static_cast<const StrBlock*>(payload_.block)->text;
+}
+
+std::vector<PyValue>& PyValue::list_items() const {
+  if (kind_ != Kind::List) wrong_kind("list", kind_);
+  return static_cast<ListBlock*>(payload_.block)->items;
+}
+
+const std::vector<PyValue>& PyValue::tuple_items() const {
+  if (kind_ != Kind::Tuple) wrong_kind("tuple", kind_);
+  return static_cast<const TupleBlock*>(payload_.block)->items;
+}
+
+DictEntries& PyValue::dict_entries() const {
+  if (kind_ != Kind::Dict) wrong_kind("dict", kind_);
+  return static_cast<DictBlock*>(payload_.block)->entries;
+}
+
+std::vector<PyValue>& PyValue::set_items() const {
+  if (kind_ != Kind::Set) wrong_kind("set", kind_);
+  return static_cast<SetBlock*>(payload_.block)->items;
+}
+
+Access& PyValue::access() const {
+  switch (kind_) {
+    case Kind::List: return static_cast<ListBlock*>(payload_.block)->access;
+    case Kind::Dict: return static_cast<DictBlock*>(payload_.block)->access;
+    case Kind::Set: return static_cast<SetBlock*>(payload_.block)->access;
+    default: wrong_kind("list, dict or set", kind_);
+  }
+}
+
+Block* PyValue::block() const {
+  if (!is_heap()) wrong_kind("heap", kind_);
+  return payload_.block;
+}
+
+bool PyValue::same_block(const PyValue& other) const {
+  return is_heap() && other.is_heap() && payload_.block == other.payload_.block;
+}
+
+PyValue new_str(std::string_view text) { return PyValue::from_block(Kind::Str, new StrBlock(std::string(text))); }
+
+PyValue new_list(std::vector<PyValue> items) {
+  return PyValue::from_block(Kind::List, new ListBlock(std::move(items)));
+}
+
+PyValue new_tuple(std::vector<PyValue> items) {
+  return PyValue::from_block(Kind::Tuple, new TupleBlock(std::move(items)));
+}
+
+PyValue new_dict(DictEntries entries) { return PyValue::from_block(Kind::Dict, new DictBlock(std::move(entries))); }
+
+PyValue new_set(std::vector<PyValue> items) { return PyValue::from_block(Kind::Set, new SetBlock(std::move(items))); }
+
+PyValue new_float_list(std::span<const double> values) {
+  std::vector<PyValue> items;
+  items.reserve(values.size());
+  for (double x : values) items.push_back(PyValue::from_float(x));
+  return new_list(std::move(items));
+}
+
+PyValue new_function(FunctionBody body) {
+  return PyValue::from_block(Kind::Function, new FunctionBlock(std::move(body)));
+}
+
+PyValue from_bigint(const mpz_class& value) {
+  if (mpz_fits_slong_p(value.get_mpz_t())) return PyValue::integer(mpz_get_si(value.get_mpz_t()));
+  return PyValue::from_block(Kind::BigInt, new BigIntBlock(value));
+}
+
+double bigint_to_double(const mpz_class& value) { return ratio_to_double(value, mpz_class(1)); }
+
+// ---------------------------------------------------------------------------------
+// Basic services
+
+bool truthy(const PyValue& value) {
+  switch (value.kind()) {
+    case Kind::None: return false;
+    case Kind::Bool: return value.as_bool();
+    case Kind::Int: return value.as_int() != 0;
+    case Kind::BigInt: return true;
+    case Kind::Float: return value.as_float() != 0.0;  // NaN is true, -0.0 false
+    case Kind::Complex: {
+      Complex c = value.as_complex();
+      return c.re != 0.0 || c.im != 0.0;
+    }
+    case Kind::Fraction: return value.payload<FractionBlock>().value.numerator() != 0;
+    case Kind::Str: return !value.as_str().empty();
+    case Kind::List:
+    case Kind::Dict:
+    case Kind::Set: {
+      SharedAccess reading(value.access());
+      if (value.is_dict()) return !value.dict_entries().empty();
+      return !(value.is_list() ? value.list_items() : value.set_items()).empty();
+    }
+    case Kind::Tuple: return !value.tuple_items().empty();
+    case Kind::Function:
+    case Kind::Pattern:
+    case Kind::Match: return true;
+    case Kind::Expr: return pysym::expr_truthy(value);
+    case Kind::Poly: return pysym::poly_truthy(value);
+    case Kind::Mpf: return pympf::mpf_truthy(value);
+  }
+  return false;
+}
+
+Result<std::int64_t> to_i64(const PyValue& value) {
+  switch (value.kind()) {
+    case Kind::Bool: return std::int64_t{value.as_bool()};
+    case Kind::Int: return value.as_int();
+    case Kind::BigInt: return PyError::unsupported("an integer beyond 64 bits");
+    default: return PyError::type("an integer is required");
+  }
+}
+
+Result<double> to_f64(const PyValue& value) {
+  switch (value.kind()) {
+    case Kind::Bool: return value.as_bool() ? 1.0 : 0.0;
+    case Kind::Int: return static_cast<double>(value.as_int());
+    case Kind::BigInt: {
+      double x = bigint_to_double(value.as_bigint());
+      if (std::isinf(x)) return PyError::overflow();
+      return x;
+    }
+    case Kind::Float: return value.as_float();
+    case Kind::Fraction: return value.payload<FractionBlock>().value.to_double();
+    case Kind::Expr: return pysym::expr_to_f64(value);
+    case Kind::Mpf: return pympf::mpf_value_to_f64(value);
+    default: return PyError::type("a number is required");
+  }
+}
+
+Result<std::vector<PyValue>> iterate(const PyValue& value) {
+  switch (value.kind()) {
+    case Kind::Str: {
+      const std::string& text = value.as_str();
+      std::vector<PyValue> characters;
+      characters.reserve(text.size());
+      for (std::size_t i = 0; i < text.size();) {
+        std::size_t start = i++;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+        characters.push_back(new_str(std::string_view(text).substr(start, i - start)));
+      }
+      return characters;
+    }
+    case Kind::List:
+    case Kind::Set: {
+      SharedAccess reading(value.access());
+      return value.is_list() ? value.list_items() : value.set_items();
+    }
+    case Kind::Tuple: return value.tuple_items();
+    case Kind::Dict: {
+      SharedAccess reading(value.access());
+      std::vector<PyValue> keys;
+      keys.reserve(value.dict_entries().size());
+      for (const auto& entry : value.dict_entries()) keys.push_back(entry.first);
+      return keys;
+    }
+    default: return PyError::type("object is not iterable");
+  }
+}
+
+}  // namespace py

@@ -1,0 +1,41 @@
+#pragma once
+// The per-thread work budget.
+//
+// Each "+", "-", "*", "/", "<" and "<=" of the runtime counts one unit before it looks at
+// its operands. The limit is unlimited except while the figure sampler re-solves: it
+// moves the limit to give a re-solve a budget and reads the flag afterwards to learn
+// whether the re-solve was cut short. Code outside the runtime reads and writes the
+// three values directly; the runtime itself only raises the counter and sets the flag.
+
+#include <cstdint>
+#include <limits>
+
+#include "zelq/runtime/value.hpp"
+
+namespace py {
+
+inline constexpr std::uint64_t unlimited_work = std::numeric_limits<std::uint64_t>::max();
+
+// Units counted on this thread since it started; the runtime never lowers it.
+extern thread_local constinit std::uint64_t work_counter;
+// The highest counter value at which a counted operation still succeeds.
+extern thread_local constinit std::uint64_t work_limit;
+// Set when a counted operation failed at the limit; the runtime never clears it.
+extern thread_local constinit bool work_limit_hit;
+
+// The failure of check_work: sets the flag and gives Unsupported "work limit".
+[[gnu::cold]] PyError work_limit_reached();
+
+// Counts one unit; false once the counter has passed the limit. The increment stays
+// even then, so every later counted operation fails too. The operators test this and
+// call work_limit_reached() on false, which keeps an error object off their fast path.
+inline bool count_work() { return ++work_counter <= work_limit; }
+
+// Counts one unit: nothing, or Unsupported "work limit" with the flag set.
+inline Status check_work() {
+  if (count_work()) [[likely]]
+    return {};
+  return work_limit_reached();
+}
+
+}  // namespace py

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "zelq/figures/cache_key.hpp"
+#include "zelq/model/lib.hpp"
+#include "zelq/platform/json.hpp"
+
+namespace {
+
+json::Value parsed(std::string_view text) { return json::parse(text).value(); }
+
+TEST(InputValue, FromJsonKeepsIntegersAndTexts) {
+  struct Case {
+    const char* json;
+    lib::InputValue::Form form;
+    double number;  // the Int or Float value; NaN for NaN
+  };
+  using Form = lib::InputValue::Form;
+  const Case cases[] = {
+      {"3", Form::Int, 3},
+      {"-0", Form::Int, 0},
+      {"-9223372036854775808", Form::Int, -9223372036854775808.0},
+      {"3.0", Form::Float, 3.0},
+      {"1e3", Form::Float, 1000.0},
+      {"9223372036854775808", Form::Float, 9223372036854775808.0},  // 2^63
+      {"18446744073709551615", Form::Float, 18446744073709551616.0},
+      {"1e400", Form::Float, NAN},
+      {"-1e400", Form::Float, NAN},
+  };
+  for (const Case& c : cases) {
+    const lib::InputValue v = lib::InputValue::from_json(parsed(c.json));
+    ASSERT_EQ(v.form(), c.form) << c.json;
+    if (c.form == Form::Int) {
+      EXPECT_EQ(static_cast<double>(v.as_int()), c.number) << c.json;
+    } else if (std::isnan(c.number)) {
+      EXPECT_TRUE(std::isnan(v.as_float())) << c.json;
+    } else {
+      EXPECT_EQ(v.as_float(), c.number) << c.json;
+    }
+  }
+  EXPECT_TRUE(std::signbit(lib::InputValue::from_json(parsed("-0.0")).as_float()));
+  EXPECT_EQ(lib::InputValue::from_json(parsed(R"("-")")).as_text(), "-");
+  EXPECT_EQ(lib::InputValue::from_json(parsed(R"(" 3 kohm")")).as_text(), " 3 kohm");
+  EXPECT_THROW(lib::InputValue::from_json(parsed("3")).as_float(), zelq::ProgrammingError);
+}
+
+TEST(InputValue, OtherValuesStayJson) {
+  for (const char* text : {"true", "null", R"([1, "a", 2.50])", R"({"b": 1, "a": [null]})"}) {
+    const json::Value value = parsed(text);
+    const lib::InputValue v = lib::InputValue::from_json(value);
+    ASSERT_TRUE(v.is_json()) << text;
+    EXPECT_EQ(v.as_json(), value) << text;
+  }
+  EXPECT_EQ(json::write(lib::InputValue::from_json(parsed("[1, 2.50]")).as_json()), "[1,2.50]");
+}
+
+TEST(FigureCacheKey, WritesKeyInputsAndTargetCompactly) {
+  struct Case {
+    const char* request;
+    const char* key;
+  };
+  const Case cases[] = {
+      {R"({"key": "elx_555_astable", "inputs": {"RA": "1000 ohm"}})", R"(["elx_555_astable",{"RA":"1000 ohm"},null])"},
+      {R"({"target": "f", "key": "k", "inputs": {"RA": "1 kohm", "C": "10 uF"}})",
+       R"(["k",{"RA":"1 kohm","C":"10 uF"},"f"])"},
+      {R"({"key": "k", "inputs": {"C": "10 uF", "RA": "1 kohm"}, "target": "f"})",
+       R"(["k",{"C":"10 uF","RA":"1 kohm"},"f"])"},
+      {R"({"key": "k", "inputs": [["n", 1.50], ["x", 1E3]], "other": 1})", R"(["k",[["n",1.50],["x",1E3]],null])"},
+      {"[1, 2]", "[null,null,null]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(figures::figure_cache_key(parsed(c.request)), c.key) << c.request;
+}
+
+TEST(Assumptions, AppendedAsAnEscapedArrayMember) {
+  std::string first = "{";
+  lib::serialize_assumptions(first, {"thresholds Vcc/3 and 2Vcc/3"});
+  EXPECT_EQ(first, R"({"assumptions":["thresholds Vcc/3 and 2Vcc/3"])");
+
+  std::string later = R"({"outcome":"SOLVED")";
+  lib::serialize_assumptions(later, {R"(a "quoted" \ text)", "second"});
+  later += '}';
+  EXPECT_EQ(later, R"({"outcome":"SOLVED","assumptions":["a \"quoted\" \\ text","second"]})");
+  EXPECT_TRUE(json::parse(later).ok());
+}
+
+}  // namespace

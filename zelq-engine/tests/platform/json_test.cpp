@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "zelq/platform/json.hpp"
+
+namespace {
+
+json::Value parsed(std::string_view text) {
+  auto result = json::parse(text);
+  EXPECT_TRUE(result.ok()) << text << ": " << (result.ok() ? "" : result.error().text);
+  return result.ok() ? result.value() : json::Value();
+}
+
+TEST(JsonValue, RoundTripKeepsNumberTextAndMemberOrder) {
+  const std::string texts[] = {
+      R"({"z":12345678901234567890123456789012345678901234567890123456789012345,"a":1.50,"m":[-0,1E5,0.0e-0]})",
+      R"([null,true,false,"",{},[]])",
+      R"("caf\u00e9 \ud83d\ude00")",
+  };
+  EXPECT_EQ(json::write(parsed(texts[0])), texts[0]);
+  EXPECT_EQ(json::write(parsed(texts[1])), texts[1]);
+  EXPECT_EQ(json::write(parsed(texts[2])), "\"café 😀\"");
+}
+
+TEST(JsonValue, LaterDuplicateMemberReplacesValueAtEarlierPosition) {
+  const json::Value v = parsed(R"({"a":1,"b":2,"a":[3]})");
+  EXPECT_EQ(json::write(v), R"({"a":[3],"b":2})");
+  json::Object made{{"x", json::Value::integer(1)}, {"y", "t"}, {"x", nullptr}};
+  EXPECT_EQ(json::write(json::Value(made)), R"({"x":null,"y":"t"})");
+}
+
+TEST(JsonValue, FindLooksOnlyIntoObjects) {
+  const json::Value v = parsed(R"({"a":{"b":"c"}})");
+  ASSERT_NE(v.find("a"), nullptr);
+  EXPECT_EQ(v.find("a")->find("b")->as_string(), "c");
+  EXPECT_EQ(v.find("b"), nullptr);
+  EXPECT_EQ(parsed("[1]").find("a"), nullptr);
+  EXPECT_THROW(v.as_array(), zelq::ProgrammingError);
+}
+
+TEST(JsonNumber, FloatNotation) {
+  struct Case {
+    double x;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {1.0, "1.0"},
+      {100.0, "100.0"},
+      {0.1, "0.1"},
+      {-123.456, "-123.456"},
+      {1e-5, "0.00001"},
+      {1.5e-5, "0.000015"},
+      {9.999e-6, "9.999e-6"},
+      {1e-7, "1e-7"},
+      {1e15, "1000000000000000.0"},
+      {9999999999999998.0, "9999999999999998.0"},
+      {1e16, "1e+16"},
+      {2.5e16, "2.5e+16"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {5e-324, "5e-324"},
+      {1.0 / 3.0, "0.3333333333333333"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(json::float_text(c.x), c.text);
+    EXPECT_EQ(json::write(json::Value::number(c.x)), c.text);
+  }
+  EXPECT_TRUE(json::Value::number(std::nan("")).is_null());
+  EXPECT_TRUE(json::Value::number(-HUGE_VAL).is_null());
+  EXPECT_EQ(json::write(json::Value::integer(std::numeric_limits<std::int64_t>::min())), "-9223372036854775808");
+  EXPECT_EQ(json::write(json::Value::unsigned_integer(18446744073709551615u)), "18446744073709551615");
+}
+
+TEST(JsonNumber, TextValidationAndReading) {
+  for (const char* good : {"0", "-0", "1.50", "1E5", "2e-3", "-12.5e+07"}) EXPECT_TRUE(json::is_number_text(good)) << good;
+  for (const char* bad : {"", "-", "01", "1.", ".5", "+1", "1e", "1e+", "0x10", "1 ", "NaN", "inf"})
+    EXPECT_FALSE(json::is_number_text(bad)) << bad;
+  EXPECT_FALSE(json::Value::number_text("1.").has_value());
+
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> as_int;
+    double as_double;
+  };
+  const Case cases[] = {
+      {"9223372036854775807", 9223372036854775807, 9223372036854775807.0},
+      {"-9223372036854775808", std::numeric_limits<std::int64_t>::min(), -9223372036854775808.0},
+      {"9223372036854775808", std::nullopt, 9223372036854775808.0},
+      {"-0", 0, -0.0},
+      {"1.0", std::nullopt, 1.0},
+      {"0.1", std::nullopt, 0.1},
+      {"1e400", std::nullopt, HUGE_VAL},
+      {"2.2250738585072011e-308", std::nullopt, 2.2250738585072011e-308},
+  };
+  for (const Case& c : cases) {
+    const json::Value v = *json::Value::number_text(c.text);
+    EXPECT_EQ(v.to_int64(), c.as_int) << c.text;
+    EXPECT_EQ(v.to_double(), c.as_double) << c.text;
+  }
+  EXPECT_EQ(json::Value("1").to_double(), std::nullopt);
+}
+
+TEST(JsonWriter, StringEscapes) {
+  struct Case {
+    std::string text;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"say \"hi\" \\ now", R"("say \"hi\" \\ now")"},
+      {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+      {std::string("\x00\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
+      {"\x7f/é Ω 😀", "\"\x7f/é Ω 😀\""},
+      {"bad \xff byte", "\"bad \xEF\xBF\xBD byte\""},
+      {"cut \xE2\x82", "\"cut \xEF\xBF\xBD\xEF\xBF\xBD\""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    json::write_string(out, c.text);
+    EXPECT_EQ(out, c.written);
+  }
+}
+
+TEST(JsonWriter, SpacedLayoutSeparatesItemsAndNames) {
+  const json::Value v = parsed(R"({"a":[1,2,{}],"b":{"c":null,"d":"x, y"}})");
+  EXPECT_EQ(json::write(v, json::Layout::spaced), R"({"a": [1, 2, {}], "b": {"c": null, "d": "x, y"}})");
+  EXPECT_EQ(json::write(parsed(json::write(v, json::Layout::spaced))), json::write(v));
+}
+
+TEST(JsonReader, ErrorTextsNameLineAndColumn) {
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", "EOF while parsing a value at line 1 column 0"},
+      {"  \n ", "EOF while parsing a value at line 2 column 1"},
+      {"hello", "expected value at line 1 column 1"},
+      {"[1,2] x", "trailing characters at line 1 column 7"},
+      {"{} {}", "trailing characters at line 1 column 4"},
+      {"\"abcd", "EOF while parsing a string at line 1 column 5"},
+      {"\"a\\qb\"", "invalid escape at line 1 column 4"},
+      {"\"a\\u12G4\"", "invalid escape at line 1 column 8"},
+      {"\"a\\u12", "EOF while parsing a string at line 1 column 6"},
+      {"\"\\ud800\"", "unexpected end of hex escape at line 1 column 8"},
+      {"\"\\ud800\\u0041\"", "lone leading surrogate in hex escape at line 1 column 13"},
+      {"\"\\udc00\"", "lone leading surrogate in hex escape at line 1 column 7"},
+      {std::string("\"a\x01\"", 4), "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+      {"\"a\xff\"", "invalid unicode code point at line 1 column 3"},
+      {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 2"},
+      {"\"\xc3\"", "invalid unicode code point at line 1 column 2"},
+      {"\xc3\xa9", "expected value at line 1 column 1"},
+      {"{1:2}", "key must be a string at line 1 column 2"},
+      {"{\"a\":1,2}", "key must be a string at line 1 column 8"},
+      {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+      {"{\"a\":1 \"b\":2}", "expected `,` or `}` at line 1 column 8"},
+      {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+      {"{\"a\":1", "EOF while parsing an object at line 1 column 6"},
+      {"{\"a\"", "EOF while parsing an object at line 1 column 4"},
+      {"[1 2]", "expected `,` or `]` at line 1 column 4"},
+      {"[1,]", "trailing comma at line 1 column 4"},
+      {"[1,", "EOF while parsing a value at line 1 column 3"},
+      {"[", "EOF while parsing a list at line 1 column 1"},
+      {"[,1]", "expected value at line 1 column 2"},
+      {"-", "invalid number at line 1 column 1"},
+      {"-x", "invalid number at line 1 column 2"},
+      {"01", "invalid number at line 1 column 2"},
+      {"1.", "EOF while parsing a value at line 1 column 2"},
+      {"1.x", "invalid number at line 1 column 3"},
+      {"1e+", "EOF while parsing a value at line 1 column 3"},
+      {"[1e]", "invalid number at line 1 column 4"},
+      {"1x", "trailing characters at line 1 column 2"},
+      {"tru", "EOF while parsing a value at line 1 column 3"},
+      {"trUe", "expected ident at line 1 column 3"},
+      {"nul", "EOF while parsing a value at line 1 column 3"},
+      {"[\n  1,\n  x]", "expected value at line 3 column 3"},
+  };
+  for (const Case& c : cases) {
+    auto result = json::parse(c.text);
+    ASSERT_FALSE(result.ok()) << c.text;
+    EXPECT_EQ(result.error().text, c.error) << c.text;
+  }
+}
+
+TEST(JsonReader, WhiteSpaceAndEscapesAreRead) {
+  const json::Value v = parsed(" \t\r\n{ \"k\" : [ \"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u0000\\u00e9\\uD83D\\uDE00\" ] } \n");
+  EXPECT_EQ(v.find("k")->as_array()[0].as_string(), std::string("\"\\/\b\f\n\r\t\0é😀", 15));
+}
+
+TEST(JsonReader, NestingBeyondTheLimitIsRefused) {
+  const std::string at_limit = std::string(json::max_depth, '[') + std::string(json::max_depth, ']');
+  EXPECT_TRUE(json::parse(at_limit).ok());
+  const std::string beyond = "[" + at_limit + "]";
+  EXPECT_EQ(json::parse(beyond).error().text, "recursion limit exceeded at line 1 column 129");
+  const std::string objects = std::string(200, '{');
+  EXPECT_EQ(json::parse("{\"a\":" + std::string(json::max_depth, '[')).error().text,
+            "recursion limit exceeded at line 1 column 133");
+  EXPECT_FALSE(json::parse(std::string(1000000, '[')).ok());
+  EXPECT_FALSE(json::parse(objects).ok());
+}
+
+// Records for the mapper, shaped like the desktop catalogues.
+struct Piece {
+  std::string text;
+  std::uint8_t style = 0;
+};
+constexpr auto json_record(json::Tag<Piece>) {
+  return json::record("Piece", json::required("text", &Piece::text), json::defaulted("style", &Piece::style));
+}
+
+struct Card {
+  std::string name;
+  std::string kind = "procedure";
+  std::vector<std::pair<std::string, std::uint8_t>> eq;
+  std::optional<json::Value> math;
+  std::map<std::string, std::pair<std::string, std::string>> example;
+  std::optional<std::string> target;
+  std::vector<Piece> pieces;
+};
+constexpr auto json_record(json::Tag<Card>) {
+  return json::record("Card", json::required("name", &Card::name), json::defaulted("kind", &Card::kind),
+                      json::defaulted("eq", &Card::eq), json::defaulted("math", &Card::math),
+                      json::defaulted("example", &Card::example), json::defaulted("target", &Card::target),
+                      json::defaulted("pieces", &Card::pieces));
+}
+
+TEST(JsonRecords, ObjectsReadDeclaredMembersAndSkipOthers) {
+  auto card = json::read_as<Card>(
+      R"({"skip":{"deep":[1,{"x":null}]},"name":"Q","eq":[["Q",0],["k",2]],"math":["g",[]],)"
+      R"("example":{"n":["4",""],"n":["5",""]},"target":null,"pieces":[{"text":"a","style":1},["b"]]} )");
+  ASSERT_TRUE(card.ok()) << card.error().text;
+  const Card& c = card.value();
+  EXPECT_EQ(c.name, "Q");
+  EXPECT_EQ(c.kind, "procedure");
+  ASSERT_EQ(c.eq.size(), 2u);
+  EXPECT_EQ(c.eq[1], (std::pair<std::string, std::uint8_t>{"k", 2}));
+  ASSERT_TRUE(c.math.has_value());
+  EXPECT_EQ(json::write(*c.math), R"(["g",[]])");
+  EXPECT_EQ(c.example.at("n").first, "5");
+  EXPECT_FALSE(c.target.has_value());
+  ASSERT_EQ(c.pieces.size(), 2u);
+  EXPECT_EQ(c.pieces[0].style, 1);
+  EXPECT_EQ(c.pieces[1].text, "b");
+  EXPECT_EQ(c.pieces[1].style, 0);
+}
+
+TEST(JsonRecords, ArraysReadMembersInDeclarationOrder) {
+  auto card = json::read_as<Card>(R"(["Q", "formula", [], null, {}, "t"])");
+  ASSERT_TRUE(card.ok()) << card.error().text;
+  EXPECT_EQ(card.value().kind, "formula");
+  EXPECT_EQ(card.value().target, std::optional<std::string>("t"));
+  auto cards = json::read_as<std::vector<Card>>(R"([["A"],{"name":"B"}])");
+  ASSERT_TRUE(cards.ok());
+  EXPECT_EQ(cards.value()[1].name, "B");
+}
+
+TEST(JsonRecords, FailuresNameTheMemberAndThePlace) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"kind":"x"})", "missing field `name` at line 1 column 12"},
+      {R"({"name":"a","name":"b"})", "duplicate field `name` at line 1 column 19"},
+      {R"({"name":5})", "invalid type: integer `5`, expected a string at line 1 column 9"},
+      {R"({"name":"a","eq":[["x",256]]})", "invalid value: integer `256`, expected u8 at line 1 column 26"},
+      {R"({"name":"a","eq":[["x",-1]]})", "invalid value: integer `-1`, expected u8 at line 1 column 25"},
+      {R"({"name":"a","eq":[["x",1.5]]})", "invalid type: floating point `1.5`, expected u8 at line 1 column 26"},
+      {R"({"name":"a","eq":[["x"]]})", "invalid length 1, expected a tuple of size 2 at line 1 column 23"},
+      {R"({"name":"a","eq":[["x",1,2]]})", "trailing characters at line 1 column 26"},
+      {R"({"name":"a","eq":{}})", "invalid type: map, expected a sequence at line 1 column 19"},
+      {R"({"name":"a","example":{"n":"4"}})", "invalid type: string \"4\", expected a tuple of size 2 at line 1 column 30"},
+      {R"({"name":"a","target":true})", "invalid type: boolean `true`, expected a string at line 1 column 25"},
+      {R"({"name":"a","pieces":[{}]})", "missing field `text` at line 1 column 24"},
+      {R"("x")", "invalid type: string \"x\", expected struct Card at line 1 column 3"},
+      {R"([])", "invalid length 0, expected struct Card with 7 elements at line 1 column 2"},
+      {R"(["a","k",[],null,{},null,[],7])", "trailing characters at line 1 column 29"},
+      {R"({"name":"a"} x)", "trailing characters at line 1 column 14"},
+      {R"({"name":"a")", "EOF while parsing an object at line 1 column 11"},
+  };
+  for (const Case& c : cases) {
+    auto result = json::read_as<Card>(c.text);
+    ASSERT_FALSE(result.ok()) << c.text;
+    EXPECT_EQ(result.error().text, c.error) << c.text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "zelq/platform/numtext.hpp"
+
+namespace {
+
+TEST(NumText, ParseDouble) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"0.1", 0.1},
+      {"+2.5", 2.5},
+      {"-2.5", -2.5},
+      {"1e308", 1e308},
+      {"1e309", inf},
+      {"-1e400", -inf},
+      {"1e-400", 0.0},
+      {"4.9e-324", 5e-324},
+      {"2.4703282292062328e-324", 5e-324},  // just above half the smallest subnormal
+      {"9007199254740993", 9007199254740992.0},  // tie rounds to even
+      {"9007199254740995", 9007199254740996.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"inf", inf},
+      {"-Infinity", -inf},
+      {"1E3", 1000.0},
+  };
+  for (const Case& c : cases) {
+    auto value = numtext::parse_double(c.text);
+    ASSERT_TRUE(value.has_value()) << c.text;
+    EXPECT_EQ(*value, c.expected) << c.text;
+  }
+  auto negative_zero = numtext::parse_double("-1e-999");
+  ASSERT_TRUE(negative_zero.has_value());
+  EXPECT_TRUE(std::signbit(*negative_zero));
+  EXPECT_TRUE(std::isnan(*numtext::parse_double("nan")));
+}
+
+TEST(NumText, ParseDoubleRejects) {
+  for (const char* text : {"", "+", "-", "nan(123)", "0x1p3", " 1", "1 ", "1e", "++1", "+-1", "1.2.3", "abc", "1_0"}) {
+    EXPECT_FALSE(numtext::parse_double(text).has_value()) << text;
+  }
+}
+
+TEST(NumText, ParseInt64) {
+  EXPECT_EQ(numtext::parse_int64("-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(numtext::parse_int64("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(numtext::parse_int64("+42"), 42);
+  for (const char* text : {"9223372036854775808", "-9223372036854775809", "1.0", "", "-", "1e3"}) {
+    EXPECT_FALSE(numtext::parse_int64(text).has_value()) << text;
+  }
+}
+
+TEST(NumText, Writing) {
+  struct Case {
+    std::string actual;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {numtext::shortest_scientific(0.1), "1e-01"},
+      {numtext::shortest_scientific(1.5e-7), "1.5e-07"},
+      {numtext::shortest_scientific(5e-324), "5e-324"},
+      {numtext::shortest_scientific(-std::numeric_limits<double>::infinity()), "-inf"},
+      {numtext::scientific(2.5, 0), "2e+00"},   // ties to even on the exact value
+      {numtext::scientific(0.125, 1), "1.2e-01"},
+      {numtext::fixed(2.675, 2), "2.67"},       // 2.675 is below the tie in binary
+      {numtext::fixed(1e22, 1), "10000000000000000000000.0"},
+      {numtext::shortest(100.0), "100"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(NumText, DecimalDigits) {
+  auto digits = numtext::decimal_digits(-123.45);
+  EXPECT_EQ(digits.digits, "12345");
+  EXPECT_EQ(digits.exponent, 2);
+  auto rounded = numtext::decimal_digits(9.99, 1);
+  EXPECT_EQ(rounded.digits, "10");
+  EXPECT_EQ(rounded.exponent, 1);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "zelq/platform/unicode.hpp"
+
+namespace {
+
+TEST(Unicode, DecodesAndCountsCharacters) {
+  EXPECT_EQ(uni::decode("a\xC3\xA9\xF0\x9F\x98\x80"), std::u32string(U"a\u00e9\U0001F600"));
+  EXPECT_EQ(uni::char_count("a\xC3\xA9\xF0\x9F\x98\x80"), 3u);
+  EXPECT_EQ(uni::byte_offset("a\xC3\xA9" "b", 2), 3u);
+  EXPECT_EQ(uni::encode(U"\u00e9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
+}
+
+TEST(Unicode, RejectsMalformedUtf8) {
+  const char* malformed[] = {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF", "a\x80"};
+  for (const char* bytes : malformed) EXPECT_FALSE(uni::is_valid_utf8(bytes)) << bytes;
+  EXPECT_TRUE(uni::is_valid_utf8(""));
+}
+
+TEST(Unicode, Properties) {
+  EXPECT_TRUE(uni::is_white_space(U'\u00a0'));
+  EXPECT_TRUE(uni::is_white_space(U'\u2003'));
+  EXPECT_FALSE(uni::is_white_space(U'\u200b'));  // zero width space is not White_Space
+  EXPECT_TRUE(uni::is_alphabetic(U'\u00e9'));
+  EXPECT_TRUE(uni::is_numeric(U'\u00bd'));
+  EXPECT_TRUE(uni::is_uppercase(U'\u00c9'));
+  EXPECT_TRUE(uni::is_lowercase(U'\u00df'));
+  EXPECT_EQ(uni::decimal_digit_value(U'\u0663'), 3);  // ARABIC-INDIC DIGIT THREE
+  EXPECT_EQ(uni::decimal_digit_value(U'\u00bd'), -1);
+}
+
+TEST(Unicode, FullCaseMapping) {
+  struct Case {
+    std::string actual;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {uni::to_upper("stra\xC3\x9F" "e"), "STRASSE"},
+      {uni::to_lower("\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3"), "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82"},  // ΟΔΟΣ -> οδος (final sigma)
+      {uni::to_lower("\xC3\x89" "COLE"), "\xC3\xA9" "cole"},
+      {uni::encode(uni::upper_of(U'\u00df')), "SS"},
+      {uni::encode(uni::title_of(U'\u01c6')), "\xC7\x85"},  // dž -> Dž
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(Unicode, TrimsWhiteSpace) {
+  EXPECT_EQ(uni::trim("\u00a0 x y\t\n"), "x y");
+  EXPECT_EQ(uni::trim_start("  x "), "x ");
+  EXPECT_EQ(uni::trim_end("  x \u3000"), "  x");
+  EXPECT_EQ(uni::trim(" \t "), "");
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zelq/runtime/text.hpp"
+#include "zelq/runtime/re.hpp"
+
+namespace {
+
+using py::PyError;
+using py::PyValue;
+
+// A value as repr() writes it, or an error as "<Kind>: <message>".
+std::string show(const py::Result<PyValue>& result) {
+  if (result.ok()) return py::repr(result.value());
+  return std::string(py::error_kind_name(result.error().kind())) + ": " + result.error().message();
+}
+
+PyValue pattern(std::string_view text) {
+  py::Result<PyValue> compiled = pyre::compile(text);
+  if (!compiled.ok()) {
+    ADD_FAILURE() << "cannot compile " << text << ": " << compiled.error().message();
+    return pyre::compile("x").value();
+  }
+  return compiled.value();
+}
+
+py::Result<PyValue> call(const PyValue& receiver, std::string_view name, std::vector<PyValue> args) {
+  if (receiver.is_match()) return pyre::match_method(receiver, name, args);
+  return pyre::pattern_method(receiver, name, args);
+}
+
+PyValue str(std::string_view text) { return py::new_str(text); }
+
+std::uintptr_t block_address(const PyValue& value) { return reinterpret_cast<std::uintptr_t>(value.block()); }
+
+TEST(RePattern, OneCompiledPatternPerTextAndThread) {
+  const PyValue first = pattern("(?P<year>\\d+)-(?P<month>\\d+)");
+  const PyValue second = pattern("(?P<year>\\d+)-(?P<month>\\d+)");
+  EXPECT_TRUE(first.same_block(second));
+  const std::uintptr_t here = block_address(first);
+  std::uintptr_t there = 0;
+  std::thread other([&there] { there = block_address(pattern("(?P<year>\\d+)-(?P<month>\\d+)")); });
+  other.join();
+  EXPECT_NE(here, there);
+
+  const pyre::RePattern& compiled = pyre::pattern_of(first);
+  EXPECT_EQ(compiled.groups, 2u);
+  const std::vector<pyre::GroupName> names = {{"year", 1}, {"month", 2}};
+  EXPECT_EQ(compiled.group_names, names);
+  // The caller's text is kept, not the translation.
+  EXPECT_EQ(pyre::pattern_source(pattern("a$")), "a$");
+}
+
+TEST(RePattern, CompilationErrors) {
+  struct Case {
+    const char* pattern;
+    const char* expected;  // the whole message, or only its start when it ends in "..."
+  };
+  const Case cases[] = {
+      {"abc\\", "re.error: bad escape (end of pattern)"},
+      {"(a", "re.error: ..."},
+      {"a)", "re.error: ..."},
+      {"(a)\\2", "re.error: ..."},
+      {"a\\C", "re.error: ..."},
+  };
+  for (const Case& c : cases) {
+    // Twice: a failed pattern is not cached and fails again in full.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      py::Result<PyValue> compiled = pyre::compile(c.pattern);
+      ASSERT_FALSE(compiled.ok()) << c.pattern;
+      EXPECT_EQ(compiled.error().kind(), py::ErrorKind::Other);
+      const std::string& message = compiled.error().message();
+      std::string_view expected = c.expected;
+      if (expected.ends_with("...")) {
+        expected.remove_suffix(3);
+        EXPECT_TRUE(message.starts_with(expected) && message.size() > expected.size()) << message;
+      } else {
+        EXPECT_EQ(message, expected);
+      }
+    }
+  }
+}
+
+TEST(RePattern, HostilePatternTextsEndQuickly) {
+  std::string braces;
+  for (int k = 0; k < 1000000; ++k) braces += "{1";
+  const auto started = std::chrono::steady_clock::now();
+  const py::Result<PyValue> compiled = pyre::compile(braces);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  // The engine may refuse a pattern this long; it must say so as an re.error.
+  if (!compiled.ok()) {
+    EXPECT_TRUE(compiled.error().message().starts_with("re.error: ")) << compiled.error().message();
+  }
+}
+
+// Python's syntax as the engine must read it, shown by what matches.
+TEST(RePattern, TranslatedSyntax) {
+  struct Case {
+    const char* pattern;
+    const char* op;
+    const char* subject;
+    const char* expected;  // repr of span(), or None
+  };
+  const Case cases[] = {
+      {"a\\Z", "search", "a", "(0, 1)"},
+      {"a\\Z", "search", "a\n", "None"},
+      {"a$", "search", "a\n", "(0, 1)"},
+      {"a$", "search", "a\nb", "None"},
+      {"a$", "search", "ba", "(1, 2)"},
+      {"[]a]", "fullmatch", "]", "(0, 1)"},
+      {"[]a]", "fullmatch", "a", "(0, 1)"},
+      {"[]a]+", "fullmatch", "a]b", "None"},
+      {"[^]]", "fullmatch", "x", "(0, 1)"},
+      {"[^]]", "fullmatch", "]", "None"},
+      {"[[]", "fullmatch", "[", "(0, 1)"},
+      {"[\\]]", "fullmatch", "]", "(0, 1)"},
+      {"[[:alpha:]]", "fullmatch", "a]", "(0, 2)"},  // no POSIX classes: "[" is a member
+      {"[[:alpha:]]", "fullmatch", "b", "None"},
+      {"x{,3}", "fullmatch", "xxx", "(0, 3)"},
+      {"x{,3}", "fullmatch", "", "(0, 0)"},
+      {"x{,3}", "fullmatch", "xxxx", "None"},
+      {"x{2,}", "fullmatch", "xxxxx", "(0, 5)"},
+      {"x{2,}", "fullmatch", "x", "None"},
+      {"x{2}", "fullmatch", "xx", "(0, 2)"},
+      {"x{}", "fullmatch", "x{}", "(0, 3)"},
+      {"x{a}", "fullmatch", "x{a}", "(0, 4)"},
+      {"x{,}", "fullmatch", "x{,}", "(0, 4)"},
+      {"x{1,2,3}", "fullmatch", "x{1,2,3}", "(0, 8)"},
+      {"x{2", "fullmatch", "x{2", "(0, 3)"},
+      {"a}", "fullmatch", "a}", "(0, 2)"},
+      {"\\{\\$\\\\", "fullmatch", "{$\\", "(0, 3)"},
+      {"a.c", "search", "a\nc", "None"},
+      {"^b", "search", "ab", "None"},
+      {"\\d+", "fullmatch", "\u0663\u0664", "(0, 2)"},
+      {"\\w+", "fullmatch", "\u00e9t\u00e9", "(0, 3)"},
+      {"\\s", "fullmatch", "\u00a0", "(0, 1)"},
+      {"\\bb", "search", "\u00e9b b", "(3, 4)"},
+      {"(?<=a)b", "search", "ab", "(1, 2)"},
+      {"(a)\\1", "fullmatch", "aa", "(0, 2)"},
+      {"(?P<x>a)(?P=x)", "fullmatch", "aa", "(0, 2)"},
+      {"a+?", "search", "aaa", "(0, 1)"},
+      {"a|ab", "search", "ab", "(0, 1)"},
+  };
+  for (const Case& c : cases) {
+    py::Result<PyValue> found = pyre::match_op(pyre::pattern_of(pattern(c.pattern)), c.op, str(c.subject), 0);
+    const std::string shown = found.ok() && found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
+    EXPECT_EQ(shown, c.expected) << c.pattern << " " << c.op << " " << c.subject;
+  }
+}
+
+TEST(ReOperations, MatchSearchFullmatchFromAPosition) {
+  struct Case {
+    const char* pattern;
+    const char* op;
+    const char* subject;
+    std::int64_t pos;
+    const char* expected;  // repr of span(), or None
+  };
+  const Case cases[] = {
+      {"b", "search", "abc", 0, "(1, 2)"},
+      {"b", "match", "abc", 0, "None"},
+      {"ab", "fullmatch", "abc", 0, "None"},
+      {"abc", "fullmatch", "abc", 0, "(0, 3)"},
+      {"b", "match", "abc", 1, "(1, 2)"},
+      {"c", "match", "abc", 1, "None"},
+      {"bc", "fullmatch", "abc", 1, "(1, 3)"},
+      {"b", "fullmatch", "abc", 1, "None"},
+      {"c", "search", "abc", 1, "(2, 3)"},
+      {"a", "search", "abc", 1, "None"},
+      {"b", "search", "abc", -5, "(1, 2)"},
+      {"", "search", "abc", 10, "(3, 3)"},
+      {"^b", "match", "ab", 1, "None"},  // "^" is the start of the text, not of the search
+      {"(?<=a)b", "match", "ab", 1, "(1, 2)"},
+      {"\u00e9", "search", "a\u00e9", 0, "(1, 2)"},
+      {"x", "match", "\u00e9\u00e9x", 2, "(2, 3)"},
+      {"x", "fullmatch", "\u00e9\u00e9x", 2, "(2, 3)"},
+  };
+  for (const Case& c : cases) {
+    py::Result<PyValue> found = pyre::match_op(pyre::pattern_of(pattern(c.pattern)), c.op, str(c.subject), c.pos);
+    const std::string shown = found.ok() && found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
+    EXPECT_EQ(shown, c.expected) << c.pattern << " " << c.op << " " << c.subject << " from " << c.pos;
+  }
+  PyValue match = pyre::match_op(pyre::pattern_of(pattern("\u00e9")), "search", str("ab\u00e9"), 0).value();
+  EXPECT_EQ(py::repr(match), "<re.Match object; span=(2, 3), match='\u00e9'>");
+}
+
+TEST(ReOperations, CatastrophicBacktrackingStopsWithAnError) {
+  const PyValue evil = pattern("(a+)+$");
+  const auto subject = [](int run) { return str(std::string(run, 'a') + "!"); };
+  const auto started = std::chrono::steady_clock::now();
+  // The work doubles with each "a": 16 stay within the step limit, 20 need a few
+  // million steps (the engine's own default would still allow them), 40 would not end.
+  struct Case {
+    py::Result<PyValue> result;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {call(evil, "search", {subject(16)}), "None"},
+      {call(evil, "search", {subject(20)}), "Other: re.error: match limit exceeded"},
+      {call(evil, "match", {subject(40)}), "Other: re.error: match limit exceeded"},
+      {call(evil, "split", {subject(40)}), "Other: re.error: match limit exceeded"},
+      {call(evil, "sub", {str("-"), subject(40)}), "Other: re.error: match limit exceeded"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(show(c.result), c.expected);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+TEST(ReOperations, Split) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    std::int64_t maxsplit;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"[;,]\\s*", "a; b,c", 0, "['a', 'b', 'c']"},
+      {"[;,]\\s*", "a; b,c", 1, "['a', 'b,c']"},
+      {"[;,]\\s*", "a; b,c", -1, "['a', 'b', 'c']"},
+      {"(;)|(,)", "a;b,c", 0, "['a', ';', None, 'b', None, ',', 'c']"},
+      {"x", "abc", 0, "['abc']"},
+      {"x*", "axbc", 0, "['', 'a', '', 'b', 'c', '']"},
+      {",", "\u00e9,\u00e8", 0, "['\u00e9', '\u00e8']"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(show(pyre::split(pyre::pattern_of(pattern(c.pattern)), c.text, c.maxsplit)), c.expected) << c.pattern;
+}
+
+TEST(ReOperations, SubWithTemplates) {
+  struct Case {
+    const char* pattern;
+    const char* repl;
+    const char* subject;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"x*", "-", "abxd", "'-a-b--d-'"},
+      {"", "-", "ab", "'-a-b-'"},
+      {"(a)", "\\1-\\g<0>", "xa", "'xa-a'"},
+      {"a", "[\\0]", "bab", "'b[a]b'"},
+      {"(?P<n>a)", "<\\g<n>>", "a", "'<a>'"},
+      {"(a)", "\\g<+1>\\g<001>", "a", "'aa'"},
+      {"(a)|(b)", "[\\2]", "a", "'[]'"},
+      {"a", "\\n\\t\\\\\\a", "a", "'\\n\\t\\\\\\x07'"},
+      {"a", "\\&", "a", "'\\\\&'"},
+      {"a", "\\\u00e9", "a", "'\\\\\u00e9'"},
+      {"a", "x\\", "a", "'x\\\\'"},
+      {"z", "\\q", "abc", "'abc'"},  // template errors appear only at a match
+      {"(a)", "\\12", "xa", "Other: re.error: invalid group reference 12"},
+      {"(a)", "\\g<2>", "a", "Other: re.error: invalid group reference 2"},
+      {"(a)", "\\g<-1>", "a", "Other: re.error: unknown group name '-1'"},
+      {"(a)", "\\g<>", "a", "Other: re.error: unknown group name ''"},
+      {"(a)", "\\g<1", "a", "Other: re.error: missing >"},
+      {"(a)", "\\g>", "a", "Other: re.error: missing <"},
+      {"a", "\\q", "a", "Other: re.error: bad escape \\q"},
+      {"a", "\\b", "a", "Other: re.error: bad escape \\b"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(show(pyre::sub(pyre::pattern_of(pattern(c.pattern)), str(c.repl), str(c.subject))), c.expected)
+        << c.pattern << " " << c.repl << " " << c.subject;
+}
+
+TEST(ReOperations, SubWithOtherReplacements) {
+  const pyre::RePattern& a = pyre::pattern_of(pattern("a"));
+  EXPECT_EQ(show(pyre::sub(a, PyValue::integer(1), str("xyz"))), "'xyz'");
+  EXPECT_EQ(show(pyre::sub(a, PyValue::integer(1), str("xaz"))), "Type: repl must be a str or a function");
+
+  // The function gets the Match; str() of its result is inserted, numbers included.
+  const PyValue start_of = py::new_function([](std::span<const PyValue> args) -> py::Result<PyValue> {
+    if (args.size() != 1 || !args[0].is_match()) return PyError::type("one Match expected");
+    return pyre::match_method(args[0], "start", {});
+  });
+  EXPECT_EQ(show(pyre::sub(a, start_of, str("b\u00e9aa"))), "'b\u00e923'");
+  const PyValue failing =
+      py::new_function([](std::span<const PyValue>) -> py::Result<PyValue> { return PyError::value("no"); });
+  EXPECT_EQ(show(pyre::sub(a, failing, str("a"))), "Value: no");
+}
+
+TEST(ReMatch, Methods) {
+  const PyValue match =
+      pyre::match_op(pyre::pattern_of(pattern("(?P<first>\u00e9)(b)?(c)")), "search", str("x\u00e9c"), 0).value();
+  struct Case {
+    const char* method;
+    std::vector<PyValue> args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"group", {}, "'\u00e9c'"},
+      {"group", {PyValue::integer(1)}, "'\u00e9'"},
+      {"group", {str("first")}, "'\u00e9'"},
+      {"group", {PyValue::integer(2)}, "None"},
+      {"group", {PyValue::integer(1), PyValue::integer(3)}, "('\u00e9', 'c')"},
+      {"group", {PyValue::integer(1), PyValue::integer(4)}, "Index: "},
+      {"group", {PyValue::integer(4)}, "Index: "},
+      {"group", {PyValue::integer(-1)}, "Index: "},
+      {"group", {str("second")}, "Index: "},
+      {"group", {PyValue::boolean(true)}, "Index: "},
+      {"groups", {}, "('\u00e9', None, 'c')"},
+      {"groups", {str("x")}, "('\u00e9', 'x', 'c')"},
+      {"start", {}, "1"},
+      {"end", {}, "3"},
+      {"span", {}, "(1, 3)"},
+      {"start", {PyValue::integer(3)}, "2"},
+      {"end", {str("first")}, "2"},
+      {"start", {PyValue::integer(2)}, "-1"},
+      {"end", {PyValue::integer(2)}, "-1"},
+      {"span", {PyValue::integer(2)}, "(-1, -1)"},
+      {"span", {PyValue::integer(9)}, "Index: "},
+      {"bogus", {}, "Unsupported: Match.bogus"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(show(call(match, c.method, c.args)), c.expected) << c.method;
+  EXPECT_EQ(show(pyre::match_group(match, str("first"))), "'\u00e9'");
+  const pyre::MatchSpan whole = pyre::whole_match(match);
+  EXPECT_EQ(whole.start, 1u);
+  EXPECT_EQ(whole.end, 3u);
+  EXPECT_EQ(whole.text, "\u00e9c");
+}
+
+TEST(ReMatch, GroupNamesOnAPatternWithoutNames) {
+  const PyValue match = pyre::match_op(pyre::pattern_of(pattern("(a)")), "match", str("a"), 0).value();
+  EXPECT_EQ(show(call(match, "group", {str("name")})), "Index: ");
+}
+
+TEST(RePatternMethods, ArgumentsAndNames) {
+  const PyValue p = pattern("b");
+  struct Case {
+    const char* method;
+    std::vector<PyValue> args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"search", {str("abc")}, "<re.Match object; span=(1, 2), match='b'>"},
+      {"match", {str("abc"), PyValue::integer(1)}, "<re.Match object; span=(1, 2), match='b'>"},
+      {"match", {str("abc"), PyValue::boolean(true)}, "<re.Match object; span=(1, 2), match='b'>"},
+      {"split", {str("abcbd"), PyValue::integer(1)}, "['a', 'cbd']"},
+      {"sub", {str("-"), str("abcb"), PyValue::integer(1)}, "'a-c-'"},
+      {"sub", {str("-")}, "Type: sub()"},
+      {"sub", {str("-"), PyValue::integer(5)}, "Type: a str is required"},
+      {"match", {PyValue::integer(5)}, "Type: a str is required"},
+      {"search", {}, "Type: search()"},
+      {"match", {}, "Type: match()"},
+      {"split", {}, "Type: split()"},
+      {"match", {str("abc"), PyValue::from_float(1.0)}, "Type: an integer is required"},
+      {"fullmatch", {str("b")}, "Unsupported: re.fullmatch"},
+      {"findall", {str("b")}, "Unsupported: re.findall"},
+      {"subn", {}, "Unsupported: re.subn"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(show(call(p, c.method, c.args)), c.expected) << c.method;
+}
+
+}  // namespace
