@@ -132,13 +132,15 @@ TEST(FormulaDelimiters, CurvedShapes) {
   struct Case {
     const char* text;
     std::size_t points;
-    float ends, middle, quarter;  // x at both ends, at mid height and a quarter down, in w
+    // x in w: at both ends, at mid height, a quarter down, and two points above the middle
+    // (inside a brace's smooth step towards its cusp)
+    float ends, middle, quarter, near_middle;
   };
   const Case cases[] = {
-      {"(", 17, 0.7f, 0.25f, 0.7f - 0.45f * 0.70710678f},
-      {")", 17, 0.3f, 0.75f, 0.3f + 0.45f * 0.70710678f},
-      {"{", 49, 0.82f, 0.08f, 0.45f},
-      {"}", 49, 0.18f, 0.92f, 0.55f},
+      {"(", 17, 0.7f, 0.25f, 0.381802f, 0.284254f},
+      {")", 17, 0.3f, 0.75f, 0.618198f, 0.715746f},
+      {"{", 49, 0.82f, 0.08f, 0.45f, 0.244482f},
+      {"}", 49, 0.18f, 0.92f, 0.55f, 0.755518f},
   };
   for (const Case& c : cases) {
     const math::MathBox box = math::stretchy_delimiter(typesetter.context, c.text, up, down, size);
@@ -150,6 +152,7 @@ TEST(FormulaDelimiters, CurvedShapes) {
     EXPECT_NEAR(points.back().x, c.ends * w, tolerance) << c.text;
     EXPECT_NEAR(points[mid].x, c.middle * w, tolerance) << c.text;
     EXPECT_NEAR(points[mid / 2].x, c.quarter * w, tolerance) << c.text;
+    EXPECT_NEAR(points[mid - 2].x, c.near_middle * w, 1e-5f * w) << c.text;
     EXPECT_NEAR(points.front().y, -up, tolerance) << c.text;
     EXPECT_NEAR(points[mid].y, (down - up) / 2, tolerance) << c.text;
     EXPECT_NEAR(points.back().y, down, tolerance) << c.text;
