@@ -44,6 +44,8 @@ using SharedText = std::shared_ptr<const LaidOutText>;
 class FontService {
  public:
   virtual ~FontService() = default;
+  // Lays the text out as one run, without wrapping, in the font of the family at the
+  // size and in the colour; never null.
   virtual SharedText lay_out(std::string_view text, std::string_view family, float size, Colour colour) = 0;
 };
 

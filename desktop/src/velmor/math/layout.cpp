@@ -39,7 +39,7 @@ bool is_tall(char32_t c) {
 
 bool is_deep(char32_t c) { return deep_characters.find(c) != std::u32string_view::npos; }
 
-// When the laid-out text has no glyph, its baseline is taken near the bottom of the line.
+// A text without a glyph has no baseline of its own; this depth below its top stands in.
 constexpr float fallback_baseline = 0.93f;
 
 // ---------------------------------------------------------------------------------------
