@@ -167,7 +167,8 @@ MathBox accent_node(MathContext& context, Arguments args, const MathStyle& style
 }
 
 MathBox matrix_node(MathContext& context, Arguments args, const MathStyle& style) {
-  const std::string_view alignment = args.size() >= 4 && args[3].is_string() ? args[3].as_string() : "c";
+  std::string_view alignment = "c";
+  if (args.size() >= 4 && args[3].is_string()) alignment = args[3].as_string();
   return matrix(context, args[0].as_array(), args[1].as_string(), args[2].as_string(), alignment, style.size,
                 style.base);
 }
