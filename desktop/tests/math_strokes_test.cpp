@@ -273,7 +273,7 @@ TEST(FormulaMatrices, RowsAreStackedAroundTheAxis) {
   const math::MathBox one = math::matrix(typesetter.context, rows(R"~([[["n","1"]]])~"), "", "", "c", size, size);
   EXPECT_NEAR(one.height + one.depth, 0.94f * size, tolerance);
   EXPECT_NEAR((one.depth - one.height) / 2, -0.3f * size, tolerance);
-  EXPECT_EQ(items_of<math::Text>(one).size(), 1u);
+  EXPECT_EQ(one.items.size(), 1u);  // the cell alone: no delimiter strokes
 
   const math::MathBox two =
       math::matrix(typesetter.context, rows(R"~([[["n","1"]],[["n","2"]]])~"), "", "", "c", size, size);
