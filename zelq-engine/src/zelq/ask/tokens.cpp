@@ -342,17 +342,21 @@ std::vector<std::string> words(std::string_view text) {
     std::string normal = normalize_word(word);
     if (!is_stop_word(word) && !is_stop_word(normal)) out.push_back(std::move(normal));
     if (word.find('-') == std::string::npos) continue;
-    const std::string_view whole = word;
-    for (std::size_t start = 0; start <= whole.size();) {
-      std::size_t dash = whole.find('-', start);
-      if (dash == std::string_view::npos) dash = whole.size();
-      const std::string_view piece = whole.substr(start, dash - start);
-      // The piece is tested before it is normalised.
+    // Each piece is tested before it is normalised.
+    for (std::string_view piece : hyphen_pieces(word))
       if (!piece.empty() && !is_stop_word(piece)) out.push_back(normalize_word(piece));
-      start = dash + 1;
-    }
   }
   return out;
+}
+
+std::vector<std::string_view> hyphen_pieces(std::string_view word) {
+  std::vector<std::string_view> out;
+  for (std::size_t start = 0;;) {
+    const std::size_t dash = word.find('-', start);
+    out.push_back(word.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
+    if (dash == std::string_view::npos) return out;
+    start = dash + 1;
+  }
 }
 
 bool word_set_insert(WordSet& set, std::string word) { return !set.insert(std::move(word)).second; }

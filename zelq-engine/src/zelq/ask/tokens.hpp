@@ -62,6 +62,10 @@ std::string normalize_word(std::string_view word);
 // a hyphenated word adds its non-empty pieces that are not stop words, normalised.
 std::vector<std::string> words(std::string_view text);
 
+// The pieces of a word between its "-" signs, in order, empty pieces included ("a--b" gives
+// "a", "", "b"); views into the word.
+std::vector<std::string_view> hyphen_pieces(std::string_view word);
+
 // The words without content, in their fixed order. The test is byte-exact and
 // case-sensitive; callers pass lower-case text.
 inline constexpr std::array<std::string_view, 110> STOP_WORDS = {
