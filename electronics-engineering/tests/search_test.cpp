@@ -1,0 +1,54 @@
+// The capability search on the embedded model, as a user of the search box meets it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "electronics_engineering/lib.hpp"
+#include "zelq/ask/index_cache.hpp"
+#include "zelq/ask/search.hpp"
+#include "zelq/platform/json.hpp"
+#include "zelq/platform/unicode.hpp"
+
+namespace {
+
+std::vector<std::string> hit_keys(const std::string& result) {
+  std::vector<std::string> keys;
+  auto parsed = json::parse(result);
+  EXPECT_TRUE(parsed.ok()) << result;
+  if (!parsed.ok()) return keys;
+  for (const json::Value& hit : parsed.value().as_array()) keys.push_back(hit.find("key")->as_string());
+  return keys;
+}
+
+TEST(ModelSearch, IndexHoldsEveryProcedureInModelOrder) {
+  const pack::Pack& model = electronics_engineering::model();
+  const auto index = ask::index(model);
+  ASSERT_EQ(index->entries.size(), model.procedures.size());
+  for (std::size_t i = 0; i < model.procedures.size(); ++i) {
+    EXPECT_EQ(index->entries[i].key, model.procedures[i].key);
+    EXPECT_EQ(index->entries[i].kind, "procedure");
+  }
+  EXPECT_EQ(ask::index(model).get(), index.get());
+}
+
+TEST(ModelSearch, WarmUpCall) {
+  EXPECT_EQ(hit_keys(ask::search(electronics_engineering::model(), "energy", 1)).size(), 1u);
+}
+
+// Typing a capability's name a letter at a time lists it from the second letter on.
+TEST(ModelSearch, TypingANameFindsItsCapability) {
+  const pack::Pack& model = electronics_engineering::model();
+  for (const pack::Procedure& procedure : model.procedures) {
+    const std::size_t length = uni::char_count(procedure.name);
+    for (std::size_t typed = 2; typed <= length; ++typed) {
+      const std::string prefix = procedure.name.substr(0, uni::byte_offset(procedure.name, typed));
+      const std::vector<std::string> keys = hit_keys(ask::search(model, prefix, 60));
+      EXPECT_NE(std::find(keys.begin(), keys.end(), procedure.key), keys.end())
+          << procedure.key << " not listed for \"" << prefix << "\"";
+    }
+  }
+}
+
+}  // namespace
