@@ -8,17 +8,17 @@
 
 #include "electronics_engineering/procedures/body.hpp"
 #include "zelq/runtime/work.hpp"
-#include "support/test_values.hpp"
+#include "support/domain_test.hpp"
 
 namespace {
 
 using namespace procedures::body;
-using test_values::describe;
+using namespace domain_test;
 
 // Runs a body written with the layer through its entry point.
 template <auto Body>
 std::string run(std::vector<py::PyValue> args) {
-  return describe(entry_point<Body>().call(args));
+  return describe(call_body<Body>(args));
 }
 
 // Both operands fail: the left one is computed first, as in Python.
@@ -29,11 +29,10 @@ V compare_left(V x, V zero) { return V::boolean(sqrt(-x) < x / zero); }
 V dict_in_order(V x, V zero) { return dict({{"a", x / zero}, {"b", sqrt(-x)}}); }
 
 TEST(BodyLayer, ComputesOperandsLeftToRight) {
-  using test_values::F;
-  EXPECT_EQ(run<&zero_division_left>({F(4.0), F(0.0)}), "error ZeroDivision");
-  EXPECT_EQ(run<&domain_error_left>({F(4.0), F(0.0)}), "error Value(\"math domain error\")");
-  EXPECT_EQ(run<&compare_left>({F(4.0), F(0.0)}), "error Value(\"math domain error\")");
-  EXPECT_EQ(run<&dict_in_order>({F(4.0), F(0.0)}), "error ZeroDivision");
+  EXPECT_EQ(run<&zero_division_left>({Flt(4.0), Flt(0.0)}), "error ZeroDivision");
+  EXPECT_EQ(run<&domain_error_left>({Flt(4.0), Flt(0.0)}), "error Value(\"math domain error\")");
+  EXPECT_EQ(run<&compare_left>({Flt(4.0), Flt(0.0)}), "error Value(\"math domain error\")");
+  EXPECT_EQ(run<&dict_in_order>({Flt(4.0), Flt(0.0)}), "error ZeroDivision");
 }
 
 // Literals take the kinds of Python source: 2 is an Int, 2.0 a Float.
@@ -42,7 +41,7 @@ V literal_kinds(V n) {
 }
 
 TEST(BodyLayer, LiteralsKeepTheirKinds) {
-  EXPECT_EQ(run<&literal_kinds>({test_values::I(7)}), "(14, 14.0, 3.5, 3, 1, 49, -7, 0.14285714285714285, 'ab')");
+  EXPECT_EQ(run<&literal_kinds>({Int(7)}), "(14, 14.0, 3.5, 3, 1, 49, -7, 0.14285714285714285, 'ab')");
 }
 
 // a > b is b < a, and a >= b is b <= a: with a NaN both are false, like their mirror.
@@ -52,11 +51,9 @@ V comparisons(V a, V b) {
 }
 
 TEST(BodyLayer, ComparisonsUseTheRuntimeOrder) {
-  using test_values::F;
-  using test_values::I;
-  EXPECT_EQ(run<&comparisons>({F(1.0), F(2.0)}), "(True, False, True, False, False, True)");
-  EXPECT_EQ(run<&comparisons>({I(2), F(2.0)}), "(False, False, True, True, True, False)");
-  EXPECT_EQ(run<&comparisons>({F(1.0), test_values::S("x")}), "error Type(\"'<' not supported\")");
+  EXPECT_EQ(run<&comparisons>({Flt(1.0), Flt(2.0)}), "(True, False, True, False, False, True)");
+  EXPECT_EQ(run<&comparisons>({Int(2), Flt(2.0)}), "(False, False, True, True, True, False)");
+  EXPECT_EQ(run<&comparisons>({Flt(1.0), Str("x")}), "error Type(\"'<' not supported\")");
 }
 
 V formula(V a, V b, V c, V d) {
@@ -66,9 +63,8 @@ V formula(V a, V b, V c, V d) {
 }
 
 TEST(BodyLayer, CountsWorkLikeTheRuntime) {
-  using test_values::F;
   const std::uint64_t before = py::work_counter;
-  EXPECT_EQ(run<&formula>({F(3.0), F(1.0), F(1.0), F(1.0)}), "False");
+  EXPECT_EQ(run<&formula>({Flt(3.0), Flt(1.0), Flt(1.0), Flt(1.0)}), "False");
   // Three operators and one comparison; == counts nothing.
   EXPECT_EQ(py::work_counter - before, 4u);
 }
@@ -86,12 +82,10 @@ V summing(V xs) {
 }
 
 TEST(BodyLayer, HelpersAndRefusals) {
-  using test_values::F;
-  using test_values::L;
-  EXPECT_EQ(run<&refusing>({F(-1.0)}), "error Value(\"x must be a positive number\")");
-  EXPECT_EQ(run<&refusing>({F(1.0)}), "error Value(\"never reached\")");
-  EXPECT_EQ(run<&summing>({L({F(1.5), F(2.5)})}), "(4.0, 2.5, 1.5, 2, 2.5)");
-  EXPECT_EQ(run<&summing>({L({F(1.5)})}), "error Value(\"unpack\")");
+  EXPECT_EQ(run<&refusing>({Flt(-1.0)}), "error Value(\"x must be a positive number\")");
+  EXPECT_EQ(run<&refusing>({Flt(1.0)}), "error Value(\"never reached\")");
+  EXPECT_EQ(run<&summing>({List({Flt(1.5), Flt(2.5)})}), "(4.0, 2.5, 1.5, 2, 2.5)");
+  EXPECT_EQ(run<&summing>({List({Flt(1.5)})}), "error Value(\"unpack\")");
 }
 
 }  // namespace

@@ -3,24 +3,24 @@
 
 #include <limits>
 
-#include "support/procedure_cases.hpp"
+#include "support/domain_test.hpp"
 
 namespace {
 
-using namespace procedure_cases;
+using namespace domain_test;
 
 constexpr const char* current = "elx_shockley_diode_current";
 constexpr const char* voltage = "elx_diode_voltage";
 constexpr const char* operating_point = "elx_diode_operating_point";
 
 Inputs current_at(double Is, double n, double VD, double T) {
-  return {{"Is", f(Is)}, {"n", f(n)}, {"VD", f(VD)}, {"T", f(T)}};
+  return {{"Is", Flt(Is)}, {"n", Flt(n)}, {"VD", Flt(VD)}, {"T", Flt(T)}};
 }
 Inputs voltage_at(double ID, double Is, double n, double T) {
-  return {{"ID", f(ID)}, {"Is", f(Is)}, {"n", f(n)}, {"T", f(T)}};
+  return {{"ID", Flt(ID)}, {"Is", Flt(Is)}, {"n", Flt(n)}, {"T", Flt(T)}};
 }
 Inputs point(double VS, double R, double Is, double n, double T) {
-  return {{"VS", f(VS)}, {"R", f(R)}, {"Is", f(Is)}, {"n", f(n)}, {"T", f(T)}};
+  return {{"VS", Flt(VS)}, {"R", Flt(R)}, {"Is", Flt(Is)}, {"n", Flt(n)}, {"T", Flt(T)}};
 }
 
 const double inf = std::numeric_limits<double>::infinity();

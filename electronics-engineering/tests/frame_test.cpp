@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,11 +17,11 @@
 #include "electronics_engineering/procedures/body.hpp"
 #include "electronics_engineering/procedures/procedures.hpp"
 #include "zelq/runtime/work.hpp"
-#include "support/test_values.hpp"
+#include "support/domain_test.hpp"
 
 namespace {
 
-using namespace test_values;
+using namespace domain_test;
 using procedures::Entry;
 using procedures::InputSpec;
 
@@ -40,10 +42,10 @@ TEST(DomainStatic, IsBuiltOnceWithTheDispatcherInstalled) {
   EXPECT_EQ(domain.model, electronics_engineering::model_id());
   ASSERT_TRUE(domain.dispatch);
 
-  const py::ArgMap args = {{"Vin", py::ProcArg::from_float(20.0)},
-                           {"Rs", py::ProcArg::from_float(220.0)},
-                           {"Vz", py::ProcArg::from_float(10.0)},
-                           {"RL", py::ProcArg::from_float(1000.0)}};
+  const py::ArgMap args = {{"Vin", Flt(20.0)},
+                           {"Rs", Flt(220.0)},
+                           {"Vz", Flt(10.0)},
+                           {"RL", Flt(1000.0)}};
   engine::ProcOutcome out;
   domain.dispatch(out, "elx_zener_regulator", args);
   EXPECT_TRUE(out.is_solved());
@@ -52,24 +54,28 @@ TEST(DomainStatic, IsBuiltOnceWithTheDispatcherInstalled) {
 // ---------------------------------------------------------------------------------
 // Dispatch table
 
+// Every entry of the topic tables.
+std::vector<const Entry*> all_entries() {
+  std::vector<const Entry*> entries;
+  for (const procedures::TopicTable topic : procedures::dispatch_topics())
+    for (const Entry& entry : topic()) entries.push_back(&entry);
+  return entries;
+}
+
 TEST(DispatchTable, HoldsEveryCapabilityWithItsInputs) {
-  const auto table = procedures::dispatch_table();
+  const std::vector<const Entry*> table = all_entries();
   EXPECT_EQ(table.size(), 92u);
   std::set<std::string_view> keys;
   std::size_t inputs = 0;
   std::map<std::string, std::string> optional;
-  for (const Entry& entry : table) {
-    EXPECT_TRUE(keys.insert(entry.key).second) << entry.key;
-    EXPECT_GE(entry.key.size(), 12u) << entry.key;
-    EXPECT_LE(entry.key.size(), 37u) << entry.key;
-    EXPECT_GE(entry.input_count, 1u) << entry.key;
-    if (entry.built()) {
-      EXPECT_EQ(entry.body.arity, entry.input_count) << entry.key;
-    }
-    inputs += entry.input_count;
-    for (const InputSpec& input : entry.inputs())
+  for (const Entry* entry : table) {
+    EXPECT_TRUE(keys.insert(entry->key).second) << entry->key;
+    EXPECT_GE(entry->key.size(), 12u) << entry->key;
+    EXPECT_LE(entry->key.size(), 37u) << entry->key;
+    inputs += entry->input_count;
+    for (const InputSpec& input : entry->inputs())
       if (!input.required())
-        optional[std::string(entry.key) + " " + std::string(input.name)] = describe(input.default_value());
+        optional[std::string(entry->key) + " " + std::string(input.name)] = describe(input.default_value());
   }
   EXPECT_EQ(inputs, 402u);
   const std::map<std::string, std::string> expected = {
@@ -85,25 +91,41 @@ TEST(DispatchTable, HoldsEveryCapabilityWithItsInputs) {
   EXPECT_EQ(optional, expected);
 }
 
-// Every capability of the model data has an entry whose inputs are the record's, in the
-// same order and equally required.
+// The inputs of an entry as the model data lists them: "name" for a required input,
+// "name?" for an optional one, in order.
+std::string inputs_text(std::span<const InputSpec> inputs) {
+  std::string text;
+  for (const InputSpec& input : inputs) text += std::string(input.name) + (input.required() ? " " : "? ");
+  return text;
+}
+std::string inputs_text(const std::vector<pack::ProcInput>& inputs) {
+  std::string text;
+  for (const pack::ProcInput& input : inputs) text += input.symbol + (input.required ? " " : "? ");
+  return text;
+}
+
+// Every capability of the model data has an entry whose inputs are the record's, named
+// in the same order and equally required; every built entry has a record. The body takes
+// its arguments in the entry's order, so a swapped pair of names here would swap inputs.
 TEST(DispatchTable, AgreesWithTheModelData) {
-  for (const pack::Procedure& procedure : electronics_engineering::model().procedures) {
+  const pack::Pack& domain = electronics_engineering::model();
+  for (const pack::Procedure& procedure : domain.procedures) {
     const Entry* entry = procedures::find_entry(procedure.key);
     ASSERT_NE(entry, nullptr) << procedure.key;
-    ASSERT_EQ(entry->input_count, procedure.inputs.size()) << procedure.key;
-    for (std::size_t i = 0; i < procedure.inputs.size(); ++i) {
-      EXPECT_EQ(entry->inputs()[i].name, procedure.inputs[i].symbol) << procedure.key;
-      EXPECT_EQ(entry->inputs()[i].required(), procedure.inputs[i].required) << procedure.key;
-    }
+    EXPECT_EQ(inputs_text(entry->inputs()), inputs_text(procedure.inputs)) << procedure.key;
+  }
+  for (const Entry* entry : all_entries()) {
+    const auto record = std::find_if(domain.procedures.begin(), domain.procedures.end(),
+                                     [&](const pack::Procedure& procedure) { return procedure.key == entry->key; });
+    EXPECT_TRUE(record != domain.procedures.end() || !entry->built()) << entry->key << " has no model data";
   }
 }
 
 TEST(Dispatch, FailsWithoutRunningABody) {
-  const py::ArgMap zener = {{"Vin", py::ProcArg::from_float(20.0)},
-                            {"Rs", py::ProcArg::from_float(220.0)},
-                            {"Vz", py::ProcArg::from_float(10.0)},
-                            {"RL", py::ProcArg::from_float(1000.0)}};
+  const py::ArgMap zener = {{"Vin", Flt(20.0)},
+                            {"Rs", Flt(220.0)},
+                            {"Vz", Flt(10.0)},
+                            {"RL", Flt(1000.0)}};
   py::ArgMap without_first = zener;
   without_first.erase("Vin");
   py::ArgMap without_last = zener;
@@ -131,13 +153,13 @@ TEST(Dispatch, FailsWithoutRunningABody) {
 }
 
 TEST(Dispatch, IgnoresArgumentsTheCapabilityDoesNotTake) {
-  py::ArgMap args = {{"Vin", py::ProcArg::from_float(20.0)},
-                     {"Rs", py::ProcArg::from_float(220.0)},
-                     {"Vz", py::ProcArg::from_float(10.0)},
-                     {"RL", py::ProcArg::from_float(1000.0)}};
+  py::ArgMap args = {{"Vin", Flt(20.0)},
+                     {"Rs", Flt(220.0)},
+                     {"Vz", Flt(10.0)},
+                     {"RL", Flt(1000.0)}};
   engine::ProcOutcome plain;
   procedures::dispatch(plain, "elx_zener_regulator", args);
-  args.emplace("extra", py::ProcArg::from_str("ignored"));
+  args.emplace("extra", Str("ignored"));
   engine::ProcOutcome with_extra;
   procedures::dispatch(with_extra, "elx_zener_regulator", args);
   ASSERT_TRUE(plain.is_solved());
@@ -159,39 +181,31 @@ py::Result<py::PyValue> scripted(std::vector<py::PyValue>& args) {
   const Act act = calls++ == 0 ? first_act : second_act;
   const py::PyValue& x = args[0];
   switch (act) {
-    case Act::Echo: return py::new_dict({{S("y"), x}, {S("k"), args[1]}});
+    case Act::Echo: return py::new_dict({{Str("y"), x}, {Str("k"), args[1]}});
     case Act::Value: return py::PyError::value("x must be small");
     case Act::ZeroDivision: return py::PyError::zero_division();
     case Act::KeyVin: return py::PyError::key("'Vin'");
-    case Act::List: return L({x});
-    case Act::Shifted: return py::new_dict({{S("y"), py::add(x, x).value()}, {S("k"), args[1]}});
-    case Act::ExtraKey: return py::new_dict({{S("y"), x}, {S("z"), x}});
+    case Act::List: return List({x});
+    case Act::Shifted: return py::new_dict({{Str("y"), py::add(x, x).value()}, {Str("k"), args[1]}});
+    case Act::ExtraKey: return py::new_dict({{Str("y"), x}, {Str("z"), x}});
     case Act::WorkLimit: return py::PyError::unsupported("work limit");
-    case Act::NotADict: return L({L({S("y"), x})});
+    case Act::NotADict: return List({List({Str("y"), x})});
   }
   return py::PyValue();
 }
 
 constexpr Entry scripted_entry =
-    procedures::entry("test_scripted", {"x", procedures::optional_float("k", 0.0)}, {&scripted, 2});
+    procedures::entry("test_scripted", {"x", procedures::optional_float("k", 0.0)}, &scripted);
 
 // Runs one wrapped call as the dispatcher would: the first evaluation, then the wrapper.
 engine::ProcOutcome run_wrapped(Act first, Act second, const py::ArgMap& args) {
   first_act = first;
   second_act = second;
   calls = 0;
-  std::vector<py::PyValue> values = {F(1.0), F(0.0)};
+  std::vector<py::PyValue> values = {Flt(1.0), Flt(0.0)};
   engine::ProcOutcome out;
   procedures::wrap(out, scripted(values), args, scripted_entry);
   return out;
-}
-
-std::string describe(const engine::ProcOutcome& out) {
-  if (out.is_failed()) return "Failed";
-  if (out.is_refused()) return "Refused " + out.refused().message;
-  std::string text = "Solved";
-  for (const auto& [name, value] : out.solved().outputs) text += " " + name + "=" + json::write(value);
-  return text + " residual " + procedures::residual_text(out.solved().residual);
 }
 
 class Wrapper : public ::testing::Test {
@@ -201,44 +215,44 @@ class Wrapper : public ::testing::Test {
 };
 
 TEST_F(Wrapper, TurnsResultsIntoOutcomesWithDiagnostics) {
-  const py::ArgMap args = {{"x", py::ProcArg::from_float(1.0)}};
+  const py::ArgMap args = {{"x", Flt(1.0)}};
   const py::ArgMap without_x = {};
   struct Case {
     Act first;
     Act second;
     const py::ArgMap& args;
-    const char* outcome;
+    std::string outcome;
     const char* lines;
   };
   const Case cases[] = {
-      {Act::Echo, Act::Echo, args, "Solved y=1.0 k=0.0 residual 0", ""},
-      {Act::Value, Act::Echo, args, "Refused x must be small", ""},
-      {Act::ZeroDivision, Act::Echo, args, "Failed", "internal error: ZeroDivision\n"},
-      {Act::KeyVin, Act::Echo, args, "Failed", "internal error: Key(\"'Vin'\")\n"},
-      {Act::List, Act::Echo, args, "Failed", ""},
+      {Act::Echo, Act::Echo, args, "y=1.0 k=0.0", ""},
+      {Act::Value, Act::Echo, args, refused("x must be small"), ""},
+      {Act::ZeroDivision, Act::Echo, args, "failed", "internal error: ZeroDivision\n"},
+      {Act::KeyVin, Act::Echo, args, "failed", "internal error: Key(\"'Vin'\")\n"},
+      {Act::List, Act::Echo, args, "failed", ""},
       // The second evaluation: a Value error there is no refusal.
-      {Act::Echo, Act::Value, args, "Solved y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
-      {Act::Echo, Act::WorkLimit, args, "Solved y=1.0 k=0.0 residual NaN",
+      {Act::Echo, Act::Value, args, "y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
+      {Act::Echo, Act::WorkLimit, args, "y=1.0 k=0.0 residual NaN",
        "check error: Unsupported(\"work limit\")\ncheck failed: residual NaN\n"},
-      {Act::Echo, Act::Shifted, args, "Solved y=1.0 k=0.0 residual 0.5", "check failed: residual 0.5\n"},
-      {Act::Echo, Act::ExtraKey, args, "Solved y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
-      {Act::Echo, Act::NotADict, args, "Solved y=1.0 k=0.0 residual NaN",
+      {Act::Echo, Act::Shifted, args, "y=1.0 k=0.0 residual 0.5", "check failed: residual 0.5\n"},
+      {Act::Echo, Act::ExtraKey, args, "y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
+      {Act::Echo, Act::NotADict, args, "y=1.0 k=0.0 residual NaN",
        "check error: Unsupported(\"method .items\")\ncheck failed: residual NaN\n"},
       // d["x"] fails with a Key error: the check gives +infinity.
-      {Act::Echo, Act::Echo, without_x, "Solved y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
+      {Act::Echo, Act::Echo, without_x, "y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
     const engine::ProcOutcome out = run_wrapped(c.first, c.second, c.args);
     const std::string lines = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(describe(out), c.outcome) << static_cast<int>(c.first) << "/" << static_cast<int>(c.second);
+    EXPECT_EQ(outcome_text(out), c.outcome) << static_cast<int>(c.first) << "/" << static_cast<int>(c.second);
     EXPECT_EQ(lines, c.lines) << static_cast<int>(c.first) << "/" << static_cast<int>(c.second);
   }
 }
 
 TEST_F(Wrapper, WritesNothingWithoutTheDebugVariable) {
   unsetenv("ZELQ_DEBUG");
-  const py::ArgMap args = {{"x", py::ProcArg::from_float(1.0)}};
+  const py::ArgMap args = {{"x", Flt(1.0)}};
   testing::internal::CaptureStderr();
   const engine::ProcOutcome failed = run_wrapped(Act::ZeroDivision, Act::Echo, args);
   const engine::ProcOutcome unchecked = run_wrapped(Act::Echo, Act::WorkLimit, args);
@@ -255,32 +269,32 @@ procedures::body::V twice(procedures::body::V x) {
 }
 
 TEST_F(Wrapper, WorkLimitReachedInTheCheck) {
-  constexpr Entry entry = procedures::entry("test_twice", {"x"}, procedures::body::entry_point<&twice>());
-  const py::ArgMap args = {{"x", py::ProcArg::from_float(1.5)}};
+  constexpr Entry entry = procedures::body::procedure<&twice>("test_twice", {"x"});
+  const py::ArgMap args = {{"x", Flt(1.5)}};
   const std::uint64_t saved = py::work_limit;
   py::work_limit = py::work_counter + 1;  // room for the first evaluation's one addition
-  std::vector<py::PyValue> values = {F(1.5)};
+  std::vector<py::PyValue> values = {Flt(1.5)};
   engine::ProcOutcome out;
   testing::internal::CaptureStderr();
-  procedures::wrap(out, entry.body.call(values), args, entry);
+  procedures::wrap(out, entry.body(values), args, entry);
   const std::string lines = testing::internal::GetCapturedStderr();
   const bool hit = py::work_limit_hit;
   py::work_limit = saved;
   py::work_limit_hit = false;
-  EXPECT_EQ(describe(out), "Solved y=3.0 residual NaN");
+  EXPECT_EQ(outcome_text(out), "y=3.0 residual NaN");
   EXPECT_EQ(lines, "check error: Unsupported(\"work limit\")\ncheck failed: residual NaN\n");
   EXPECT_TRUE(hit);
 }
 
 TEST_F(Wrapper, SolvedOutputsKeepTextsAndInfinities) {
-  const py::PyValue result = py::new_dict({{S("type"), S("n-type")}, {S("big"), F(inf)}});
+  const py::PyValue result = py::new_dict({{Str("type"), Str("n-type")}, {Str("big"), Flt(inf)}});
   const py::ArgMap args = {};
   engine::ProcOutcome out;
   testing::internal::CaptureStderr();
   procedures::wrap(out, result, args, scripted_entry);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "check failed: residual inf\n");
   // The re-evaluation finds no x: residual +infinity; the outputs are the first result's.
-  EXPECT_EQ(describe(out), "Solved type=\"n-type\" big=null residual inf");
+  EXPECT_EQ(outcome_text(out), "type=\"n-type\" big=null residual inf");
 }
 
 }  // namespace

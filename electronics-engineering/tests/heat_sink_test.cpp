@@ -1,20 +1,20 @@
 // The heat-sink procedures through the dispatcher: temperatures along the thermal path
 // in kelvin, and the largest sink resistance, refused when it is not above zero.
 
-#include "support/procedure_cases.hpp"
+#include "support/domain_test.hpp"
 
 namespace {
 
-using namespace procedure_cases;
+using namespace domain_test;
 
 constexpr const char* temperatures = "elx_heat_sink_temperatures";
 constexpr const char* required = "elx_heat_sink_required";
 
 Inputs path(double P, double Ta, double theta_jc, double theta_cs, double theta_sa) {
-  return {{"P", f(P)}, {"Ta", f(Ta)}, {"theta_jc", f(theta_jc)}, {"theta_cs", f(theta_cs)}, {"theta_sa", f(theta_sa)}};
+  return {{"P", Flt(P)}, {"Ta", Flt(Ta)}, {"theta_jc", Flt(theta_jc)}, {"theta_cs", Flt(theta_cs)}, {"theta_sa", Flt(theta_sa)}};
 }
 Inputs limit(double P, double Ta, double Tj_max, double theta_jc, double theta_cs) {
-  return {{"P", f(P)}, {"Ta", f(Ta)}, {"Tj_max", f(Tj_max)}, {"theta_jc", f(theta_jc)}, {"theta_cs", f(theta_cs)}};
+  return {{"P", Flt(P)}, {"Ta", Flt(Ta)}, {"Tj_max", Flt(Tj_max)}, {"theta_jc", Flt(theta_jc)}, {"theta_cs", Flt(theta_cs)}};
 }
 
 const std::string too_hot =

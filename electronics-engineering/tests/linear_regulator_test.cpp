@@ -1,22 +1,22 @@
 // The linear and adjustable regulators through the dispatcher: efficiency with the
 // quiescent current, the adjust-pin current left out or given, and the refusals.
 
-#include "support/procedure_cases.hpp"
+#include "support/domain_test.hpp"
 
 namespace {
 
-using namespace procedure_cases;
+using namespace domain_test;
 
 constexpr const char* efficiency = "elx_linear_regulator_efficiency";
 constexpr const char* adjustable = "elx_adjustable_regulator_output";
 
 Inputs linear(double Vin, double Vout, double Iload, double Iq) {
-  return {{"Vin", f(Vin)}, {"Vout", f(Vout)}, {"Iload", f(Iload)}, {"Iq", f(Iq)}};
+  return {{"Vin", Flt(Vin)}, {"Vout", Flt(Vout)}, {"Iload", Flt(Iload)}, {"Iq", Flt(Iq)}};
 }
-Inputs divider(double R1, double R2, double Vref) { return {{"R1", f(R1)}, {"R2", f(R2)}, {"Vref", f(Vref)}}; }
+Inputs divider(double R1, double R2, double Vref) { return {{"R1", Flt(R1)}, {"R2", Flt(R2)}, {"Vref", Flt(Vref)}}; }
 Inputs divider(double R1, double R2, double Vref, double Iadj) {
   Inputs inputs = divider(R1, R2, Vref);
-  inputs.emplace_back("Iadj", f(Iadj));
+  inputs.emplace_back("Iadj", Flt(Iadj));
   return inputs;
 }
 

@@ -2,20 +2,20 @@
 // that must stay below the peak, the cancellation close to it, and the capacitor filter
 // whose ripple must stay below the peak.
 
-#include "support/procedure_cases.hpp"
+#include "support/domain_test.hpp"
 
 namespace {
 
-using namespace procedure_cases;
+using namespace domain_test;
 
 constexpr const char* averages = "elx_rectifier_averages";
 constexpr const char* filter = "elx_capacitor_filter_ripple";
 
 Inputs rectifier(double Vm, const char* circuit, double Von) {
-  return {{"Vm", f(Vm)}, {"circuit", s(circuit)}, {"Von", f(Von)}};
+  return {{"Vm", Flt(Vm)}, {"circuit", Str(circuit)}, {"Von", Flt(Von)}};
 }
 Inputs filtered(double Vp, double f_line, double RL, double C, const char* circuit) {
-  return {{"Vp", f(Vp)}, {"f", f(f_line)}, {"RL", f(RL)}, {"C", f(C)}, {"circuit", s(circuit)}};
+  return {{"Vp", Flt(Vp)}, {"f", Flt(f_line)}, {"RL", Flt(RL)}, {"C", Flt(C)}, {"circuit", Str(circuit)}};
 }
 
 const std::string drops = refused("the diode drops must be below the peak voltage");

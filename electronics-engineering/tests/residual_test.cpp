@@ -6,50 +6,50 @@
 #include "electronics_engineering/procedures/procedures.hpp"
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/powmod.hpp"
-#include "support/test_values.hpp"
+#include "support/domain_test.hpp"
 
 namespace {
 
-using namespace test_values;
+using namespace domain_test;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Residual, MeasuresTheRelativeDifferenceOfTwoResults) {
-  const py::PyValue huge = py::pow(I(10), I(400)).value();
-  const py::PyValue nested = py::new_dict({{S("a"), F(1.0)}});
+  const py::PyValue huge = py::pow(Int(10), Int(400)).value();
+  const py::PyValue nested = py::new_dict({{Str("a"), Flt(1.0)}});
   struct Case {
     py::PyValue a;
     py::PyValue b;
     const char* expected;
   };
   const Case cases[] = {
-      {F(1.0), F(1.0), "0.0"},
-      {F(2.0), F(1.0), "0.5"},
-      {F(-1.0), F(1.0), "2.0"},
-      {F(0.0), F(-0.0), "0.0"},
-      {F(1e-16), F(0.0), "0.0"},  // both below 1e-15
-      {F(1e-15), F(0.0), "1.0"},  // 1e-15 is not below 1e-15
-      {I(3), F(3.0), "0.0"},
-      {B(true), I(1), "0.0"},
-      {S("bridge"), S("bridge"), "0.0"},
-      {S("a"), S("b"), "inf"},
-      {S("1"), F(1.0), "inf"},
-      {L({F(1.0), F(2.0)}), T({F(1.0), F(2.0)}), "0.0"},
-      {L({F(1.0)}), L({F(1.0), F(2.0)}), "inf"},
-      {L({}), L({}), "0.0"},
-      {L({F(1.0), F(3.0)}), L({F(1.0), F(2.0)}), "0.3333333333333333"},
-      {F(1.0), L({F(1.0)}), "inf"},
+      {Flt(1.0), Flt(1.0), "0.0"},
+      {Flt(2.0), Flt(1.0), "0.5"},
+      {Flt(-1.0), Flt(1.0), "2.0"},
+      {Flt(0.0), Flt(-0.0), "0.0"},
+      {Flt(1e-16), Flt(0.0), "0.0"},  // both below 1e-15
+      {Flt(1e-15), Flt(0.0), "1.0"},  // 1e-15 is not below 1e-15
+      {Int(3), Flt(3.0), "0.0"},
+      {Bool(true), Int(1), "0.0"},
+      {Str("bridge"), Str("bridge"), "0.0"},
+      {Str("a"), Str("b"), "inf"},
+      {Str("1"), Flt(1.0), "inf"},
+      {List({Flt(1.0), Flt(2.0)}), Tuple({Flt(1.0), Flt(2.0)}), "0.0"},
+      {List({Flt(1.0)}), List({Flt(1.0), Flt(2.0)}), "inf"},
+      {List({}), List({}), "0.0"},
+      {List({Flt(1.0), Flt(3.0)}), List({Flt(1.0), Flt(2.0)}), "0.3333333333333333"},
+      {Flt(1.0), List({Flt(1.0)}), "inf"},
       {None(), None(), "inf"},
       {nested, nested, "inf"},
-      {F(nan), F(nan), "nan"},
-      {F(inf), F(inf), "nan"},
-      {F(1.0), F(inf), "nan"},
+      {Flt(nan), Flt(nan), "nan"},
+      {Flt(inf), Flt(inf), "nan"},
+      {Flt(1.0), Flt(inf), "nan"},
       // The maximum keeps a NaN in first place and passes over a later one.
-      {L({F(nan), F(2.0)}), L({F(nan), F(1.0)}), "nan"},
-      {L({F(2.0), F(nan)}), L({F(1.0), F(nan)}), "0.5"},
+      {List({Flt(nan), Flt(2.0)}), List({Flt(nan), Flt(1.0)}), "nan"},
+      {List({Flt(2.0), Flt(nan)}), List({Flt(1.0), Flt(nan)}), "0.5"},
       // float() of an integer beyond the float range overflows: not a shape mismatch.
-      {huge, F(1.0), "error Overflow"},
+      {huge, Flt(1.0), "error Overflow"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(describe(procedures::residual(c.a, c.b)), c.expected) << py::repr(c.a) << " vs " << py::repr(c.b);

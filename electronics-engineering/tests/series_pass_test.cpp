@@ -1,16 +1,16 @@
 // The Zener-referenced series-pass regulator through the dispatcher: the worked
 // examples, the starved Zener and the chained voltage condition.
 
-#include "support/procedure_cases.hpp"
+#include "support/domain_test.hpp"
 
 namespace {
 
-using namespace procedure_cases;
+using namespace domain_test;
 
 constexpr const char* key = "elx_series_pass_regulator";
 
 Inputs circuit(double Vin, double Vz, double Rs, double RL, double beta, double VBE) {
-  return {{"Vin", f(Vin)}, {"Vz", f(Vz)}, {"Rs", f(Rs)}, {"RL", f(RL)}, {"beta", f(beta)}, {"VBE", f(VBE)}};
+  return {{"Vin", Flt(Vin)}, {"Vz", Flt(Vz)}, {"Rs", Flt(Rs)}, {"RL", Flt(RL)}, {"beta", Flt(beta)}, {"VBE", Flt(VBE)}};
 }
 
 const std::string chain = refused("need Vin > Vz > VBE");

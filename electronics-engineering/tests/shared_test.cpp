@@ -6,15 +6,16 @@
 #include <limits>
 #include <thread>
 
-#include "electronics_engineering/procedures/procedures.hpp"
+#include "electronics_engineering/procedures/body.hpp"
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/powmod.hpp"
 #include "zelq/runtime/work.hpp"
-#include "support/test_values.hpp"
+#include "support/domain_test.hpp"
 
 namespace {
 
-using namespace test_values;
+using namespace domain_test;
+using namespace procedures::body;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -23,46 +24,55 @@ TEST(Checks, RefuseWhatIsNotAFiniteNumberWithinTheBound) {
   const char* positive = "error Value(\"Vin, Vout and Iload must be a positive number\")";
   const char* nonnegative = "error Value(\"the quiescent current Iq must be zero or positive\")";
   const char* finite = "error Value(\"every input must be a finite number\")";
-  const py::PyValue names = S("Vin, Vout and Iload");
-  const py::PyValue iq = S("the quiescent current Iq");
+  // Each check run as a body runs it: None, or the error that ends the body.
+  const auto positive_check = [](py::PyValue values) {
+    return attempt([&] { check_positive("Vin, Vout and Iload", values); });
+  };
+  const auto nonnegative_check = [](py::PyValue values) {
+    return attempt([&] { check_nonnegative("the quiescent current Iq", values); });
+  };
+  const auto finite_check = [](py::PyValue values) { return attempt([&] { check_finite(values); }); };
+  const auto active_check = [](py::PyValue VCE) { return attempt([&] { check_active(VCE); }); };
+  const auto beta_check = [](py::PyValue beta) { return attempt([&] { check_beta(beta); }); };
+  const auto required = [](py::PyValue condition) { return attempt([&] { require(condition, "no"); }); };
   struct Case {
     py::Result<py::PyValue> result;
     const char* expected;
   };
   const Case cases[] = {
-      {procedures::check_positive(names, T({F(12.0), F(5.0), F(0.5)})), "None"},
-      {procedures::check_positive(names, T({F(12.0), F(0.0), F(0.5)})), positive},
-      {procedures::check_positive(names, T({F(-0.0)})), positive},
-      {procedures::check_positive(names, T({F(1.0), F(nan)})), positive},
-      {procedures::check_positive(names, T({F(-inf)})), positive},
-      {procedures::check_positive(names, T({B(true)})), positive},
-      {procedures::check_positive(names, T({S("5")})), positive},
-      {procedures::check_positive(names, T({None()})), positive},
-      {procedures::check_positive(names, T({L({F(1.0)})})), positive},
-      {procedures::check_positive(names, T({I(3)})), "None"},
-      {procedures::check_positive(names, T({I(0)})), positive},
-      {procedures::check_positive(names, T({})), "None"},
-      {procedures::check_positive(names, L({F(1.0), F(2.0)})), "None"},
-      {procedures::check_positive(names, F(1.0)), "error Type(\"object is not iterable\")"},
-      {procedures::check_nonnegative(iq, T({F(0.0)})), "None"},
-      {procedures::check_nonnegative(iq, T({F(-0.0)})), "None"},
-      {procedures::check_nonnegative(iq, T({F(-1e-300)})), nonnegative},
-      {procedures::check_finite(T({F(1.0), F(-5.0), F(0.0)})), "None"},
-      {procedures::check_finite(T({F(1.0), F(inf)})), finite},
-      {procedures::check_finite(T({B(true)})), finite},
-      {procedures::check_active(F(0.2)), "None"},
-      {procedures::check_active(F(0.19999999999999998)),
+      {positive_check(Tuple({Flt(12.0), Flt(5.0), Flt(0.5)})), "None"},
+      {positive_check(Tuple({Flt(12.0), Flt(0.0), Flt(0.5)})), positive},
+      {positive_check(Tuple({Flt(-0.0)})), positive},
+      {positive_check(Tuple({Flt(1.0), Flt(nan)})), positive},
+      {positive_check(Tuple({Flt(-inf)})), positive},
+      {positive_check(Tuple({Bool(true)})), positive},
+      {positive_check(Tuple({Str("5")})), positive},
+      {positive_check(Tuple({None()})), positive},
+      {positive_check(Tuple({List({Flt(1.0)})})), positive},
+      {positive_check(Tuple({Int(3)})), "None"},
+      {positive_check(Tuple({Int(0)})), positive},
+      {positive_check(Tuple({})), "None"},
+      {positive_check(List({Flt(1.0), Flt(2.0)})), "None"},
+      {positive_check(Flt(1.0)), "error Type(\"object is not iterable\")"},
+      {nonnegative_check(Tuple({Flt(0.0)})), "None"},
+      {nonnegative_check(Tuple({Flt(-0.0)})), "None"},
+      {nonnegative_check(Tuple({Flt(-1e-300)})), nonnegative},
+      {finite_check(Tuple({Flt(1.0), Flt(-5.0), Flt(0.0)})), "None"},
+      {finite_check(Tuple({Flt(1.0), Flt(inf)})), finite},
+      {finite_check(Tuple({Bool(true)})), finite},
+      {active_check(Flt(0.2)), "None"},
+      {active_check(Flt(0.19999999999999998)),
        "error Value(\"the transistor is saturated (VCE below 0.2 V): the active-region bias equations do not "
        "apply\")"},
-      {procedures::check_active(F(nan)),
+      {active_check(Flt(nan)),
        "error Value(\"the transistor is saturated (VCE below 0.2 V): the active-region bias equations do not "
        "apply\")"},
-      {procedures::check_beta(F(0.0)), "error Value(\"beta must be a positive number\")"},
-      {procedures::require(I(0), S("no")), "error Value(\"no\")"},
-      {procedures::require(F(0.0), S("no")), "error Value(\"no\")"},
-      {procedures::require(S(""), S("no")), "error Value(\"no\")"},
-      {procedures::require(L({}), S("no")), "error Value(\"no\")"},
-      {procedures::require(F(nan), S("no")), "None"},  // NaN is true
+      {beta_check(Flt(0.0)), "error Value(\"beta must be a positive number\")"},
+      {required(Int(0)), "error Value(\"no\")"},
+      {required(Flt(0.0)), "error Value(\"no\")"},
+      {required(Str("")), "error Value(\"no\")"},
+      {required(List({})), "error Value(\"no\")"},
+      {required(Flt(nan)), "None"},  // NaN is true
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(describe(cases[i].result), cases[i].expected) << i;
 }
@@ -70,43 +80,61 @@ TEST(Checks, RefuseWhatIsNotAFiniteNumberWithinTheBound) {
 TEST(Checks, PassTheWorkLimitOnAsAnInternalFailure) {
   const std::uint64_t saved = py::work_limit;
   py::work_limit = py::work_counter;  // the next counted comparison fails
-  const auto result = procedures::check_positive(S("R"), T({F(1.0)}));
+  const auto result = attempt([] { check_positive("R", Tuple({Flt(1.0)})); });
   py::work_limit = saved;
   py::work_limit_hit = false;
   EXPECT_EQ(describe(result), "error Unsupported(\"work limit\")");
 }
 
 TEST(CleanValue, RoundsFloatsToTwelveSignificantDigits) {
-  const py::PyValue huge = py::pow(I(10), I(30)).value();
+  const py::PyValue huge = py::pow(Int(10), Int(30)).value();
   struct Case {
     py::PyValue value;
     const char* expected;
   };
   const Case cases[] = {
-      {py::add(F(0.1), F(0.2)).value(), "0.3"},
-      {F(0.6666666666666666), "0.666666666667"},
-      {F(123456789012345.0), "123456789012000.0"},
-      {F(1.0000000000005), "1.0"},
-      {F(5e-324), "5e-324"},
-      {F(-0.0), "0.0"},
-      {F(nan), "nan"},
-      {F(inf), "inf"},
-      {F(-inf), "-inf"},
-      {B(true), "True"},
-      {I(7), "7"},
+      {py::add(Flt(0.1), Flt(0.2)).value(), "0.3"},
+      {Flt(0.6666666666666666), "0.666666666667"},
+      {Flt(123456789012345.0), "123456789012000.0"},
+      {Flt(1.0000000000005), "1.0"},
+      {Flt(5e-324), "5e-324"},
+      {Flt(-0.0), "0.0"},
+      {Flt(nan), "nan"},
+      {Flt(inf), "inf"},
+      {Flt(-inf), "-inf"},
+      {Bool(true), "True"},
+      {Int(7), "7"},
       {huge, "1000000000000000000000000000000"},
-      {S("n-type"), "'n-type'"},
+      {Str("n-type"), "'n-type'"},
       {None(), "None"},
-      {T({F(0.3333333333333333), I(2)}), "[0.333333333333, 2]"},
+      {Tuple({Flt(0.3333333333333333), Int(2)}), "[0.333333333333, 2]"},
       {py::new_dict({}), "error Type(\"a number is required\")"},
   };
-  for (const Case& c : cases) EXPECT_EQ(describe(procedures::clean_value(c.value)), c.expected) << py::repr(c.value);
+  for (const Case& c : cases)
+    EXPECT_EQ(describe(attempt([&] { return clean_value(c.value); })), c.expected) << py::repr(c.value);
 }
 
 TEST(CleanResult, KeepsKeysAndOrder) {
-  const py::PyValue d = py::new_dict({{S("P_in"), F(6.0600000000000005)}, {S("P_out"), F(2.5)}});
-  EXPECT_EQ(describe(procedures::clean_result(d)), "{'P_in': 6.06, 'P_out': 2.5}");
-  EXPECT_EQ(describe(procedures::clean_result(L({}))), "error Unsupported(\"method .items\")");
+  const py::PyValue d = py::new_dict({{Str("P_in"), Flt(6.0600000000000005)}, {Str("P_out"), Flt(2.5)}});
+  EXPECT_EQ(describe(attempt([&] { return clean_result(d); })), "{'P_in': 6.06, 'P_out': 2.5}");
+  EXPECT_EQ(describe(attempt([] { return clean_result(List({})); })), "error Unsupported(\"method .items\")");
+}
+
+// Each formula computed as a body computes it: its value, or the error that ends the body.
+py::Result<py::PyValue> parallel_of(py::PyValue rs) {
+  return attempt([&] { return parallel(V(rs)); });
+}
+py::Result<py::PyValue> db_of(py::PyValue x) {
+  return attempt([&] { return db(V(x)); });
+}
+py::Result<py::PyValue> hybrid_pi_of(py::PyValue IC, py::PyValue beta, py::PyValue VT) {
+  return attempt([&] { return hybrid_pi(V(IC), V(beta), V(VT)); });
+}
+py::Result<py::PyValue> code_bits_of(py::PyValue code, py::PyValue n) {
+  return attempt([&] { return code_bits(V(code), V(n)); });
+}
+py::Result<py::PyValue> thermal_voltage_of(py::PyValue T) {
+  return attempt([&] { return thermal_voltage(V(T)); });
 }
 
 TEST(SharedFormulas, ComputeInTheWrittenOrder) {
@@ -115,49 +143,47 @@ TEST(SharedFormulas, ComputeInTheWrittenOrder) {
     const char* expected;
   };
   const Case cases[] = {
-      {procedures::parallel(T({F(1000.0), F(1000.0)})), "500.0"},
-      {procedures::parallel(T({F(1000.0), F(2000.0)})), "666.6666666666666"},
-      {procedures::parallel(L({F(4700.0)})), "4700.0"},
-      {procedures::parallel(T({F(100.0), F(220.0), F(330.0)})), "56.896551724137936"},
-      {procedures::parallel(T({F(100.0), F(0.0)})), "error ZeroDivision"},
-      {procedures::parallel(T({})), "error ZeroDivision"},
-      {procedures::parallel(T({S("1")})), "error Type(\"unsupported operand for /\")"},
-      {procedures::db(F(10.0)), "20.0"},
-      {procedures::db(F(-100.0)), "40.0"},
-      {procedures::db(F(0.5)), "-6.020599913279624"},
-      {procedures::db(F(0.0)), "error Value(\"math domain error\")"},
-      {procedures::db(F(nan)), "nan"},
-      {procedures::db(F(-inf)), "inf"},
-      {procedures::hybrid_pi(F(0.001), F(100.0), F(0.025)), "(0.04, 2500.0)"},
-      {procedures::hybrid_pi(F(0.0), F(100.0), F(0.025)),
+      {parallel_of(Tuple({Flt(1000.0), Flt(1000.0)})), "500.0"},
+      {parallel_of(Tuple({Flt(1000.0), Flt(2000.0)})), "666.6666666666666"},
+      {parallel_of(List({Flt(4700.0)})), "4700.0"},
+      {parallel_of(Tuple({Flt(100.0), Flt(220.0), Flt(330.0)})), "56.896551724137936"},
+      {parallel_of(Tuple({Flt(100.0), Flt(0.0)})), "error ZeroDivision"},
+      {parallel_of(Tuple({})), "error ZeroDivision"},
+      {parallel_of(Tuple({Str("1")})), "error Type(\"unsupported operand for /\")"},
+      {db_of(Flt(10.0)), "20.0"},
+      {db_of(Flt(-100.0)), "40.0"},
+      {db_of(Flt(0.5)), "-6.020599913279624"},
+      {db_of(Flt(0.0)), "error Value(\"math domain error\")"},
+      {db_of(Flt(nan)), "nan"},
+      {db_of(Flt(-inf)), "inf"},
+      {hybrid_pi_of(Flt(0.001), Flt(100.0), Flt(0.025)), "(0.04, 2500.0)"},
+      {hybrid_pi_of(Flt(0.0), Flt(100.0), Flt(0.025)),
        "error Value(\"IC, beta and VT must be a positive number\")"},
-      {procedures::code_bits(I(5), I(4)), "'0101'"},
-      {procedures::code_bits(I(19), I(4)), "'0011'"},
-      {procedures::code_bits(I(1023), I(10)), "'1111111111'"},
-      {procedures::code_bits(I(-1), I(3)), "'111'"},
-      {procedures::code_bits(F(5.0), F(4.0)), "'0101'"},
-      {procedures::code_bits(I(5), I(0)), "''"},
-      {procedures::thermal_voltage(F(300.0)), "0.025851999786435535"},
-      {procedures::thermal_voltage(F(0.0)), "0.0"},
-      {procedures::thermal_voltage(F(-300.0)), "-0.025851999786435535"},
+      {code_bits_of(Int(5), Int(4)), "'0101'"},
+      {code_bits_of(Int(19), Int(4)), "'0011'"},
+      {code_bits_of(Int(1023), Int(10)), "'1111111111'"},
+      {code_bits_of(Int(-1), Int(3)), "'111'"},
+      {code_bits_of(Flt(5.0), Flt(4.0)), "'0101'"},
+      {code_bits_of(Int(5), Int(0)), "''"},
+      {thermal_voltage_of(Flt(300.0)), "0.025851999786435535"},
+      {thermal_voltage_of(Flt(0.0)), "0.0"},
+      {thermal_voltage_of(Flt(-300.0)), "-0.025851999786435535"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(describe(cases[i].result), cases[i].expected) << i;
-  EXPECT_EQ(describe(procedures::clean_value(procedures::thermal_voltage(F(300.0)).value())), "0.0258519997864");
+  EXPECT_EQ(describe(attempt([] { return clean_value(thermal_voltage(300.0)); })), "0.0258519997864");
 }
 
 TEST(SharedFormulas, CountTheirArithmeticAsWork) {
   // parallel of two: two quotients, two additions and the final quotient.
   const std::uint64_t before = py::work_counter;
-  ASSERT_TRUE(procedures::parallel(T({F(1.0), F(2.0)})).ok());
+  ASSERT_TRUE(parallel_of(Tuple({Flt(1.0), Flt(2.0)})).ok());
   EXPECT_EQ(py::work_counter - before, 5u);
 }
 
 TEST(Constants, EachThreadReadsItsOwnCopy) {
   auto read_all = [] {
     std::string text;
-    for (auto read : {procedures::ln2, procedures::ln3, procedures::two_pi, procedures::q_e, procedures::k_b,
-                      procedures::eps0, procedures::t0c, procedures::rectifier_circuits})
-      text += describe(read()) + " ";
+    for (auto read : {ln2, ln3, two_pi, q_e, k_b, eps0, t0c, rectifier_circuits}) text += py::repr(read().value()) + " ";
     return text;
   };
   const std::string expected =

@@ -1,19 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "zelq/solve/engine.hpp"
-#include "electronics_engineering/lib.hpp"
+#include "support/domain_test.hpp"
 
 namespace {
 
+using namespace domain_test;
+
 // The desktop's requests: every input a text, the worked examples' SI values.
 TEST(SolveJson, ZenerWorkedExamplesAnswerByteForByte) {
-  struct Case {
-    const char* request;
-    const char* answer;
-  };
-  const Case cases[] = {
+  expect_answers({
       {R"({"key":"elx_zener_regulator","inputs":{"Vin":"20 V","Rs":"220 ohm","Vz":"10 V","RL":"1000 ohm"},)"
        R"("target":null})",
        R"({"outcome":"SOLVED","message":"","value":0.0354545454545,"unit":"A","solved_for":"I_z",)"
@@ -41,10 +36,7 @@ TEST(SolveJson, ZenerWorkedExamplesAnswerByteForByte) {
        R"({"outcome":"NEEDS_INPUT","message":"elx_zener_regulator needs Vz, RL (Zener (breakdown) voltage; )"
        R"(load resistance). Example: solve('elx_zener_regulator', Vin='20 V', Rs='220 ohm', Vz='10 V', )"
        R"(RL='1000 ohm').","value":null,"unit":null})"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(engine::solve_json(electronics_engineering::model(), c.request), c.answer) << c.request;
-  }
+  });
 }
 
 // The re-evaluation check runs the procedure twice, so a solved answer costs work.

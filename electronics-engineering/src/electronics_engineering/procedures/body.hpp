@@ -6,8 +6,9 @@
 // A BODY
 //   is a function of V values, one per input in the order of its dispatch entry, that
 //   checks first, then computes, then returns its output dictionary through
-//   clean_result. It lives in namespace procedures::body, in the file of its topic, and
-//   is bound into the dispatch table with entry_point<&elx_key>():
+//   clean_result. It lives in the file of its topic, named after its capability key, and
+//   is bound to its inputs in the topic's table at the end of that file (how:
+//   procedures/dispatch.cpp):
 //
 //     V elx_example(V R1, V R2, V Vin) {
 //       check_positive("R1, R2 and Vin", {R1, R2, Vin});
@@ -15,6 +16,8 @@
 //       require(Vin > Rp, "Vin must exceed Rp");
 //       return clean_result(dict({{"Rp", Rp}, {"I", Vin / Rp}}));
 //     }
+//     ...
+//     PROCEDURE(elx_example, {"R1", "R2", "Vin"}),
 //
 // VALUES AND LITERALS
 //   V holds one py::PyValue (None when default-made). Literals become runtime values as
@@ -40,8 +43,9 @@
 //   for (V item : each(xs)) { ... }, unpack<N>(tuple), tuple({...}), list({...}),
 //   dict({{"key", value}, ...}) (entries in the order written: the order of the model
 //   data's outputs).
-//   Frame formulas: parallel, db, hybrid_pi, code_bits, thermal_voltage; constants ln2(),
-//   ln3(), two_pi(), q_e(), k_b(), eps0(), t0c(), rectifier_circuits().
+//   Formulas that bodies of several topics share: parallel, db, hybrid_pi, code_bits,
+//   thermal_voltage; constants ln2(), ln3(), two_pi(), q_e(), k_b(), eps0(), t0c(),
+//   rectifier_circuits() (each thread keeps its own copy).
 //   Checks: check_positive(names, {values}), check_nonnegative, check_finite({values}),
 //   check_beta(x), check_active(VCE), require(condition, message).
 //
@@ -63,7 +67,8 @@
 //   An operation's error ends the body: it is carried out as a C++ exception internal to
 //   this layer and returned as the body's py::PyError by the entry point, so a refusal
 //   is a Value error (require, the checks, or refuse("message")) and nothing escapes the
-//   procedures module. Programming errors (zelq::stop_thread) pass through unchanged.
+//   procedures module. attempt() runs a piece of a body the same way outside an entry
+//   point. Programming errors (zelq::stop_thread) pass through unchanged.
 
 #include <array>
 #include <concepts>
@@ -203,6 +208,14 @@ auto keep(T&& operand) {
     return V(std::forward<T>(operand));
 }
 
+// The value of an operation applied in an expression: a runtime operation's result, or
+// a V from a function written with this layer.
+template <class T>
+T settle(py::Result<T>&& result) {
+  return unwrap(std::move(result));
+}
+inline py::PyValue settle(V&& value) { return std::move(value).take(); }
+
 inline py::PyValue compute(V&& operand) { return std::move(operand).take(); }
 template <NodeOperand N>
 py::PyValue compute(N&& node) {
@@ -215,7 +228,7 @@ py::PyValue compute_now(T&& operand) {
 }
 
 // An operation F waiting for its operands. evaluate() computes the operands left to
-// right, then applies F (which gives a py::Result), and raises its error.
+// right, then applies F (which gives a py::Result or a V), and raises its error.
 template <class F, class... Operands>
 class Node {
  public:
@@ -228,7 +241,7 @@ class Node {
   py::PyValue evaluate_in_order(std::index_sequence<I...>) && {
     // A braced list is computed element by element, in order.
     std::array<py::PyValue, sizeof...(Operands)> values{compute(std::get<I>(std::move(operands_)))...};
-    return unwrap(function_(values[I]...));
+    return settle(function_(values[I]...));
   }
 
   F function_;
@@ -458,28 +471,6 @@ auto max(X&& items) {
   return lazy(MinMax<py::Extreme::Max>{}, std::forward<X>(items));
 }
 
-// Frame formulas, lazy like the operators.
-template <Operand X>
-auto parallel(X&& resistances) {
-  return lazy(Call<&procedures::parallel>{}, std::forward<X>(resistances));
-}
-template <Operand X>
-auto db(X&& x) {
-  return lazy(Call<&procedures::db>{}, std::forward<X>(x));
-}
-template <Operand A, Operand B, Operand C>
-auto hybrid_pi(A&& IC, B&& beta, C&& VT) {
-  return lazy(Call<&procedures::hybrid_pi>{}, std::forward<A>(IC), std::forward<B>(beta), std::forward<C>(VT));
-}
-template <Operand A, Operand B>
-auto code_bits(A&& code, B&& n) {
-  return lazy(Call<&procedures::code_bits>{}, std::forward<A>(code), std::forward<B>(n));
-}
-template <Operand X>
-auto thermal_voltage(X&& T) {
-  return lazy(Call<&procedures::thermal_voltage>{}, std::forward<X>(T));
-}
-
 // ---------------------------------------------------------------------------------
 // Eager helpers: each computes when called.
 
@@ -557,10 +548,17 @@ void require(bool condition, std::string_view message);
 void require(const V& condition, std::string_view message);
 
 // ---------------------------------------------------------------------------------
-// Results and constants
+// Result cleaning
 
+// A new Dict with the same keys in the same order and every value cleaned.
 V clean_result(const V& d);
+// A finite, non-zero Float rounded to 12 significant digits; a zero becomes 0.0; NaN and
+// the infinities, integers, Bools, texts and None unchanged; a List or Tuple becomes a
+// List of cleaned items.
 V clean_value(const V& v);
+
+// ---------------------------------------------------------------------------------
+// Constants: each thread builds its own on first read and gets a copy on every read.
 
 V ln2();
 V ln3();
@@ -572,7 +570,70 @@ V t0c();
 V rectifier_circuits();
 
 // ---------------------------------------------------------------------------------
-// Entry points
+// Shared formulas, lazy like the operators: each computes its operands in its place in
+// an expression and then runs its steps, written once as the lambda applied to them.
+
+// 1 / (1/r1 + 1/r2 + ...), summed from the left over the items of rs.
+template <Operand X>
+auto parallel(X&& resistances) {
+  return lazy(
+      [](V rs) -> V {
+        V total = 0.0;
+        for (V r : each(rs)) total += 1.0 / r;
+        return 1.0 / total;
+      },
+      std::forward<X>(resistances));
+}
+
+// 20 × log10(abs(x)).
+template <Operand X>
+auto db(X&& ratio) {
+  return lazy([](V x) -> V { return 20.0 * log10(abs(x)); }, std::forward<X>(ratio));
+}
+
+// The Tuple (gm, r_pi) = (IC / VT, beta / gm), after a positivity check.
+template <Operand A, Operand B, Operand C>
+auto hybrid_pi(A&& collector_current, B&& current_gain, C&& thermal) {
+  return lazy(
+      [](V IC, V beta, V VT) -> V {
+        check_positive("IC, beta and VT", {IC, beta, VT});
+        V gm = IC / VT;
+        V r_pi = beta / gm;
+        return tuple({gm, r_pi});
+      },
+      std::forward<A>(collector_current), std::forward<B>(current_gain), std::forward<C>(thermal));
+}
+
+// The n low bits of code as a Str of "0" and "1", most significant first. Floor division
+// and modulo follow Python's signs: a negative code gives the bits of its two's
+// complement; an n of 0 or less gives "".
+template <Operand A, Operand B>
+auto code_bits(A&& converter_code, B&& bit_count) {
+  return lazy(
+      [](V code, V n) -> V {
+        V s = "";
+        V i = n - 1;
+        while (0 <= i) {
+          V b = floordiv(code, pow(2, i)) % 2;
+          if (b == 1)
+            s += "1";
+          else
+            s += "0";
+          i -= 1;
+        }
+        return s;
+      },
+      std::forward<A>(converter_code), std::forward<B>(bit_count));
+}
+
+// k_B × T / q_e in volts; T is not checked.
+template <Operand X>
+auto thermal_voltage(X&& temperature) {
+  return lazy([](V T) -> V { return (k_b() * T) / q_e(); }, std::forward<X>(temperature));
+}
+
+// ---------------------------------------------------------------------------------
+// Entry points and procedure declarations
 
 template <class... Parameters>
 constexpr std::size_t arity_of(V (*)(Parameters...)) {
@@ -580,23 +641,44 @@ constexpr std::size_t arity_of(V (*)(Parameters...)) {
   return sizeof...(Parameters);
 }
 
-template <auto Function>
-py::Result<py::PyValue> call_body(std::vector<py::PyValue>& args) {
-  constexpr std::size_t count = arity_of(Function);
-  if (args.size() != count) zelq::stop_thread("a procedure body called with the wrong number of arguments");
+// Runs a piece of a body, a function of no arguments, as an entry point does: its value
+// (None when it gives none), or the error that ended it.
+template <class Piece>
+py::Result<py::PyValue> attempt(Piece&& piece) {
   try {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return Function(V(std::move(args[I]))...).take();
-    }(std::make_index_sequence<count>{});
+    if constexpr (std::is_void_v<std::invoke_result_t<Piece&>>) {
+      piece();
+      return py::PyValue::none();
+    } else {
+      return V(piece()).take();
+    }
   } catch (BodyError& failure) {
     return std::move(failure.error);
   }
 }
 
-// The dispatch table's handle of a body written with this layer.
+// The entry point of a body written with this layer.
 template <auto Function>
-constexpr Body entry_point() {
-  return Body{&call_body<Function>, arity_of(Function)};
+py::Result<py::PyValue> call_body(std::vector<py::PyValue>& args) {
+  constexpr std::size_t count = arity_of(Function);
+  if (args.size() != count) zelq::stop_thread("a procedure body called with the wrong number of arguments");
+  return attempt([&] {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return Function(V(std::move(args[I]))...);
+    }(std::make_index_sequence<count>{});
+  });
+}
+
+// A capability's dispatch entry: its key, its inputs named in the order of the body's
+// parameters (an optional one with its default), and its body.
+template <auto Function, std::size_t N>
+consteval Entry procedure(std::string_view key, const InputSpec (&inputs)[N]) {
+  static_assert(N == arity_of(Function), "a procedure names one input for each parameter of its body");
+  return entry(key, inputs, &call_body<Function>);
 }
 
 }  // namespace procedures::body
+
+// PROCEDURE(elx_key, {inputs}): the entry of the body elx_key under its own name as the
+// capability key, so that a body cannot be bound to another capability's key.
+#define PROCEDURE(key, ...) ::procedures::body::procedure<&key>(#key, __VA_ARGS__)

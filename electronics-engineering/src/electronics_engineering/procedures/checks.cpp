@@ -1,14 +1,12 @@
 // The shared input checks of the procedure bodies. Each walks its values with the
 // runtime's own operations, so its comparisons count work like the bodies' arithmetic.
 
-#include "electronics_engineering/procedures/procedures.hpp"
-#include "zelq/runtime/compare.hpp"
-#include "zelq/runtime/procargs.hpp"
-#include "zelq/runtime/text.hpp"
-#include "zelq/runtime/fmt.hpp"
-#include "zelq/runtime/math.hpp"
+#include <cstdint>
+#include <string>
 
-namespace procedures {
+#include "electronics_engineering/procedures/body.hpp"
+
+namespace procedures::body {
 
 namespace {
 
@@ -16,62 +14,59 @@ enum class Bound : std::uint8_t { Positive, NonNegative, None };
 
 // The tests of one item, from left to right, stopping at the first that fails: a number
 // (a Bool is not one here), finite, and within the bound. The last test made decides.
-py::Result<bool> passes(const py::PyValue& v, Bound bound) {
+bool passes(const V& item, Bound bound) {
+  const py::PyValue& v = item.value();
   const bool number = v.is_int() || v.is_bigint() || v.is_float();
   if (!number) return false;
-  const py::PyValue finite = TRY(pymath::call("isfinite", v));
-  if (!py::truthy(finite)) return false;
-  const py::PyValue zero = py::PyValue::integer(0);
+  if (!V(isfinite(item))) return false;
   switch (bound) {
-    case Bound::Positive: return py::lt(zero, v);
-    case Bound::NonNegative: return py::le(zero, v);
+    case Bound::Positive: return 0 < item;
+    case Bound::NonNegative: return 0 <= item;
     case Bound::None: return true;
   }
   return true;
 }
 
-// The message is built only for a failing item: nothing observable depends on it.
-py::Result<py::PyValue> check_items(const py::PyValue& values, Bound bound, const py::PyValue* names,
-                                    std::string_view suffix) {
-  py::ValueIter items = TRY(py::ValueIter::create(values));
-  while (std::optional<py::PyValue> item = items.next()) {
-    const bool ok = TRY(passes(*item, bound));
-    if (ok) continue;
-    std::string message(suffix);
-    if (names != nullptr) message = TRY(pyfmt::format_value(*names, "")) + message;
-    return require(py::PyValue::boolean(false), py::new_str(message));
-  }
-  return py::PyValue::none();
+// The message, the names and the suffix, is built only for a failing item: nothing
+// observable depends on it.
+void check_items(const V& values, Bound bound, std::string_view names, std::string_view suffix) {
+  for (V item : each(values))
+    if (!passes(item, bound)) refuse(std::string(names).append(suffix));
 }
 
 }  // namespace
 
-py::Result<py::PyValue> check_positive(const py::PyValue& names, const py::PyValue& values) {
-  return check_items(values, Bound::Positive, &names, " must be a positive number");
+void check_positive(std::string_view names, const V& values) {
+  check_items(values, Bound::Positive, names, " must be a positive number");
 }
 
-py::Result<py::PyValue> check_nonnegative(const py::PyValue& names, const py::PyValue& values) {
-  return check_items(values, Bound::NonNegative, &names, " must be zero or positive");
+void check_positive(std::string_view names, std::initializer_list<V> values) { check_positive(names, tuple(values)); }
+
+void check_nonnegative(std::string_view names, const V& values) {
+  check_items(values, Bound::NonNegative, names, " must be zero or positive");
 }
 
-py::Result<py::PyValue> check_finite(const py::PyValue& values) {
-  return check_items(values, Bound::None, nullptr, "every input must be a finite number");
+void check_nonnegative(std::string_view names, std::initializer_list<V> values) {
+  check_nonnegative(names, tuple(values));
 }
 
-py::Result<py::PyValue> require(const py::PyValue& condition, const py::PyValue& message) {
-  if (!py::truthy(condition)) return py::PyError::value(py::to_str(message));
-  return py::PyValue::none();
+void check_finite(const V& values) { check_items(values, Bound::None, "", "every input must be a finite number"); }
+
+void check_finite(std::initializer_list<V> values) { check_finite(tuple(values)); }
+
+void require(const V& condition, std::string_view message) {
+  if (!condition) refuse(message);
 }
 
-py::Result<py::PyValue> check_beta(const py::PyValue& beta) {
-  return check_positive(py::new_str("beta"), py::new_tuple({beta}));
+void require(bool condition, std::string_view message) {
+  if (!condition) refuse(message);
 }
 
-py::Result<py::PyValue> check_active(const py::PyValue& VCE) {
-  const bool active = TRY(py::le(py::PyValue::from_float(0.2), VCE));
-  return require(py::PyValue::boolean(active),
-                 py::new_str("the transistor is saturated (VCE below 0.2 V): the active-region bias equations do "
-                             "not apply"));
+void check_beta(const V& beta) { check_positive("beta", {beta}); }
+
+void check_active(const V& VCE) {
+  require(0.2 <= VCE,
+          "the transistor is saturated (VCE below 0.2 V): the active-region bias equations do not apply");
 }
 
-}  // namespace procedures
+}  // namespace procedures::body

@@ -6,9 +6,13 @@
 //                             elx_diode_operating_point
 //   Rectifier output          elx_rectifier_averages, elx_capacitor_filter_ripple
 
-#include "electronics_engineering/procedures/diodes.hpp"
+#include "electronics_engineering/procedures/body.hpp"
 
-namespace procedures::body {
+namespace procedures {
+
+namespace {
+
+using namespace body;
 
 // ---------------------------------------------------------------------------------
 // Zener shunt regulator
@@ -195,4 +199,22 @@ V elx_capacitor_filter_ripple(V Vp, V f, V RL, V C, V circuit) {
   }));
 }
 
-}  // namespace procedures::body
+}  // namespace
+
+// The capabilities of this topic: each body with its inputs, named in the order of its
+// parameters.
+std::span<const Entry> diodes_procedures() {
+  static constexpr Entry table[] = {
+      PROCEDURE(elx_zener_series_resistor_design, {"Vin_min", "Vin_max", "Vz", "IL_min", "IL_max", "Iz_min"}),
+      PROCEDURE(elx_zener_regulator, {"Vin", "Rs", "Vz", "RL", optional_float("rz", 0.0)}),
+      PROCEDURE(elx_led_series_resistor, {"Vs", "Vf", "If", optional_int("n", 1)}),
+      PROCEDURE(elx_shockley_diode_current, {"Is", "n", "VD", "T"}),
+      PROCEDURE(elx_diode_voltage, {"ID", "Is", "n", "T"}),
+      PROCEDURE(elx_diode_operating_point, {"VS", "R", "Is", "n", "T"}),
+      PROCEDURE(elx_rectifier_averages, {"Vm", "circuit", "Von"}),
+      PROCEDURE(elx_capacitor_filter_ripple, {"Vp", "f", "RL", "C", "circuit"}),
+  };
+  return table;
+}
+
+}  // namespace procedures

@@ -5,9 +5,13 @@
 //                             elx_adjustable_regulator_output
 //   Heat-sink thermal path    elx_heat_sink_temperatures, elx_heat_sink_required
 
-#include "electronics_engineering/procedures/power_supplies.hpp"
+#include "electronics_engineering/procedures/body.hpp"
 
-namespace procedures::body {
+namespace procedures {
+
+namespace {
+
+using namespace body;
 
 // ---------------------------------------------------------------------------------
 // Zener-referenced series-pass regulator
@@ -93,4 +97,19 @@ V elx_heat_sink_required(V P, V Ta, V Tj_max, V theta_jc, V theta_cs) {
   return clean_result(dict({{"theta_ja_max", theta_ja_max}, {"theta_sa_max", theta_sa_max}}));
 }
 
-}  // namespace procedures::body
+}  // namespace
+
+// The capabilities of this topic: each body with its inputs, named in the order of its
+// parameters.
+std::span<const Entry> power_supply_procedures() {
+  static constexpr Entry table[] = {
+      PROCEDURE(elx_series_pass_regulator, {"Vin", "Vz", "Rs", "RL", "beta", "VBE"}),
+      PROCEDURE(elx_linear_regulator_efficiency, {"Vin", "Vout", "Iload", "Iq"}),
+      PROCEDURE(elx_adjustable_regulator_output, {"R1", "R2", "Vref", optional_float("Iadj", 0.0)}),
+      PROCEDURE(elx_heat_sink_temperatures, {"P", "Ta", "theta_jc", "theta_cs", "theta_sa"}),
+      PROCEDURE(elx_heat_sink_required, {"P", "Ta", "Tj_max", "theta_jc", "theta_cs"}),
+  };
+  return table;
+}
+
+}  // namespace procedures

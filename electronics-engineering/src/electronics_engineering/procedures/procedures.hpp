@@ -1,24 +1,19 @@
 #pragma once
 // The procedures module: the model's compiled procedures and the frame they run in.
 //
-//   Dispatch table   InputSpec, Body, Entry: one entry per capability key, fixed in the
-//                    program; dispatch() runs a capability's body and then the wrapper
+//   Dispatch table   InputSpec, Entry: one entry per capability key, fixed in the program
+//                    and kept in one table per catalogue topic; dispatch() runs a
+//                    capability's body and then the wrapper
 //   Wrapper          wrap(): the outcome of a body's result, checked by a second
 //                    evaluation; residual() measures how far two results differ
-//   Checks           the shared input checks; a failed check is a Value error, which the
-//                    wrapper turns into a refusal
-//   Results          clean_result / clean_value: outputs rounded to 12 significant digits
-//   Formulas         parallel, db, hybrid_pi, code_bits, thermal_voltage
-//   Constants        per-thread runtime values: ln2, ln3, two_pi, q_e, k_b, eps0, t0c,
-//                    rectifier_circuits
 //
-// Procedure bodies are written with the helper layer of procedures/body.hpp, one source
-// file per catalogue topic (procedures/diodes.cpp, ...).
+// Procedure bodies, with the checks, result cleaning, formulas and constants that they
+// share, are written with the helper layer of procedures/body.hpp, one source file per
+// catalogue topic (procedures/diodes.cpp, ...) ending with the topic's table.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,14 +61,9 @@ constexpr InputSpec optional_int(const char* name, std::int64_t fallback) {
 }
 
 // A body's entry point: takes over one value per input, in the entry's order, and gives
-// the body's result (normally the output dictionary) or its error. body::entry_point
-// makes one from a body written with the helper layer.
+// the body's result (normally the output dictionary) or its error. body::procedure makes
+// one from a body written with the helper layer.
 using BodyCall = py::Result<py::PyValue> (*)(std::vector<py::PyValue>& args);
-
-struct Body {
-  BodyCall call = nullptr;  // null: the capability's body is not built yet
-  std::size_t arity = 0;
-};
 
 // The capability with the most inputs takes ten.
 inline constexpr std::size_t max_inputs = 10;
@@ -82,20 +72,36 @@ struct Entry {
   std::string_view key;
   std::array<InputSpec, max_inputs> input_slots{};
   std::size_t input_count = 0;
-  Body body;
+  BodyCall body = nullptr;  // null: the capability's body is not built yet
 
   constexpr std::span<const InputSpec> inputs() const { return {input_slots.data(), input_count}; }
-  constexpr bool built() const { return body.call != nullptr; }
+  constexpr bool built() const { return body != nullptr; }
 };
 
-constexpr Entry entry(std::string_view key, std::initializer_list<InputSpec> inputs, Body body) {
-  Entry made{key, {}, 0, body};
-  for (const InputSpec& input : inputs) made.input_slots[made.input_count++] = input;
+// An entry from its key, its inputs in the order of the body's parameters, and its body.
+template <std::size_t N>
+consteval Entry entry(std::string_view key, const InputSpec (&inputs)[N], BodyCall body) {
+  static_assert(N >= 1 && N <= max_inputs, "a capability takes one to ten inputs");
+  Entry made{key, {}, N, body};
+  for (std::size_t i = 0; i < N; ++i) made.input_slots[i] = inputs[i];
   return made;
 }
 
-// The 92 entries, in the order of the catalogue topics.
-std::span<const Entry> dispatch_table();
+// The entry of a capability whose body is not built yet: it answers Failed.
+template <std::size_t N>
+consteval Entry not_built(std::string_view key, const InputSpec (&inputs)[N]) {
+  return entry(key, inputs, nullptr);
+}
+
+// A topic's table: its capabilities, each bound to its body. Each topic's source file
+// defines its own at its end.
+using TopicTable = std::span<const Entry> (*)();
+std::span<const Entry> diodes_procedures();
+std::span<const Entry> power_supply_procedures();
+std::span<const Entry> semiconductor_procedures();
+
+// The topic tables; together they hold one entry for each of the model's 92 capabilities.
+std::span<const TopicTable> dispatch_topics();
 
 // The entry of a capability key matched byte for byte, or null.
 const Entry* find_entry(std::string_view key);
@@ -120,55 +126,5 @@ py::Result<py::PyValue> residual(const py::PyValue& a, const py::PyValue& b);
 // A residual as the diagnostics write it: the shortest digits that read back, in plain
 // notation ("0.5", "0.0000000012"), "inf" or "NaN".
 std::string residual_text(double residual);
-
-// ---------------------------------------------------------------------------------
-// Checks: each gives None or a Value error; a comparison past the work limit passes its
-// Unsupported error on.
-
-// Every item of values is an Int, BigInt or Float, finite and above 0; else "{names}
-// must be a positive number".
-py::Result<py::PyValue> check_positive(const py::PyValue& names, const py::PyValue& values);
-// Every item is a finite number at or above 0; else "{names} must be zero or positive".
-py::Result<py::PyValue> check_nonnegative(const py::PyValue& names, const py::PyValue& values);
-// Every item is a finite number; else "every input must be a finite number".
-py::Result<py::PyValue> check_finite(const py::PyValue& values);
-// A Value error with the message's text when the condition is false.
-py::Result<py::PyValue> require(const py::PyValue& condition, const py::PyValue& message);
-py::Result<py::PyValue> check_beta(const py::PyValue& beta);
-// 0.2 <= VCE, else the saturation refusal.
-py::Result<py::PyValue> check_active(const py::PyValue& VCE);
-
-// ---------------------------------------------------------------------------------
-// Result cleaning and shared formulas
-
-// A new Dict with the same keys in the same order and every value cleaned.
-py::Result<py::PyValue> clean_result(const py::PyValue& d);
-// A finite, non-zero Float rounded to 12 significant digits; a zero becomes 0.0; NaN and
-// the infinities, integers, Bools, texts and None unchanged; a List or Tuple becomes a
-// List of cleaned items.
-py::Result<py::PyValue> clean_value(const py::PyValue& v);
-// 1 / (1/r1 + 1/r2 + ...), summed from the left.
-py::Result<py::PyValue> parallel(const py::PyValue& rs);
-// 20 × log10(abs(x)).
-py::Result<py::PyValue> db(const py::PyValue& x);
-// The Tuple (gm, r_pi) = (IC / VT, beta / gm), after a positivity check.
-py::Result<py::PyValue> hybrid_pi(const py::PyValue& IC, const py::PyValue& beta, const py::PyValue& VT);
-// The n low bits of code as a Str of "0" and "1", most significant first.
-py::Result<py::PyValue> code_bits(const py::PyValue& code, const py::PyValue& n);
-
-// ---------------------------------------------------------------------------------
-// Constants: each thread builds its own on first read; the result is never an error.
-
-py::Result<py::PyValue> ln2();
-py::Result<py::PyValue> ln3();
-py::Result<py::PyValue> two_pi();
-py::Result<py::PyValue> q_e();
-py::Result<py::PyValue> k_b();
-py::Result<py::PyValue> eps0();
-py::Result<py::PyValue> t0c();
-py::Result<py::PyValue> rectifier_circuits();
-
-// k_B × T / q_e in volts; T is not checked.
-py::Result<py::PyValue> thermal_voltage(const py::PyValue& T);
 
 }  // namespace procedures

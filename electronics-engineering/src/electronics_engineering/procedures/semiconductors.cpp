@@ -11,9 +11,13 @@
 // centimetres) are extra plain numbers beside the SI output, each made by one
 // multiplication or division as written.
 
-#include "electronics_engineering/procedures/semiconductors.hpp"
+#include "electronics_engineering/procedures/body.hpp"
 
-namespace procedures::body {
+namespace procedures {
+
+namespace {
+
+using namespace body;
 
 // ---------------------------------------------------------------------------------
 // Thermal voltage and carrier transport
@@ -184,4 +188,23 @@ V elx_junction_capacitance(V Cj0, V Vbi, V VR, V m) {
   return clean_result(dict({{"Cj", Cj}, {"ratio", ratio}}));
 }
 
-}  // namespace procedures::body
+}  // namespace
+
+// The capabilities of this topic: each body with its inputs, named in the order of its
+// parameters.
+std::span<const Entry> semiconductor_procedures() {
+  static constexpr Entry table[] = {
+      PROCEDURE(elx_thermal_voltage, {"T"}),
+      PROCEDURE(elx_einstein_diffusion, {"mu", "T", "tau"}),
+      PROCEDURE(elx_semiconductor_conductivity, {"n", "p", "mu_n", "mu_p"}),
+      PROCEDURE(elx_drift_current, {"n", "mu", "V", "L", "A"}),
+      PROCEDURE(elx_intrinsic_carrier_concentration, {"Nc", "Nv", "Eg", "T"}),
+      PROCEDURE(elx_doped_carrier_concentrations, {"ND", "NA", "ni"}),
+      PROCEDURE(elx_builtin_potential, {"NA", "ND", "ni", "T"}),
+      PROCEDURE(elx_depletion_width, {"NA", "ND", "Vbi", "VR", "eps_r"}),
+      PROCEDURE(elx_junction_capacitance, {"Cj0", "Vbi", "VR", "m"}),
+  };
+  return table;
+}
+
+}  // namespace procedures

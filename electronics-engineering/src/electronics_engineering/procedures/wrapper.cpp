@@ -121,7 +121,7 @@ Result<PyValue> evaluate_again(const PyValue& d, const Entry& entry) {
       values.push_back(TRY(py::call_method(d, "get", arguments)));
     }
   }
-  return entry.body.call(values);
+  return entry.body(values);
 }
 
 // The largest residual over the entries of r2 matched by key against r1; +infinity as

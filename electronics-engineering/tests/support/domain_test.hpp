@@ -1,0 +1,132 @@
+#pragma once
+// The domain layer's test vocabulary, one for every test of the layer:
+//   - values for case tables: Int, Flt, Str and Bool, each a runtime value or a
+//     procedure argument as the table needs; None, List and Tuple (runtime values);
+//   - describe(result): a runtime result as one line of text;
+//   - a capability called through the dispatcher, each case giving the inputs and the
+//     expected outcome as one line of text (expect_cases): the outputs written as the
+//     answer's JSON writes them ("R=150.0 P_R=0.06", exponents without leading zeros:
+//     "2.5e-6"), or built from numbers by solved(); a refusal as refused(message);
+//   - whole answers through the engine's JSON entry, byte for byte (expect_answers).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "electronics_engineering/lib.hpp"
+#include "electronics_engineering/procedures/procedures.hpp"
+#include "zelq/platform/json.hpp"
+#include "zelq/runtime/procarg.hpp"
+#include "zelq/runtime/procargs.hpp"
+#include "zelq/runtime/text.hpp"
+#include "zelq/runtime/value.hpp"
+#include "zelq/solve/engine.hpp"
+
+namespace domain_test {
+
+// ---------------------------------------------------------------------------------
+// Values
+
+// A test value: a procedure argument, or the runtime value that the dispatcher makes of
+// it, as the table needs.
+class TestValue {
+ public:
+  explicit TestValue(py::ProcArg arg) : arg_(std::move(arg)) {}
+  operator py::ProcArg() const { return arg_; }
+  operator py::PyValue() const { return py::from_proc_arg(arg_); }
+
+ private:
+  py::ProcArg arg_;
+};
+
+inline TestValue Int(std::int64_t n) { return TestValue(py::ProcArg::from_int(n)); }
+inline TestValue Flt(double x) { return TestValue(py::ProcArg::from_float(x)); }
+inline TestValue Str(std::string_view text) { return TestValue(py::ProcArg::from_str(std::string(text))); }
+inline TestValue Bool(bool flag) { return TestValue(py::ProcArg::from_bool(flag)); }
+inline py::PyValue None() { return py::PyValue::none(); }
+inline py::PyValue List(std::initializer_list<py::PyValue> items) {
+  return py::new_list(std::vector<py::PyValue>(items));
+}
+inline py::PyValue Tuple(std::initializer_list<py::PyValue> items) {
+  return py::new_tuple(std::vector<py::PyValue>(items));
+}
+
+// The repr of a value ("0.5", "[1.0, 'a']"), or "error " and the error's debug text.
+inline std::string describe(const py::Result<py::PyValue>& result) {
+  if (!result.ok()) return "error " + result.error().debug();
+  return py::repr(result.value());
+}
+
+// ---------------------------------------------------------------------------------
+// Procedure cases
+
+using Inputs = std::vector<std::pair<const char*, py::ProcArg>>;
+
+struct Case {
+  const char* key;
+  Inputs inputs;
+  std::string expected;
+};
+
+inline std::string refused(const std::string& message) { return "refused: " + message; }
+
+// One output of a solved case: a number or a text.
+struct Output {
+  const char* name;
+  std::variant<double, const char*> value;
+};
+
+// The line of a solved outcome with these outputs, in order, and a residual of 0.
+inline std::string solved(std::initializer_list<Output> outputs) {
+  std::string text;
+  for (const Output& output : outputs) {
+    if (!text.empty()) text += ' ';
+    const double* number = std::get_if<double>(&output.value);
+    const json::Value value =
+        number != nullptr ? json::Value::number(*number) : json::Value(std::get<const char*>(output.value));
+    text += std::string(output.name) + "=" + json::write(value);
+  }
+  return text;
+}
+
+// The outcome as one line; a solved outcome also names a residual other than 0.
+inline std::string outcome_text(const engine::ProcOutcome& out) {
+  if (out.is_refused()) return refused(out.refused().message);
+  if (!out.is_solved()) return "failed";
+  std::string text;
+  for (const auto& [name, value] : out.solved().outputs) {
+    if (!text.empty()) text += ' ';
+    text += name + "=" + json::write(value);
+  }
+  if (out.solved().residual != 0.0) text += " residual " + procedures::residual_text(out.solved().residual);
+  return text;
+}
+
+inline void expect_cases(const std::vector<Case>& cases) {
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    py::ArgMap args;
+    for (const auto& [name, value] : c.inputs) args.emplace(name, value);
+    engine::ProcOutcome out;
+    procedures::dispatch(out, c.key, args);
+    EXPECT_EQ(outcome_text(out), c.expected) << "case " << k << " (" << c.key << ")";
+  }
+}
+
+struct AnswerCase {
+  const char* request;
+  const char* answer;
+};
+
+inline void expect_answers(const std::vector<AnswerCase>& cases) {
+  for (const AnswerCase& c : cases)
+    EXPECT_EQ(engine::solve_json(electronics_engineering::model(), c.request), c.answer) << c.request;
+}
+
+}  // namespace domain_test
