@@ -4,7 +4,7 @@
 #include "zelq/runtime/text.hpp"
 #include "zelq/runtime/fmt.hpp"
 
-namespace procedures::body {
+namespace procedures::inline body {
 
 namespace {
 

@@ -43,7 +43,8 @@
 //   for (V item : each(xs)) { ... }, unpack<N>(tuple), tuple({...}), list({...}),
 //   dict({{"key", value}, ...}) (entries in the order written: the order of the model
 //   data's outputs).
-//   Formulas that bodies of several topics share: parallel, db, hybrid_pi, code_bits,
+//   Formulas that bodies of several topics share (the layer is an inline namespace, so
+//   they are also procedures::parallel and so on): parallel, db, hybrid_pi, code_bits,
 //   thermal_voltage; constants ln2(), ln3(), two_pi(), q_e(), k_b(), eps0(), t0c(),
 //   rectifier_circuits() (each thread keeps its own copy).
 //   Checks: check_positive(names, {values}), check_nonnegative, check_finite({values}),
@@ -94,7 +95,7 @@
 #include "zelq/runtime/value.hpp"
 #include "zelq/runtime/math.hpp"
 
-namespace procedures::body {
+namespace procedures::inline body {
 
 // ---------------------------------------------------------------------------------
 // Errors

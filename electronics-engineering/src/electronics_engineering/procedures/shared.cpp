@@ -6,7 +6,7 @@
 
 #include "electronics_engineering/procedures/body.hpp"
 
-namespace procedures::body {
+namespace procedures::inline body {
 
 // ---------------------------------------------------------------------------------
 // Result cleaning
