@@ -88,12 +88,17 @@ void sort_by_size(std::vector<std::string>& texts) {
 // Entries
 // ---------------------------------------------------------------------------------------
 
-IndexEntry relation_entry(const pack::Relation& relation) {
+IndexEntry entry_named(const std::string& key, const std::string& name, std::string topic, std::string kind) {
   IndexEntry entry;
-  entry.key = relation.key;
-  entry.name = relation.name;
-  entry.topic = shown_topic(relation.family, "formulas");
-  entry.kind = "formula";
+  entry.key = key;
+  entry.name = name;
+  entry.topic = std::move(topic);
+  entry.kind = std::move(kind);
+  return entry;
+}
+
+IndexEntry relation_entry(const pack::Relation& relation) {
+  IndexEntry entry = entry_named(relation.key, relation.name, shown_topic(relation.family, "formulas"), "formula");
   std::vector<std::string> symbol_texts;
   for (const pack::RelationSymbol& symbol : relation.symbols)
     symbol_texts.push_back(msg::fill("{} {}", symbol.desc, underscores_as_spaces(symbol.kind)));
@@ -110,11 +115,7 @@ IndexEntry relation_entry(const pack::Relation& relation) {
 }
 
 IndexEntry procedure_entry(const pack::Procedure& procedure) {
-  IndexEntry entry;
-  entry.key = procedure.key;
-  entry.name = procedure.name;
-  entry.topic = shown_topic(procedure.topic, "other");
-  entry.kind = "procedure";
+  IndexEntry entry = entry_named(procedure.key, procedure.name, shown_topic(procedure.topic, "other"), "procedure");
   std::vector<std::string> meanings;
   for (const pack::ProcInput& input : procedure.inputs) meanings.push_back(input.meaning);
   for (const pack::ProcOutput& output : procedure.outputs) meanings.push_back(output.meaning);
