@@ -1,5 +1,10 @@
 #pragma once
-// Numeric value of an expression.
+// The numeric value of an expression as a double.
+//
+// Evaluation gives a finite double or fails (no message: the caller words it). The one
+// infinity it gives comes from an integer power that overflows, returned as is; inside
+// a sum, product or function it makes that level fail. An expression deeper than
+// max_depth levels fails too.
 
 #include <functional>
 #include <optional>
@@ -12,13 +17,6 @@ namespace sym {
 // The value of a symbol by name, or none.
 using SymbolLookup = std::function<std::optional<double>(std::string_view name)>;
 
-// The numeric value of an expression, or none. Numbers, pi, E and symbols (through the
-// lookup) evaluate; zoo and nan do not. Sums, products, powers and functions need the
-// symbolic evaluator, which is not built yet: see evaluable().
 std::optional<double> eval_f64(const SymExpr& expr, const SymbolLookup& lookup);
-
-// Whether eval_f64 and expr_to_string can treat the expression: false for sums,
-// products, powers and functions until the symbolic algebra is built.
-bool evaluable(const SymExpr& expr);
 
 }  // namespace sym

@@ -6,11 +6,13 @@
 //   add_mul.hpp    canonical sums and products
 //   pow.hpp        canonical powers
 //   functions.hpp  elementary functions and the sign and quotient helpers
+//   print.hpp      the text of an expression
+//   eval.hpp       the numeric value of an expression
 
 #include "zelq/sym/add_mul.hpp"
+#include "zelq/sym/eval.hpp"
 #include "zelq/sym/expr.hpp"
 #include "zelq/sym/functions.hpp"
 #include "zelq/sym/order.hpp"
 #include "zelq/sym/pow.hpp"
-#include "zelq/sym/eval.hpp"
 #include "zelq/sym/print.hpp"
