@@ -70,12 +70,15 @@ SymExpr circular(FuncKind kind, SymExpr argument) {
   return sign_rule(kind, std::move(argument), even ? Parity::Even : Parity::Odd);
 }
 
-SymExpr asin_of(FuncKind kind, SymExpr argument) {
+// asin and atan: 0 at 0, pi/d at 1 and -pi/d at -1, odd elsewhere.
+SymExpr odd_inverse(FuncKind kind, SymExpr argument, long d) {
   if (is_zero(argument)) return SymExpr::integer(0);
-  if (is_number_equal(argument, 1)) return pi_over(2);
-  if (is_number_equal(argument, -1)) return neg(pi_over(2));
+  if (is_number_equal(argument, 1)) return pi_over(d);
+  if (is_number_equal(argument, -1)) return neg(pi_over(d));
   return sign_rule(kind, std::move(argument), Parity::Odd);
 }
+
+SymExpr asin_of(FuncKind kind, SymExpr argument) { return odd_inverse(kind, std::move(argument), 2); }
 
 // acos has no sign rule: only the numbers 0, 1 and -1 are simplified.
 SymExpr acos_of(FuncKind kind, SymExpr argument) {
@@ -85,12 +88,7 @@ SymExpr acos_of(FuncKind kind, SymExpr argument) {
   return func_node(kind, std::move(argument));
 }
 
-SymExpr atan_of(FuncKind kind, SymExpr argument) {
-  if (is_zero(argument)) return SymExpr::integer(0);
-  if (is_number_equal(argument, 1)) return pi_over(4);
-  if (is_number_equal(argument, -1)) return neg(pi_over(4));
-  return sign_rule(kind, std::move(argument), Parity::Odd);
-}
+SymExpr atan_of(FuncKind kind, SymExpr argument) { return odd_inverse(kind, std::move(argument), 4); }
 
 // sinh and tanh.
 SymExpr odd_hyperbolic(FuncKind kind, SymExpr argument) {
