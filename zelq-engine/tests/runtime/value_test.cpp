@@ -80,13 +80,13 @@ TEST(PyValue, ConversionToFloat) {
   EXPECT_EQ(py::to_f64(pysym::new_sym(sym::SymExpr::number(py::Rational::from_parts(1, 3)))).value(), 1.0 / 3.0);
 }
 
-// Until the symbolic algebra exists, what needs it says so instead of answering wrongly.
+// Until the operators on symbolic values exist, they say so instead of answering wrongly.
 TEST(PyValue, SymbolicAlgebraNotYetAvailable) {
   const PyError unavailable = PyError::unsupported("symbolic algebra is not available");
   const sym::SymExpr x = sym::SymExpr::symbol("x");
   const PyValue sum = pysym::new_sym(
       sym::SymExpr(sym::Add{sym::Shared<std::vector<sym::SymExpr>>({sym::SymExpr::integer(1), x})}));
-  EXPECT_EQ(py::to_f64(sum).error(), unavailable);
+  EXPECT_EQ(py::to_f64(sum).error(), PyError::type("Cannot convert expression to float"));
   EXPECT_EQ(pysym::binary_op(pysym::new_sym(x), PyValue::integer(1), "+").value().error(), unavailable);
   EXPECT_EQ(pysym::binary_op(PyValue::integer(1), sum, "**").value().error(), unavailable);
   EXPECT_FALSE(pysym::binary_op(PyValue::integer(1), PyValue::from_float(2.0), "+"));

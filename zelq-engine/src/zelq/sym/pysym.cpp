@@ -1,11 +1,11 @@
 #include "zelq/sym/pysym.hpp"
 
-#include "zelq/platform/msg.hpp"
 
 namespace pysym {
 namespace {
 
-py::PyError algebra_unavailable() { return py::PyError::unsupported(sym::algebra_unavailable); }
+// The arithmetic of symbolic values is not built yet.
+py::PyError algebra_unavailable() { return py::PyError::unsupported("symbolic algebra is not available"); }
 
 }  // namespace
 
@@ -38,9 +38,7 @@ bool expr_truthy(const py::PyValue& value) {
 bool poly_truthy(const py::PyValue& value) { return !poly_of(value).coefficients.empty(); }
 
 py::Result<double> expr_to_f64(const py::PyValue& value) {
-  const sym::SymExpr& expr = expr_of(value);
-  if (!sym::evaluable(expr)) return algebra_unavailable();
-  std::optional<double> x = sym::eval_f64(expr, sym::SymbolLookup{});
+  std::optional<double> x = sym::eval_f64(expr_of(value), sym::SymbolLookup{});
   if (!x) return py::PyError::type("Cannot convert expression to float");
   return *x;
 }
@@ -58,13 +56,24 @@ bool poly_eq(const Poly& a, const Poly& b) {
   return true;
 }
 
-std::string poly_text(const Poly& poly) {
-  // The zero polynomial prints as the number 0 and a constant as its number; anything
-  // of higher degree or with symbolic coefficients needs the printer of sums.
-  if (poly.symbolic_coefficients) return msg::fill("<{}>", sym::algebra_unavailable);
-  if (poly.coefficients.empty()) return "0";
-  if (poly.coefficients.size() == 1) return sym::expr_to_string(sym::SymExpr::number(poly.coefficients[0]));
-  return msg::fill("<{}>", sym::algebra_unavailable);
+sym::SymExpr poly_to_expr(const Poly& poly) {
+  const sym::SymExpr generator(sym::Symbol{poly.generator});
+  std::vector<sym::SymExpr> terms;
+  auto add_term = [&](sym::SymExpr coefficient, std::int64_t k) {
+    if (coefficient.is_number() && coefficient.as_number().is_zero()) return;
+    terms.push_back(sym::mul2(std::move(coefficient), sym::pow(generator, sym::SymExpr::integer(k))));
+  };
+  if (poly.symbolic_coefficients) {
+    const std::vector<sym::SymExpr>& coefficients = **poly.symbolic_coefficients;
+    for (std::size_t k = 0; k < coefficients.size(); ++k) add_term(coefficients[k], static_cast<std::int64_t>(k));
+  } else {
+    for (std::size_t k = 0; k < poly.coefficients.size(); ++k) {
+      add_term(sym::SymExpr::number(poly.coefficients[k]), static_cast<std::int64_t>(k));
+    }
+  }
+  return sym::make_add(std::move(terms));
 }
+
+std::string poly_text(const Poly& poly) { return sym::expr_to_string(poly_to_expr(poly)); }
 
 }  // namespace pysym

@@ -6,9 +6,8 @@
 //   binary_op                    the symbolic handler of the arithmetic operators
 //   truth value, float value, equality and text of the payloads
 //
-// The symbolic algebra itself (canonical sums, products, powers, printing of compound
-// expressions) is not built yet: what needs it answers Unsupported "symbolic algebra is
-// not available".
+// The arithmetic operators on symbolic values are not built yet: they answer Unsupported
+// "symbolic algebra is not available".
 
 #include <optional>
 #include <string>
@@ -50,12 +49,17 @@ bool expr_truthy(const py::PyValue& value);
 bool poly_truthy(const py::PyValue& value);
 
 // The numeric value of an Expr with no symbol bound; Type "Cannot convert expression
-// to float" when it has none.
+// to float" when it has none (a symbol, zoo, nan, a value out of a function's domain, a
+// non-finite step).
 py::Result<double> expr_to_f64(const py::PyValue& value);
 
 // Same generator bytes, pairwise equal rational coefficients, and symbolic coefficient
 // lists both absent, one shared list, or pairwise structurally equal.
 bool poly_eq(const Poly& a, const Poly& b);
+
+// The polynomial as an expression: the sum of c_k * generator**k over the non-zero
+// coefficients (the symbolic ones when the polynomial has them); 0 for none.
+sym::SymExpr poly_to_expr(const Poly& poly);
 
 // The text of the polynomial as an expression ("3*x**2 + 1", "0").
 std::string poly_text(const Poly& poly);

@@ -1,0 +1,35 @@
+#pragma once
+// Canonical sums and products: the only makers of Add and Mul nodes.
+//
+//   make_add, make_mul   a list of operands -> the canonical sum / product
+//   mul2                 the product of two expressions
+//   split_coeff          a term -> (rational coefficient, rest)
+//   scale_term           coefficient times expression, distributed over a sum
+//
+// A sum holds at most one number, first; its other terms have distinct rests and are in
+// ascending expression order. A product holds at most one number (never 1), first; its
+// other factors are in ascending order, with like bases joined into one power. zoo and
+// nan absorb as complex infinity and undefined values do: zoo + zoo and 0 * zoo are nan.
+
+#include <utility>
+#include <vector>
+
+#include "zelq/runtime/frac.hpp"
+#include "zelq/sym/expr.hpp"
+
+namespace sym {
+
+SymExpr make_add(std::vector<SymExpr> terms);
+SymExpr make_mul(std::vector<SymExpr> factors);
+SymExpr mul2(SymExpr a, SymExpr b);
+
+// A number n gives (n, 1); a product whose first factor is a number c gives c and the
+// other factors (the one factor itself when there is only one); anything else (1, term).
+std::pair<py::Rational, SymExpr> split_coeff(const SymExpr& term);
+
+// c * e for a rest e as split_coeff gives it (no numeric factor of its own): 0 when c is
+// 0, the number c when e is 1, e when c is 1, the distributed sum when e is a sum, else
+// the product with c as first factor.
+SymExpr scale_term(py::Rational c, SymExpr e);
+
+}  // namespace sym

@@ -1,0 +1,159 @@
+#include "zelq/sym/pow.hpp"
+
+#include <gmpxx.h>
+
+#include <optional>
+
+#include "zelq/runtime/arith.hpp"
+#include "zelq/sym/add_mul.hpp"
+#include "zelq/sym/functions.hpp"
+#include "zelq/sym/order.hpp"
+
+namespace sym {
+namespace {
+
+static_assert(sizeof(long) == 8, "exponents are read as 64-bit longs");
+
+// The trial divisors of the perfect-power extraction stay below this.
+constexpr unsigned long trial_divisor_limit = 100000;
+
+std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
+
+bool is_even_integer(const py::Rational& r) { return r.is_integer() && mpz_even_p(r.numerator().get_mpz_t()); }
+
+// |n| of a 64-bit integer, without overflow for the most negative one.
+std::uint64_t magnitude(long n) { return n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n); }
+
+// base**n for a non-zero base and n >= 0, or none when the result could exceed the
+// runtime's big-integer guard. Bases 1 and -1 never grow, so they fold by parity.
+std::optional<py::Rational> bounded_power(const py::Rational& base, std::uint64_t n) {
+  if (base.abs() == py::Rational::from_i64(1)) {
+    return py::Rational::from_i64(base.sign() < 0 && n % 2 == 1 ? -1 : 1);
+  }
+  std::uint64_t bits = 0;
+  if (__builtin_mul_overflow(n, bit_length(base.numerator()) + bit_length(base.denominator()), &bits) ||
+      bits > py::max_integer_bits) {
+    return std::nullopt;
+  }
+  return base.pow(n);
+}
+
+// base**k for a non-zero base and a 64-bit k of either sign (the reciprocal for k < 0).
+std::optional<py::Rational> signed_power(const py::Rational& base, long k) {
+  return bounded_power(k < 0 ? base.reciprocal() : base, magnitude(k));
+}
+
+// m = outside**q * rest with every q-th power that the trial divisors find (and a rest
+// that is itself a q-th power) moved outside.
+std::pair<mpz_class, mpz_class> extract_perfect_power(const mpz_class& m, unsigned long q) {
+  mpz_class outside = 1, rest = m, power;
+  for (unsigned long t = 2; t < trial_divisor_limit && mpz_cmp_ui(rest.get_mpz_t(), t * t) >= 0; ++t) {
+    // t**q >= 2**(q * floor(log2 t)); once that reaches the size of the rest, t**q cannot
+    // divide it, nor can any later t. This also keeps t**q within twice the rest's size.
+    if ((bit_length(mpz_class(t)) - 1) * q >= bit_length(rest)) break;
+    mpz_ui_pow_ui(power.get_mpz_t(), t, q);
+    while (mpz_divisible_p(rest.get_mpz_t(), power.get_mpz_t())) {
+      mpz_divexact(rest.get_mpz_t(), rest.get_mpz_t(), power.get_mpz_t());
+      outside *= t;
+    }
+  }
+  mpz_class root;
+  if (mpz_root(root.get_mpz_t(), rest.get_mpz_t(), q) != 0) {
+    outside *= root;
+    rest = 1;
+  }
+  return {outside, rest};
+}
+
+std::optional<SymExpr> integer_power(const py::Rational& base, const mpz_class& n) {
+  if (!n.fits_slong_p()) return std::nullopt;
+  const long k = n.get_si();
+  if (base.is_zero()) return k >= 1 ? SymExpr::integer(0) : SymExpr::zoo();
+  std::optional<py::Rational> value = signed_power(base, k);
+  if (!value) return std::nullopt;
+  return SymExpr::number(std::move(*value));
+}
+
+// (a/b)**(p/q) = C * s_a**(r/q) * s_b**(-r/q) with the whole part C exact and the roots
+// s_a, s_b free of the q-th powers that the extraction finds.
+std::optional<SymExpr> fractional_power(const py::Rational& base, const py::Rational& exponent) {
+  if (base.is_zero()) return exponent.sign() > 0 ? SymExpr::integer(0) : SymExpr::zoo();
+  if (base.sign() < 0) return std::nullopt;
+  const mpz_class& q = exponent.denominator();
+  if (bit_length(q) > 32) return std::nullopt;
+  const mpz_class k = exponent.floor();
+  if (!k.fits_slong_p()) return std::nullopt;
+  const mpz_class r = exponent.numerator() - k * q;
+  std::optional<py::Rational> whole = signed_power(base, k.get_si());
+  if (!whole) return std::nullopt;
+
+  const unsigned long degree = q.get_ui();
+  auto [outside_a, rest_a] = extract_perfect_power(base.numerator(), degree);
+  auto [outside_b, rest_b] = extract_perfect_power(base.denominator(), degree);
+  // outside**r divides the base's own parts, so this stays within their size.
+  py::Rational c = *whole * py::Rational::from_parts(outside_a, outside_b).pow(r.get_ui());
+
+  const py::Rational root = py::Rational::from_parts(r, q);
+  std::vector<SymExpr> roots;
+  if (rest_a != 1) roots.push_back(pow_node(SymExpr::number(py::Rational::from_integer(rest_a)), SymExpr::number(root)));
+  if (rest_b != 1) roots.push_back(pow_node(SymExpr::number(py::Rational::from_integer(rest_b)), SymExpr::number(-root)));
+  if (roots.empty()) return SymExpr::number(std::move(c));
+  // Two roots keep this order (numerator's first); they are not re-sorted.
+  SymExpr rest = roots.size() == 1 ? std::move(roots.front()) : mul_node(std::move(roots));
+  return scale_term(std::move(c), std::move(rest));
+}
+
+std::optional<SymExpr> numeric_power(const py::Rational& base, const py::Rational& exponent) {
+  if (exponent.is_integer()) return integer_power(base, exponent.numerator());
+  return fractional_power(base, exponent);
+}
+
+// The rules for a number exponent e once the general ones have not applied.
+SymExpr power_to_number(SymExpr base, SymExpr exponent) {
+  const py::Rational& e = exponent.as_number();
+  if (base.is(ExprKind::Func) && base.as_func().kind == FuncKind::Abs && is_even_integer(e)) {
+    return pow(*base.as_func().argument, std::move(exponent));
+  }
+  if (base.is(ExprKind::Pow) && e == py::Rational::from_parts(1, 2)) {
+    const Pow& inner = base.as_pow();
+    if (inner.exponent->is_number() && inner.exponent->as_number().sign() > 0 &&
+        is_even_integer(inner.exponent->as_number()) && has_symbols(*inner.base)) {
+      return pow(apply_function(FuncKind::Abs, *inner.base),
+                 SymExpr::number(inner.exponent->as_number() / py::Rational::from_i64(2)));
+    }
+  }
+  if (base.is_number()) {
+    if (std::optional<SymExpr> value = numeric_power(base.as_number(), e)) return std::move(*value);
+    if (base.as_number().is_zero()) return e.sign() > 0 ? SymExpr::integer(0) : SymExpr::zoo();
+  }
+  if (e.is_integer()) {
+    if (base.is(ExprKind::Func) && base.as_func().kind == FuncKind::Exp) {
+      return apply_function(FuncKind::Exp, mul2(*base.as_func().argument, std::move(exponent)));
+    }
+    if (base.is(ExprKind::Pow)) return pow(*base.as_pow().base, mul2(*base.as_pow().exponent, std::move(exponent)));
+    if (base.is(ExprKind::Mul)) {
+      std::vector<SymExpr> factors;
+      for (const SymExpr& factor : *base.as_mul().factors) factors.push_back(pow(factor, exponent));
+      return make_mul(std::move(factors));
+    }
+  }
+  return pow_node(std::move(base), std::move(exponent));
+}
+
+}  // namespace
+
+SymExpr pow(SymExpr base, SymExpr exponent) {
+  if (base.is(ExprKind::Nan) || exponent.is(ExprKind::Nan)) return SymExpr::nan();
+  if (exponent.is_number() && exponent.as_number().is_zero()) return SymExpr::integer(1);
+  if (is_one(exponent)) return base;
+  if (is_one(base)) return SymExpr::integer(1);
+  if (base.is(ExprKind::E)) return apply_function(FuncKind::Exp, std::move(exponent));
+  if (base.is(ExprKind::Zoo)) {
+    if (!exponent.is_number()) return SymExpr::nan();
+    return exponent.as_number().sign() > 0 ? SymExpr::zoo() : SymExpr::integer(0);
+  }
+  if (!exponent.is_number()) return pow_node(std::move(base), std::move(exponent));
+  return power_to_number(std::move(base), std::move(exponent));
+}
+
+}  // namespace sym

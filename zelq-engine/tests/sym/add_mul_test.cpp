@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "support/sym_shape.hpp"
+
+namespace {
+
+using namespace symtest;
+using sym::FuncKind;
+
+TEST(MakeAdd, CollectsLikeTermsAndOrders) {
+  expect_shapes({
+      {"empty", add({}), "0"},
+      {"one term", add({x()}), "x"},
+      {"zero dropped", add({x(), n(0)}), "x"},
+      {"cancelling", add({x(), mul({n(-1), x()})}), "0"},
+      {"number first", add({x(), mul({n(2), x()}), n(3)}), "Add[3, Mul[3, x]]"},
+      {"sorted", add({y(), x(), pi()}), "Add[pi, x, y]"},
+      {"like products", add({mul({x(), y()}), mul({n(2), y(), x()})}), "Mul[3, x, y]"},
+      {"nested sums flattened", add({add({x(), n(1)}), add({y(), n(2)})}), "Add[3, x, y]"},
+      {"zoo absorbs", add({zoo(), x(), n(1)}), "zoo"},
+      {"two zoo", add({zoo(), zoo()}), "nan"},
+      {"nan before zoo", add({nan(), zoo()}), "nan"},
+  });
+}
+
+TEST(MakeMul, JoinsBasesAndFoldsNumbers) {
+  const SymExpr sqrt_xy = pw(mul({x(), y()}), q(1, 2));
+  expect_shapes({
+      {"empty", mul({}), "1"},
+      {"one factor", mul({x()}), "x"},
+      {"numbers", mul({n(2), n(3)}), "6"},
+      {"coefficient 1", mul({n(2), q(1, 2), x()}), "x"},
+      {"zero", mul({n(0), x()}), "0"},
+      {"zero times zoo", mul({n(0), zoo()}), "nan"},
+      {"two times zoo", mul({n(2), zoo()}), "zoo"},
+      {"nan", mul({x(), nan()}), "nan"},
+      {"like bases", mul({x(), x()}), "Pow(x, 2)"},
+      {"cancelling powers", mul({pw(x(), n(2)), pw(x(), n(-2))}), "1"},
+      {"sorted", mul({y(), n(3), x()}), "Mul[3, x, y]"},
+      {"exp joins exp", mul({fn(FuncKind::Exp, x()), fn(FuncKind::Exp, mul({n(-1), x()}))}), "1"},
+      {"E joins exp", mul({e(), fn(FuncKind::Exp, x())}), "exp(Add[1, x])"},
+      {"distributed over one sum", mul({n(2), add({x(), y()})}), "Add[Mul[2, x], Mul[2, y]]"},
+      {"sum kept beside a symbol", mul({n(2), add({x(), y()}), z()}), "Mul[2, z, Add[x, y]]"},
+      {"roots joined", mul({pw(n(2), q(1, 2)), pw(n(2), q(1, 2))}), "2"},
+      // A power that re-raises into other bases appends them unjoined.
+      {"re-raised factors", mul({x(), sqrt_xy, sqrt_xy}), "Mul[x, x, y]"},
+      {"Abs squared", mul({x(), fn(FuncKind::Abs, x()), fn(FuncKind::Abs, x())}), "Mul[x, Pow(x, 2)]"},
+      {"exponents summing to nan", mul({pw(x(), zoo()), pw(x(), zoo()), y()}), "Mul[y, nan]"},
+  });
+}
+
+TEST(SplitCoeff, SeparatesTheNumber) {
+  struct Case {
+    SymExpr term;
+    const char* coefficient;
+    const char* rest;
+  };
+  const Case cases[] = {
+      {mul({n(3), x(), y()}), "3", "Mul[x, y]"},
+      {mul({n(3), x()}), "3", "x"},
+      {mul({x(), y()}), "1", "Mul[x, y]"},
+      {n(5), "5", "1"},
+      {q(-1, 2), "-1/2", "1"},
+      {pw(x(), n(2)), "1", "Pow(x, 2)"},
+  };
+  for (const Case& c : cases) {
+    auto [coefficient, rest] = sym::split_coeff(c.term);
+    EXPECT_EQ(rational_text(coefficient), c.coefficient) << shape(c.term);
+    EXPECT_EQ(shape(rest), c.rest) << shape(c.term);
+  }
+}
+
+TEST(ScaleTerm, PlacesTheCoefficient) {
+  auto scale = [](long c, SymExpr e) { return sym::scale_term(py::Rational::from_i64(c), std::move(e)); };
+  expect_shapes({
+      {"zero", scale(0, x()), "0"},
+      {"times one", scale(4, n(1)), "4"},
+      {"coefficient one", scale(1, mul({x(), y()})), "Mul[x, y]"},
+      {"over a sum", scale(2, add({x(), y()})), "Add[Mul[2, x], Mul[2, y]]"},
+      {"before a product", scale(-2, mul({x(), y()})), "Mul[-2, x, y]"},
+      {"before one factor", scale(3, pi()), "Mul[3, pi]"},
+  });
+  EXPECT_EQ(shape(sym::mul2(x(), x())), "Pow(x, 2)");
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/sym_shape.hpp"
+#include "support/test_values.hpp"
+
+namespace {
+
+using namespace symtest;
+using pytest::power;
+using pytest::two_to;
+using sym::FuncKind;
+
+TEST(Pow, GeneralRulesInOrder) {
+  expect_shapes({
+      {"x**0", pw(x(), n(0)), "1"},
+      {"0**0", pw(n(0), n(0)), "1"},
+      {"zoo**0", pw(zoo(), n(0)), "1"},
+      {"nan**0", pw(nan(), n(0)), "nan"},
+      {"x**nan", pw(x(), nan()), "nan"},
+      {"x**1", pw(x(), n(1)), "x"},
+      {"1**x", pw(n(1), x()), "1"},
+      {"1**zoo", pw(n(1), zoo()), "1"},
+      {"E**1", pw(e(), n(1)), "E"},
+      {"E**x", pw(e(), x()), "exp(x)"},
+      {"zoo**2", pw(zoo(), n(2)), "zoo"},
+      {"zoo**-1", pw(zoo(), n(-1)), "0"},
+      {"zoo**x", pw(zoo(), x()), "nan"},
+      {"x**y", pw(x(), y()), "Pow(x, y)"},
+      {"0**x", pw(n(0), x()), "Pow(0, x)"},
+  });
+}
+
+TEST(Pow, NumbersFoldExactly) {
+  expect_shapes({
+      {"0**2", pw(n(0), n(2)), "0"},
+      {"0**-1", pw(n(0), n(-1)), "zoo"},
+      {"0**(1/2)", pw(n(0), q(1, 2)), "0"},
+      {"0**(-1/2)", pw(n(0), q(-1, 2)), "zoo"},
+      {"2**10", pw(n(2), n(10)), "1024"},
+      {"2**-2", pw(n(2), n(-2)), "1/4"},
+      {"(2/3)**-2", pw(q(2, 3), n(-2)), "9/4"},
+      {"(-2)**3", pw(n(-2), n(3)), "-8"},
+      {"4**(1/2)", pw(n(4), q(1, 2)), "2"},
+      {"8**(1/2)", pw(n(8), q(1, 2)), "Mul[2, Pow(2, 1/2)]"},
+      {"12**(1/2)", pw(n(12), q(1, 2)), "Mul[2, Pow(3, 1/2)]"},
+      {"72**(1/2)", pw(n(72), q(1, 2)), "Mul[6, Pow(2, 1/2)]"},
+      {"8**(2/3)", pw(n(8), q(2, 3)), "4"},
+      {"2**(3/2)", pw(n(2), q(3, 2)), "Mul[2, Pow(2, 1/2)]"},
+      {"4**(-1/2)", pw(n(4), q(-1, 2)), "1/2"},
+      {"2**(-1/2)", pw(n(2), q(-1, 2)), "Mul[1/2, Pow(2, 1/2)]"},
+      {"(1/4)**(1/2)", pw(q(1, 4), q(1, 2)), "1/2"},
+      {"(1/2)**(1/2)", pw(q(1, 2), q(1, 2)), "Pow(2, -1/2)"},
+      {"(2/3)**(1/2)", pw(q(2, 3), q(1, 2)), "Mul[Pow(2, 1/2), Pow(3, -1/2)]"},
+      {"(3/2)**(1/2) keeps its order", pw(q(3, 2), q(1, 2)), "Mul[Pow(3, 1/2), Pow(2, -1/2)]"},
+      {"(-8)**(1/3)", pw(n(-8), q(1, 3)), "Pow(-8, 1/3)"},
+      // A square of a prime beyond the trial divisors is found by the final root test.
+      {"(100003**2)**(1/2)", pw(big(power(100003, 2)), q(1, 2)), "100003"},
+  });
+}
+
+TEST(Pow, PowersOfPowersProductsAndFunctions) {
+  const SymExpr abs_x = fn(FuncKind::Abs, x());
+  expect_shapes({
+      {"Abs(x)**2", pw(abs_x, n(2)), "Pow(x, 2)"},
+      {"Abs(x)**-2", pw(abs_x, n(-2)), "Pow(x, -2)"},
+      {"Abs(x)**3", pw(abs_x, n(3)), "Pow(Abs(x), 3)"},
+      {"(x**2)**(1/2)", pw(pw(x(), n(2)), q(1, 2)), "Abs(x)"},
+      {"(x**4)**(1/2)", pw(pw(x(), n(4)), q(1, 2)), "Pow(x, 2)"},
+      {"(x**3)**(1/2)", pw(pw(x(), n(3)), q(1, 2)), "Pow(Pow(x, 3), 1/2)"},
+      {"(pi**2)**(1/2)", pw(pw(pi(), n(2)), q(1, 2)), "Pow(Pow(pi, 2), 1/2)"},
+      {"(x**(1/2))**2", pw(pw(x(), q(1, 2)), n(2)), "x"},
+      {"(x**2)**3", pw(pw(x(), n(2)), n(3)), "Pow(x, 6)"},
+      {"(x**y)**2", pw(pw(x(), y()), n(2)), "Pow(x, Mul[2, y])"},
+      {"exp(x)**2", pw(fn(FuncKind::Exp, x()), n(2)), "exp(Mul[2, x])"},
+      {"(2*x)**2", pw(mul({n(2), x()}), n(2)), "Mul[4, Pow(x, 2)]"},
+      {"(x*y)**-1", pw(mul({x(), y()}), n(-1)), "Mul[Pow(x, -1), Pow(y, -1)]"},
+      {"(x + 1)**2", pw(add({x(), n(1)}), n(2)), "Pow(Add[1, x], 2)"},
+  });
+}
+
+// Exact powers whose size would exhaust memory or time stay unevaluated, as do
+// exponents outside 64 bits; bases 1 and -1 still fold by parity.
+TEST(Pow, HugePowersStayUnevaluated) {
+  const mpz_class int64_min = -two_to(63);
+  const auto start = std::chrono::steady_clock::now();
+  expect_shapes({
+      {"2**(2**40)", pw(n(2), big(two_to(40))), "Pow(2, 1099511627776)"},
+      {"(3/2)**(10**12)", pw(q(3, 2), n(1000000000000)), "Pow(3/2, 1000000000000)"},
+      {"2**(-2**63)", pw(n(2), big(int64_min)), "Pow(2, -9223372036854775808)"},
+      {"2**(2**64)", pw(n(2), big(two_to(64))), "Pow(2, 18446744073709551616)"},
+      {"0**(2**64)", pw(n(0), big(two_to(64))), "0"},
+      {"0**(-2**64)", pw(n(0), big(-two_to(64))), "zoo"},
+      {"(10**30)**(1/2147483647)", pw(big(power(10, 30)), q(1, 2147483647)), "Pow(1000000000000000000000000000000, 1/2147483647)"},
+      {"2**(1/2**32)", pw(n(2), SymExpr::number(py::Rational::from_parts(1, two_to(32)))), "Pow(2, 1/4294967296)"},
+      {"2**(10**12 + 1/2)", pw(n(2), q(2000000000001, 2)), "Pow(2, 2000000000001/2)"},
+      {"(-1)**(10**18 + 1)", pw(n(-1), n(1000000000000000001)), "-1"},
+      {"(-1)**(-2**63)", pw(n(-1), big(int64_min)), "1"},
+      {"(-1)**(2**64)", pw(n(-1), big(two_to(64))), "Pow(-1, 18446744073709551616)"},
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+}  // namespace
