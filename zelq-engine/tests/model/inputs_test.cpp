@@ -56,6 +56,24 @@ TEST(InputValue, OtherValuesStayJson) {
   EXPECT_EQ(json::write(lib::InputValue::from_json(parsed("[1, 2.50]")).as_json()), "[1,2.50]");
 }
 
+TEST(InputValue, ToJsonWritesEachForm) {
+  struct Case {
+    lib::InputValue value;
+    const char* json;
+  };
+  const Case cases[] = {
+      {lib::InputValue::text("2.50 V"), R"("2.50 V")"},
+      {lib::InputValue::integer(-9223372036854775807 - 1), "-9223372036854775808"},
+      {lib::InputValue::floating(3.0), "3.0"},
+      {lib::InputValue::floating(2.5e16), "2.5e+16"},
+      {lib::InputValue::floating(-0.0), "-0.0"},
+      {lib::InputValue::floating(NAN), "null"},
+      {lib::InputValue::floating(-INFINITY), "null"},
+      {lib::InputValue::json_value(parsed(R"([1, 2.50])")), "[1,2.50]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(json::write(c.value.to_json()), c.json) << c.json;
+}
+
 TEST(FigureCacheKey, WritesKeyInputsAndTargetCompactly) {
   struct Case {
     const char* request;

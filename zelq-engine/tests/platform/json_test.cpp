@@ -46,6 +46,32 @@ TEST(JsonValue, FindLooksOnlyIntoObjects) {
   EXPECT_THROW(v.as_array(), zelq::ProgrammingError);
 }
 
+TEST(JsonValue, MeaningEqualityIgnoresMemberOrderButNotNumberText) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {R"({"a": 1, "b": [true, null]})", R"({"b": [true, null], "a": 1})", true},
+      {R"({"a": {"x": "s", "y": 2}})", R"({"a": {"y": 2, "x": "s"}})", true},
+      {"74", "74.0", false},
+      {"[1, 2]", "[2, 1]", false},
+      {"[1]", "[1, 1]", false},
+      {R"({"a": 1})", R"({"a": 1, "b": 1})", false},
+      {R"({"a": 1, "b": 1})", R"({"a": 1, "c": 1})", false},
+      {R"("1")", "1", false},
+      {"null", "false", false},
+      {"[]", "{}", false},
+  };
+  for (const Case& c : cases) {
+    const json::Value a = parsed(c.a);
+    const json::Value b = parsed(c.b);
+    EXPECT_EQ(json::json_value_eq(a, b), c.equal) << c.a << " vs " << c.b;
+    EXPECT_EQ(json::json_value_eq(b, a), c.equal) << c.b << " vs " << c.a;
+  }
+}
+
 TEST(JsonNumber, FloatNotation) {
   struct Case {
     double x;

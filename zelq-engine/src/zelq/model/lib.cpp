@@ -26,6 +26,16 @@ InputValue InputValue::from_json(const json::Value& value) {
   return json_value(value);
 }
 
+json::Value InputValue::to_json() const {
+  switch (form()) {
+    case Form::Text: return json::Value(as_text());
+    case Form::Int: return json::Value::integer(as_int());
+    case Form::Float: return json::Value::number(as_float());  // null when not finite
+    case Form::Json: break;
+  }
+  return as_json();
+}
+
 const json::Value& InputValue::as_json() const {
   if (!is_json()) zelq::stop_thread("input value is not JSON");
   return std::get<0>(data_);

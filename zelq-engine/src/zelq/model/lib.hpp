@@ -28,6 +28,10 @@ class InputValue {
   // boolean, an array or an object gives Json holding a copy.
   static InputValue from_json(const json::Value& value);
 
+  // The value as JSON: a text as a string, an integer with its decimal digits, a finite
+  // float in the JSON writer's notation and a non-finite one as null, a JSON value copied.
+  json::Value to_json() const;
+
   Form form() const { return static_cast<Form>(data_.index()); }
   bool is_json() const { return form() == Form::Json; }
   bool is_text() const { return form() == Form::Text; }

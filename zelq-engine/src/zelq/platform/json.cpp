@@ -2,6 +2,7 @@
 
 #include "zelq/platform/json.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "zelq/platform/numtext.hpp"
@@ -116,6 +117,27 @@ std::optional<double> Value::to_double() const {
 }
 
 const Value* Value::find(std::string_view name) const { return is_object() ? as_object().find(name) : nullptr; }
+
+bool json_value_eq(const Value& a, const Value& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Type::array: {
+      const Array& left = a.as_array();
+      const Array& right = b.as_array();
+      return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(), json_value_eq);
+    }
+    case Type::object: {
+      const Object& left = a.as_object();
+      const Object& right = b.as_object();
+      if (left.size() != right.size()) return false;
+      return std::all_of(left.begin(), left.end(), [&](const Member& member) {
+        const Value* other = right.find(member.name);
+        return other != nullptr && json_value_eq(member.value, *other);
+      });
+    }
+    default: return a == b;  // null, booleans, number texts and strings compare as written
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Number text

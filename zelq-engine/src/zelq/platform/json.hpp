@@ -130,6 +130,11 @@ struct Member {
   bool operator==(const Member&) const = default;
 };
 
+// Equality of JSON meaning rather than of layout: numbers by their exact texts (1 and 1.0
+// differ), objects by their members whatever their order. `==` on Value compares object
+// members in order and serves callers that care about the written form.
+bool json_value_eq(const Value& a, const Value& b);
+
 // ---------------------------------------------------------------------------------------
 // 2. Number text
 // ---------------------------------------------------------------------------------------
