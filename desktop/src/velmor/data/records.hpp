@@ -8,9 +8,11 @@
 // Family catalogue: IndexModel with its IndexTopic records.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -75,6 +77,15 @@ constexpr auto json_record(json::Tag<Explain>) {
                       json::defaulted("short", &Explain::short_));
 }
 
+// Lets the maps below be searched with a string_view, without making a string.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
 // The catalogue of one model. Members the desktop does not use ("field", "summary",
 // "topics") are skipped by the reader.
 struct ModelData {
@@ -82,8 +93,8 @@ struct ModelData {
   std::string dist;
   std::string display;
   std::string version;
-  std::unordered_map<std::string, CapData> caps;
-  std::unordered_map<std::string, Explain> explain;
+  TextMap<CapData> caps;
+  TextMap<Explain> explain;
 };
 
 constexpr auto json_record(json::Tag<ModelData>) {
