@@ -7,8 +7,13 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgmp-dev libmpfr-dev libpcre2-dev libicu-dev
   libgtest-dev libbenchmark-dev
-  libimgui-dev libglfw3-dev libgl-dev librsvg2-dev libcairo2-dev libfontconfig-dev libstb-dev
+  # libglfw3 is GLFW's X11 build: the Wayland build cannot open a window on the virtual
+  # X server of the window test.
+  libimgui-dev libglfw3 libglfw3-dev libgl-dev librsvg2-dev libcairo2-dev libfontconfig-dev libstb-dev
   fonts-dejavu-core fonts-dejavu-extra
+  # The window test: a virtual X server with software OpenGL, and tools to inspect and
+  # close the window.
+  xvfb xauth libgl1-mesa-dri x11-utils xdotool libx11-dev
 )
 
 missing=()

@@ -1,7 +1,7 @@
 // velmor_data: builds the embedded data texts from the source fragments under assets/.
 //
 //   velmor_data model-data OUT --root F --kinds F --labels F --terms F TOPIC...
-//   velmor_data catalogue OUT --root F --model-data F TOPIC...
+//   velmor_data catalogue OUT --family OUT --root F --model-data F TOPIC...
 //
 // MODEL DATA
 //
@@ -29,7 +29,9 @@
 // "display", "field", "summary" and "version" from the root, "topics" (each topic's name
 // and capability keys), "caps" (the capability records, topics in ascending byte order
 // of their names, each topic's records in ascending byte order of their keys) and an
-// empty "explain". A topic fragment:
+// empty "explain"; and the family catalogue: a compact array holding this model's object
+// ("id", "display", "field", "summary", "version" and "topics", each topic's name with a
+// [key, title, kind] entry per capability, in the same order). A topic fragment:
 //   {"topic": "Timing", "caps": {"elx_timer": {...capability record...}, ...}}
 //
 // Each record is read by the desktop's reading rules (the record mapper) and must agree
@@ -57,6 +59,7 @@
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/model/units.hpp"
+#include "velmor/data/records.hpp"
 
 namespace {
 
@@ -290,36 +293,7 @@ Result<Topic> read_topic(const std::string& path, const Kinds& kinds) {
 
 Status write_file(const std::string& path, const std::string& text);
 
-// A capability record as the desktop reads it.
-struct CatalogueOutput {
-  std::string symbol, meaning, unit;
-};
-
-constexpr auto json_record(json::Tag<CatalogueOutput>) {
-  return json::record("Output", json::defaulted("symbol", &CatalogueOutput::symbol),
-                      json::defaulted("meaning", &CatalogueOutput::meaning), json::defaulted("unit", &CatalogueOutput::unit));
-}
-
-struct CapData {
-  std::string name, kind, purpose;
-  std::vector<std::pair<std::string, std::uint8_t>> eq;
-  std::optional<json::Value> math;
-  std::vector<json::Value> conditions;
-  std::vector<std::optional<json::Value>> cond_math;
-  std::vector<CatalogueOutput> outputs;
-  std::string question;
-  std::optional<std::string> target;
-  std::map<std::string, std::pair<std::string, std::string>> example;
-};
-
-constexpr auto json_record(json::Tag<CapData>) {
-  return json::record("CapData", json::required("name", &CapData::name), json::defaulted("kind", &CapData::kind),
-                      json::defaulted("purpose", &CapData::purpose), json::defaulted("eq", &CapData::eq),
-                      json::defaulted("math", &CapData::math), json::defaulted("conditions", &CapData::conditions),
-                      json::defaulted("cond_math", &CapData::cond_math), json::defaulted("outputs", &CapData::outputs),
-                      json::defaulted("question", &CapData::question), json::defaulted("target", &CapData::target),
-                      json::defaulted("example", &CapData::example));
-}
+using data::CapData;
 
 // A topic fragment read by the same rules, so that a defect is reported at its line.
 struct CatalogueFragment {
@@ -407,7 +381,7 @@ Status check_record(const std::string& path, const std::string& key, const CapDa
     return in_file(path, msg::fill("capability '{}': cond_math needs one entry per condition", key));
   if (record.outputs.size() != procedure.outputs.size()) return differs("the outputs");
   for (std::size_t i = 0; i < record.outputs.size(); ++i) {
-    const CatalogueOutput& output = record.outputs[i];
+    const data::Output& output = record.outputs[i];
     const pack::ProcOutput& expected = procedure.outputs[i];
     if (output.symbol != expected.symbol || output.meaning != expected.meaning ||
         output.unit != output_unit(model, expected.kind))
@@ -447,7 +421,7 @@ Result<CatalogueTopic> read_catalogue_topic(const std::string& path, const pack:
 }
 
 struct CatalogueSources {
-  std::string output, root, model_data;
+  std::string output, family, root, model_data;
   std::vector<std::string> topics;
 };
 
@@ -464,6 +438,16 @@ Result<json::Value> read_catalogue_root(const std::string& path, const pack::Pac
       root.find("version")->as_string() != model.version)
     return in_file(path, "id, dist and version must be the model data's model, distribution and version");
   return json::Value(std::move(ordered));
+}
+
+// The family catalogue lists this model alone: its root members but the distribution,
+// then its topics with one [key, title, kind] entry per capability.
+json::Value family_catalogue(const json::Value& root, json::Array topics) {
+  json::Object model;
+  for (const std::string& name : catalogue_root_members)
+    if (name != "dist") model.append(name, *root.find(name));
+  model.append("topics", json::Value(std::move(topics)));
+  return json::Value(json::Array{json::Value(std::move(model))});
 }
 
 Status build_catalogue(const CatalogueSources& sources) {
@@ -489,21 +473,27 @@ Status build_catalogue(const CatalogueSources& sources) {
       return Error{msg::fill("capability '{}' of the model data has no catalogue record", procedure.key)};
   std::sort(topics.begin(), topics.end(), [](const CatalogueTopic& a, const CatalogueTopic& b) { return a.name < b.name; });
 
-  json::Array topic_list;
+  json::Array topic_list, family_topics;
   json::Object caps;
   for (CatalogueTopic& topic : topics) {
-    json::Array keys;
+    json::Array keys, entries;
     for (auto& [key, record] : topic.records) {
       keys.push_back(json::Value(key));
+      entries.push_back(json::Value(json::Array{json::Value(key), json::Value(pack::string_field(record, "name")),
+                                                json::Value(pack::string_field(record, "kind"))}));
       caps.append(key, std::move(record));
     }
     topic_list.push_back(json::Value(json::Object{{"name", json::Value(topic.name)}, {"caps", json::Value(std::move(keys))}}));
+    family_topics.push_back(
+        json::Value(json::Object{{"name", json::Value(topic.name)}, {"caps", json::Value(std::move(entries))}}));
   }
+  const json::Value family = family_catalogue(catalogue, std::move(family_topics));
   json::Object& members = catalogue.as_object();
   members.append("topics", json::Value(std::move(topic_list)));
   members.append("caps", json::Value(std::move(caps)));
   members.append("explain", json::Value(json::Object{}));
-  return write_file(sources.output, json::write(catalogue, json::Layout::compact));
+  TRY(write_file(sources.output, json::write(catalogue, json::Layout::compact)));
+  return write_file(sources.family, json::write(family, json::Layout::compact));
 }
 
 // Reads "OUT [--option FILE | TOPIC]..." for a command: the output file, each named
@@ -530,7 +520,7 @@ Status read_command_arguments(const char* command, const std::vector<std::string
 Result<CatalogueSources> catalogue_arguments(const std::vector<std::string>& args) {
   CatalogueSources sources;
   TRY(read_command_arguments("catalogue", args, sources.output,
-                             {{"--root", &sources.root}, {"--model-data", &sources.model_data}}, sources.topics));
+                             {{"--family", &sources.family}, {"--root", &sources.root}, {"--model-data", &sources.model_data}}, sources.topics));
   return sources;
 }
 
@@ -637,7 +627,7 @@ int main(int argc, char** argv) {
   } else {
     status = Error{
         "usage: velmor_data model-data OUT --root F --kinds F --labels F --terms F TOPIC...\n"
-        "       velmor_data catalogue OUT --root F --model-data F TOPIC..."};
+        "       velmor_data catalogue OUT --family OUT --root F --model-data F TOPIC..."};
   }
   if (!status.ok()) {
     std::cerr << "velmor_data: " << status.error().text << "\n";

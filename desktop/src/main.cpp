@@ -4,6 +4,7 @@
 #include "velmor/app/entry.hpp"
 
 int main(int argc, char** argv) {
+  app::end_escaped_failures();
   try {
     return app::run_program(argc, argv);
   } catch (const std::exception& error) {
@@ -11,5 +12,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     std::fprintf(stderr, "velmor: unexpected failure\n");
   }
-  return 101;
+  return app::failure_exit_code;
 }

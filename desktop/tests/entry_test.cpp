@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <thread>
+
 #include "velmor/app/entry.hpp"
 #include "zelq/platform/embed.hpp"
 
@@ -39,6 +42,17 @@ TEST(CommandLine, FixedTexts) {
   EXPECT_EQ(app::usage_line(),
             "usage: velmor-electronics-engineering [--open <model>/<capability>] [--theme dark|light] "
             "[--ask \"question\"] | --selftest | --version");
+}
+
+// A thread that is not started through the thread roots lets its exception escape.
+TEST(ProcessEntry, EscapedFailureEndsWithOneLineAndTheFailureCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        app::end_escaped_failures();
+        std::thread([] { throw std::runtime_error("worker lost"); }).join();
+      },
+      testing::ExitedWithCode(app::failure_exit_code), "^velmor: worker lost\n$");
 }
 
 TEST(EmbeddedData, FontsAreCompiledIn) {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
-#include "electronics_engineering/lib.hpp"
-#include "zelq/platform/unicode.hpp"
 #include "velmor/app/window.hpp"
+#include "velmor/data/family.hpp"
+#include "velmor/data/models.hpp"
+#include "zelq/platform/unicode.hpp"
 
 namespace app {
 namespace {
@@ -23,7 +26,26 @@ std::optional<std::string> value_after(const std::vector<std::string>& arguments
   return *std::next(found);
 }
 
+[[noreturn]] void on_terminate() {
+  const char* what = "unexpected failure";
+  // The exception stays alive while `current` holds it, and with it the text of what().
+  std::exception_ptr current = std::current_exception();
+  if (current) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& error) {
+      what = error.what();
+    } catch (...) {
+    }
+  }
+  std::fprintf(stderr, "velmor: %s\n", what);
+  std::fflush(stderr);
+  std::_Exit(failure_exit_code);
+}
+
 }  // namespace
+
+void end_escaped_failures() { std::set_terminate(on_terminate); }
 
 CommandLine read_command_line(const std::vector<std::string>& arguments) {
   CommandLine command;
@@ -41,14 +63,17 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
   return command;
 }
 
-// The display name comes from the family catalogue once the desktop's model data is
-// built in; until then the model's own display name stands here.
-std::string window_title() { return "Velmor Electronics Engineering"; }
+std::string window_title(const std::vector<data::IndexModel>& catalogue) {
+  const data::IndexModel* model = data::find_model(catalogue, data::MODELS[0].id);
+  return model == nullptr ? "Velmor" : "Velmor " + model->display;
+}
+
+std::string window_title() { return window_title(data::catalogue()); }
 
 std::string app_id() { return std::string("velmor-") + "electronics-engineering"; }
 
 std::string version_line() {
-  return window_title() + " " + program_version + " (model " + std::string(electronics_engineering::model_id()) + ")";
+  return window_title() + " " + program_version + " (model " + std::string(data::MODELS[0].id) + ")";
 }
 
 std::string usage_line() {
@@ -61,7 +86,7 @@ int run_program(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!uni::is_valid_utf8(argv[i])) {
       std::fprintf(stderr, "velmor: argument %d is not valid Unicode\n", i);
-      return 101;
+      return failure_exit_code;
     }
     arguments.emplace_back(argv[i]);
   }
@@ -79,7 +104,12 @@ int run_program(int argc, char** argv) {
     case Request::Window:
       break;
   }
-  return run_window(command);
+  const int code = run_window(command);
+  // Worker threads are detached and may still be running: end the process here, before
+  // static destructors run under them.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(code);
 }
 
 }  // namespace app

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "velmor/data/records.hpp"
+
 namespace app {
 
 inline constexpr const char* program_version = "1.2.0";
+
+// The exit code of a process whose main thread stopped on an unrecoverable failure.
+inline constexpr int failure_exit_code = 101;
 
 // What the command line asks for, in order of precedence.
 enum class Request { Version, Usage, SelfTest, Window };
@@ -23,7 +28,10 @@ struct CommandLine {
 // Reads the arguments after the program path.
 CommandLine read_command_line(const std::vector<std::string>& arguments);
 
+// "Velmor " and the display name of the installed model in the family catalogue, which
+// this reads on first use; "Velmor" alone when the catalogue does not list the model.
 std::string window_title();
+std::string window_title(const std::vector<data::IndexModel>& catalogue);
 std::string app_id();
 std::string version_line();
 std::string usage_line();
@@ -31,5 +39,10 @@ std::string usage_line();
 // Runs the whole program for the given arguments (program path first); returns the
 // process exit code.
 int run_program(int argc, char** argv);
+
+// Makes a failure that escapes both main and the thread roots (an exception leaving a
+// noexcept function or a thread not started through threads::spawn) end the process
+// with one line on standard error and failure_exit_code.
+void end_escaped_failures();
 
 }  // namespace app

@@ -5,8 +5,15 @@
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
+#include <stb_image.h>
+
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include "zelq/platform/embed.hpp"
+
+VELMOR_EMBEDDED_TEXT(velmor_icon)
 
 namespace app {
 namespace {
@@ -27,6 +34,20 @@ std::string glfw_error_text() {
   return description ? description : "unknown error";
 }
 
+// Gives the window the embedded icon; a picture that does not decode leaves the
+// system's default icon, without a message.
+void set_icon(GLFWwindow* window) {
+  const std::string_view png = velmor_icon_text();
+  int width = 0, height = 0, channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()), &width,
+                            &height, &channels, 4),
+      stbi_image_free);
+  if (!pixels) return;
+  const GLFWimage image{width, height, pixels.get()};
+  glfwSetWindowIcon(window, 1, &image);
+}
+
 }  // namespace
 
 int run_window(const CommandLine&) {
@@ -35,6 +56,13 @@ int run_window(const CommandLine&) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GL_TRUE);
+  // X11 names the window's class after the application id (WM_CLASS), so desktops can
+  // match it to its launcher.
+  const std::string id = app_id();
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, id.c_str());
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, id.c_str());
+  // Shown only once its size limits and icon are set, so it never appears without them.
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   std::string title = window_title();
   GLFWwindow* window = glfwCreateWindow(initial_width, initial_height, title.c_str(), nullptr, nullptr);
   if (!window) {
@@ -43,6 +71,8 @@ int run_window(const CommandLine&) {
     return window_failure(reason);
   }
   glfwSetWindowSizeLimits(window, minimum_width, minimum_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  set_icon(window);
+  glfwShowWindow(window);
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
 

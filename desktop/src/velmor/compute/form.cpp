@@ -1,0 +1,107 @@
+#include "velmor/compute/form.hpp"
+
+#include <algorithm>
+
+#include "velmor/data/model.hpp"
+#include "velmor/data/models.hpp"
+
+namespace compute {
+namespace {
+
+// Fills value and unit from the worked example; an input the example does not give
+// starts empty, in the SI unit of its kind, and so does a unit the example leaves empty.
+void fill_from_example(InputRow& row, const data::CapData* record) {
+  row.value.clear();
+  row.unit = row.unit_kind;
+  if (record != nullptr) {
+    if (auto given = record->example.find(row.symbol); given != record->example.end()) {
+      row.value = given->second.first;
+      if (!given->second.second.empty()) row.unit = given->second.second;
+    }
+  }
+  row.example_value = row.value;
+  row.example_unit = row.unit;
+}
+
+InputRow procedure_row(const pack::Pack& pack, const pack::ProcInput& input, const data::CapData* record) {
+  InputRow row;
+  row.symbol = input.symbol;
+  row.meaning = input.meaning;
+  row.unit_kind = kind_unit(pack, input.kind);
+  row.type = input.type.empty() ? "number" : input.type;
+  row.choices = input.choices;
+  row.required = input.required;
+  fill_from_example(row, record);
+  return row;
+}
+
+// A symbol without a description is named after its kind ("temperature_difference" reads
+// "temperature difference").
+std::string symbol_meaning(const pack::RelationSymbol& symbol) {
+  if (!symbol.desc.empty()) return symbol.desc;
+  std::string meaning = symbol.kind;
+  std::replace(meaning.begin(), meaning.end(), '_', ' ');
+  return meaning;
+}
+
+InputRow relation_row(const pack::Pack& pack, const pack::RelationSymbol& symbol, const data::CapData* record) {
+  InputRow row;
+  row.symbol = symbol.name;
+  row.meaning = symbol_meaning(symbol);
+  row.unit_kind = kind_unit(pack, symbol.kind);
+  row.type = "number";
+  row.required = !symbol.default_value.has_value();
+  fill_from_example(row, record);
+  return row;
+}
+
+// The catalogue's target when it names a symbol of the relation, else the relation's
+// left-hand side.
+std::string relation_target(const pack::Relation& relation, const data::CapData* record) {
+  if (record != nullptr && record->target) {
+    const bool names_symbol = std::any_of(relation.symbols.begin(), relation.symbols.end(),
+                                          [&](const pack::RelationSymbol& symbol) { return symbol.name == *record->target; });
+    if (names_symbol) return *record->target;
+  }
+  return relation.lhs;
+}
+
+template <class Capability>
+const Capability* find_by_key(const std::vector<Capability>& list, std::string_view key) {
+  auto found = std::find_if(list.begin(), list.end(), [&](const Capability& item) { return item.key == key; });
+  return found == list.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+std::string kind_unit(const pack::Pack& pack, std::string_view kind) {
+  auto found = pack.kinds.find(std::string(kind));
+  return found == pack.kinds.end() ? std::string() : found->second.unit;
+}
+
+std::optional<CapabilityForm> build_inputs(const pack::Pack& pack, const data::ModelData& catalogue,
+                                           std::string_view key) {
+  const data::CapData* record = data::find_capability(catalogue, key);
+  CapabilityForm form;
+  form.key = std::string(key);
+  form.model_id = data::MODELS[0].id;
+  // A relation of the key wins over a procedure of the same key.
+  if (const pack::Relation* relation = find_by_key(pack.relations, key)) {
+    for (const pack::RelationSymbol& symbol : relation->symbols) form.rows.push_back(relation_row(pack, symbol, record));
+    form.target = relation_target(*relation, record);
+    form.example_target = form.target;
+    form.choose_target = true;
+    return form;
+  }
+  if (const pack::Procedure* procedure = find_by_key(pack.procedures, key)) {
+    for (const pack::ProcInput& input : procedure->inputs) form.rows.push_back(procedure_row(pack, input, record));
+    return form;
+  }
+  return std::nullopt;
+}
+
+std::optional<CapabilityForm> build_inputs(std::string_view key) {
+  return build_inputs(data::MODELS[0].model(), data::model(0), key);
+}
+
+}  // namespace compute
