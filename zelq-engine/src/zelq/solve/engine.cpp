@@ -98,9 +98,15 @@ const pack::ProcOutput* find_output(const pack::Procedure& procedure, std::strin
 // ---------------------------------------------------------------------------------
 // 2. Answer
 
-Answer failure_answer(std::string_view code, std::string message) {
+std::string_view outcome_code(Outcome outcome) {
+  static constexpr std::string_view codes[] = {"SOLVED", "NEEDS_INPUT", "INVALID_INPUT", "INTERNAL_ERROR",
+                                               "UNRECOGNIZED_FORMAT"};
+  return codes[static_cast<std::size_t>(outcome)];
+}
+
+Answer failure_answer(Outcome code, std::string message) {
   Answer answer;
-  answer.outcome = std::string(code);
+  answer.outcome = code;
   answer.message = std::move(message);
   return answer;
 }
@@ -248,7 +254,8 @@ zelq::Result<void, Answer> read_coerced(const pack::ProcInput& input, const lib:
   if (!arg.ok()) {
     const std::optional<std::string>& message = arg.error().message;
     if (message) return failure_answer(invalid_input, msg::fill(text::coercion_refused, *message));
-    return failure_answer(invalid_input, msg::fill(text::wrong_shape, given.name, input.type, input_repr(given.value)));
+    return failure_answer(invalid_input,
+                          msg::fill(text::wrong_shape, given.name, input.type_text, input_repr(given.value)));
   }
   set_arg(read.args, given.name, std::move(arg).value());
   return {};
@@ -281,12 +288,12 @@ zelq::Result<ReadInputs, Answer> read_inputs(const pack::Pack& domain, const pac
     const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
                                     [&](const pack::ProcInput& candidate) { return candidate.symbol == given.name; });
     if (input == procedure.inputs.end()) return unknown_input_answer(procedure, given.name, key);
-    if (input->type.empty() || input->type == "number") {
+    if (input->type == pack::InputType::quantity) {
       TRY(read_number_input(domain, *input, given, read));
-    } else if (input->type == "choice" || procedure.native) {
+    } else if (input->type == pack::InputType::choice || procedure.native) {
       TRY(read_coerced(*input, given, read));
     } else {
-      return failure_answer(invalid_input, msg::fill(text::type_not_supported, given.name, input->type));
+      return failure_answer(invalid_input, msg::fill(text::type_not_supported, given.name, input->type_text));
     }
   }
   return read;
@@ -370,8 +377,11 @@ std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const
 Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, std::vector<OutputEntry> entries,
                      double residual, std::vector<SiEntry> si) {
   const bool passed = residual <= residual_limit;  // false for NaN
-  Answer answer = passed ? failure_answer(solved, "") : failure_answer(internal_error, std::string(text::failed_checks));
-  if (passed) {
+  Answer answer;
+  answer.outcome = passed ? solved : internal_error;
+  if (!passed) {
+    answer.message = text::failed_checks;
+  } else {
     for (const OutputEntry& entry : entries) {
       if (entry.name != procedure.primary || !entry.value.is_number()) continue;
       const std::optional<double> number = entry.value.to_double();
@@ -407,11 +417,14 @@ bool has_real_value(const expr::ComplexValue& z) {
 bool condition_holds(const pack::ProcCondition& condition, const Values& values) {
   const expr::Result<expr::ComplexValue> evaluated = expr::eval_complex(condition.diff, values);
   const double d = evaluated.ok() ? real_part(evaluated.value()) : not_a_number;
-  if (condition.op == ">") return d > 0;
-  if (condition.op == "<") return d < 0;
-  if (condition.op == ">=") return d >= 0;
-  if (condition.op == "<=") return d <= 0;
-  if (condition.op == "!=") return std::fabs(d) > imaginary_tolerance;
+  switch (condition.op) {
+    case pack::Comparison::greater: return d > 0;
+    case pack::Comparison::less: return d < 0;
+    case pack::Comparison::greater_equal: return d >= 0;
+    case pack::Comparison::less_equal: return d <= 0;
+    case pack::Comparison::not_equal: return std::fabs(d) > imaginary_tolerance;
+    case pack::Comparison::never: return false;
+  }
   return false;
 }
 
@@ -578,7 +591,7 @@ std::vector<lib::NamedInput> request_inputs(const json::Value& request) {
 
 std::string answer_json(const Answer& answer) {
   std::string out = "{";
-  text_member(out, "outcome", answer.outcome);
+  text_member(out, "outcome", outcome_code(answer.outcome));
   text_member(out, "message", answer.message);
   member_name(out, "value");
   out += answer.value ? json::float_text(*answer.value) : "null";
@@ -631,7 +644,7 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text) 
   if (!parsed.ok()) {
     // Nothing is solved, so the answer cache keeps what it holds.
     std::string out = "{";
-    text_member(out, "outcome", unrecognized_format);
+    text_member(out, "outcome", outcome_code(unrecognized_format));
     text_member(out, "message", msg::fill(text::not_json, parsed.error().text));
     return out + "}";
   }

@@ -32,12 +32,12 @@ namespace engine {
 // ---------------------------------------------------------------------------------
 // Answer
 
-// Outcome codes.
-inline constexpr std::string_view solved = "SOLVED";
-inline constexpr std::string_view needs_input = "NEEDS_INPUT";
-inline constexpr std::string_view invalid_input = "INVALID_INPUT";
-inline constexpr std::string_view internal_error = "INTERNAL_ERROR";
-inline constexpr std::string_view unrecognized_format = "UNRECOGNIZED_FORMAT";
+// Outcome codes; the enumerators are named in the engine's namespace (engine::solved).
+enum class Outcome : std::uint8_t { solved, needs_input, invalid_input, internal_error, unrecognized_format };
+using enum Outcome;
+
+// The code as answers write it: "SOLVED", "NEEDS_INPUT", ...
+std::string_view outcome_code(Outcome outcome);
 
 // One computed output: its symbol, its JSON value as the computation produced it
 // (numbers keep their exact text) and the SI unit of its kind ("" for a plain number).
@@ -53,7 +53,7 @@ using SiEntry = std::pair<std::string, double>;
 
 // The fields in the order of the answer JSON's members.
 struct Answer {
-  std::string outcome;
+  Outcome outcome = internal_error;
   std::string message;  // empty when solved
   std::optional<double> value;  // only when solved, and only a finite number
   std::optional<std::string> unit;
@@ -68,7 +68,7 @@ struct Answer {
 };
 
 // An answer with only the code and the message.
-Answer failure_answer(std::string_view code, std::string message);
+Answer failure_answer(Outcome code, std::string message);
 // The answer to a defect of the engine or of a compiled procedure.
 Answer internal_error_answer();
 
