@@ -210,10 +210,12 @@ TEST(PackLoad, RelationsLabelsTermsAndForms) {
   EXPECT_EQ(r.symbols[0].name, "V");
   EXPECT_EQ(r.symbols[0].role, "plain");
   EXPECT_EQ(r.symbols[0].sign, "positive");
+  EXPECT_EQ(r.symbols[0].sign_rule, pack::SignRule::positive);
   EXPECT_EQ(r.symbols[0].default_value->value, 3.0);
   EXPECT_FALSE(r.symbols[0].default_value->assumption.has_value());
   const pack::SymbolDefault& d = *r.symbols[1].default_value;
   EXPECT_EQ(r.symbols[1].sign, "any");
+  EXPECT_EQ(r.symbols[1].sign_rule, pack::SignRule::none);
   EXPECT_EQ(d.value, 2.5);
   EXPECT_EQ(d.unit, "ohm");
   EXPECT_EQ(d.assumption, std::optional<std::string>("typical"));

@@ -20,6 +20,17 @@ using Status = zelq::Result<void, Error>;
 
 const json::Value null_value;
 
+template <class T>
+using Named = std::pair<std::string_view, T>;
+
+// The value that a table gives the text, or `otherwise`.
+template <class T, std::size_t N>
+T value_named(const Named<T> (&table)[N], std::string_view text, T otherwise) {
+  for (const auto& [name, value] : table)
+    if (name == text) return value;
+  return otherwise;
+}
+
 // An absent member reads as JSON null.
 const json::Value& member(const json::Value& object, std::string_view name) {
   const json::Value* found = object.find(name);
@@ -121,6 +132,9 @@ Result<RelationSymbol> read_relation_symbol(const std::string& name, const json:
   if (symbol.role.empty()) symbol.role = "plain";
   symbol.sign = string_field(entry, "sign");
   if (symbol.sign.empty()) symbol.sign = "any";
+  static constexpr Named<SignRule> sign_rules[] = {{"nonnegative", SignRule::nonnegative},
+                                                   {"positive", SignRule::positive}};
+  symbol.sign_rule = value_named(sign_rules, symbol.sign, SignRule::none);
   symbol.name = name;
   symbol.kind = string_field(entry, "kind");
   symbol.desc = string_field(entry, "desc");
@@ -254,21 +268,6 @@ Result<Procedure> read_procedure(const json::Value& entry) {
 // ---------------------------------------------------------------------------------------
 // Declared types and comparison operators
 // ---------------------------------------------------------------------------------------
-
-namespace {
-
-template <class T>
-using Named = std::pair<std::string_view, T>;
-
-// The value that a table gives the text, or `otherwise`.
-template <class T, std::size_t N>
-T value_named(const Named<T> (&table)[N], std::string_view text, T otherwise) {
-  for (const auto& [name, value] : table)
-    if (name == text) return value;
-  return otherwise;
-}
-
-}  // namespace
 
 InputType input_type_of(std::string_view written) {
   static constexpr Named<InputType> types[] = {

@@ -119,11 +119,16 @@ struct SymbolDefault {
   double value = 0.0;
 };
 
+// What a relation symbol's sign text demands of its values: "nonnegative" not below 0,
+// "positive" above 0; any other text demands nothing.
+enum class SignRule : std::uint8_t { none, nonnegative, positive };
+
 struct RelationSymbol {
   std::string name;
   std::string kind;
   std::string role;  // "plain" when not given
   std::string sign;  // "any" when not given
+  SignRule sign_rule = SignRule::none;  // what the sign text demands
   std::string desc;
   std::optional<SymbolDefault> default_value;
 };
