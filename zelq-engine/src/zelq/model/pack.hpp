@@ -128,9 +128,9 @@ struct RelationSymbol {
   std::string kind;
   std::string role;  // "plain" when not given
   std::string sign;  // "any" when not given
-  SignRule sign_rule = SignRule::none;  // what the sign text demands
   std::string desc;
   std::optional<SymbolDefault> default_value;
+  SignRule sign_rule = SignRule::none;  // what the sign text demands
 };
 
 struct RelationForm {
