@@ -338,8 +338,12 @@ std::string output_unit(const pack::Pack& model, const std::string& kind) {
 
 // A worked-example value: a listed choice, the bracket-free list of a vector, or a number.
 bool example_value_fits(const pack::ProcInput& input, const std::string& value) {
-  if (input.type == "choice") return std::find(input.choices.begin(), input.choices.end(), value) != input.choices.end();
-  if (input.type == "vector" || input.type == "matrix" || input.type == "edges" || input.type == "text") return true;
+  using pack::InputType;
+  if (input.type == InputType::choice)
+    return std::find(input.choices.begin(), input.choices.end(), value) != input.choices.end();
+  if (input.type == InputType::vector || input.type == InputType::matrix || input.type == InputType::edges ||
+      input.type == InputType::text)
+    return true;
   return json::is_number_text(value);
 }
 

@@ -192,7 +192,7 @@ std::vector<std::string> checked_inputs_in_question_order(const pack::Procedure&
   std::vector<std::pair<std::size_t, std::string>> positions;
   for (const json::Member& input : form.find("inputs")->as_object()) {
     const pack::ProcInput* declared = find_input(procedure, input.name);
-    if (declared == nullptr || declared->type == "choice") continue;
+    if (declared == nullptr || declared->type == pack::InputType::choice) continue;
     positions.emplace_back(q.find(msg::fill(" {} = ", input.name)), input.name);
   }
   std::sort(positions.begin(), positions.end());
@@ -251,8 +251,8 @@ void expect_solved_form(const pack::Procedure& procedure, const json::Value& for
     const pack::ProcInput* declared = find_input(procedure, input.name);
     ASSERT_NE(declared, nullptr) << q << ": " << input.name;
     // Inputs of kind number are JSON numbers; quantities, integers and choices texts.
-    EXPECT_EQ(input.value.is_number(), declared->kind == "number" && declared->type != "integer" &&
-                                           declared->type != "choice")
+    EXPECT_EQ(input.value.is_number(), declared->kind == "number" && declared->type != pack::InputType::integer &&
+                                           declared->type != pack::InputType::choice)
         << q << ": " << input.name;
   }
   const std::vector<std::string> checked = checked_inputs_in_question_order(procedure, form);

@@ -30,7 +30,8 @@ struct Options {
 pack::ProcInput input(const char* symbol, const char* type, Options options = {}) {
   pack::ProcInput in;
   in.symbol = symbol;
-  in.type = type;
+  in.type_text = type;
+  in.type = pack::input_type_of(type);
   in.choices = options.choices;
   in.min = options.min;
   in.max = options.max;
@@ -65,7 +66,7 @@ struct Case {
 
 void check(const Case& c) {
   const coerce::Result<ProcArg> result = coerce::coerce_input(c.input, c.value);
-  const std::string label = c.input.type + " " + coerce::value_repr(c.value) + " -> " + describe(result);
+  const std::string label = c.input.type_text + " " + coerce::value_repr(c.value) + " -> " + describe(result);
   if (c.expected.arg) {
     ASSERT_TRUE(result.ok()) << label;
     EXPECT_EQ(result.value(), *c.expected.arg) << label;

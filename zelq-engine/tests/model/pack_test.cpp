@@ -153,6 +153,31 @@ TEST(PackLoad, ProcedureRecordsTakeTheirDefaults) {
   EXPECT_FALSE(p.procedures[1].native);
 }
 
+// Declared types and operators are read once at load; the written type stays for messages.
+TEST(PackLoad, InputTypesAndOperatorsAreReadIntoTheirEnums) {
+  const pack::Pack p = loaded(R"({"kinds": {}, "relations": [], "procedures": [{
+      "inputs": [{"symbol": "a"}, {"type": "number"}, {"type": "choice"}, {"type": "edges"}, {"type": "Integer"}],
+      "conditions": [{"diff": {"n": 1}, "op": ">="}, {"diff": {"n": 1}, "op": "!="},
+                     {"diff": {"n": 1}, "op": "=="}, {"diff": {"n": 1}}]}]})");
+  using pack::InputType;
+  const struct {
+    InputType type;
+    const char* text;
+  } inputs[] = {{InputType::quantity, ""},    {InputType::quantity, "number"}, {InputType::choice, "choice"},
+                {InputType::edges, "edges"},   {InputType::unknown, "Integer"}};
+  ASSERT_EQ(p.procedures.size(), 1u);
+  const pack::Procedure& proc = p.procedures[0];
+  ASSERT_EQ(proc.inputs.size(), std::size(inputs));
+  for (std::size_t i = 0; i < std::size(inputs); ++i) {
+    EXPECT_EQ(proc.inputs[i].type, inputs[i].type) << inputs[i].text;
+    EXPECT_EQ(proc.inputs[i].type_text, inputs[i].text);
+  }
+  using pack::Comparison;
+  const Comparison ops[] = {Comparison::greater_equal, Comparison::not_equal, Comparison::never, Comparison::never};
+  ASSERT_EQ(proc.conditions.size(), std::size(ops));
+  for (std::size_t i = 0; i < std::size(ops); ++i) EXPECT_EQ(proc.conditions[i].op, ops[i]) << i;
+}
+
 TEST(PackLoad, RelationsLabelsTermsAndForms) {
   const pack::Pack p = loaded(R"({"model": "m", "distribution": "d", "version": "1.0.0", "kinds": {},
       "labels": {"x": ["speed"], "y": ["speed", 3], "peak voltage": ["voltage", "peak"], "z": "no",
@@ -185,10 +210,12 @@ TEST(PackLoad, RelationsLabelsTermsAndForms) {
   EXPECT_EQ(r.symbols[0].name, "V");
   EXPECT_EQ(r.symbols[0].role, "plain");
   EXPECT_EQ(r.symbols[0].sign, "positive");
+  EXPECT_EQ(r.symbols[0].sign_rule, pack::SignRule::positive);
   EXPECT_EQ(r.symbols[0].default_value->value, 3.0);
   EXPECT_FALSE(r.symbols[0].default_value->assumption.has_value());
   const pack::SymbolDefault& d = *r.symbols[1].default_value;
   EXPECT_EQ(r.symbols[1].sign, "any");
+  EXPECT_EQ(r.symbols[1].sign_rule, pack::SignRule::none);
   EXPECT_EQ(d.value, 2.5);
   EXPECT_EQ(d.unit, "ohm");
   EXPECT_EQ(d.assumption, std::optional<std::string>("typical"));

@@ -181,7 +181,7 @@ TEST(EngineInputs, WholeRequestRules) {
   struct Case {
     const char* key;
     std::vector<lib::NamedInput> inputs;
-    std::string_view outcome;
+    engine::Outcome outcome;
     const char* message;
   };
   const char* zener_missing_three =

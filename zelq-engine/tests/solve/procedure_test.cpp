@@ -81,7 +81,7 @@ TEST(EngineProcedure, RefusalsAndFailuresOfTheCompiledProcedure) {
   struct Case {
     const char* label;
     pack::Dispatcher dispatcher;
-    std::string_view outcome;
+    engine::Outcome outcome;
     std::string message;
     bool carries_si;
   };
@@ -249,7 +249,7 @@ TEST(EngineProcedure, FormulaProcedureFailures) {
     std::string equations;
     const char* a;
     const char* b;
-    std::string_view outcome;
+    engine::Outcome outcome;
     std::string message;
   };
   // The vanishing-value reason is a full sentence, and the refusal form adds its own
@@ -298,7 +298,7 @@ TEST(EngineProcedure, EquationResidualIsRelativeToTheSidesMagnitude) {
   const std::string product = R"([{"symbol": "c", "expr": {"*": [{"s": "a"}, {"s": "b"}]}}])";
   const struct {
     const char* scale;
-    std::string_view outcome;
+    engine::Outcome outcome;
   } cases[] = {{"1.000000001", engine::solved}, {"1.000000004", engine::internal_error}};
   for (const auto& c : cases) {
     const std::string equation =

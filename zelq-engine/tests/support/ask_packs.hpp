@@ -24,7 +24,8 @@ inline pack::ProcInput input(std::string symbol, std::string kind, std::string t
   pack::ProcInput out;
   out.symbol = std::move(symbol);
   out.kind = std::move(kind);
-  out.type = std::move(type);
+  out.type = pack::input_type_of(type);
+  out.type_text = std::move(type);
   out.required = need == Need::required;
   return out;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,11 @@
 
 #include "zelq/solve/engine.hpp"
 #include "zelq/model/pack.hpp"
+
+namespace engine {
+// Failed expectations show an outcome by its code.
+inline void PrintTo(Outcome outcome, std::ostream* out) { *out << outcome_code(outcome); }
+}  // namespace engine
 
 namespace engine_test {
 

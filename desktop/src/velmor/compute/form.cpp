@@ -1,5 +1,7 @@
 #include "velmor/compute/form.hpp"
 
+#include "zelq/solve/engine.hpp"
+
 #include <algorithm>
 
 #include "velmor/data/model.hpp"
@@ -28,7 +30,7 @@ InputRow procedure_row(const pack::Pack& pack, const pack::ProcInput& input, con
   row.symbol = input.symbol;
   row.meaning = input.meaning;
   row.unit_kind = kind_unit(pack, input.kind);
-  row.type = input.type.empty() ? "number" : input.type;
+  row.type = input.type_text.empty() ? "number" : input.type_text;
   row.choices = input.choices;
   row.required = input.required;
   fill_from_example(row, record);
@@ -74,10 +76,7 @@ const Capability* find_by_key(const std::vector<Capability>& list, std::string_v
 
 }  // namespace
 
-std::string kind_unit(const pack::Pack& pack, std::string_view kind) {
-  auto found = pack.kinds.find(std::string(kind));
-  return found == pack.kinds.end() ? std::string() : found->second.unit;
-}
+std::string kind_unit(const pack::Pack& pack, std::string_view kind) { return engine::kind_unit(pack, kind); }
 
 std::optional<CapabilityForm> build_inputs(const pack::Pack& pack, const data::ModelData& catalogue,
                                            std::string_view key) {

@@ -45,8 +45,7 @@ std::optional<CapabilityForm> build_inputs(const pack::Pack& pack, const data::M
                                            std::string_view key);
 
 // The SI unit text of the kind in the pack's kinds table, matched exactly: "1" for
-// "number"; empty for a kind the table does not hold.
-// TODO(merge): one implementation with engine::kind_unit, which has the same rule.
+// "number"; empty for a kind the table does not hold. The solver's rule: engine::kind_unit.
 std::string kind_unit(const pack::Pack& pack, std::string_view kind);
 
 }  // namespace compute

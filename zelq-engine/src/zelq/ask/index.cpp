@@ -37,7 +37,7 @@ InputSignature input_signature(const std::vector<pack::ProcInput>& inputs, Signa
   InputSignature signature;
   for (const pack::ProcInput& input : inputs) {
     if (taken == SignatureInputs::required_only && !input.required) continue;
-    signature.emplace_back(input.type.empty() ? "number" : input.type, input.kind);
+    signature.emplace_back(input.type_text.empty() ? "number" : input.type_text, input.kind);
   }
   std::stable_sort(signature.begin(), signature.end());
   return signature;

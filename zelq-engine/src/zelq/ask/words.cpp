@@ -257,11 +257,12 @@ bool entry_has_word(const std::vector<IndexEntry>& entries, std::size_t position
 // ---------------------------------------------------------------------------------------
 
 bool takes_values(const pack::ProcInput& input, ValueInputs values) {
-  const std::string& type = input.type;
+  using pack::InputType;
+  const InputType type = input.type;
   switch (values) {
-    case ValueInputs::number: return type.empty() || type == "number" || type == "integer";
-    case ValueInputs::choice: return type == "choice";
-    case ValueInputs::list: return type == "vector" || type == "matrix" || type == "edges";
+    case ValueInputs::number: return type == InputType::quantity || type == InputType::integer;
+    case ValueInputs::choice: return type == InputType::choice;
+    case ValueInputs::list: return type == InputType::vector || type == InputType::matrix || type == InputType::edges;
   }
   return false;
 }

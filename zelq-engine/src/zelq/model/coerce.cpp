@@ -516,17 +516,19 @@ Result<py::ProcArg> read_edges(const pack::ProcInput& input, const lib::InputVal
 Result<py::ProcArg> coerce_input(const pack::ProcInput& input, const lib::InputValue& value) {
   using Reader = Result<py::ProcArg> (*)(const pack::ProcInput&, const lib::InputValue&);
   struct TypeReader {
-    std::string_view type;
+    pack::InputType type;
     Reader read;
   };
   static constexpr TypeReader readers[] = {
-      {"text", read_text},       {"boolean", read_boolean}, {"choice", read_choice}, {"integer", read_integer},
-      {"vector", read_vector},   {"matrix", read_matrix},   {"edges", read_edges},
+      {pack::InputType::text, read_text},       {pack::InputType::boolean, read_boolean},
+      {pack::InputType::choice, read_choice},   {pack::InputType::integer, read_integer},
+      {pack::InputType::vector, read_vector},   {pack::InputType::matrix, read_matrix},
+      {pack::InputType::edges, read_edges},
   };
   for (const TypeReader& reader : readers) {
     if (reader.type == input.type) return reader.read(input, value);
   }
-  return refuse(msg::fill(message::unknown_type, input.symbol, py::str_repr(input.type)));
+  return refuse(msg::fill(message::unknown_type, input.symbol, py::str_repr(input.type_text)));
 }
 
 }  // namespace coerce

@@ -4,6 +4,7 @@
 #include "zelq/model/pack.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "zelq/runtime/num.hpp"
 #include "zelq/platform/msg.hpp"
@@ -18,6 +19,17 @@ using Error = zelq::ErrorText;
 using Status = zelq::Result<void, Error>;
 
 const json::Value null_value;
+
+template <class T>
+using Named = std::pair<std::string_view, T>;
+
+// The value that a table gives the text, or `otherwise`.
+template <class T, std::size_t N>
+T value_named(const Named<T> (&table)[N], std::string_view text, T otherwise) {
+  for (const auto& [name, value] : table)
+    if (name == text) return value;
+  return otherwise;
+}
 
 // An absent member reads as JSON null.
 const json::Value& member(const json::Value& object, std::string_view name) {
@@ -120,6 +132,9 @@ Result<RelationSymbol> read_relation_symbol(const std::string& name, const json:
   if (symbol.role.empty()) symbol.role = "plain";
   symbol.sign = string_field(entry, "sign");
   if (symbol.sign.empty()) symbol.sign = "any";
+  static constexpr Named<SignRule> sign_rules[] = {{"nonnegative", SignRule::nonnegative},
+                                                   {"positive", SignRule::positive}};
+  symbol.sign_rule = value_named(sign_rules, symbol.sign, SignRule::none);
   symbol.name = name;
   symbol.kind = string_field(entry, "kind");
   symbol.desc = string_field(entry, "desc");
@@ -182,7 +197,8 @@ ProcInput read_input(const json::Value& entry) {
   // Only the JSON boolean false makes an input optional.
   const json::Value& required = member(entry, "required");
   input.required = !required.is_bool() || required.as_bool();
-  input.type = string_field(entry, "type");
+  input.type_text = string_field(entry, "type");
+  input.type = input_type_of(input.type_text);
   input.choices = string_list(entry, "choices");
   input.min = bound_field(entry, "min");
   input.max = bound_field(entry, "max");
@@ -204,7 +220,7 @@ Result<ProcCondition> read_condition(const json::Value& entry) {
   ProcCondition condition;
   condition.text = string_field(entry, "text");
   condition.diff = TRY(node_member(entry, "diff"));
-  condition.op = string_field(entry, "op");
+  condition.op = comparison_of(string_field(entry, "op"));
   return condition;
 }
 
@@ -248,6 +264,27 @@ Result<Procedure> read_procedure(const json::Value& entry) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Declared types and comparison operators
+// ---------------------------------------------------------------------------------------
+
+InputType input_type_of(std::string_view written) {
+  static constexpr Named<InputType> types[] = {
+      {"", InputType::quantity},       {"number", InputType::quantity}, {"text", InputType::text},
+      {"boolean", InputType::boolean}, {"choice", InputType::choice},   {"integer", InputType::integer},
+      {"vector", InputType::vector},   {"matrix", InputType::matrix},   {"edges", InputType::edges},
+  };
+  return value_named(types, written, InputType::unknown);
+}
+
+Comparison comparison_of(std::string_view written) {
+  static constexpr Named<Comparison> operators[] = {
+      {">", Comparison::greater},     {"<", Comparison::less},          {">=", Comparison::greater_equal},
+      {"<=", Comparison::less_equal}, {"!=", Comparison::not_equal},
+  };
+  return value_named(operators, written, Comparison::never);
+}
 
 // ---------------------------------------------------------------------------------------
 // Member readers and the loader

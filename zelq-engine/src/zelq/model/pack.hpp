@@ -47,12 +47,20 @@ struct Bound {
   bool operator==(const Bound&) const = default;
 };
 
+// An input's declared type: a quantity (written "number" or left out), one of the types
+// that input coercion reads, or a text this build does not know.
+enum class InputType : std::uint8_t { quantity, text, boolean, choice, integer, vector, matrix, edges, unknown };
+
+// The type that a declared type text names.
+InputType input_type_of(std::string_view written);
+
 struct ProcInput {
   std::string symbol;
   std::string kind;
   std::string meaning;
   bool required = true;
-  std::string type;  // empty or "number" for a quantity; "integer", "choice", "vector", ...
+  InputType type = InputType::quantity;
+  std::string type_text;  // as written in the model data, for messages
   std::vector<std::string> choices;
   std::optional<Bound> min;
   std::optional<Bound> max;
@@ -67,10 +75,17 @@ struct ProcOutput {
   std::optional<expr::ExprNode> expr;
 };
 
+// How a condition's difference compares with zero. An operator text this build does not
+// know reads as `never`: such a condition never holds.
+enum class Comparison : std::uint8_t { greater, less, greater_equal, less_equal, not_equal, never };
+
+// The comparison that an operator text (">", "<", ">=", "<=" or "!=") names.
+Comparison comparison_of(std::string_view written);
+
 struct ProcCondition {
   std::string text;
   expr::ExprNode diff;
-  std::string op;  // ">", "<", ">=", "<=" or "!="
+  Comparison op = Comparison::never;
 };
 
 struct ProcEquation {
@@ -104,6 +119,10 @@ struct SymbolDefault {
   double value = 0.0;
 };
 
+// What a relation symbol's sign text demands of its values: "nonnegative" not below 0,
+// "positive" above 0; any other text demands nothing.
+enum class SignRule : std::uint8_t { none, nonnegative, positive };
+
 struct RelationSymbol {
   std::string name;
   std::string kind;
@@ -111,6 +130,7 @@ struct RelationSymbol {
   std::string sign;  // "any" when not given
   std::string desc;
   std::optional<SymbolDefault> default_value;
+  SignRule sign_rule = SignRule::none;  // what the sign text demands
 };
 
 struct RelationForm {

@@ -1,12 +1,13 @@
 // The solver.
 //
-//   1. Messages          every text an answer can carry, in one list
+//   1. Shared helpers    (the messages and limits are listed in messages.hpp)
 //   2. Answer            ready-made failures
 //   3. Answer cache      one entry per thread
 //   4. Input reading     quantities, plain numbers, coerced inputs, missing inputs
 //   5. Procedure call    whole numbers, conditions, the dispatcher or the formulas,
 //                        the equation residual, the finished answer
-//   6. Solve entry       engine::solve and engine::run_procedure
+//   6. Solve entry       engine::solve (procedures first, then relations) and
+//                        engine::run_procedure
 //   7. JSON entry        the request reader and the answer writer
 
 #include "zelq/solve/engine.hpp"
@@ -24,60 +25,22 @@
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/work.hpp"
 #include "zelq/model/units.hpp"
+#include "zelq/solve/messages.hpp"
+#include "zelq/solve/relation.hpp"
 
 namespace engine {
 
 namespace {
 
-// ---------------------------------------------------------------------------------
-// 1. Messages
-
-namespace text {
-constexpr std::string_view unknown_capability = "unknown capability '{}'";
-constexpr std::string_view not_an_input = "'{}' is not an input of {}. It takes: {}.";
-constexpr std::string_view input_listing = "{} ({})";
-constexpr std::string_view type_not_supported = "{}: a {} input is not supported by this build.";
-constexpr std::string_view coercion_refused = "{}.";
-constexpr std::string_view wrong_shape = "{}: expected a {}, got {}.";
-constexpr std::string_view not_a_number = "{}={} is not a number.";
-constexpr std::string_view cannot_read = "cannot read {}={}: give a number and a unit of {} (e.g. '3 {}').";
-constexpr std::string_view wrong_unit = "{} is a {}: its unit must be like {}, not '{}'.";
-constexpr std::string_view missing_inputs = "{} needs {} ({}). Example: {}.";
-constexpr std::string_view refusal = "{}: {}.";
-constexpr std::string_view not_whole = "{} must be a whole number";
-constexpr std::string_view condition_fails = "the condition {} does not hold for these inputs";
-constexpr std::string_view no_real_value = "{} has no real value for these inputs";
-constexpr std::string_view effectively_zero =
-    "with these inputs, {} comes out at about 1e{}, smaller than the smallest number this program can "
-    "represent (about 1e-308): it is effectively zero.";
-constexpr std::string_view failed_checks = "I computed a value but it did not pass the checks, so I am not showing it.";
-constexpr std::string_view defect =
-    "Internal error: this is a defect in the engine, not a property of your question. Please report it with the "
-    "question.";
-constexpr std::string_view not_json = "not a JSON request: {}";
-}  // namespace text
-
-// A residual at most this large passes the check of a computed result.
-constexpr double residual_limit = 1e-9;
+using text::residual_limit;
 // An imaginary part this small beside the real part (or beside 1) counts as rounding.
 constexpr double imaginary_tolerance = 1e-12;
 
 const double not_a_number = std::numeric_limits<double>::quiet_NaN();
 
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += separator;
-    out += items[i];
-  }
-  return out;
-}
+using text::joined;
 
-std::string kind_words(const pack::Kind& kind) {
-  std::string words = kind.name;
-  std::replace(words.begin(), words.end(), '_', ' ');
-  return words;
-}
+std::string kind_words(const pack::Kind& kind) { return text::in_words(kind.name); }
 
 const pack::Procedure* find_procedure(const pack::Pack& domain, std::string_view key) {
   for (const pack::Procedure& procedure : domain.procedures) {
@@ -98,9 +61,16 @@ const pack::ProcOutput* find_output(const pack::Procedure& procedure, std::strin
 // ---------------------------------------------------------------------------------
 // 2. Answer
 
-Answer failure_answer(std::string_view code, std::string message) {
+std::string_view outcome_code(Outcome outcome) {
+  static constexpr std::string_view codes[] = {"SOLVED",         "NEEDS_INPUT",         "INVALID_INPUT",
+                                               "INTERNAL_ERROR", "UNRECOGNIZED_FORMAT", "OUT_OF_SCOPE",
+                                               "AMBIGUOUS"};
+  return codes[static_cast<std::size_t>(outcome)];
+}
+
+Answer failure_answer(Outcome code, std::string message) {
   Answer answer;
-  answer.outcome = std::string(code);
+  answer.outcome = code;
   answer.message = std::move(message);
   return answer;
 }
@@ -205,21 +175,6 @@ std::optional<double> plain_number(const lib::InputValue& value) {
   return std::nullopt;
 }
 
-// The SI value of a quantity of the kind, or the answer that refuses it.
-zelq::Result<double, Answer> quantity_in_si(std::string_view name, const lib::InputValue& value,
-                                            const pack::Kind& kind) {
-  const std::optional<Quantity> quantity = read_quantity(value, kind.unit);
-  if (!quantity) return cannot_read_answer(name, value, kind);
-  const units::Result<units::ParsedUnit> parsed = units::parse(quantity->unit);
-  if (!parsed.ok()) return cannot_read_answer(name, value, kind);
-  const units::ParsedUnit& unit = parsed.value();
-  if (unit.dim != kind.dim) {
-    return failure_answer(invalid_input, msg::fill(text::wrong_unit, name, kind_words(kind), kind.unit, quantity->unit));
-  }
-  const double si = quantity->number * unit.factor;
-  return kind.difference ? si : si + unit.offset;
-}
-
 // A later value of a name replaces the earlier one. Built anew rather than assigned: an
 // assignment between variants of the argument trips a false uninitialised-use warning.
 void set_arg(py::ArgMap& args, const std::string& name, py::ProcArg arg) {
@@ -248,7 +203,8 @@ zelq::Result<void, Answer> read_coerced(const pack::ProcInput& input, const lib:
   if (!arg.ok()) {
     const std::optional<std::string>& message = arg.error().message;
     if (message) return failure_answer(invalid_input, msg::fill(text::coercion_refused, *message));
-    return failure_answer(invalid_input, msg::fill(text::wrong_shape, given.name, input.type, input_repr(given.value)));
+    return failure_answer(invalid_input,
+                          msg::fill(text::wrong_shape, given.name, input.type_text, input_repr(given.value)));
   }
   set_arg(read.args, given.name, std::move(arg).value());
   return {};
@@ -265,7 +221,7 @@ zelq::Result<void, Answer> read_number_input(const pack::Pack& domain, const pac
     }
     si = *number;
   } else {
-    si = TRY(quantity_in_si(given.name, given.value, kind->second));
+    si = TRY(read_si_quantity(given.name, given.value, kind->second)).si;
   }
   if (read.values.find(given.name) == read.values.end()) read.names.push_back(given.name);
   values_insert(read.values, given.name, si);
@@ -281,12 +237,12 @@ zelq::Result<ReadInputs, Answer> read_inputs(const pack::Pack& domain, const pac
     const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
                                     [&](const pack::ProcInput& candidate) { return candidate.symbol == given.name; });
     if (input == procedure.inputs.end()) return unknown_input_answer(procedure, given.name, key);
-    if (input->type.empty() || input->type == "number") {
+    if (input->type == pack::InputType::quantity) {
       TRY(read_number_input(domain, *input, given, read));
-    } else if (input->type == "choice" || procedure.native) {
+    } else if (input->type == pack::InputType::choice || procedure.native) {
       TRY(read_coerced(*input, given, read));
     } else {
-      return failure_answer(invalid_input, msg::fill(text::type_not_supported, given.name, input->type));
+      return failure_answer(invalid_input, msg::fill(text::type_not_supported, given.name, input->type_text));
     }
   }
   return read;
@@ -325,6 +281,20 @@ std::optional<Quantity> read_quantity(const lib::InputValue& value, std::string_
   return Quantity{*number, std::string(unit.empty() ? default_unit : unit)};
 }
 
+zelq::Result<SiQuantity, Answer> read_si_quantity(std::string_view name, const lib::InputValue& value,
+                                                  const pack::Kind& kind) {
+  const std::optional<Quantity> quantity = read_quantity(value, kind.unit);
+  if (!quantity) return cannot_read_answer(name, value, kind);
+  const units::Result<units::ParsedUnit> parsed = units::parse(quantity->unit);
+  if (!parsed.ok()) return cannot_read_answer(name, value, kind);
+  const units::ParsedUnit& unit = parsed.value();
+  if (unit.dim != kind.dim) {
+    return failure_answer(invalid_input, msg::fill(text::wrong_unit, name, kind_words(kind), kind.unit, quantity->unit));
+  }
+  const double si = quantity->number * unit.factor;
+  return SiQuantity{*quantity, kind.difference ? si : si + unit.offset};
+}
+
 Answer cannot_read_answer(std::string_view name, const lib::InputValue& value, const pack::Kind& kind) {
   return failure_answer(invalid_input, msg::fill(text::cannot_read, name, input_repr(value), kind_words(kind), kind.unit));
 }
@@ -350,10 +320,13 @@ Answer refusal_answer(const pack::Procedure& procedure, const std::vector<SiEntr
   return answer;
 }
 
-std::string unit_of_kind(const pack::Pack& pack, std::string_view kind) {
-  if (kind == "number") return {};
+std::string kind_unit(const pack::Pack& pack, std::string_view kind) {
   const auto found = pack.kinds.find(std::string(kind));
   return found != pack.kinds.end() ? found->second.unit : std::string();
+}
+
+std::string unit_of_kind(const pack::Pack& pack, std::string_view kind) {
+  return kind == "number" ? std::string() : kind_unit(pack, kind);
 }
 
 std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const pack::Pack& pack,
@@ -370,8 +343,11 @@ std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const
 Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, std::vector<OutputEntry> entries,
                      double residual, std::vector<SiEntry> si) {
   const bool passed = residual <= residual_limit;  // false for NaN
-  Answer answer = passed ? failure_answer(solved, "") : failure_answer(internal_error, std::string(text::failed_checks));
-  if (passed) {
+  Answer answer;
+  answer.outcome = passed ? solved : internal_error;
+  if (!passed) {
+    answer.message = text::failed_checks;
+  } else {
     for (const OutputEntry& entry : entries) {
       if (entry.name != procedure.primary || !entry.value.is_number()) continue;
       const std::optional<double> number = entry.value.to_double();
@@ -407,11 +383,14 @@ bool has_real_value(const expr::ComplexValue& z) {
 bool condition_holds(const pack::ProcCondition& condition, const Values& values) {
   const expr::Result<expr::ComplexValue> evaluated = expr::eval_complex(condition.diff, values);
   const double d = evaluated.ok() ? real_part(evaluated.value()) : not_a_number;
-  if (condition.op == ">") return d > 0;
-  if (condition.op == "<") return d < 0;
-  if (condition.op == ">=") return d >= 0;
-  if (condition.op == "<=") return d <= 0;
-  if (condition.op == "!=") return std::fabs(d) > imaginary_tolerance;
+  switch (condition.op) {
+    case pack::Comparison::greater: return d > 0;
+    case pack::Comparison::less: return d < 0;
+    case pack::Comparison::greater_equal: return d >= 0;
+    case pack::Comparison::less_equal: return d <= 0;
+    case pack::Comparison::not_equal: return std::fabs(d) > imaginary_tolerance;
+    case pack::Comparison::never: return false;
+  }
   return false;
 }
 
@@ -505,10 +484,11 @@ Answer compute_by_formulas(const pack::Pack& domain, const pack::Procedure& proc
 // 6. Solve entry
 
 Answer solve(const pack::Pack& domain, std::string_view key, const std::vector<lib::NamedInput>& inputs,
-             const std::optional<std::string>& /*target*/) {
+             const std::optional<std::string>& target) {
   if (find_procedure(domain, key) != nullptr) return run_procedure(domain, key, inputs);
-  // Formula capabilities (the pack's relations) are answered by the relation solver,
-  // which takes the target; this build has none, so their keys are unknown here.
+  for (const pack::Relation& relation : domain.relations) {
+    if (relation.key == key) return solve_relation(domain, relation, key, inputs, target);
+  }
   return failure_answer(invalid_input, msg::fill(text::unknown_capability, key));
 }
 
@@ -578,7 +558,7 @@ std::vector<lib::NamedInput> request_inputs(const json::Value& request) {
 
 std::string answer_json(const Answer& answer) {
   std::string out = "{";
-  text_member(out, "outcome", answer.outcome);
+  text_member(out, "outcome", outcome_code(answer.outcome));
   text_member(out, "message", answer.message);
   member_name(out, "value");
   out += answer.value ? json::float_text(*answer.value) : "null";
@@ -631,7 +611,7 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text) 
   if (!parsed.ok()) {
     // Nothing is solved, so the answer cache keeps what it holds.
     std::string out = "{";
-    text_member(out, "outcome", unrecognized_format);
+    text_member(out, "outcome", outcome_code(unrecognized_format));
     text_member(out, "message", msg::fill(text::not_json, parsed.error().text));
     return out + "}";
   }

@@ -4,7 +4,8 @@
 //   Answer              the record every solve ends in, and the ready-made failures
 //   Answer cache        the last solved answer of each thread, kept for the figures
 //   Solve entry         engine::solve and the first half of the procedure runner:
-//                       finding the procedure, reading every input, missing inputs
+//                       finding the procedure, reading every input, missing inputs;
+//                       a relation's key goes to the relation path (relation.hpp)
 //   Procedure call      the second half: whole numbers, conditions, the compiled
 //                       procedure or the output formulas, the finished answer
 //   JSON entry          request text in, compact answer text out
@@ -24,6 +25,7 @@
 #include "zelq/model/lib.hpp"
 #include "zelq/model/pack.hpp"
 #include "zelq/platform/json.hpp"
+#include "zelq/platform/result.hpp"
 #include "zelq/solve/proc_outcome.hpp"
 #include "zelq/runtime/procarg.hpp"
 
@@ -32,12 +34,20 @@ namespace engine {
 // ---------------------------------------------------------------------------------
 // Answer
 
-// Outcome codes.
-inline constexpr std::string_view solved = "SOLVED";
-inline constexpr std::string_view needs_input = "NEEDS_INPUT";
-inline constexpr std::string_view invalid_input = "INVALID_INPUT";
-inline constexpr std::string_view internal_error = "INTERNAL_ERROR";
-inline constexpr std::string_view unrecognized_format = "UNRECOGNIZED_FORMAT";
+// Outcome codes; the enumerators are named in the engine's namespace (engine::solved).
+enum class Outcome : std::uint8_t {
+  solved,
+  needs_input,
+  invalid_input,
+  internal_error,
+  unrecognized_format,
+  out_of_scope,  // the relation path: the value lies beyond what these inputs can give
+  ambiguous,     // the relation path: two or more admissible values
+};
+using enum Outcome;
+
+// The code as answers write it: "SOLVED", "NEEDS_INPUT", ...
+std::string_view outcome_code(Outcome outcome);
 
 // One computed output: its symbol, its JSON value as the computation produced it
 // (numbers keep their exact text) and the SI unit of its kind ("" for a plain number).
@@ -53,7 +63,7 @@ using SiEntry = std::pair<std::string, double>;
 
 // The fields in the order of the answer JSON's members.
 struct Answer {
-  std::string outcome;
+  Outcome outcome = internal_error;
   std::string message;  // empty when solved
   std::optional<double> value;  // only when solved, and only a finite number
   std::optional<std::string> unit;
@@ -68,7 +78,7 @@ struct Answer {
 };
 
 // An answer with only the code and the message.
-Answer failure_answer(std::string_view code, std::string message);
+Answer failure_answer(Outcome code, std::string message);
 // The answer to a defect of the engine or of a compiled procedure.
 Answer internal_error_answer();
 
@@ -102,8 +112,9 @@ std::optional<RecalledAnswer> recall_answer(const json::Value& request);
 // Input name to SI value, for every input read as a number.
 using Values = std::map<std::string, double, std::less<>>;
 
-// Answers the capability with this exact key. The pack's dispatcher computes its native
-// procedures; the target is for formula capabilities only.
+// Answers the capability with this exact key: a procedure of the pack first, else a
+// relation (relation.hpp). The pack's dispatcher computes the native procedures; the
+// target is for relations only.
 Answer solve(const pack::Pack& domain, std::string_view key, const std::vector<lib::NamedInput>& inputs,
              const std::optional<std::string>& target);
 
@@ -117,6 +128,19 @@ struct Quantity {
   bool operator==(const Quantity&) const = default;
 };
 std::optional<Quantity> read_quantity(const lib::InputValue& value, std::string_view default_unit);
+
+// A quantity of a kind as given (number and unit text, the kind's SI unit when none was
+// written) and its SI value: the number times the unit's factor, plus the unit's offset
+// unless the kind is a difference kind.
+struct SiQuantity {
+  Quantity given;
+  double si = 0.0;
+};
+// The quantity in SI units, or the answer that refuses it: cannot_read_answer for a value
+// or unit that does not read, "{name} is a {kind}: its unit must be like {unit}, not
+// '{written}'." for a unit of other dimensions.
+zelq::Result<SiQuantity, Answer> read_si_quantity(std::string_view name, const lib::InputValue& value,
+                                                  const pack::Kind& kind);
 
 // "cannot read {name}={value}: give a number and a unit of {kind} (e.g. '3 {unit}')."
 Answer cannot_read_answer(std::string_view name, const lib::InputValue& value, const pack::Kind& kind);
@@ -133,8 +157,11 @@ void values_insert(Values& values, std::string_view name, double number);
 // "INVALID_INPUT" with "{procedure name}: {reason}.", carrying si and solved_for.
 Answer refusal_answer(const pack::Procedure& procedure, const std::vector<SiEntry>& si, std::string_view reason);
 
-// The SI unit text of a kind; "" for "number", for a pack without kinds and for a name
-// that is not a kind of the pack.
+// The SI unit text of a kind as the pack holds it ("1" included); "" for a name that is
+// not a kind of the pack.
+std::string kind_unit(const pack::Pack& pack, std::string_view kind);
+
+// The unit of an output's kind: kind_unit, but "" for the kind "number".
 std::string unit_of_kind(const pack::Pack& pack, std::string_view kind);
 
 // The outputs of a solved call with the units of the procedure's outputs.
