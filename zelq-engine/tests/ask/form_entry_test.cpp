@@ -280,6 +280,14 @@ TEST(AskFormEntry, ChangedInputs) {
   EXPECT_TRUE(relation.empty());
 }
 
+TEST(AskFormEntry, DifferingPositionsCompareTextsAsWritten) {
+  const auto a = ask::tokenize("R = 10 ohm now");
+  const auto b = ask::tokenize("R = 11 Ohm now");
+  EXPECT_EQ(ask::differing_positions(a, b, 0, a.size()), (std::vector<std::size_t>{2, 3}));
+  EXPECT_EQ(ask::differing_positions(a, b, 3, 1), (std::vector<std::size_t>{}));
+  EXPECT_EQ(ask::differing_positions(a, ask::tokenize("R = 11"), 0, a.size()), (std::vector<std::size_t>{2}));
+}
+
 TEST(AskFormEntry, LookupByKeyIsExactAndFirst) {
   const pack::Pack& model = ask_test::small_model();
   const pack::Procedure* adc = ask::lookup_procedure(model.procedures, "ask_adc_code");

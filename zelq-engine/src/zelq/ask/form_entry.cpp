@@ -278,7 +278,9 @@ std::string text_member(const json::Value& form, std::string_view name) {
 std::vector<std::size_t> differing_positions(std::span<const QuestionToken> a, std::span<const QuestionToken> b,
                                              std::size_t from, std::size_t to) {
   std::vector<std::size_t> out;
-  for (std::size_t i = from; i < std::max(from, to); ++i)
+  // Callers pass lists that reach `to`; a shorter list ends the comparison, never the read.
+  const std::size_t end = std::min({std::max(from, to), a.size(), b.size()});
+  for (std::size_t i = from; i < end; ++i)
     if (a[i].text != b[i].text) out.push_back(i);
   return out;
 }

@@ -39,7 +39,8 @@ struct SlotCandidate {
 inline constexpr std::size_t max_examined_checks = 32;
 
 // The positions from `from` below max(from, to) where the two token texts differ byte for
-// byte (as written, not lower-cased). Both lists must reach that far.
+// byte (as written, not lower-cased); positions past the end of either list are not
+// compared.
 std::vector<std::size_t> differing_positions(std::span<const QuestionToken> a, std::span<const QuestionToken> b,
                                              std::size_t from, std::size_t to);
 
