@@ -52,16 +52,10 @@ std::string built(const json::Value& form) {
   return out;
 }
 
-// A "SOLVED" form of the procedure "k" without checks.
-std::string solved(std::string_view q, std::string_view inputs) {
-  return built(parsed(R"({"outcome": "SOLVED", "key": "k", "q": )" + json::write(json::Value(q)) +
-                      R"(, "inputs": )" + std::string(inputs) + "}"));
-}
-
-// The same for the model's relation.
-std::string relation_solved(std::string_view q, std::string_view inputs) {
-  return built(parsed(R"({"outcome": "SOLVED", "key": "ask_resistor_heating", "q": )" + json::write(json::Value(q)) +
-                      R"(, "inputs": )" + std::string(inputs) + "}"));
+// A "SOLVED" form of the capability without checks.
+std::string solved(std::string_view key, std::string_view q, std::string_view inputs) {
+  json::Object form{{"outcome", "SOLVED"}, {"key", key}, {"q", q}, {"inputs", parsed(inputs)}};
+  return built(json::Value(std::move(form)));
 }
 
 TEST(AskFormEntry, FormsWithoutACapability) {
@@ -119,7 +113,7 @@ TEST(AskFormEntry, SlotsOfProcedureForms) {
       {"V = \u22125 V", R"({"V": "\u22125 V"})", "k | V: Fixed \"\u22125 V\""},  // the cut is inside U+2212
       {"f = 5 Hz", R"({"f": "5 Hz", "g": true})", "k | f: NumberWithUnit 'Hz' @2 | g: Fixed true"},
   };
-  for (const Case& c : cases) EXPECT_EQ(solved(c.q, c.inputs), c.entry) << c.q << " " << c.inputs;
+  for (const Case& c : cases) EXPECT_EQ(solved("k", c.q, c.inputs), c.entry) << c.q << " " << c.inputs;
 }
 
 TEST(AskFormEntry, SlotsOfRelationForms) {
@@ -143,7 +137,7 @@ TEST(AskFormEntry, SlotsOfRelationForms) {
       {"I = 5 mA", R"({"I": {"si": "0.005"}})", "nothing"},
       {"v = [1, 2]", R"({"v": {"si": 1}})", "ask_resistor_heating | v: Fixed 1.0"},  // no list slots
   };
-  for (const Case& c : cases) EXPECT_EQ(relation_solved(c.q, c.inputs), c.entry) << c.q << " " << c.inputs;
+  for (const Case& c : cases) EXPECT_EQ(solved("ask_resistor_heating", c.q, c.inputs), c.entry) << c.q << " " << c.inputs;
 }
 
 // The slots that stay after the checks, as their names in entry order.
