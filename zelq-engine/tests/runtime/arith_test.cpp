@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "zelq/runtime/mpf.hpp"
+#include "zelq/runtime/powmod.hpp"
+#include "zelq/sym/pysym.hpp"
 #include "support/test_values.hpp"
 
 namespace {
@@ -131,13 +133,18 @@ TEST(Arithmetic, Sequences) {
 }
 
 // The multi-precision handler answers before the number tower whenever an Mpf takes
-// part, except with a Complex, which the tower takes as a float.
+// part, except with a Complex, which the tower takes as a float; and before the
+// symbolic handler, whose own answer to an expression would differ.
 TEST(Arithmetic, MultiPrecisionHandlerComesFirst) {
+  const PyValue x = pysym::new_sym(sym::SymExpr::symbol("x"));
   check_binary({
       {"mpf + int", py::add, Mpf("1.5"), Int(2), Flt(3.5)},
       {"fraction * mpf", py::mul, Frac(1, 3), Mpf("3"), Flt(1.0)},
       {"mpf / 0", py::truediv, Mpf("1.5"), Int(0), PyError::zero_division()},
       {"mpf + 1j", py::add, Mpf("1.5"), Cx(0, 1), Cx(1.5, 1)},
+      {"mpf + expr", py::add, Mpf("1.5"), x, PyError::type("unsupported operand type(s) for +")},
+      {"expr * mpf", py::mul, x, Mpf("1.5"), PyError::type("unsupported operand type(s) for *")},
+      {"expr ** mpf", py::pow, x, Mpf("2"), PyError::type("unsupported operand type(s) for **")},
   });
 }
 

@@ -7,6 +7,7 @@
 //   Operations             match_op, split, sub and template expansion
 //   Match values           groups, character spans, Match methods
 //   Method entry points    Pattern methods by name
+//   Kind tables            what the value layer asks of Pattern and Match values
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -20,6 +21,7 @@
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/text.hpp"
 
 namespace pyre {
@@ -631,3 +633,26 @@ Result<PyValue> pattern_method(const PyValue& pattern, std::string_view name, st
 }
 
 }  // namespace pyre
+
+// ---------------------------------------------------------------------------------
+// The tables of the Pattern and Match kinds. Both are always true, equal to nothing and
+// written to JSON as null: the empty slots.
+
+namespace py {
+
+constinit const KindOps pattern_ops{
+    .repr = [](const PyValue& v) { return msg::fill("re.compile({})", str_repr(pyre::pattern_source(v))); },
+    .call_method = pyre::pattern_method,
+};
+
+constinit const KindOps match_ops{
+    .repr =
+        [](const PyValue& v) {
+          pyre::MatchSpan span = pyre::whole_match(v);
+          return msg::fill("<re.Match object; span=({}, {}), match={}>", span.start, span.end, str_repr(span.text));
+        },
+    .getitem = pyre::match_group,
+    .call_method = pyre::match_method,
+};
+
+}  // namespace py
