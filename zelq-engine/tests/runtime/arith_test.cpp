@@ -19,8 +19,6 @@ constexpr std::int64_t int_max = std::numeric_limits<std::int64_t>::max();
 PyError type_error(const char* op) { return PyError::type(std::string("unsupported operand for ") + op); }
 const PyError beyond_64_bits = PyError::unsupported("an integer beyond 64 bits");
 
-PyValue Mpf(const char* text) { return pympf::new_mpf(*pympf::float_from_text(text, 53)); }
-
 TEST(Arithmetic, Integers) {
   check_binary({
       {"2^62 + 2^62 widens", py::add, Big(two_to(62)), Big(two_to(62)), Big(two_to(63))},
@@ -126,7 +124,7 @@ TEST(Arithmetic, Sequences) {
       {"set - set drops equal numbers of other kinds", py::sub, Set({Int(1), Int(2)}), Set({Flt(2.0)}), Set({Int(1)})},
       {"list - tuple", py::sub, List({Int(1)}), Tuple({}), type_error("-")},
       {"str - str", py::sub, Str("ab"), Str("a"), type_error("-")},
-      {"dict - dict", py::sub, py::new_dict({}), py::new_dict({}), type_error("-")},
+      {"dict - dict", py::sub, Dict({}), Dict({}), type_error("-")},
       {"None + 1", py::add, None(), Int(1), type_error("+")},
       {"list / 2", py::truediv, List({}), Int(2), type_error("/")},
   });
@@ -136,7 +134,7 @@ TEST(Arithmetic, Sequences) {
 // part, except with a Complex, which the tower takes as a float; and before the
 // symbolic handler, whose own answer to an expression would differ.
 TEST(Arithmetic, MultiPrecisionHandlerComesFirst) {
-  const PyValue x = pysym::new_sym(sym::SymExpr::symbol("x"));
+  const PyValue x = Expr(sym::SymExpr::symbol("x"));
   check_binary({
       {"mpf + int", py::add, Mpf("1.5"), Int(2), Flt(3.5)},
       {"fraction * mpf", py::mul, Frac(1, 3), Mpf("3"), Flt(1.0)},
@@ -160,11 +158,7 @@ TEST(Arithmetic, ConcatenationMakesNewValues) {
 }
 
 TEST(Arithmetic, UnaryMinus) {
-  struct Case {
-    PyValue operand;
-    Result<PyValue> expected;
-  };
-  const Case cases[] = {
+  check_unary(py::neg, "-", {
       {Bool(true), Int(-1)},
       {Bool(false), Int(0)},
       {Int(5), Int(-5)},
@@ -178,8 +172,7 @@ TEST(Arithmetic, UnaryMinus) {
       {Mpf("2.5"), Flt(-2.5)},
       {Str("a"), PyError::type("unsupported operand for unary -")},
       {List({}), PyError::type("unsupported operand for unary -")},
-  };
-  for (const Case& c : cases) EXPECT_TRUE(matches(py::neg(c.operand), c.expected)) << describe(c.operand);
+  });
 }
 
 }  // namespace
