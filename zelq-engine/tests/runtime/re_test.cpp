@@ -7,8 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "zelq/runtime/text.hpp"
+#include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/re.hpp"
+#include "zelq/runtime/text.hpp"
 #include "support/test_values.hpp"
 
 namespace {
@@ -80,6 +81,42 @@ TEST(RePattern, CompilationErrors) {
         EXPECT_TRUE(message.starts_with(expected) && message.size() > expected.size()) << message;
       } else {
         EXPECT_EQ(message, expected);
+      }
+    }
+  }
+}
+
+// "\s" and "\S" read Python's white space (the characters of str.isspace()), outside
+// and inside classes: shown on every character where the engine's own "\s" would
+// differ, on the space separators, and on two plain characters.
+TEST(RePattern, WhiteSpaceEscapesReadPythonsSet) {
+  struct Case {
+    char32_t first, last;
+    bool space;
+  };
+  const Case cases[] = {
+      {0x1C, 0x1F, true},       // information separators
+      {0x85, 0x85, true},       // next line
+      {0x180E, 0x180E, false},  // Mongolian vowel separator, a format character
+      {0x200B, 0x200B, false},  // zero width space
+      {0x20, 0x20, true},     {0xA0, 0xA0, true},     {0x1680, 0x1680, true}, {0x2000, 0x200A, true},
+      {0x202F, 0x202F, true}, {0x205F, 0x205F, true}, {0x3000, 0x3000, true},
+      {0x09, 0x09, true},     {'a', 'a', false},
+  };
+  struct Form {
+    const char* pattern;
+    bool finds_space;
+  };
+  const Form forms[] = {{"\\s", true}, {"[\\s]", true}, {"\\S", false}, {"[^\\s]", false}, {"[\\S\\d]", false}};
+  for (const Case& c : cases) {
+    for (char32_t character = c.first; character <= c.last; ++character) {
+      for (const Form& form : forms) {
+        const PyValue subject = Str(uni::encode(std::u32string(1, character)));
+        const py::Result<PyValue> found = call(pattern(form.pattern), "search", {subject});
+        ASSERT_TRUE(found.ok()) << form.pattern;
+        const std::string shown = found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
+        EXPECT_EQ(shown, form.finds_space == c.space ? "(0, 1)" : "None")
+            << form.pattern << " on U+" << std::hex << static_cast<std::uint32_t>(character);
       }
     }
   }
