@@ -56,6 +56,10 @@ constexpr Expected expected_capabilities[] = {
     {"elx_adjustable_regulator_output", "SSNU"},
     {"elx_heat_sink_temperatures", "SSNUS"},
     {"elx_heat_sink_required", "SSNU"},
+    {"elx_bjt_fixed_bias", "SSNUI"},
+    {"elx_bjt_emitter_bias", "SSNU"},
+    {"elx_bjt_voltage_divider_bias", "SSNU"},
+    {"elx_bjt_collector_feedback_bias", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

@@ -57,12 +57,8 @@ std::span<const Entry> not_built_procedures() {
   static constexpr Entry table[] = {
       // BJT
       not_built("elx_bjt_cascode", {"IC", "beta", "VT", "VA", "RL"}),
-      not_built("elx_bjt_collector_feedback_bias", {"VCC", "RC", "RF", "beta", "VBE", optional_float("RE", 0.0)}),
       not_built("elx_bjt_current_relations", {"IB", "beta"}),
-      not_built("elx_bjt_emitter_bias", {"VCC", "VEE", "RB", "RC", "RE", "beta", "VBE"}),
-      not_built("elx_bjt_fixed_bias", {"VCC", "RB", "RC", "beta", "VBE"}),
       not_built("elx_bjt_small_signal_parameters", {"IC", "beta", "VT", "VA"}),
-      not_built("elx_bjt_voltage_divider_bias", {"VCC", "R1", "R2", "RC", "RE", "beta", "VBE"}),
       not_built("elx_common_base_amplifier", {"IC", "beta", "VT", "RC", "RL", "RE", "Rsig"}),
       not_built("elx_common_collector_amplifier", {"IC", "beta", "VT", "RE", "RL", "RB", "Rsig"}),
       not_built("elx_common_emitter_amplifier", {"IC", "beta", "VT", "RC", "RL", "RE1", "RB", "Rsig"}),
@@ -135,6 +131,7 @@ std::span<const Entry> not_built_procedures() {
 }
 
 constexpr TopicTable topics[] = {
+    &bjt_procedures,
     &diodes_procedures,
     &power_supply_procedures,
     &semiconductor_procedures,

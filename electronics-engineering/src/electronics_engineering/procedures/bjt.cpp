@@ -1,0 +1,122 @@
+// Procedure bodies of the catalogue topic BJT.
+//
+//   DC bias                   elx_bjt_fixed_bias, elx_bjt_emitter_bias,
+//                             elx_bjt_voltage_divider_bias, elx_bjt_collector_feedback_bias
+//
+// Every formula is one runtime operation per step, left operand first; a sub-expression
+// that a formula needs twice (beta + 1.0) is computed twice, as written.
+
+#include "electronics_engineering/procedures/body.hpp"
+
+namespace procedures {
+
+namespace {
+
+using namespace body;
+
+// ---------------------------------------------------------------------------------
+// DC bias: the quiescent point of one transistor in the active region. Each circuit's
+// precondition is a strict comparison (equality refuses), and VCE is checked against
+// saturation as soon as it is known.
+
+V elx_bjt_fixed_bias(V VCC, V RB, V RC, V beta, V VBE) {
+  check_positive("VCC, RB, RC and VBE", {VCC, RB, RC, VBE});
+  check_beta(beta);
+  require(VBE < VCC, "VCC must exceed VBE");
+  V IB = (VCC - VBE) / RB;
+  V IC = beta * IB;
+  V VCE = VCC - IC * RC;
+  check_active(VCE);
+  return clean_result(dict({{"IB", IB}, {"IC", IC}, {"IE", IB + IC}, {"VCE", VCE}}));
+}
+
+// The base returns to ground through RB and the emitter to -VEE through RE, so the base
+// and the emitter sit below ground. VCC takes part in no precondition.
+V elx_bjt_emitter_bias(V VCC, V VEE, V RB, V RC, V RE, V beta, V VBE) {
+  check_positive("VCC, VEE, RB, RC, RE and VBE", {VCC, VEE, RB, RC, RE, VBE});
+  check_beta(beta);
+  require(VBE < VEE, "VEE must exceed VBE");
+  V IE = (VEE - VBE) / (RE + RB / (beta + 1.0));
+  V IB = IE / (beta + 1.0);
+  V IC = beta * IB;
+  V VB = -IB * RB;
+  V VE = VB - VBE;
+  V VC = VCC - IC * RC;
+  V VCE = VC - VE;
+  check_active(VCE);
+  return clean_result(dict({
+      {"IB", IB},
+      {"IC", IC},
+      {"IE", IE},
+      {"VB", VB},
+      {"VE", VE},
+      {"VC", VC},
+      {"VCE", VC - VE},
+  }));
+}
+
+// The exact Thevenin analysis: the divider seen from the base, with the base current
+// included. The cut-off test needs both VTH and RTH first.
+V elx_bjt_voltage_divider_bias(V VCC, V R1, V R2, V RC, V RE, V beta, V VBE) {
+  check_positive("VCC, R1, R2, RC, RE and VBE", {VCC, R1, R2, RC, RE, VBE});
+  check_beta(beta);
+  V VTH = VCC * R2 / (R1 + R2);
+  V RTH = R1 * R2 / (R1 + R2);
+  require(VBE < VTH, "the divider voltage is below VBE: the transistor is cut off");
+  V IB = (VTH - VBE) / (RTH + (beta + 1.0) * RE);
+  V IC = beta * IB;
+  V IE = (beta + 1.0) * IB;
+  V VE = IE * RE;
+  V VC = VCC - IC * RC;
+  V VCE = VC - VE;
+  check_active(VCE);
+  return clean_result(dict({
+      {"VTH", VTH},
+      {"RTH", RTH},
+      {"IB", IB},
+      {"IC", IC},
+      {"IE", IE},
+      {"VB", VE + VBE},
+      {"VE", VE},
+      {"VC", VC},
+      {"VCE", VC - VE},
+  }));
+}
+
+// RF feeds the base from the collector, and RC carries the whole emitter current
+// (IC + IB). RE is optional: 0.0 when absent.
+V elx_bjt_collector_feedback_bias(V VCC, V RC, V RF, V beta, V VBE, V RE) {
+  check_positive("VCC, RC, RF and VBE", {VCC, RC, RF, VBE});
+  check_nonnegative("RE", {RE});
+  check_beta(beta);
+  require(VBE < VCC, "VCC must exceed VBE");
+  V IB = (VCC - VBE) / (RF + (beta + 1.0) * (RC + RE));
+  V IE = (beta + 1.0) * IB;
+  V VC = VCC - IE * RC;
+  V VE = IE * RE;
+  V VCE = VC - VE;
+  check_active(VCE);
+  return clean_result(dict({
+      {"IB", IB},
+      {"IC", beta * IB},
+      {"IE", IE},
+      {"VC", VC},
+      {"VCE", VC - VE},
+  }));
+}
+
+}  // namespace
+
+// The capabilities of this topic: each body with its inputs, named in the order of its
+// parameters.
+std::span<const Entry> bjt_procedures() {
+  static constexpr Entry table[] = {
+      PROCEDURE(elx_bjt_fixed_bias, {"VCC", "RB", "RC", "beta", "VBE"}),
+      PROCEDURE(elx_bjt_emitter_bias, {"VCC", "VEE", "RB", "RC", "RE", "beta", "VBE"}),
+      PROCEDURE(elx_bjt_voltage_divider_bias, {"VCC", "R1", "R2", "RC", "RE", "beta", "VBE"}),
+      PROCEDURE(elx_bjt_collector_feedback_bias, {"VCC", "RC", "RF", "beta", "VBE", optional_float("RE", 0.0)}),
+  };
+  return table;
+}
+
+}  // namespace procedures
