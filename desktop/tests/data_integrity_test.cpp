@@ -60,6 +60,9 @@ constexpr Expected expected_capabilities[] = {
     {"elx_bjt_emitter_bias", "SSNU"},
     {"elx_bjt_voltage_divider_bias", "SSNU"},
     {"elx_bjt_collector_feedback_bias", "SSNU"},
+    {"elx_common_emitter_amplifier", "SSNU"},
+    {"elx_common_collector_amplifier", "SSNU"},
+    {"elx_common_base_amplifier", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

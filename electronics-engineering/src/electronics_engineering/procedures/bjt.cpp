@@ -2,9 +2,13 @@
 //
 //   DC bias                   elx_bjt_fixed_bias, elx_bjt_emitter_bias,
 //                             elx_bjt_voltage_divider_bias, elx_bjt_collector_feedback_bias
+//   Single-transistor stages  elx_common_emitter_amplifier, elx_common_collector_amplifier,
+//                             elx_common_base_amplifier
 //
 // Every formula is one runtime operation per step, left operand first; a sub-expression
-// that a formula needs twice (beta + 1.0) is computed twice, as written.
+// that a formula needs twice (beta + 1.0) is computed twice, as written. X || Y is
+// parallel({X, Y}), which computes when called: a combination used inside a larger
+// expression is therefore named first, in its place in the order of the steps.
 
 #include "electronics_engineering/procedures/body.hpp"
 
@@ -105,6 +109,58 @@ V elx_bjt_collector_feedback_bias(V VCC, V RC, V RF, V beta, V VBE, V RE) {
   }));
 }
 
+// ---------------------------------------------------------------------------------
+// Single-transistor stages: hybrid-pi model at the collector bias current, r_o
+// neglected. The stage's resistors are checked before hybrid_pi checks IC, beta and VT;
+// the gain from the source is (Av Rin) / (Rin + Rsig), the product first.
+
+V elx_common_emitter_amplifier(V IC, V beta, V VT, V RC, V RL, V RE1, V RB, V Rsig) {
+  check_positive("RC, RL, RB and Rsig", {RC, RL, RB, Rsig});
+  check_nonnegative("the unbypassed emitter resistance RE1", {RE1});
+  auto [gm, r_pi] = unpack<2>(hybrid_pi(IC, beta, VT));
+  V R_collector = parallel({RC, RL});
+  // The unbypassed RE1 appears (beta + 1) times larger from the base.
+  V R_base = r_pi + (beta + 1.0) * RE1;
+  V Av = -beta * R_collector / R_base;
+  V Rin = parallel({RB, R_base});
+  V Gv = (Av * Rin) / (Rin + Rsig);
+  return clean_result(dict({
+      {"gm", gm},
+      {"r_pi", r_pi},
+      {"Av", Av},
+      {"Rin", Rin},
+      {"Rout", RC},
+      {"Gv", Gv},
+  }));
+}
+
+// The source resistance, in parallel with RB, is seen from the emitter divided by
+// (beta + 1).
+V elx_common_collector_amplifier(V IC, V beta, V VT, V RE, V RL, V RB, V Rsig) {
+  check_positive("RE, RL, RB and Rsig", {RE, RL, RB, Rsig});
+  auto [gm, r_pi] = unpack<2>(hybrid_pi(IC, beta, VT));
+  V RE_load = parallel({RE, RL});
+  V R_base = r_pi + (beta + 1.0) * RE_load;
+  V Av = (beta + 1.0) * RE_load / R_base;
+  V Rin = parallel({RB, R_base});
+  V R_src = parallel({Rsig, RB});
+  V Rout = parallel({RE, (r_pi + R_src) / (beta + 1.0)});
+  V Gv = (Av * Rin) / (Rin + Rsig);
+  return clean_result(dict({{"Av", Av}, {"Rin", Rin}, {"Rout", Rout}, {"Gv", Gv}}));
+}
+
+// r_e is alpha / gm, written as beta / ((beta + 1) gm) without forming alpha.
+V elx_common_base_amplifier(V IC, V beta, V VT, V RC, V RL, V RE, V Rsig) {
+  check_positive("RC, RL, RE and Rsig", {RC, RL, RE, Rsig});
+  auto [gm, r_pi] = unpack<2>(hybrid_pi(IC, beta, VT));
+  V r_e = beta / ((beta + 1.0) * gm);
+  V Rin = parallel({RE, r_e});
+  V R_collector = parallel({RC, RL});
+  V Av = gm * R_collector;
+  V Gv = (Av * Rin) / (Rin + Rsig);
+  return clean_result(dict({{"Av", Av}, {"Rin", Rin}, {"Rout", RC}, {"Gv", Gv}}));
+}
+
 }  // namespace
 
 // The capabilities of this topic: each body with its inputs, named in the order of its
@@ -115,6 +171,9 @@ std::span<const Entry> bjt_procedures() {
       PROCEDURE(elx_bjt_emitter_bias, {"VCC", "VEE", "RB", "RC", "RE", "beta", "VBE"}),
       PROCEDURE(elx_bjt_voltage_divider_bias, {"VCC", "R1", "R2", "RC", "RE", "beta", "VBE"}),
       PROCEDURE(elx_bjt_collector_feedback_bias, {"VCC", "RC", "RF", "beta", "VBE", optional_float("RE", 0.0)}),
+      PROCEDURE(elx_common_emitter_amplifier, {"IC", "beta", "VT", "RC", "RL", "RE1", "RB", "Rsig"}),
+      PROCEDURE(elx_common_collector_amplifier, {"IC", "beta", "VT", "RE", "RL", "RB", "Rsig"}),
+      PROCEDURE(elx_common_base_amplifier, {"IC", "beta", "VT", "RC", "RL", "RE", "Rsig"}),
   };
   return table;
 }
