@@ -63,6 +63,11 @@ constexpr Expected expected_capabilities[] = {
     {"elx_common_emitter_amplifier", "SSNU"},
     {"elx_common_collector_amplifier", "SSNU"},
     {"elx_common_base_amplifier", "SSNU"},
+    {"elx_bjt_cascode", "SSNU"},
+    {"elx_bjt_small_signal_parameters", "SSNU"},
+    {"elx_transition_frequency", "SSNU"},
+    {"elx_miller_high_cutoff", "SSNU"},
+    {"elx_low_frequency_cutoff", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

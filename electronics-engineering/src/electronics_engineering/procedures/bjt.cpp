@@ -4,6 +4,10 @@
 //                             elx_bjt_voltage_divider_bias, elx_bjt_collector_feedback_bias
 //   Single-transistor stages  elx_common_emitter_amplifier, elx_common_collector_amplifier,
 //                             elx_common_base_amplifier
+//   Cascode                   elx_bjt_cascode
+//   Small-signal model        elx_bjt_small_signal_parameters
+//   Frequency response        elx_transition_frequency, elx_miller_high_cutoff,
+//                             elx_low_frequency_cutoff
 //
 // Every formula is one runtime operation per step, left operand first; a sub-expression
 // that a formula needs twice (beta + 1.0) is computed twice, as written. X || Y is
@@ -161,6 +165,92 @@ V elx_common_base_amplifier(V IC, V beta, V VT, V RC, V RL, V RE, V Rsig) {
   return clean_result(dict({{"Av", Av}, {"Rin", Rin}, {"Rout", RC}, {"Gv", Gv}}));
 }
 
+// ---------------------------------------------------------------------------------
+// Cascode: a common-emitter transistor driving a common-base one, both alike and at the
+// same bias current, with r_o. One check covers all five inputs; gm and r_pi are formed
+// here as hybrid_pi would form them.
+
+V elx_bjt_cascode(V IC, V beta, V VT, V VA, V RL) {
+  check_positive("IC, beta, VT, VA and RL", {IC, beta, VT, VA, RL});
+  V gm = IC / VT;
+  V r_pi = beta / gm;
+  V r_o = VA / IC;
+  V gain_factor = 1.0 + gm * r_o;
+  V Rout = r_o + gain_factor * parallel({r_o, r_pi});
+  V Gm = (gm * (gm + 1.0 / r_o)) / ((gm + 2.0 / r_o) + 1.0 / r_pi);
+  V Av = -Gm * parallel({Rout, RL});
+  return clean_result(dict({{"gm", gm}, {"r_o", r_o}, {"Rout", Rout}, {"Gm", Gm}, {"Av", Av}}));
+}
+
+// ---------------------------------------------------------------------------------
+// Small-signal model
+
+// r_e is alpha / gm and A0 is gm r_o, each written in the form that needs neither.
+V elx_bjt_small_signal_parameters(V IC, V beta, V VT, V VA) {
+  check_positive("IC, beta, VT and VA", {IC, beta, VT, VA});
+  V gm = IC / VT;
+  V r_pi = beta / gm;
+  V r_e = (VT * beta) / ((beta + 1.0) * IC);
+  V r_o = VA / IC;
+  V A0 = VA / VT;
+  return clean_result(dict({{"gm", gm}, {"r_pi", r_pi}, {"r_e", r_e}, {"r_o", r_o}, {"A0", A0}}));
+}
+
+// ---------------------------------------------------------------------------------
+// Frequency response. 2 pi is fetched afresh wherever a step uses it.
+
+// fT is beta times the beta cutoff, which equals gm / (2 pi (Cpi + Cmu)).
+V elx_transition_frequency(V gm, V beta, V Cpi, V Cmu) {
+  check_positive("gm, beta, Cpi and Cmu", {gm, beta, Cpi, Cmu});
+  V r_pi = beta / gm;
+  V f_beta = 1.0 / ((two_pi() * r_pi) * (Cpi + Cmu));
+  V f_T = beta * f_beta;
+  return clean_result(dict({{"r_pi", r_pi}, {"f_beta", f_beta}, {"f_T", f_T}}));
+}
+
+// The Miller estimate counts Cmu only at the input; the open-circuit time constants also
+// count its output side, so f_H_octc lies below f_H_miller.
+V elx_miller_high_cutoff(V gm, V r_pi, V Cpi, V Cmu, V RLp, V Rsigp) {
+  check_positive("gm, r_pi, Cpi, Cmu, RLp and Rsigp", {gm, r_pi, Cpi, Cmu, RLp, Rsigp});
+  V A_mid = -gm * RLp;
+  V C_M = Cmu * (1.0 - A_mid);
+  V R_pi_eq = parallel({r_pi, Rsigp});
+  V f_H_miller = 1.0 / ((two_pi() * R_pi_eq) * (Cpi + C_M));
+  V tau_oc = (Cpi * R_pi_eq) + (Cmu * ((R_pi_eq + RLp) + ((gm * R_pi_eq) * RLp)));
+  V f_H_octc = 1.0 / (two_pi() * tau_oc);
+  return clean_result(dict({
+      {"A_mid", A_mid},
+      {"C_M", C_M},
+      {"R_pi_eq", R_pi_eq},
+      {"f_H_miller", f_H_miller},
+      {"tau_oc", tau_oc},
+      {"f_H_octc", f_H_octc},
+  }));
+}
+
+// Each capacitor sees the resistance around it with the others shorted; the cutoff
+// estimate is the plain sum of the three pole frequencies.
+V elx_low_frequency_cutoff(V Rsig, V RB, V r_pi, V beta, V RE, V RC, V RL, V C1, V C2, V CE) {
+  check_positive("Rsig, RB, r_pi, beta, RE, RC, RL, C1, C2 and CE", {Rsig, RB, r_pi, beta, RE, RC, RL, C1, C2, CE});
+  V R_C1 = Rsig + parallel({RB, r_pi});
+  V R_src = parallel({Rsig, RB});
+  V R_CE = parallel({RE, (r_pi + R_src) / (beta + 1.0)});
+  V R_C2 = RC + RL;
+  V f_C1 = 1.0 / ((two_pi() * R_C1) * C1);
+  V f_CE = 1.0 / ((two_pi() * R_CE) * CE);
+  V f_C2 = 1.0 / ((two_pi() * R_C2) * C2);
+  V f_L = (f_C1 + f_CE) + f_C2;
+  return clean_result(dict({
+      {"R_C1", R_C1},
+      {"R_CE", R_CE},
+      {"R_C2", R_C2},
+      {"f_C1", f_C1},
+      {"f_CE", f_CE},
+      {"f_C2", f_C2},
+      {"f_L", f_L},
+  }));
+}
+
 }  // namespace
 
 // The capabilities of this topic: each body with its inputs, named in the order of its
@@ -174,6 +264,11 @@ std::span<const Entry> bjt_procedures() {
       PROCEDURE(elx_common_emitter_amplifier, {"IC", "beta", "VT", "RC", "RL", "RE1", "RB", "Rsig"}),
       PROCEDURE(elx_common_collector_amplifier, {"IC", "beta", "VT", "RE", "RL", "RB", "Rsig"}),
       PROCEDURE(elx_common_base_amplifier, {"IC", "beta", "VT", "RC", "RL", "RE", "Rsig"}),
+      PROCEDURE(elx_bjt_cascode, {"IC", "beta", "VT", "VA", "RL"}),
+      PROCEDURE(elx_bjt_small_signal_parameters, {"IC", "beta", "VT", "VA"}),
+      PROCEDURE(elx_transition_frequency, {"gm", "beta", "Cpi", "Cmu"}),
+      PROCEDURE(elx_miller_high_cutoff, {"gm", "r_pi", "Cpi", "Cmu", "RLp", "Rsigp"}),
+      PROCEDURE(elx_low_frequency_cutoff, {"Rsig", "RB", "r_pi", "beta", "RE", "RC", "RL", "C1", "C2", "CE"}),
   };
   return table;
 }

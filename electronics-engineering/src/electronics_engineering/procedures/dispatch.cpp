@@ -56,14 +56,9 @@ namespace {
 std::span<const Entry> not_built_procedures() {
   static constexpr Entry table[] = {
       // BJT
-      not_built("elx_bjt_cascode", {"IC", "beta", "VT", "VA", "RL"}),
       not_built("elx_bjt_current_relations", {"IB", "beta"}),
-      not_built("elx_bjt_small_signal_parameters", {"IC", "beta", "VT", "VA"}),
       not_built("elx_current_mirror", {"VCC", "R", "VBE", "beta"}),
       not_built("elx_differential_pair", {"I_tail", "beta", "VT", "RC", "REE"}),
-      not_built("elx_low_frequency_cutoff", {"Rsig", "RB", "r_pi", "beta", "RE", "RC", "RL", "C1", "C2", "CE"}),
-      not_built("elx_miller_high_cutoff", {"gm", "r_pi", "Cpi", "Cmu", "RLp", "Rsigp"}),
-      not_built("elx_transition_frequency", {"gm", "beta", "Cpi", "Cmu"}),
       not_built("elx_wilson_current_mirror", {"Iref", "beta"}),
       // MOSFET, CMOS and timing
       not_built("elx_cmos_dynamic_power", {"alpha", "C", "VDD", "f"}),
