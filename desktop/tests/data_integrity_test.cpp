@@ -68,6 +68,10 @@ constexpr Expected expected_capabilities[] = {
     {"elx_transition_frequency", "SSNU"},
     {"elx_miller_high_cutoff", "SSNU"},
     {"elx_low_frequency_cutoff", "SSNU"},
+    {"elx_bjt_current_relations", "SSNU"},
+    {"elx_current_mirror", "SSNU"},
+    {"elx_wilson_current_mirror", "SSNU"},
+    {"elx_differential_pair", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

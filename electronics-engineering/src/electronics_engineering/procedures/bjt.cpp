@@ -2,6 +2,9 @@
 //
 //   DC bias                   elx_bjt_fixed_bias, elx_bjt_emitter_bias,
 //                             elx_bjt_voltage_divider_bias, elx_bjt_collector_feedback_bias
+//   Current relations         elx_bjt_current_relations
+//   Current sources           elx_current_mirror, elx_wilson_current_mirror
+//   Differential pair         elx_differential_pair
 //   Single-transistor stages  elx_common_emitter_amplifier, elx_common_collector_amplifier,
 //                             elx_common_base_amplifier
 //   Cascode                   elx_bjt_cascode
@@ -114,9 +117,72 @@ V elx_bjt_collector_feedback_bias(V VCC, V RC, V RF, V beta, V VBE, V RE) {
 }
 
 // ---------------------------------------------------------------------------------
+// Terminal currents and current sources (matched transistors, no Early effect)
+
+V elx_bjt_current_relations(V IB, V beta) {
+  check_positive("the base current IB", {IB});
+  check_beta(beta);
+  V IC = beta * IB;
+  V IE = (beta + 1.0) * IB;
+  V alpha = beta / (beta + 1.0);
+  return clean_result(dict({{"IC", IC}, {"IE", IE}, {"alpha", alpha}}));
+}
+
+// The two base currents leave the reference resistor's current short of the output by
+// the factor beta / (beta + 2); the ratio is that factor itself, not Iout / Iref.
+V elx_current_mirror(V VCC, V R, V VBE, V beta) {
+  check_positive("VCC, R and VBE", {VCC, R, VBE});
+  check_beta(beta);
+  require(VBE < VCC, "VCC must exceed VBE");
+  V Iref = (VCC - VBE) / R;
+  V Iout = (Iref * beta) / (beta + 2.0);
+  V ratio = beta / (beta + 2.0);
+  return clean_result(dict({{"Iref", Iref}, {"Iout", Iout}, {"ratio", ratio}}));
+}
+
+// The Wilson mirror's error is 2 / (beta^2 + 2 beta + 2). A huge beta overflows beta^2
+// to infinity, the error to 0.0, and the mirror is exact.
+V elx_wilson_current_mirror(V Iref, V beta) {
+  check_positive("Iref", {Iref});
+  check_beta(beta);
+  V ratio = 1.0 - 2.0 / ((beta * beta + 2.0 * beta) + 2.0);
+  V Iout = Iref * ratio;
+  V error = 1.0 - ratio;
+  return clean_result(dict({{"Iout", Iout}, {"ratio", ratio}, {"error", error}}));
+}
+
+// ---------------------------------------------------------------------------------
+// Differential pair: resistive loads, a tail source of finite resistance REE.
+
+// beta is one of the five values of the single check. At the ends of the double range a
+// division by zero is a failure, not a refusal: gm underflowing to 0.0 (beta / gm), or
+// 2 REE (beta + 1) overflowing so that Acm is -0.0 (Ad_se / Acm).
+V elx_differential_pair(V I_tail, V beta, V VT, V RC, V REE) {
+  check_positive("I_tail, beta, VT, RC and REE", {I_tail, beta, VT, RC, REE});
+  V alpha = beta / (beta + 1.0);
+  V IC = (alpha * I_tail) / 2.0;
+  V gm = IC / VT;
+  V r_pi = beta / gm;
+  V Ad_se = (-gm * RC) / 2.0;
+  V Acm = (-gm * RC) / (1.0 + ((2.0 * REE) * (beta + 1.0)) / r_pi);
+  V CMRR = abs(Ad_se / Acm);
+  return clean_result(dict({
+      {"IC", IC},
+      {"gm", gm},
+      {"Ad_diff", -gm * RC},
+      {"Ad_se", Ad_se},
+      {"Acm", Acm},
+      {"CMRR", CMRR},
+      {"CMRR_dB", db(CMRR)},
+  }));
+}
+
+// ---------------------------------------------------------------------------------
 // Single-transistor stages: hybrid-pi model at the collector bias current, r_o
-// neglected. The stage's resistors are checked before hybrid_pi checks IC, beta and VT;
-// the gain from the source is (Av Rin) / (Rin + Rsig), the product first.
+// neglected. The stage's resistors are checked before hybrid_pi checks IC, beta and VT.
+
+// The gain from the source voltage, through the divider that Rsig forms with Rin.
+V source_gain(const V& Av, const V& Rin, const V& Rsig) { return (Av * Rin) / (Rin + Rsig); }
 
 V elx_common_emitter_amplifier(V IC, V beta, V VT, V RC, V RL, V RE1, V RB, V Rsig) {
   check_positive("RC, RL, RB and Rsig", {RC, RL, RB, Rsig});
@@ -127,7 +193,7 @@ V elx_common_emitter_amplifier(V IC, V beta, V VT, V RC, V RL, V RE1, V RB, V Rs
   V R_base = r_pi + (beta + 1.0) * RE1;
   V Av = -beta * R_collector / R_base;
   V Rin = parallel({RB, R_base});
-  V Gv = (Av * Rin) / (Rin + Rsig);
+  V Gv = source_gain(Av, Rin, Rsig);
   return clean_result(dict({
       {"gm", gm},
       {"r_pi", r_pi},
@@ -149,7 +215,7 @@ V elx_common_collector_amplifier(V IC, V beta, V VT, V RE, V RL, V RB, V Rsig) {
   V Rin = parallel({RB, R_base});
   V R_src = parallel({Rsig, RB});
   V Rout = parallel({RE, (r_pi + R_src) / (beta + 1.0)});
-  V Gv = (Av * Rin) / (Rin + Rsig);
+  V Gv = source_gain(Av, Rin, Rsig);
   return clean_result(dict({{"Av", Av}, {"Rin", Rin}, {"Rout", Rout}, {"Gv", Gv}}));
 }
 
@@ -161,7 +227,7 @@ V elx_common_base_amplifier(V IC, V beta, V VT, V RC, V RL, V RE, V Rsig) {
   V Rin = parallel({RE, r_e});
   V R_collector = parallel({RC, RL});
   V Av = gm * R_collector;
-  V Gv = (Av * Rin) / (Rin + Rsig);
+  V Gv = source_gain(Av, Rin, Rsig);
   return clean_result(dict({{"Av", Av}, {"Rin", Rin}, {"Rout", RC}, {"Gv", Gv}}));
 }
 
@@ -261,6 +327,10 @@ std::span<const Entry> bjt_procedures() {
       PROCEDURE(elx_bjt_emitter_bias, {"VCC", "VEE", "RB", "RC", "RE", "beta", "VBE"}),
       PROCEDURE(elx_bjt_voltage_divider_bias, {"VCC", "R1", "R2", "RC", "RE", "beta", "VBE"}),
       PROCEDURE(elx_bjt_collector_feedback_bias, {"VCC", "RC", "RF", "beta", "VBE", optional_float("RE", 0.0)}),
+      PROCEDURE(elx_bjt_current_relations, {"IB", "beta"}),
+      PROCEDURE(elx_current_mirror, {"VCC", "R", "VBE", "beta"}),
+      PROCEDURE(elx_wilson_current_mirror, {"Iref", "beta"}),
+      PROCEDURE(elx_differential_pair, {"I_tail", "beta", "VT", "RC", "REE"}),
       PROCEDURE(elx_common_emitter_amplifier, {"IC", "beta", "VT", "RC", "RL", "RE1", "RB", "Rsig"}),
       PROCEDURE(elx_common_collector_amplifier, {"IC", "beta", "VT", "RE", "RL", "RB", "Rsig"}),
       PROCEDURE(elx_common_base_amplifier, {"IC", "beta", "VT", "RC", "RL", "RE", "Rsig"}),

@@ -55,11 +55,6 @@ namespace {
 // The capabilities whose bodies are not built yet, by catalogue topic: they answer Failed.
 std::span<const Entry> not_built_procedures() {
   static constexpr Entry table[] = {
-      // BJT
-      not_built("elx_bjt_current_relations", {"IB", "beta"}),
-      not_built("elx_current_mirror", {"VCC", "R", "VBE", "beta"}),
-      not_built("elx_differential_pair", {"I_tail", "beta", "VT", "RC", "REE"}),
-      not_built("elx_wilson_current_mirror", {"Iref", "beta"}),
       // MOSFET, CMOS and timing
       not_built("elx_cmos_dynamic_power", {"alpha", "C", "VDD", "f"}),
       not_built("elx_cmos_propagation_delay", {"Rn", "Rp", "CL"}),
