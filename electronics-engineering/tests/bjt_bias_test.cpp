@@ -39,11 +39,41 @@ const char* const saturated =
     "the transistor is saturated (VCE below 0.2 V): the active-region bias equations do not apply";
 const char* const cut_off = "the divider voltage is below VBE: the transistor is cut off";
 
+// The outputs of the worked examples and second templates, shared by the dispatcher's
+// cases and the answers.
+const std::string emitter_example = solved({{"IB", 9.11764705882e-06},
+                                            {"IC", 0.000911764705882},
+                                            {"IE", 0.000920882352941},
+                                            {"VB", -0.0911764705882},
+                                            {"VE", -0.791176470588},
+                                            {"VC", 5.71470588235},
+                                            {"VCE", 6.50588235294}});
+const std::string emitter_second = solved({{"IB", 4.92567248702e-06},
+                                           {"IC", 0.000985134497404},
+                                           {"IE", 0.000990060169891},
+                                           {"VB", -0.23150660689},
+                                           {"VE", -0.88150660689},
+                                           {"VC", 6.48324681454},
+                                           {"VCE", 7.36475342143}});
+const std::string divider_example = solved({{"VTH", 2.10526315789},
+                                            {"RTH", 8245.61403509},
+                                            {"IB", 1.77397243588e-05},
+                                            {"IC", 0.00266095865382},
+                                            {"IE", 0.00267869837818},
+                                            {"VB", 1.95898823774},
+                                            {"VE", 1.25898823774},
+                                            {"VC", 6.1458909616},
+                                            {"VCE", 4.88690272386}});
 const std::string feedback_example = solved({{"IB", 1.37228862328e-05},
                                              {"IC", 0.00123505976096},
                                              {"IE", 0.00124878264719},
                                              {"VC", 4.13072155821},
                                              {"VCE", 4.13072155821}});
+const std::string feedback_second = solved({{"IB", 1.43734815625e-05},
+                                            {"IC", 0.0017248177875},
+                                            {"IE", 0.00173919126906},
+                                            {"VC", 6.26066881209},
+                                            {"VCE", 5.44324891563}});
 
 TEST(BjtBiasProcedures, QPointsAndRefusals) {
   expect_cases({
@@ -57,22 +87,8 @@ TEST(BjtBiasProcedures, QPointsAndRefusals) {
       {fixed, fixed_inputs(0.5, 470000, 2200, 0, 0.7), refused("beta must be a positive number")},
       {fixed, fixed_inputs(0.7, 470000, 2200, 100, 0.7), refused("VCC must exceed VBE")},
 
-      {emitter, emitter_inputs(10, 10, 10000, 4700, 10000, 100, 0.7),
-       solved({{"IB", 9.11764705882e-06},
-               {"IC", 0.000911764705882},
-               {"IE", 0.000920882352941},
-               {"VB", -0.0911764705882},
-               {"VE", -0.791176470588},
-               {"VC", 5.71470588235},
-               {"VCE", 6.50588235294}})},
-      {emitter, emitter_inputs(12, 9, 47000, 5600, 8200, 200, 0.65),
-       solved({{"IB", 4.92567248702e-06},
-               {"IC", 0.000985134497404},
-               {"IE", 0.000990060169891},
-               {"VB", -0.23150660689},
-               {"VE", -0.88150660689},
-               {"VC", 6.48324681454},
-               {"VCE", 7.36475342143}})},
+      {emitter, emitter_inputs(10, 10, 10000, 4700, 10000, 100, 0.7), emitter_example},
+      {emitter, emitter_inputs(12, 9, 47000, 5600, 8200, 200, 0.65), emitter_second},
       // VCC below VBE is no refusal here: only VEE drives the emitter current.
       {emitter, emitter_inputs(0.5, 10, 10000, 100, 10000, 100, 0.7),
        solved({{"IB", 9.11764705882e-06},
@@ -87,16 +103,7 @@ TEST(BjtBiasProcedures, QPointsAndRefusals) {
       {emitter, emitter_inputs(10, 10, 10000, 4700, -10000, 100, 0.7),
        refused("VCC, VEE, RB, RC, RE and VBE must be a positive number")},
 
-      {divider, divider_inputs(12, 47000, 10000, 2200, 470, 150, 0.7),
-       solved({{"VTH", 2.10526315789},
-               {"RTH", 8245.61403509},
-               {"IB", 1.77397243588e-05},
-               {"IC", 0.00266095865382},
-               {"IE", 0.00267869837818},
-               {"VB", 1.95898823774},
-               {"VE", 1.25898823774},
-               {"VC", 6.1458909616},
-               {"VCE", 4.88690272386}})},
+      {divider, divider_inputs(12, 47000, 10000, 2200, 470, 150, 0.7), divider_example},
       {divider, divider_inputs(15, 33000, 6800, 3300, 1000, 100, 0.7),
        solved({{"VTH", 2.56281407035},
                {"RTH", 5638.19095477},
@@ -115,12 +122,7 @@ TEST(BjtBiasProcedures, QPointsAndRefusals) {
       // RE is optional: left out, it is 0.0, and VCE equals VC.
       {feedback, feedback_inputs(10, 4700, 250000, 90, 0.7), feedback_example},
       {feedback, with_RE(feedback_inputs(10, 4700, 250000, 90, 0.7), 0), feedback_example},
-      {feedback, with_RE(feedback_inputs(12, 3300, 330000, 120, 0.7), 470),
-       solved({{"IB", 1.43734815625e-05},
-               {"IC", 0.0017248177875},
-               {"IE", 0.00173919126906},
-               {"VC", 6.26066881209},
-               {"VCE", 5.44324891563}})},
+      {feedback, with_RE(feedback_inputs(12, 3300, 330000, 120, 0.7), 470), feedback_second},
       // VC comes out just above VBE, far below the active-region bound.
       {feedback, feedback_inputs(10, 1000, 1, 90, 0.1), refused(saturated)},
       {feedback, with_RE(feedback_inputs(10, 4700, 250000, 0, 0.7), -1), refused("RE must be zero or positive")},
@@ -133,12 +135,7 @@ TEST(BjtBiasProcedures, QPointsAndRefusals) {
 // One run of a body counts each comparison and each arithmetic operation once, the
 // cleaning's additions included; a refused run counts what ran before it stopped.
 TEST(BjtBiasProcedures, WorkOfOneBodyRun) {
-  struct WorkCase {
-    const char* key;
-    Inputs inputs;
-    std::uint64_t work;
-  };
-  const WorkCase cases[] = {
+  expect_body_work({
       {fixed, fixed_inputs(12, 470000, 2200, 100, 0.7), 17},
       {emitter, emitter_inputs(10, 10, 10000, 4700, 10000, 100, 0.7), 30},
       {divider, divider_inputs(12, 47000, 10000, 2200, 470, 150, 0.7), 38},
@@ -147,8 +144,7 @@ TEST(BjtBiasProcedures, WorkOfOneBodyRun) {
       {fixed, fixed_inputs(0.7, 470000, 2200, 100, 0.7), 6},
       {fixed, fixed_inputs(12, 100000, 4700, 100, 0.7), 12},
       {divider, divider_inputs(12, 47000, 2000, 2200, 470, 150, 0.7), 14},
-  };
-  for (const WorkCase& c : cases) EXPECT_EQ(body_work(c.key, c.inputs), c.work) << c.key;
+  });
 }
 
 const std::string divider_name = "BJT voltage-divider bias: exact Q-point: ";
@@ -164,58 +160,26 @@ TEST(BjtBiasAnswers, QuestionsInTheirUnits) {
                              {"beta", "150"},
                              {"VBE", "0.7 V"}});
   };
-  const auto feedback_request = [](std::initializer_list<std::pair<const char*, const char*>> inputs) {
-    return request(feedback, inputs);
-  };
-  const std::string feedback_answer = answered(0.00123505976096, {{"IB", 1.37228862328e-05},
-                                                                  {"IC", 0.00123505976096},
-                                                                  {"IE", 0.00124878264719},
-                                                                  {"VC", 4.13072155821},
-                                                                  {"VCE", 4.13072155821}});
+  const std::string feedback_answer = answered(0.00123505976096, feedback_example);
   expect_answer_lines({
       {request(emitter, {{"VCC", "10 V"}, {"VEE", "10 V"}, {"RB", "10000 ohm"}, {"RC", "4700 ohm"},
                          {"RE", "10000 ohm"}, {"beta", "100"}, {"VBE", "0.7 V"}}),
-       answered(0.000920882352941, {{"IB", 9.11764705882e-06},
-                                    {"IC", 0.000911764705882},
-                                    {"IE", 0.000920882352941},
-                                    {"VB", -0.0911764705882},
-                                    {"VE", -0.791176470588},
-                                    {"VC", 5.71470588235},
-                                    {"VCE", 6.50588235294}})},
+       answered(0.000920882352941, emitter_example)},
       {request(emitter, {{"VCC", "12 V"}, {"VEE", "9 V"}, {"RB", "47 kohm"}, {"RC", "5.6 kohm"},
                          {"RE", "8.2 kohm"}, {"beta", "200"}, {"VBE", "650 mV"}}),
-       answered(0.000990060169891, {{"IB", 4.92567248702e-06},
-                                    {"IC", 0.000985134497404},
-                                    {"IE", 0.000990060169891},
-                                    {"VB", -0.23150660689},
-                                    {"VE", -0.88150660689},
-                                    {"VC", 6.48324681454},
-                                    {"VCE", 7.36475342143}})},
-      {divider_request("10000 ohm", "2200 ohm"),
-       answered(0.00266095865382, {{"VTH", 2.10526315789},
-                                   {"RTH", 8245.61403509},
-                                   {"IB", 1.77397243588e-05},
-                                   {"IC", 0.00266095865382},
-                                   {"IE", 0.00267869837818},
-                                   {"VB", 1.95898823774},
-                                   {"VE", 1.25898823774},
-                                   {"VC", 6.1458909616},
-                                   {"VCE", 4.88690272386}})},
+       answered(0.000990060169891, emitter_second)},
+      {divider_request("10000 ohm", "2200 ohm"), answered(0.00266095865382, divider_example)},
       {divider_request("2000 ohm", "2200 ohm"), invalid + divider_name + cut_off + "."},
       {divider_request("10000 ohm", "10000 ohm"), invalid + divider_name + saturated + "."},
-      {feedback_request({{"VCC", "12 V"}, {"RC", "3300 ohm"}, {"RF", "330000 ohm"}, {"beta", "120"},
+      {request(feedback, {{"VCC", "12 V"}, {"RC", "3300 ohm"}, {"RF", "330000 ohm"}, {"beta", "120"},
                          {"VBE", "0.7 V"}, {"RE", "470 ohm"}}),
-       answered(0.0017248177875, {{"IB", 1.43734815625e-05},
-                                  {"IC", 0.0017248177875},
-                                  {"IE", 0.00173919126906},
-                                  {"VC", 6.26066881209},
-                                  {"VCE", 5.44324891563}})},
-      {feedback_request({{"VCC", "10 V"}, {"RC", "4700 ohm"}, {"RF", "250000 ohm"}, {"beta", "90"}, {"VBE", "0.7 V"}}),
+       answered(0.0017248177875, feedback_second)},
+      {request(feedback, {{"VCC", "10 V"}, {"RC", "4700 ohm"}, {"RF", "250000 ohm"}, {"beta", "90"}, {"VBE", "0.7 V"}}),
        feedback_answer},
-      {feedback_request({{"VCC", "10 V"}, {"RC", "4700 ohm"}, {"RF", "250000 ohm"}, {"beta", "90"}, {"VBE", "0.7 V"},
+      {request(feedback, {{"VCC", "10 V"}, {"RC", "4700 ohm"}, {"RF", "250000 ohm"}, {"beta", "90"}, {"VBE", "0.7 V"},
                          {"RE", "0 ohm"}}),
        feedback_answer},
-      {feedback_request({{"VCC", "10 V"}, {"RC", "1000 ohm"}, {"RF", "1 ohm"}, {"beta", "90"}, {"VBE", "0.1 V"}}),
+      {request(feedback, {{"VCC", "10 V"}, {"RC", "1000 ohm"}, {"RF", "1 ohm"}, {"beta", "90"}, {"VBE", "0.1 V"}}),
        invalid + "BJT collector-feedback bias: Q-point: " + saturated + "."},
       {request(emitter, {{"VCC", "10 V"}, {"VEE", "10 V"}, {"RB", "10000 ohm"}, {"RC", "47000 ohm"},
                          {"RE", "10000 ohm"}, {"beta", "100"}, {"VBE", "0.7 V"}}),

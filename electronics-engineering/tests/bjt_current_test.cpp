@@ -30,17 +30,30 @@ Inputs pair_inputs(double I_tail, double beta, double VT, double RC, double REE)
 const char* const beta_positive = "beta must be a positive number";
 const char* const pair_positive = "I_tail, beta, VT, RC and REE must be a positive number";
 
+// Outputs shared by the dispatcher's cases and the answers.
+const std::string relations_example = solved({{"IC", 0.002}, {"IE", 0.00202}, {"alpha", 0.990099009901}});
+const std::string mirror_second = solved({{"Iref", 0.001}, {"Iout", 0.000961538461538}, {"ratio", 0.961538461538}});
+const std::string wilson_second =
+    solved({{"Iout", 0.000199095022624}, {"ratio", 0.995475113122}, {"error", 0.00452488687783}});
+const std::string wilson_exact = solved({{"Iout", 0.001}, {"ratio", 1.0}, {"error", 0.0}});
+const std::string pair_second = solved({{"IC", 0.000995024875622},
+                                        {"gm", 0.0382701875239},
+                                        {"Ad_diff", -191.35093762},
+                                        {"Ad_se", -95.6754688098},
+                                        {"Acm", -0.04973831182},
+                                        {"CMRR", 1923.57692308},
+                                        {"CMRR_dB", 65.6821911651}});
+
 TEST(BjtCurrentProcedures, CurrentsMirrorsAndRefusals) {
   expect_cases({
-      {relations, relations_inputs(2e-05, 100), solved({{"IC", 0.002}, {"IE", 0.00202}, {"alpha", 0.990099009901}})},
+      {relations, relations_inputs(2e-05, 100), relations_example},
       {relations, relations_inputs(5e-05, 150), solved({{"IC", 0.0075}, {"IE", 0.00755}, {"alpha", 0.993377483444}})},
       {relations, relations_inputs(0, 0), refused("the base current IB must be a positive number")},
       {relations, relations_inputs(2e-05, 0), refused(beta_positive)},
 
       {mirror, mirror_inputs(10, 9300, 0.7, 100),
        solved({{"Iref", 0.001}, {"Iout", 0.000980392156863}, {"ratio", 0.980392156863}})},
-      {mirror, mirror_inputs(5, 4300, 0.7, 50),
-       solved({{"Iref", 0.001}, {"Iout", 0.000961538461538}, {"ratio", 0.961538461538}})},
+      {mirror, mirror_inputs(5, 4300, 0.7, 50), mirror_second},
       {mirror, mirror_inputs(0.7, 9300, 0.7, 100), refused("VCC must exceed VBE")},
       {mirror, mirror_inputs(10, 0, 0.7, 100), refused("VCC, R and VBE must be a positive number")},
       // beta is tested before the supply against VBE.
@@ -48,10 +61,9 @@ TEST(BjtCurrentProcedures, CurrentsMirrorsAndRefusals) {
 
       {wilson, wilson_inputs(0.001, 100),
        solved({{"Iout", 0.000999803960008}, {"ratio", 0.999803960008}, {"error", 0.000196039992158}})},
-      {wilson, wilson_inputs(0.0002, 20),
-       solved({{"Iout", 0.000199095022624}, {"ratio", 0.995475113122}, {"error", 0.00452488687783}})},
+      {wilson, wilson_inputs(0.0002, 20), wilson_second},
       // beta squared overflows: the error vanishes and the mirror is exact.
-      {wilson, wilson_inputs(0.001, 1e200), solved({{"Iout", 0.001}, {"ratio", 1.0}, {"error", 0.0}})},
+      {wilson, wilson_inputs(0.001, 1e200), wilson_exact},
       {wilson, wilson_inputs(-0.001, 100), refused("Iref must be a positive number")},
       {wilson, wilson_inputs(0.001, 0), refused(beta_positive)},
   });
@@ -68,14 +80,7 @@ TEST(BjtCurrentProcedures, DifferentialPair) {
                {"Acm", -0.0494925773507},
                {"CMRR", 2000.5},
                {"CMRR_dB", 66.0227711143}})},
-      {pair, pair_inputs(0.002, 200, 0.026, 5000, 50000),
-       solved({{"IC", 0.000995024875622},
-               {"gm", 0.0382701875239},
-               {"Ad_diff", -191.35093762},
-               {"Ad_se", -95.6754688098},
-               {"Acm", -0.04973831182},
-               {"CMRR", 1923.57692308},
-               {"CMRR_dB", 65.6821911651}})},
+      {pair, pair_inputs(0.002, 200, 0.026, 5000, 50000), pair_second},
       // beta has no message of its own.
       {pair, pair_inputs(0.001, 0, 0.025, 10000, 100000), refused(pair_positive)},
       {pair, pair_inputs(0.001, 100, 0.025, 10000, -1), refused(pair_positive)},
@@ -87,31 +92,19 @@ TEST(BjtCurrentProcedures, DifferentialPair) {
 }
 
 TEST(BjtCurrentProcedures, WorkOfOneBodyRun) {
-  struct WorkCase {
-    const char* key;
-    Inputs inputs;
-    std::uint64_t work;
-  };
-  const WorkCase cases[] = {
+  expect_body_work({
       {relations, relations_inputs(2e-05, 100), 10},
       {mirror, mirror_inputs(10, 9300, 0.7, 100), 15},
       {wilson, wilson_inputs(0.001, 100), 13},
       {pair, pair_inputs(0.001, 100, 0.025, 10000, 100000), 30},
       {pair, pair_inputs(0.001, 100, -0.025, 10000, 100000), 3},  // the check stops at VT
-  };
-  for (const WorkCase& c : cases) EXPECT_EQ(body_work(c.key, c.inputs), c.work) << c.key;
+  });
 }
 
 TEST(BjtCurrentAnswers, QuestionsInTheirUnits) {
   const std::string pair_refusal = "INVALID_INPUT: BJT differential pair: differential and common-mode gain, CMRR: " +
                                    std::string(pair_positive) + ".";
-  const std::string pair_answer = answered(1923.57692308, {{"IC", 0.000995024875622},
-                                                           {"gm", 0.0382701875239},
-                                                           {"Ad_diff", -191.35093762},
-                                                           {"Ad_se", -95.6754688098},
-                                                           {"Acm", -0.04973831182},
-                                                           {"CMRR", 1923.57692308},
-                                                           {"CMRR_dB", 65.6821911651}});
+  const std::string pair_answer = answered(1923.57692308, pair_second);
   const std::string failure =
       "INTERNAL_ERROR: Internal error: this is a defect in the engine, not a property of your question. Please "
       "report it with the question.";
@@ -119,15 +112,11 @@ TEST(BjtCurrentAnswers, QuestionsInTheirUnits) {
     return request(pair, {{"I_tail", I_tail}, {"beta", beta}, {"VT", VT}, {"RC", "10000 ohm"}, {"REE", REE}});
   };
   expect_answer_lines({
-      {request(relations, {{"IB", "20 uA"}, {"beta", "100"}}),
-       answered(0.002, {{"IC", 0.002}, {"IE", 0.00202}, {"alpha", 0.990099009901}})},
+      {request(relations, {{"IB", "20 uA"}, {"beta", "100"}}), answered(0.002, relations_example)},
       {request(mirror, {{"VCC", "5 V"}, {"R", "4300 ohm"}, {"VBE", "0.7 V"}, {"beta", "50"}}),
-       answered(0.000961538461538, {{"Iref", 0.001}, {"Iout", 0.000961538461538}, {"ratio", 0.961538461538}})},
-      {request(wilson, {{"Iref", "0.2 mA"}, {"beta", "20"}}),
-       answered(0.000199095022624,
-                {{"Iout", 0.000199095022624}, {"ratio", 0.995475113122}, {"error", 0.00452488687783}})},
-      {request(wilson, {{"Iref", "0.001 A"}, {"beta", "1e200"}}),
-       answered(0.001, {{"Iout", 0.001}, {"ratio", 1.0}, {"error", 0.0}})},
+       answered(0.000961538461538, mirror_second)},
+      {request(wilson, {{"Iref", "0.2 mA"}, {"beta", "20"}}), answered(0.000199095022624, wilson_second)},
+      {request(wilson, {{"Iref", "0.001 A"}, {"beta", "1e200"}}), answered(0.001, wilson_exact)},
       {request(relations, {{"IB", "0 uA"}, {"beta", "0"}}),
        "INVALID_INPUT: BJT terminal currents from beta: the base current IB must be a positive number."},
       {request(mirror, {{"VCC", "10 V"}, {"R", "0 ohm"}, {"VBE", "0.7 V"}, {"beta", "100"}}),
@@ -144,8 +133,7 @@ TEST(BjtCurrentAnswers, QuestionsInTheirUnits) {
        pair_answer},
       {pair_request("1 mA", "0", "25 mV", "100000 ohm"), pair_refusal},
       {pair_request("1 mA", "100", "-25 mV", "100000 ohm"), pair_refusal},
-      {pair_request("1 mA", "100", "25 mV", "1e308 ohm"),
-       failure},
+      {pair_request("1 mA", "100", "25 mV", "1e308 ohm"), failure},
       {pair_request("1e-300 A", "100", "1e300 V", "100000 ohm"), failure},
   });
   const json::Value answer =

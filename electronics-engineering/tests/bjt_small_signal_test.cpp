@@ -46,17 +46,39 @@ std::string cascode_outputs(double Av) {
   return solved({{"gm", 0.04}, {"r_o", 100000.0}, {"Rout", 9858536.58537}, {"Gm", 0.0395942602672}, {"Av", Av}});
 }
 
+// The second questions' outputs (the low cutoff's worked example), shared by the
+// dispatcher's cases and the answers.
+const std::string cascode_second = solved({{"gm", 0.00384615384615},
+                                           {"r_o", 500000.0},
+                                           {"Rout", 91126811.5942},
+                                           {"Gm", 0.00382505054089},
+                                           {"Av", -34468.0757242}});
+const std::string small_signal_second = solved({{"gm", 0.0961538461538},
+                                                {"r_pi", 1560.0},
+                                                {"r_e", 10.3311258278},
+                                                {"r_o", 30000.0},
+                                                {"A0", 2884.61538462}});
+const std::string transition_second = solved({{"r_pi", 1500.0}, {"f_beta", 5052537.87593}, {"f_T", 757880681.39}});
+const std::string miller_second = solved({{"A_mid", -100.0},
+                                          {"C_M", 1.01e-10},
+                                          {"R_pi_eq", 375.0},
+                                          {"f_H_miller", 3507546.95519},
+                                          {"tau_oc", 4.6375e-08},
+                                          {"f_H_octc", 3431912.5195}});
+const std::string low_cutoff_example = solved({{"R_C1", 3222.22222222},
+                                               {"R_CE", 33.0521996809},
+                                               {"R_C2", 15000.0},
+                                               {"f_C1", 4.93929133733},
+                                               {"f_CE", 48.1526024375},
+                                               {"f_C2", 1.06103295395},
+                                               {"f_L", 54.1529267288}});
+
 TEST(BjtSmallSignalProcedures, CascodeAndHybridPiParameters) {
   const char* const cascode_positive = "IC, beta, VT, VA and RL must be a positive number";
   const char* const small_signal_positive = "IC, beta, VT and VA must be a positive number";
   expect_cases({
       {cascode, cascode_inputs(0.001, 100, 0.025, 100, 1e6), cascode_outputs(-35947.8885894)},
-      {cascode, cascode_inputs(0.0001, 200, 0.026, 50, 1e7),
-       solved({{"gm", 0.00384615384615},
-               {"r_o", 500000.0},
-               {"Rout", 91126811.5942},
-               {"Gm", 0.00382505054089},
-               {"Av", -34468.0757242}})},
+      {cascode, cascode_inputs(0.0001, 200, 0.026, 50, 1e7), cascode_second},
       // An open load leaves -Gm Rout; a short one almost -Gm RL.
       {cascode, cascode_inputs(0.001, 100, 0.025, 100, 1e300), cascode_outputs(-390341.463415)},
       {cascode, cascode_inputs(0.001, 100, 0.025, 100, 1), cascode_outputs(-0.039594256251)},
@@ -66,12 +88,7 @@ TEST(BjtSmallSignalProcedures, CascodeAndHybridPiParameters) {
       // r_e carries beta / (beta + 1): 24.75 ohm, not 1/gm = 25 ohm.
       {small_signal, small_signal_inputs(0.001, 100, 0.025, 100),
        solved({{"gm", 0.04}, {"r_pi", 2500.0}, {"r_e", 24.7524752475}, {"r_o", 100000.0}, {"A0", 4000.0}})},
-      {small_signal, small_signal_inputs(0.0025, 150, 0.026, 75),
-       solved({{"gm", 0.0961538461538},
-               {"r_pi", 1560.0},
-               {"r_e", 10.3311258278},
-               {"r_o", 30000.0},
-               {"A0", 2884.61538462}})},
+      {small_signal, small_signal_inputs(0.0025, 150, 0.026, 75), small_signal_second},
       // Any positive beta is accepted; A0 depends on VA and VT alone.
       {small_signal, small_signal_inputs(0.001, 0.5, 0.025, 100),
        solved({{"gm", 0.04}, {"r_pi", 12.5}, {"r_e", 8.33333333333}, {"r_o", 100000.0}, {"A0", 4000.0}})},
@@ -84,8 +101,7 @@ TEST(BjtSmallSignalProcedures, FrequencyResponse) {
   expect_cases({
       {transition, transition_inputs(0.04, 100, 1e-11, 2e-12),
        solved({{"r_pi", 2500.0}, {"f_beta", 5305164.76973}, {"f_T", 530516476.973}})},
-      {transition, transition_inputs(0.1, 150, 2e-11, 1e-12),
-       solved({{"r_pi", 1500.0}, {"f_beta", 5052537.87593}, {"f_T", 757880681.39}})},
+      {transition, transition_inputs(0.1, 150, 2e-11, 1e-12), transition_second},
       // beta moves the beta cutoff, not fT.
       {transition, transition_inputs(0.04, 50, 1e-11, 2e-12),
        solved({{"r_pi", 1250.0}, {"f_beta", 10610329.5395}, {"f_T", 530516476.973}})},
@@ -100,24 +116,12 @@ TEST(BjtSmallSignalProcedures, FrequencyResponse) {
                {"f_H_miller", 1051023.2091},
                {"tau_oc", 1.56428571429e-07},
                {"f_H_octc", 1017428.85995}})},
-      {miller, miller_inputs(0.1, 1500, 2e-11, 1e-12, 1000, 500),
-       solved({{"A_mid", -100.0},
-               {"C_M", 1.01e-10},
-               {"R_pi_eq", 375.0},
-               {"f_H_miller", 3507546.95519},
-               {"tau_oc", 4.6375e-08},
-               {"f_H_octc", 3431912.5195}})},
+      {miller, miller_inputs(0.1, 1500, 2e-11, 1e-12, 1000, 500), miller_second},
       {miller, miller_inputs(0.04, 2500, 1e-11, 2e-12, 2500, -1),
        refused("gm, r_pi, Cpi, Cmu, RLp and Rsigp must be a positive number")},
 
       {low_cutoff, low_cutoff_inputs({1000, 20000, 2500, 100, 1000, 5000, 10000, 1e-05, 1e-05, 0.0001}),
-       solved({{"R_C1", 3222.22222222},
-               {"R_CE", 33.0521996809},
-               {"R_C2", 15000.0},
-               {"f_C1", 4.93929133733},
-               {"f_CE", 48.1526024375},
-               {"f_C2", 1.06103295395},
-               {"f_L", 54.1529267288}})},
+       low_cutoff_example},
       {low_cutoff, low_cutoff_inputs({600, 30000, 1875, 150, 470, 3300, 4700, 4.7e-06, 1e-06, 0.00022}),
        solved({{"R_C1", 2364.70588235},
                {"R_CE", 15.7656214328},
@@ -132,59 +136,34 @@ TEST(BjtSmallSignalProcedures, FrequencyResponse) {
 }
 
 TEST(BjtSmallSignalProcedures, WorkOfOneBodyRun) {
-  struct WorkCase {
-    const char* key;
-    Inputs inputs;
-    std::uint64_t work;
-  };
-  const WorkCase cases[] = {
+  expect_body_work({
       {cascode, cascode_inputs(0.001, 100, 0.025, 100, 1e6), 36},
       {small_signal, small_signal_inputs(0.001, 100, 0.025, 100), 17},
       {transition, transition_inputs(0.04, 100, 1e-11, 2e-12), 13},
       {miller, miller_inputs(0.04, 2500, 1e-11, 2e-12, 2500, 1000), 33},
       {low_cutoff, low_cutoff_inputs({1000, 20000, 2500, 100, 1000, 5000, 10000, 1e-05, 1e-05, 0.0001}), 48},
       {cascode, cascode_inputs(0.001, 100, 0.025, 0, 1e6), 4},
-  };
-  for (const WorkCase& c : cases) EXPECT_EQ(body_work(c.key, c.inputs), c.work) << c.key;
+  });
 }
 
 TEST(BjtSmallSignalAnswers, QuestionsInTheirUnits) {
   const std::string invalid = "INVALID_INPUT: ";
   expect_answer_lines({
       {request(cascode, {{"IC", "0.1 mA"}, {"beta", "200"}, {"VT", "26 mV"}, {"VA", "50 V"}, {"RL", "10000000 ohm"}}),
-       answered(91126811.5942, {{"gm", 0.00384615384615},
-                                {"r_o", 500000.0},
-                                {"Rout", 91126811.5942},
-                                {"Gm", 0.00382505054089},
-                                {"Av", -34468.0757242}})},
+       answered(91126811.5942, cascode_second)},
       {request(cascode, {{"IC", "1 mA"}, {"beta", "100"}, {"VT", "25 mV"}, {"VA", "100 V"}, {"RL", "1 ohm"}}),
-       "value=9858536.58537 " + cascode_outputs(-0.039594256251)},
+       answered(9858536.58537, cascode_outputs(-0.039594256251))},
       {request(small_signal, {{"IC", "2.5 mA"}, {"beta", "150"}, {"VT", "26 mV"}, {"VA", "75 V"}}),
-       answered(0.0961538461538, {{"gm", 0.0961538461538},
-                                  {"r_pi", 1560.0},
-                                  {"r_e", 10.3311258278},
-                                  {"r_o", 30000.0},
-                                  {"A0", 2884.61538462}})},
+       answered(0.0961538461538, small_signal_second)},
       {request(transition, {{"gm", "100 mS"}, {"beta", "150"}, {"Cpi", "20 pF"}, {"Cmu", "1 pF"}}),
-       answered(757880681.39, {{"r_pi", 1500.0}, {"f_beta", 5052537.87593}, {"f_T", 757880681.39}})},
+       answered(757880681.39, transition_second)},
       {request(miller, {{"gm", "100 mS"}, {"r_pi", "1500 ohm"}, {"Cpi", "20 pF"}, {"Cmu", "1 pF"},
                         {"RLp", "1000 ohm"}, {"Rsigp", "500 ohm"}}),
-       answered(3431912.5195, {{"A_mid", -100.0},
-                               {"C_M", 1.01e-10},
-                               {"R_pi_eq", 375.0},
-                               {"f_H_miller", 3507546.95519},
-                               {"tau_oc", 4.6375e-08},
-                               {"f_H_octc", 3431912.5195}})},
+       answered(3431912.5195, miller_second)},
       {request(low_cutoff, {{"Rsig", "1000 ohm"}, {"RB", "20000 ohm"}, {"r_pi", "2500 ohm"}, {"beta", "100"},
                             {"RE", "1000 ohm"}, {"RC", "5000 ohm"}, {"RL", "10000 ohm"}, {"C1", "10 uF"},
                             {"C2", "10 uF"}, {"CE", "100 uF"}}),
-       answered(54.1529267288, {{"R_C1", 3222.22222222},
-                                {"R_CE", 33.0521996809},
-                                {"R_C2", 15000.0},
-                                {"f_C1", 4.93929133733},
-                                {"f_CE", 48.1526024375},
-                                {"f_C2", 1.06103295395},
-                                {"f_L", 54.1529267288}})},
+       answered(54.1529267288, low_cutoff_example)},
       {request(cascode, {{"IC", "1 mA"}, {"beta", "100"}, {"VT", "25 mV"}, {"VA", "0 V"}, {"RL", "1000000 ohm"}}),
        invalid + "BJT cascode: output resistance, transconductance and gain: IC, beta, VT, VA and RL must be a "
                  "positive number."},

@@ -9,7 +9,7 @@
 //     "2.5e-6"), or built from numbers by solved(); a refusal as refused(message);
 //   - whole answers through the engine's JSON entry, byte for byte (expect_answers), or as
 //     one line of their outcome and values (expect_answer_lines);
-//   - the work that one run of a capability's body counts (body_work).
+//   - the work that one run of a capability's body counts (body_work, expect_body_work).
 
 #include <gtest/gtest.h>
 
@@ -162,9 +162,9 @@ inline std::string answer_line(std::string_view request_text) {
   return line;
 }
 
-// The line of a solved answer with this value and these values.
-inline std::string answered(double value, std::initializer_list<Output> outputs) {
-  return "value=" + json::write(json::Value::number(value)) + " " + solved(outputs);
+// The line of a solved answer with this value and these values, a line of solved().
+inline std::string answered(double value, const std::string& values) {
+  return "value=" + json::write(json::Value::number(value)) + " " + values;
 }
 
 struct AnswerLineCase {
@@ -190,6 +190,17 @@ inline std::uint64_t body_work(std::string_view key, const Inputs& inputs) {
   const std::uint64_t before = py::work_counter;
   (void)entry->body(values);
   return py::work_counter - before;
+}
+
+struct WorkCase {
+  const char* key;
+  Inputs inputs;
+  std::uint64_t work;
+};
+
+inline void expect_body_work(const std::vector<WorkCase>& cases) {
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    EXPECT_EQ(body_work(cases[k].key, cases[k].inputs), cases[k].work) << "case " << k << " (" << cases[k].key << ")";
 }
 
 }  // namespace domain_test
