@@ -56,6 +56,22 @@ constexpr Expected expected_capabilities[] = {
     {"elx_adjustable_regulator_output", "SSNU"},
     {"elx_heat_sink_temperatures", "SSNUS"},
     {"elx_heat_sink_required", "SSNU"},
+    {"elx_bjt_fixed_bias", "SSNUI"},
+    {"elx_bjt_emitter_bias", "SSNU"},
+    {"elx_bjt_voltage_divider_bias", "SSNU"},
+    {"elx_bjt_collector_feedback_bias", "SSNU"},
+    {"elx_common_emitter_amplifier", "SSNU"},
+    {"elx_common_collector_amplifier", "SSNU"},
+    {"elx_common_base_amplifier", "SSNU"},
+    {"elx_bjt_cascode", "SSNU"},
+    {"elx_bjt_small_signal_parameters", "SSNU"},
+    {"elx_transition_frequency", "SSNU"},
+    {"elx_miller_high_cutoff", "SSNU"},
+    {"elx_low_frequency_cutoff", "SSNU"},
+    {"elx_bjt_current_relations", "SSNU"},
+    {"elx_current_mirror", "SSNU"},
+    {"elx_wilson_current_mirror", "SSNU"},
+    {"elx_differential_pair", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {
