@@ -238,7 +238,7 @@ TEST_F(AppTest, ThemeFromTheCommandLineOrTheSystem) {
     std::optional<std::string> theme;
     bool system_dark, dark;
   } cases[] = {
-      {"dark", false, true}, {"light", true, false}, {"Light", true, true},
+      {"dark", false, true},   {"light", true, false},       {"Light", true, true},
       {"Light", false, false}, {std::nullopt, false, false}, {"", true, true},
   };
   for (const auto& c : cases) {

@@ -27,17 +27,34 @@ struct ThemeTest : testing::Test {
 std::vector<float> numbers_of(const ImGuiStyle& style) {
   std::vector<float> numbers;
   for (const ImVec4& c : style.Colors) numbers.insert(numbers.end(), {c.x, c.y, c.z, c.w});
-  for (float value : {style.Alpha, style.DisabledAlpha, style.WindowRounding, style.WindowBorderSize,
-                      style.ChildRounding, style.ChildBorderSize, style.PopupRounding, style.PopupBorderSize,
-                      style.FrameRounding, style.FrameBorderSize, style.IndentSpacing, style.ColumnsMinSpacing,
-                      style.ScrollbarSize, style.ScrollbarRounding, style.GrabMinSize, style.GrabRounding,
-                      style.LogSliderDeadzone, style.TabRounding, style.TabBorderSize, style.TabMinWidthForCloseButton,
-                      style.MouseCursorScale, style.CurveTessellationTol, style.CircleTessellationMaxError})
+  for (float value : {style.Alpha,
+                      style.DisabledAlpha,
+                      style.WindowRounding,
+                      style.WindowBorderSize,
+                      style.ChildRounding,
+                      style.ChildBorderSize,
+                      style.PopupRounding,
+                      style.PopupBorderSize,
+                      style.FrameRounding,
+                      style.FrameBorderSize,
+                      style.IndentSpacing,
+                      style.ColumnsMinSpacing,
+                      style.ScrollbarSize,
+                      style.ScrollbarRounding,
+                      style.GrabMinSize,
+                      style.GrabRounding,
+                      style.LogSliderDeadzone,
+                      style.TabRounding,
+                      style.TabBorderSize,
+                      style.TabMinWidthForCloseButton,
+                      style.MouseCursorScale,
+                      style.CurveTessellationTol,
+                      style.CircleTessellationMaxError})
     numbers.push_back(value);
-  for (ImVec2 pair : {style.WindowPadding, style.WindowMinSize, style.WindowTitleAlign, style.FramePadding,
-                      style.ItemSpacing, style.ItemInnerSpacing, style.CellPadding, style.TouchExtraPadding,
-                      style.ButtonTextAlign, style.SelectableTextAlign, style.DisplayWindowPadding,
-                      style.DisplaySafeAreaPadding})
+  for (ImVec2 pair :
+       {style.WindowPadding, style.WindowMinSize, style.WindowTitleAlign, style.FramePadding, style.ItemSpacing,
+        style.ItemInnerSpacing, style.CellPadding, style.TouchExtraPadding, style.ButtonTextAlign,
+        style.SelectableTextAlign, style.DisplayWindowPadding, style.DisplaySafeAreaPadding})
     numbers.insert(numbers.end(), {pair.x, pair.y});
   return numbers;
 }

@@ -87,8 +87,8 @@ struct Harness {
   app::ComputeJob job(const app::ComputeSteps& steps) {
     seen.requests = 0;
     seen.figure_calls = 0;
-    return app::ComputeJob{channel.first, compute::CapabilityForm{}, &data::MODELS[0], [this] { ++repaints; }, 7,
-                           true, &steps};
+    return app::ComputeJob{channel.first, compute::CapabilityForm{}, &data::MODELS[0], [this] { ++repaints; }, 7, true,
+                           &steps};
   }
 
   std::vector<app::WorkerMessage> drain() {
@@ -189,7 +189,8 @@ TEST(RedrawWorker, ReplacesOrRemovesEachImage) {
   Harness harness;
   auto old_image = std::make_shared<const compute::FigureImage>();
   compute::Figures figures{{"a", "A", "", "<svg/>", old_image}, {"b", "B", "", "", old_image}};
-  app::redraw_worker(app::RedrawJob{harness.channel.first, figures, [&] { ++harness.repaints; }, 9, true, &fake_render});
+  app::redraw_worker(
+      app::RedrawJob{harness.channel.first, figures, [&] { ++harness.repaints; }, 9, true, &fake_render});
   const auto messages = harness.drain();
   ASSERT_EQ(messages.size(), 1u);
   const auto& message = std::get<app::FiguresMessage>(messages[0]);

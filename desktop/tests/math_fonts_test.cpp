@@ -8,11 +8,11 @@
 #include <chrono>
 #include <functional>
 
+#include "electronics_engineering/model_catalogue.hpp"
 #include "velmor/math/fonts.hpp"
 #include "zelq/platform/embed.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/unicode.hpp"
-#include "electronics_engineering/model_catalogue.hpp"
 
 VELMOR_EMBEDDED_TEXT(velmor_family_catalogue)
 
@@ -97,13 +97,9 @@ TEST_F(FontsTest, FirstMemberWithTheGlyphProvidesIt) {
     char32_t character;
     std::string_view face;
   } cases[] = {
-      {"math", 21.0f, U'x', "serif"},
-      {"prose", 14.5f, U'x', "sans"},
-      {"math-it", 15.5f, U'x', "serif-it"},
+      {"math", 21.0f, U'x', "serif"},   {"prose", 14.5f, U'x', "sans"},     {"math-it", 15.5f, U'x', "serif-it"},
       {"math-it", 21.0f, U'≅', "sans"},  // no serif face has it
-      {"math-bf", 21.0f, U'≅', "sans"},
-      {"monospace", 14.0f, U'x', "mono"},
-      {"bold", 22.0f, U'x', "bold"},
+      {"math-bf", 21.0f, U'≅', "sans"}, {"monospace", 14.0f, U'x', "mono"}, {"bold", 22.0f, U'x', "bold"},
   };
   for (const auto& c : cases) {
     ImFont* family = font(c.family, c.size);
@@ -123,7 +119,7 @@ TEST_F(FontsTest, NearestBakedSizeAtTheAskedPixelSize) {
     float size;
     float baked;
   } cases[] = {
-      {"proportional", 14.5f, 14.5f}, {"prose", 13.0f, 13.5f}, {"bold", 23.0f, 24.0f},
+      {"proportional", 14.5f, 14.5f}, {"prose", 13.0f, 13.5f},    {"bold", 23.0f, 24.0f},
       {"math", 15.0f, 15.5f},         {"math-it", 36.75f, 21.0f}, {"monospace", 1.0f, 14.0f},
   };
   for (const auto& c : cases) {
@@ -205,9 +201,17 @@ void each_string(const json::Value& value, const std::function<void(const std::s
 
 TEST_F(FontsTest, CataloguesAndWindowTextsAreBaked) {
   // Texts of the window itself that leave ASCII.
-  std::vector<std::string> texts = {"{} · {}", "{} — {}", "— choose —", "☀ Light", "☾ Dark", "•", "…",
+  std::vector<std::string> texts = {"{} · {}",
+                                    "{} — {}",
+                                    "— choose —",
+                                    "☀ Light",
+                                    "☾ Dark",
+                                    "•",
+                                    "…",
                                     "Keyboard: Ctrl+K search · Enter compute · ↑ ↓ choose a search result",
-                                    "+−·×÷±∓∩∪∖∧∨⊕⊗⊙∘∗∙⊔", "bdfhklt()[]{}|/∑∏∫√‖⌊⌋⌈⌉ℓ∂", "gjpqyβγζημξρφχψ",
+                                    "+−·×÷±∓∩∪∖∧∨⊕⊗⊙∘∗∙⊔",
+                                    "bdfhklt()[]{}|/∑∏∫√‖⌊⌋⌈⌉ℓ∂",
+                                    "gjpqyβγζημξρφχψ",
                                     "′″‴∬∭∮∯≈≤≥⟨⟩"};
   for (std::string_view text : {electronics_engineering::model_catalogue_text(), velmor_family_catalogue_text()})
     each_string(json::parse(text).value(), [&](const std::string& s) { texts.push_back(s); });

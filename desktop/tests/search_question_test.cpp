@@ -25,13 +25,13 @@ struct QuestionTest : testing::Test {
     search::QuestionResult result = read(reply);
     EXPECT_TRUE(std::holds_alternative<search::QuestionReading>(result)) << reply;
     return std::holds_alternative<search::QuestionReading>(result) ? std::get<search::QuestionReading>(result)
-                                                                    : search::QuestionReading{};
+                                                                   : search::QuestionReading{};
   }
   search::NotUnderstood unread(std::string_view reply) {
     search::QuestionResult result = read(reply);
     EXPECT_TRUE(std::holds_alternative<search::NotUnderstood>(result)) << reply;
     return std::holds_alternative<search::NotUnderstood>(result) ? std::get<search::NotUnderstood>(result)
-                                                                  : search::NotUnderstood{};
+                                                                 : search::NotUnderstood{};
   }
 };
 
@@ -53,12 +53,23 @@ TEST(SplitValue, NumberAndUnit) {
   const struct {
     std::string text, value, unit;
   } cases[] = {
-      {"220 ohm", "220", "ohm"},       {"1.5e+3 Hz", "1.5e+3", "Hz"}, {"3E-2\tmA", "3E-2", "mA"},
-      {"10\u00a0kΩ", "10", "kΩ"},      {"1.2.3 V", "1.2.3", "V"},     {" -12 V ", "-12", "V"},
-      {"+.5  ohm", "+.5", "ohm"},      {"4 m/s", "4", "m/s"},         {"+ 5 V", "+ 5 V", ""},
-      {"e5 V", "e5 V", ""},            {"3kg", "3kg", ""},            {"1e V", "1e V", ""},
-      {"1e-x V", "1e-x V", ""},        {"kg", "kg", ""},              {". m", ". m", ""},
-      {"42", "42", ""},                {"", "", ""},
+      {"220 ohm", "220", "ohm"},
+      {"1.5e+3 Hz", "1.5e+3", "Hz"},
+      {"3E-2\tmA", "3E-2", "mA"},
+      {"10\u00a0kΩ", "10", "kΩ"},
+      {"1.2.3 V", "1.2.3", "V"},
+      {" -12 V ", "-12", "V"},
+      {"+.5  ohm", "+.5", "ohm"},
+      {"4 m/s", "4", "m/s"},
+      {"+ 5 V", "+ 5 V", ""},
+      {"e5 V", "e5 V", ""},
+      {"3kg", "3kg", ""},
+      {"1e V", "1e V", ""},
+      {"1e-x V", "1e-x V", ""},
+      {"kg", "kg", ""},
+      {". m", ". m", ""},
+      {"42", "42", ""},
+      {"", "", ""},
   };
   for (const auto& c : cases) {
     const search::ReadInput split = search::split_value(c.text);
@@ -94,7 +105,8 @@ TEST_F(QuestionTest, InputsFromTheRequestElseTheReply) {
     std::vector<search::ReadInput> inputs;
   } cases[] = {
       {R"({"capability":"k","inputs":{"x":"1 V"}})", {{"x", "1", "V"}}},
-      {R"({"capability":"k","request":{"inputs":[1]},"inputs":{"x":"1 V","y":"2"}})", {{"x", "1", "V"}, {"y", "2", ""}}},
+      {R"({"capability":"k","request":{"inputs":[1]},"inputs":{"x":"1 V","y":"2"}})",
+       {{"x", "1", "V"}, {"y", "2", ""}}},
       {R"({"capability":"k","request":{"inputs":{"r":"3"}},"inputs":{"x":"1 V"}})", {{"r", "3", ""}}},
       {R"({"capability":"k","inputs":["x"]})", {}},
   };
@@ -130,10 +142,10 @@ TEST_F(QuestionTest, AnsweredOnlyWithAnAnswerAndNoRivals) {
 
 TEST_F(QuestionTest, ReadingFields) {
   state.search_reply = R"([{"key":"other","score":9},{"key":"elx_zener_regulator","score":2.5}])";
-  const auto read = reading(R"({"capability":"elx_zener_regulator","name":"engine name","outcome":"NEEDS_INPUT",
+  const auto read =
+      reading(R"({"capability":"elx_zener_regulator","name":"engine name","outcome":"NEEDS_INPUT",
       "message":"It needs Vin.","needs":["Vin",5,"RL"],"alternatives":)" +
-                            alternatives({"a1", "a2", "a1", "elx_zener_regulator", "a3", "a4", "a5", "a6", "a7"}) +
-                            "}");
+              alternatives({"a1", "a2", "a1", "elx_zener_regulator", "a3", "a4", "a5", "a6", "a7"}) + "}");
   EXPECT_EQ(read.hit.key, "elx_zener_regulator");
   EXPECT_EQ(read.hit.title, "Zener shunt regulator: load voltage and currents");
   EXPECT_EQ(read.hit.topic, "Diodes");
@@ -146,6 +158,27 @@ TEST_F(QuestionTest, ReadingFields) {
   // The score comes from its own search, which leaves the desktop's cache alone.
   EXPECT_EQ(state.searches, (std::vector<std::pair<std::string, std::size_t>>{{"a question", 20}}));
   EXPECT_FALSE(cache.find("a question", 20).has_value());
+}
+
+// The reading's score is the engine's own search score of its capability for the
+// question; that search bypasses the desktop's cache.
+TEST_F(QuestionTest, ScoreFromTheEnginesSearch) {
+  state.real_search = true;
+  const std::string question = "Zener regulator: Vin = 20 V, Rs = 220 ohm, Vz = 10 V, RL = 1000 ohm";
+  cache.store("kept", 3, {});
+  state.ask_reply = fake_engine::parse(R"({"capability":"elx_zener_regulator"})");
+  const search::QuestionResult result = search::read_question(question, fake_engine::engine, cache);
+  ASSERT_TRUE(std::holds_alternative<search::QuestionReading>(result));
+  const search::CapabilityHit& hit = std::get<search::QuestionReading>(result).hit;
+  EXPECT_GT(hit.score, 0.0f);
+  EXPECT_EQ(state.searches, (std::vector<std::pair<std::string, std::size_t>>{{question, 20}}));
+  EXPECT_TRUE(cache.find("kept", 3).has_value());
+
+  const std::vector<search::CapabilityHit> hits = search::search(question, 20, fake_engine::engine, cache);
+  const auto listed =
+      std::find_if(hits.begin(), hits.end(), [](const auto& h) { return h.key == "elx_zener_regulator"; });
+  ASSERT_NE(listed, hits.end());
+  EXPECT_EQ(hit.score, listed->score);
 }
 
 TEST_F(QuestionTest, ScoreIsZeroWhenTheSearchDoesNotListTheCapability) {

@@ -1,10 +1,11 @@
 // The desktop's capability search over a fake engine: the one-entry cache, the reading
 // of the engine's hits, the order and the cut to the limit.
 
+#include "velmor/search/search.hpp"
+
 #include <gtest/gtest.h>
 
 #include "support/fake_engine.hpp"
-#include "velmor/search/search.hpp"
 
 namespace {
 
@@ -118,7 +119,8 @@ TEST(Search, EngineSearchOfTheInstalledModel) {
   ASSERT_FALSE(hits.empty());
   EXPECT_LE(hits.size(), 6u);
   EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.score > b.score; }));
-  const auto zener = std::find_if(hits.begin(), hits.end(), [](const auto& h) { return h.key == "elx_zener_regulator"; });
+  const auto zener =
+      std::find_if(hits.begin(), hits.end(), [](const auto& h) { return h.key == "elx_zener_regulator"; });
   ASSERT_NE(zener, hits.end());
   EXPECT_EQ(zener->topic, "Diodes");
   EXPECT_GT(zener->score, 0.0f);

@@ -17,7 +17,7 @@ namespace fake_engine {
 struct State {
   std::string search_reply = "[]";
   json::Value ask_reply;
-  bool real_search = false;  // forward searches to the engine's own search
+  bool real_search = false;                                   // forward searches to the engine's own search
   std::vector<std::pair<std::string, std::size_t>> searches;  // query and limit of each call
   std::vector<std::string> questions;
 };

@@ -30,7 +30,8 @@ const compute::InputRow* row_named(const compute::CapabilityForm& form, std::str
 }
 
 const search::ReadInput* input_named(const std::vector<search::ReadInput>& inputs, std::string_view name) {
-  auto found = std::find_if(inputs.begin(), inputs.end(), [&](const search::ReadInput& input) { return input.name == name; });
+  auto found =
+      std::find_if(inputs.begin(), inputs.end(), [&](const search::ReadInput& input) { return input.name == name; });
   return found == inputs.end() ? nullptr : &*found;
 }
 
@@ -40,7 +41,8 @@ bool is_target_row(const compute::CapabilityForm& form, const compute::InputRow&
 
 // The quantity asked for, when the form offers the choice and the question names a row.
 void take_target(compute::CapabilityForm& form, const search::QuestionReading& reading) {
-  if (form.choose_target && reading.target && row_named(form, *reading.target) != nullptr) form.target = *reading.target;
+  if (form.choose_target && reading.target && row_named(form, *reading.target) != nullptr)
+    form.target = *reading.target;
 }
 
 // An alternative that the reading shares no input with keeps its worked example.

@@ -69,13 +69,13 @@ struct App {
   std::string question;  // the question box's text
   std::optional<search::QuestionReading> reading;
   std::optional<search::NotUnderstood> not_understood;
-  std::optional<std::string> focus;  // the input the capability view focuses next frame
+  std::optional<std::string> focus;      // the input the capability view focuses next frame
   std::optional<CapabilityRef> read_as;  // the capability the stored reading was applied to
   std::optional<CapabilityRef> reveal;   // just opened: the topic tree opens its way to it
   WorkerChannel::Sender tx;
   WorkerChannel::Receiver rx;
-  std::size_t selected = 0;    // the highlighted search result
-  std::uint64_t request = 0;   // a worker's result counts only while it carries this number
+  std::size_t selected = 0;   // the highlighted search result
+  std::uint64_t request = 0;  // a worker's result counts only while it carries this number
   bool dark = true;
   bool focus_search = false;
   bool about_open = false;

@@ -16,13 +16,13 @@ struct Rgba {
 };
 
 struct ThemeColours {
-  Rgba accent;               // selection outline and links
-  float selection_factor;    // shades the accent into the selection fill
-  Rgba selection_fill;       // premultiplied
-  Rgba border;               // frames, separators and widgets at rest, 1 point wide
-  Rgba text;                 // labels and widgets at rest
-  Rgba faint_background;     // alternate rows, subtle highlights
-  Rgba extreme_background;   // text fields, scroll bars
+  Rgba accent;              // selection outline and links
+  float selection_factor;   // shades the accent into the selection fill
+  Rgba selection_fill;      // premultiplied
+  Rgba border;              // frames, separators and widgets at rest, 1 point wide
+  Rgba text;                // labels and widgets at rest
+  Rgba faint_background;    // alternate rows, subtle highlights
+  Rgba extreme_background;  // text fields, scroll bars
   Rgba window_fill;
   Rgba panel_fill;
 };

@@ -51,7 +51,8 @@ void compute_worker(ComputeJob job) {
 }
 
 void redraw_worker(RedrawJob job) {
-  for (compute::RenderedFigure& figure : job.figures) figure.image = job.render(figure.svg, job.dark, worker_figure_scale);
+  for (compute::RenderedFigure& figure : job.figures)
+    figure.image = job.render(figure.svg, job.dark, worker_figure_scale);
   job.tx.send(FiguresMessage{std::move(job.figures), job.request, job.dark});
   ask_for_repaint(job.repaint);
 }

@@ -47,8 +47,7 @@ using Repaint = std::function<void()>;
 // (model accessor, figure request text, theme, pixels per SVG unit).
 struct ComputeSteps {
   compute::RequestResult (*run_request)(const data::ModelEntry&, const compute::CapabilityForm&);
-  compute::Figures (*draw_figures)(const pack::Pack& (*model)(), std::string_view request_text, bool dark,
-                                   float scale);
+  compute::Figures (*draw_figures)(const pack::Pack& (*model)(), std::string_view request_text, bool dark, float scale);
 };
 
 // The steps the window's computations take.

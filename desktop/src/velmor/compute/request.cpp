@@ -72,7 +72,8 @@ EngineRequest build_request(const CapabilityForm& form) {
     std::string text(value);
     if (!unit.empty()) text.append(" ").append(unit);
     inputs.set(row.symbol, json::Value(std::move(text)));
-    echo.set(row.symbol, json::Value(json::Object{{"value", echo_value(value, row.type)}, {"unit", json::Value(unit)}}));
+    echo.set(row.symbol,
+             json::Value(json::Object{{"value", echo_value(value, row.type)}, {"unit", json::Value(unit)}}));
   }
   const json::Value request(json::Object{
       {"key", json::Value(form.key)},
@@ -96,8 +97,8 @@ RequestResult run_request(const data::ModelEntry& entry, const CapabilityForm& f
   const auto start = std::chrono::steady_clock::now();
   const std::string answer_text = solve(domain, request.text);
   const auto end = std::chrono::steady_clock::now();
-  ShownAnswer answer = read_answer(entry, answer_text, elapsed_ms(start, end),
-                                   {form.key, form.rows, form.target, request.input_echo});
+  ShownAnswer answer =
+      read_answer(entry, answer_text, elapsed_ms(start, end), {form.key, form.rows, form.target, request.input_echo});
   return {std::move(answer), std::move(request.text)};
 }
 

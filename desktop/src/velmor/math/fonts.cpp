@@ -51,8 +51,12 @@ constexpr float bold_sizes[] = {11.5f, 15.0f, 17.0f, 19.0f, 22.0f, 24.0f, 26.0f}
 constexpr float math_sizes[] = {15.5f, 21.0f};
 
 constexpr FamilySizes baked_sizes[] = {
-    {"proportional", proportional_sizes}, {"monospace", monospace_sizes}, {"bold", bold_sizes},
-    {"math", math_sizes},                 {"math-it", math_sizes},        {"math-bf", math_sizes},
+    {"proportional", proportional_sizes},
+    {"monospace", monospace_sizes},
+    {"bold", bold_sizes},
+    {"math", math_sizes},
+    {"math-it", math_sizes},
+    {"math-bf", math_sizes},
 };
 
 const EmbeddedFont* find_font(std::string_view name) {

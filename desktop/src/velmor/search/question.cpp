@@ -26,17 +26,18 @@ bool white_space_at(std::string_view text, std::size_t index) {
 // ---------------------------------------------------------------------------------------
 // Values read from the question
 
-bool is_scalar(const json::Value& value) {
-  return !value.is_array() && !value.is_object();
-}
+bool is_scalar(const json::Value& value) { return !value.is_array() && !value.is_object(); }
 
 std::string item_text(const json::Value& item) { return item.is_string() ? item.as_string() : json::write(item); }
 
 ReadInput read_input(const std::string& name, const json::Value& value) {
   switch (value.type()) {
-    case json::Type::null: return {name, "", ""};
-    case json::Type::boolean: return {name, value.as_bool() ? "true" : "false", ""};
-    case json::Type::number: return {name, value.as_number_text(), ""};  // as written in the reply
+    case json::Type::null:
+      return {name, "", ""};
+    case json::Type::boolean:
+      return {name, value.as_bool() ? "true" : "false", ""};
+    case json::Type::number:
+      return {name, value.as_number_text(), ""};  // as written in the reply
     case json::Type::string: {
       ReadInput input = split_value(value.as_string());
       input.name = name;
@@ -49,7 +50,8 @@ ReadInput read_input(const std::string& name, const json::Value& value) {
       for (std::size_t n = 0; n < items.size(); ++n) joined.append(n == 0 ? "" : ", ").append(item_text(items[n]));
       return {name, joined, ""};
     }
-    case json::Type::object: break;
+    case json::Type::object:
+      break;
   }
   return {name, json::write(value), ""};
 }
@@ -57,7 +59,8 @@ ReadInput read_input(const std::string& name, const json::Value& value) {
 // The request's inputs when they are an object, else the reply's own.
 std::vector<ReadInput> read_inputs(const json::Value& reply) {
   const json::Value* inputs = nullptr;
-  if (const json::Value* request = reply.find("request")) inputs = data::member_of_type(*request, "inputs", json::Type::object);
+  if (const json::Value* request = reply.find("request"))
+    inputs = data::member_of_type(*request, "inputs", json::Type::object);
   if (inputs == nullptr) inputs = data::member_of_type(reply, "inputs", json::Type::object);
   std::vector<ReadInput> read;
   if (inputs == nullptr) return read;
@@ -89,7 +92,8 @@ bool same_capability(const CapabilityHit& a, const CapabilityHit& b) {
 std::vector<CapabilityHit> other_alternatives(std::vector<CapabilityHit> named, const CapabilityHit& own) {
   std::vector<CapabilityHit> kept;
   for (CapabilityHit& hit : named) {
-    const bool repeated = std::any_of(kept.begin(), kept.end(), [&](const CapabilityHit& k) { return same_capability(k, hit); });
+    const bool repeated =
+        std::any_of(kept.begin(), kept.end(), [&](const CapabilityHit& k) { return same_capability(k, hit); });
     if (!same_capability(hit, own) && !repeated) kept.push_back(std::move(hit));
   }
   if (kept.size() > most_offered) kept.resize(most_offered);
@@ -166,7 +170,8 @@ ReadInput split_value(std::string_view text) {
     }
   }
   const std::string_view number = s.substr(i, j - i);
-  const bool split = j > i && std::any_of(number.begin(), number.end(), is_digit) && j < s.size() && white_space_at(s, j);
+  const bool split =
+      j > i && std::any_of(number.begin(), number.end(), is_digit) && j < s.size() && white_space_at(s, j);
   if (!split) return {"", std::string(s), ""};
   return {"", std::string(s.substr(0, j)), std::string(uni::trim(s.substr(j)))};
 }

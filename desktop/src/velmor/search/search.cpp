@@ -52,8 +52,7 @@ SearchCache& process_cache() {
   return cache;
 }
 
-std::vector<CapabilityHit> search(std::string_view query, std::size_t limit, const Engine& engine,
-                                  SearchCache& cache) {
+std::vector<CapabilityHit> search(std::string_view query, std::size_t limit, const Engine& engine, SearchCache& cache) {
   // Trailing white space stays: the engine takes a last word without it as still being typed.
   const std::string_view looked_up = uni::trim_start(query);
   if (looked_up.empty()) return {};
@@ -71,8 +70,8 @@ std::vector<CapabilityHit> search(std::string_view query, std::size_t limit) {
   return search(query, limit, installed_engine(), process_cache());
 }
 
-CapabilityHit make_hit(std::string_view model_id, std::string_view key, std::string_view name,
-                       std::string_view topic, float score) {
+CapabilityHit make_hit(std::string_view model_id, std::string_view key, std::string_view name, std::string_view topic,
+                       float score) {
   const std::vector<data::IndexModel>& catalogue = data::catalogue();
   CapabilityHit hit;
   hit.key = std::string(key);

@@ -53,11 +53,10 @@ SearchCache& process_cache();
 // white space only gives none without asking the engine; an engine reply that is not an
 // array of hits gives none, and is cached like any other result.
 std::vector<CapabilityHit> search(std::string_view query, std::size_t limit);
-std::vector<CapabilityHit> search(std::string_view query, std::size_t limit, const Engine& engine,
-                                  SearchCache& cache);
+std::vector<CapabilityHit> search(std::string_view query, std::size_t limit, const Engine& engine, SearchCache& cache);
 
 // A hit with its title, topic and model name from the family catalogue.
-CapabilityHit make_hit(std::string_view model_id, std::string_view key, std::string_view name,
-                       std::string_view topic, float score);
+CapabilityHit make_hit(std::string_view model_id, std::string_view key, std::string_view name, std::string_view topic,
+                       float score);
 
 }  // namespace search
