@@ -56,6 +56,9 @@ constexpr Expected expected_capabilities[] = {
     {"elx_adjustable_regulator_output", "SSNU"},
     {"elx_heat_sink_temperatures", "SSNUS"},
     {"elx_heat_sink_required", "SSNU"},
+    {"elx_inverting_amplifier", "SSNU"},
+    {"elx_noninverting_amplifier", "SSNU"},
+    {"elx_inverting_amplifier_finite_gain", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

@@ -7,7 +7,9 @@
 //     expected outcome as one line of text (expect_cases): the outputs written as the
 //     answer's JSON writes them ("R=150.0 P_R=0.06", exponents without leading zeros:
 //     "2.5e-6"), or built from numbers by solved(); a refusal as refused(message);
-//   - whole answers through the engine's JSON entry, byte for byte (expect_answers).
+//   - whole answers through the engine's JSON entry, byte for byte (expect_answers), or
+//     as one line of text each: the outcome with the value and the outputs, or with the
+//     message (expect_answer_lines).
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,42 @@ struct AnswerCase {
 inline void expect_answers(const std::vector<AnswerCase>& cases) {
   for (const AnswerCase& c : cases)
     EXPECT_EQ(engine::solve_json(electronics_engineering::model(), c.request), c.answer) << c.request;
+}
+
+// The answer to a request of the key with these inputs (a JSON object text) as one line:
+// a solved answer as "SOLVED", its value and unit, a colon and its outputs as solved()
+// writes them ("SOLVED 2.0 V: G=-10.0 Vout=2.0"; a non-finite value is "null"), any
+// other answer as its outcome, a colon and its message.
+inline std::string answer_line(std::string_view key, std::string_view inputs) {
+  const std::string request =
+      std::string(R"({"key":")") + std::string(key) + R"(","inputs":)" + std::string(inputs) + R"(,"target":null})";
+  const auto parsed = json::parse(engine::solve_json(electronics_engineering::model(), request));
+  if (!parsed.ok()) return "unreadable answer";
+  const json::Value& answer = parsed.value();
+  const std::string outcome = answer.find("outcome")->as_string();
+  if (outcome != "SOLVED") return outcome + ": " + answer.find("message")->as_string();
+  std::string line = outcome + " " + json::write(*answer.find("value"));
+  if (const json::Value* unit = answer.find("unit"); unit->is_string() && !unit->as_string().empty())
+    line += " " + unit->as_string();
+  line += ":";
+  for (const json::Value& output : answer.find("values")->as_array())
+    line += " " + output.as_array()[0].as_string() + "=" + json::write(output.as_array()[1]);
+  return line;
+}
+
+// The line of an answer to a failed computation.
+inline const std::string internal_error_line =
+    "INTERNAL_ERROR: Internal error: this is a defect in the engine, not a property of your question. Please report "
+    "it with the question.";
+
+struct RequestCase {
+  const char* key;
+  const char* inputs;  // a JSON object of the request's inputs
+  std::string expected;
+};
+
+inline void expect_answer_lines(const std::vector<RequestCase>& cases) {
+  for (const RequestCase& c : cases) EXPECT_EQ(answer_line(c.key, c.inputs), c.expected) << c.key << " " << c.inputs;
 }
 
 }  // namespace domain_test

@@ -90,10 +90,7 @@ std::span<const Entry> not_built_procedures() {
       not_built("elx_closed_loop_bandwidth", {"GBW", "config", "Rf", "R1"}),
       not_built("elx_difference_amplifier", {"R1", "R2", "R3", "R4", "V1", "V2"}),
       not_built("elx_instrumentation_amplifier", {"R1", "RG", "R2", "R3", "V1", "V2"}),
-      not_built("elx_inverting_amplifier", {"Rf", "Rin", "Vin"}),
-      not_built("elx_inverting_amplifier_finite_gain", {"Rf", "R1", "A0", "Vin"}),
       not_built("elx_negative_feedback", {"A", "beta", "fH"}),
-      not_built("elx_noninverting_amplifier", {"Rf", "Rg", "Vin"}),
       not_built("elx_opamp_dc_offset", {"Vos", "IB", "Ios", "Rf", "R1", "Rp"}),
       not_built("elx_opamp_differentiator", {"R", "C", "A", "f"}),
       not_built("elx_opamp_integrator", {"R", "C", "Vin", "t", optional_float("V0", 0.0)}),
@@ -136,6 +133,7 @@ std::span<const Entry> not_built_procedures() {
 
 constexpr TopicTable topics[] = {
     &diodes_procedures,
+    &op_amp_procedures,
     &power_supply_procedures,
     &semiconductor_procedures,
     &not_built_procedures,
