@@ -59,6 +59,9 @@ constexpr Expected expected_capabilities[] = {
     {"elx_inverting_amplifier", "SSNU"},
     {"elx_noninverting_amplifier", "SSNU"},
     {"elx_inverting_amplifier_finite_gain", "SSNU"},
+    {"elx_negative_feedback", "SSNU"},
+    {"elx_two_pole_phase_margin", "SSNU"},
+    {"elx_closed_loop_bandwidth", "SSNUS"},
 };
 
 const std::map<char, std::string> outcome_codes = {

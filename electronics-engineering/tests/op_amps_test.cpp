@@ -18,6 +18,109 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 const char* const not_finite = "every input must be a finite number";
 
 // ---------------------------------------------------------------------------------
+// Feedback and frequency response
+
+constexpr const char* feedback = "elx_negative_feedback";
+constexpr const char* phase_margin = "elx_two_pole_phase_margin";
+constexpr const char* bandwidth = "elx_closed_loop_bandwidth";
+
+Inputs feedback_inputs(double A, double beta, double fH) {
+  return {{"A", Flt(A)}, {"beta", Flt(beta)}, {"fH", Flt(fH)}};
+}
+Inputs phase_inputs(double A0, double f1, double f2, double beta) {
+  return {{"A0", Flt(A0)}, {"f1", Flt(f1)}, {"f2", Flt(f2)}, {"beta", Flt(beta)}};
+}
+Inputs bandwidth_inputs(double GBW, const char* config, double Rf, double R1) {
+  return {{"GBW", Flt(GBW)}, {"config", Str(config)}, {"Rf", Flt(Rf)}, {"R1", Flt(R1)}};
+}
+
+TEST(OpAmpProcedures, FeedbackAndFrequencyResponse) {
+  const std::string feedback_positive = refused("A, beta and fH must be a positive number");
+  const std::string phase_positive = refused("A0, f1, f2 and beta must be a positive number");
+  const std::string no_crossover = refused("the loop gain A0 beta must exceed 1 for a crossover to exist");
+  const std::string bandwidth_positive = refused("GBW, Rf and R1 must be a positive number");
+  const std::string second_phase = solved({{"f_c", 616846.563288}, {"PM_deg", 17.9735245301}, {"Af", 0.9999500025}});
+  const std::string worked_bandwidth = solved({{"G0", 10.0}, {"noise_gain", 10.0}, {"f_3dB", 100000.0}});
+  expect_cases({
+      {feedback, feedback_inputs(10000, 0.01, 1000),
+       solved({{"Af", 99.0099009901},
+               {"loop_gain", 100.0},
+               {"desensitivity", 101.0},
+               {"desensitivity_dB", 40.0864274757},
+               {"fH_closed", 101000.0}})},
+      {feedback, feedback_inputs(200000, 0.1, 10),
+       solved({{"Af", 9.999500025},
+               {"loop_gain", 20000.0},
+               {"desensitivity", 20001.0},
+               {"desensitivity_dB", 86.0210341969},
+               {"fH_closed", 200010.0}})},
+      // The loop gain overflows: infinite outputs, and the closed-loop gain is 0.0.
+      {feedback, feedback_inputs(1e200, 1e200, 1000),
+       "Af=0.0 loop_gain=null desensitivity=null desensitivity_dB=null fH_closed=null"},
+      {feedback, feedback_inputs(10000, 0, 1000), feedback_positive},
+      {feedback, feedback_inputs(-10000, 0.01, 1000), feedback_positive},
+      {feedback, feedback_inputs(10000, 0.01, 0), feedback_positive},
+      {phase_margin, phase_inputs(100000, 10, 1000000, 0.1),
+       solved({{"f_c", 99508.5486792}, {"PM_deg", 84.3230453856}, {"Af", 9.99900009999}})},
+      {phase_margin, phase_inputs(20000, 100, 200000, 1), second_phase},
+      {phase_margin, phase_inputs(20000, 200000, 100, 1), second_phase},
+      // L = 2, a = 1, b = 2: the discriminant is 16 and the crossover exactly 1 Hz.
+      {phase_margin, phase_inputs(4, 1, 1, 0.5), solved({{"f_c", 1.0}, {"PM_deg", 90.0}, {"Af", 1.33333333333}})},
+      {phase_margin, phase_inputs(2, 10, 1000000, 0.5), no_crossover},  // a loop gain of exactly 1
+      {phase_margin, phase_inputs(1, 10, 1000000, 0.5), no_crossover},
+      {phase_margin, phase_inputs(0, 10, 1000000, 0.5), phase_positive},
+      {phase_margin, phase_inputs(100000, 10, 1000000, nan), phase_positive},
+      // f1^2 f2^2 underflows to zero and the division by it fails.
+      {phase_margin, phase_inputs(100000, 1e-82, 1e-82, 0.1), "failed"},
+      // An infinite loop gain makes the crossover NaN; the closed-loop gain is still 0.0.
+      {phase_margin, phase_inputs(1e200, 10, 1000000, 1e200), "f_c=null PM_deg=null Af=0.0"},
+      {bandwidth, bandwidth_inputs(1000000, "non-inverting", 90000, 10000), worked_bandwidth},
+      // The configuration changes only the signal gain.
+      {bandwidth, bandwidth_inputs(1000000, "inverting", 90000, 10000),
+       solved({{"G0", -9.0}, {"noise_gain", 10.0}, {"f_3dB", 100000.0}})},
+      {bandwidth, bandwidth_inputs(10000000, "inverting", 100000, 10000),
+       solved({{"G0", -10.0}, {"noise_gain", 11.0}, {"f_3dB", 909090.909091}})},
+      {bandwidth, bandwidth_inputs(1000000, "Inverting", 90000, 10000), refused("config: inverting or non-inverting")},
+      {bandwidth, bandwidth_inputs(0, "Inverting", 90000, 10000), bandwidth_positive},
+      {bandwidth, bandwidth_inputs(1000000, "inverting", 0, 10000), bandwidth_positive},
+  });
+}
+
+TEST(OpAmpProcedures, FeedbackAndFrequencyResponseAnswer) {
+  const char* const phase_name = "Phase margin of a two-pole amplifier with feedback: ";
+  const std::string second_bandwidth = solved({{"G0", -10.0}, {"noise_gain", 11.0}, {"f_3dB", 909090.909091}});
+  expect_answer_lines({
+      {feedback, R"({"A":10000.0,"beta":0.01,"fH":"1000 Hz"})",
+       "SOLVED 99.0099009901: " + solved({{"Af", 99.0099009901},
+                                          {"loop_gain", 100.0},
+                                          {"desensitivity", 101.0},
+                                          {"desensitivity_dB", 40.0864274757},
+                                          {"fH_closed", 101000.0}})},
+      {feedback, R"({"A":1e200,"beta":1e200,"fH":"1000 Hz"})",
+       "SOLVED 0.0: Af=0.0 loop_gain=null desensitivity=null desensitivity_dB=null fH_closed=null"},
+      {feedback, R"({"A":10000.0,"beta":0,"fH":"1000 Hz"})",
+       "INVALID_INPUT: Negative feedback: closed-loop gain and bandwidth extension: A, beta and fH must be a positive "
+       "number."},
+      {phase_margin, R"({"A0":100000.0,"f1":"10 Hz","f2":"1000000 Hz","beta":0.1})",
+       "SOLVED 84.3230453856: " + solved({{"f_c", 99508.5486792}, {"PM_deg", 84.3230453856}, {"Af", 9.99900009999}})},
+      {phase_margin, R"({"A0":1,"f1":"10 Hz","f2":"1000000 Hz","beta":0.5})",
+       std::string("INVALID_INPUT: ") + phase_name + "the loop gain A0 beta must exceed 1 for a crossover to exist."},
+      {phase_margin, R"({"A0":0,"f1":"10 Hz","f2":"1000000 Hz","beta":0.5})",
+       std::string("INVALID_INPUT: ") + phase_name + "A0, f1, f2 and beta must be a positive number."},
+      {phase_margin, R"({"A0":100000,"f1":"1e-82 Hz","f2":"1e-82 Hz","beta":0.1})", internal_error_line},
+      {phase_margin, R"({"A0":1e200,"f1":"10 Hz","f2":"1000000 Hz","beta":1e200})",
+       "SOLVED null: f_c=null PM_deg=null Af=0.0"},
+      {bandwidth, R"({"GBW":"10000000 Hz","config":"inverting","Rf":"100000 ohm","R1":"10000 ohm"})",
+       "SOLVED 909090.909091 Hz: " + second_bandwidth},
+      // Coercion trims the choice and lowers its case before the body sees it.
+      {bandwidth, R"({"GBW":"10000000 Hz","config":" NON-INVERTING ","Rf":"100000 ohm","R1":"10000 ohm"})",
+       "SOLVED 909090.909091 Hz: " + solved({{"G0", 11.0}, {"noise_gain", 11.0}, {"f_3dB", 909090.909091}})},
+      {bandwidth, R"({"GBW":"1 MHz","config":"non-inverting","Rf":"90 kohm","R1":"10 kohm"})",
+       "SOLVED 100000.0 Hz: " + solved({{"G0", 10.0}, {"noise_gain", 10.0}, {"f_3dB", 100000.0}})},
+  });
+}
+
+// ---------------------------------------------------------------------------------
 // Basic gain stages
 
 constexpr const char* inverting = "elx_inverting_amplifier";
