@@ -192,4 +192,95 @@ TEST(OpAmpProcedures, BasicGainStagesAnswer) {
   });
 }
 
+// ---------------------------------------------------------------------------------
+// Amplifiers of several inputs
+
+constexpr const char* summing = "elx_summing_amplifier";
+constexpr const char* difference = "elx_difference_amplifier";
+constexpr const char* instrumentation = "elx_instrumentation_amplifier";
+
+// Voltages in volts, resistors in kilohms.
+Inputs summing_inputs(TestValue V, TestValue R, double Rf) { return {{"V", V}, {"R", R}, {"Rf", Flt(Rf)}}; }
+Inputs difference_inputs(double R1, double R2, double R3, double R4, double V1, double V2) {
+  return {{"R1", Flt(R1)}, {"R2", Flt(R2)}, {"R3", Flt(R3)}, {"R4", Flt(R4)}, {"V1", Flt(V1)}, {"V2", Flt(V2)}};
+}
+Inputs instrumentation_inputs(double R1, double RG, double R2, double R3, double V1, double V2) {
+  return {{"R1", Flt(R1)}, {"RG", Flt(RG)}, {"R2", Flt(R2)}, {"R3", Flt(R3)}, {"V1", Flt(V1)}, {"V2", Flt(V2)}};
+}
+
+TEST(OpAmpProcedures, AmplifiersOfSeveralInputs) {
+  const std::string one_resistor_each = refused("give one resistor per input voltage (at least two inputs)");
+  expect_cases({
+      {summing, summing_inputs(Vec({1, 2, -0.5}), Vec({10, 20, 5}), 10000), solved({{"Vout", -1.0}, {"I_f", 0.0001}})},
+      {summing, summing_inputs(Vec({1, 2, -0.5}), Vec({10, 20, 5}), 10001), solved({{"Vout", -1.0001}, {"I_f", 0.0001}})},
+      // The currents cancel: the product -1000.0 * 0.0 is -0.0, reported as 0.0.
+      {summing, summing_inputs(Vec({1, -1}), Vec({1, 1}), 1000), solved({{"Vout", 0.0}, {"I_f", 0.0}})},
+      {summing, summing_inputs(Vec({1}), Vec({1}), 1000), one_resistor_each},
+      {summing, summing_inputs(Vec({1, 2, 3}), Vec({1, 2}), 1000), one_resistor_each},
+      {summing, summing_inputs(Vec({1, 2, 3}), Vec({1, 2}), 0), refused("Rf must be a positive number")},
+      // The pairs are tested in order, the voltage of a pair before its resistor.
+      {summing, summing_inputs(Vec({1, inf}), Vec({0, 1}), 1000), refused("every input resistor must be a positive number")},
+      {summing, summing_inputs(Vec({inf, 1}), Vec({0, 1}), 1000), refused(not_finite)},
+      {difference, difference_inputs(10000, 100000, 10000, 100000, 1, 1.2),
+       solved({{"Vout", 2.0}, {"Ad", 10.0}, {"Acm", 0.0}})},
+      {difference, difference_inputs(10000, 50000, 10500, 49000, 2, 2.1),
+       solved({{"Vout", 0.376470588235}, {"Ad", 4.97058823529}, {"Acm", -0.0588235294118}})},
+      // A matched set: a1 + a2 leaves about 5.55e-17, below 1e-12 of Ad.
+      {difference, difference_inputs(2200, 1000, 2200, 1000, 1, 1.2),
+       solved({{"Vout", 0.0909090909091}, {"Ad", 0.454545454545}, {"Acm", 0.0}})},
+      {difference, difference_inputs(10000, 50000, 10500, 49000, 1, 1),
+       solved({{"Vout", -0.0588235294118}, {"Ad", 4.97058823529}, {"Acm", -0.0588235294118}})},
+      {difference, difference_inputs(10000, 100000, 0, 100000, 1, inf),
+       refused("R1, R2, R3 and R4 must be a positive number")},
+      {difference, difference_inputs(10000, 100000, 10000, 100000, nan, 1.2), refused(not_finite)},
+      // 0.5100000000000005 before the rounding.
+      {instrumentation, instrumentation_inputs(25000, 1000, 10000, 10000, 1, 1.01),
+       solved({{"G", 51.0}, {"G_stage1", 51.0}, {"Vout", 0.51}})},
+      {instrumentation, instrumentation_inputs(49400, 494, 10000, 20000, 0.5, 0.502),
+       solved({{"G", 402.0}, {"G_stage1", 201.0}, {"Vout", 0.804}})},
+      {instrumentation, instrumentation_inputs(25000, 1000, 10000, 10000, 2, 1.01),
+       solved({{"G", 51.0}, {"G_stage1", 51.0}, {"Vout", -50.49}})},
+      {instrumentation, instrumentation_inputs(25000, 1000, 10000, 10000, 1, 1),
+       solved({{"G", 51.0}, {"G_stage1", 51.0}, {"Vout", 0.0}})},
+      {instrumentation, instrumentation_inputs(25000, 0, 10000, 10000, 1, 1.01),
+       refused("R1, RG, R2 and R3 must be a positive number")},
+      {instrumentation, instrumentation_inputs(25000, 1000, 10000, 10000, 1, -inf), refused(not_finite)},
+  });
+}
+
+TEST(OpAmpProcedures, AmplifiersOfSeveralInputsAnswer) {
+  expect_answer_lines({
+      {summing, R"({"V":"[1, 2, -0.5]","R":"[10, 20, 5]","Rf":"10000 ohm"})",
+       "SOLVED -1.0 V: " + solved({{"Vout", -1.0}, {"I_f", 0.0001}})},
+      // -2.8200000000000003 and 0.0006000000000000001 before the rounding.
+      {summing, R"({"V":"[0.2, 0.4]","R":"[1, 1]","Rf":"4700 ohm"})",
+       "SOLVED -2.82 V: " + solved({{"Vout", -2.82}, {"I_f", 0.0006}})},
+      {summing, R"({"V":"[1, 2, -0.5]","R":"[11, 20, 5]","Rf":"10000 ohm"})",
+       "SOLVED -0.909090909091 V: " + solved({{"Vout", -0.909090909091}, {"I_f", 9.09090909091e-05}})},
+      {summing, R"({"V":"[1, 2, -0.79]","R":"[10, 20, 5]","Rf":"10000 ohm"})",
+       "SOLVED -0.42 V: " + solved({{"Vout", -0.42}, {"I_f", 4.2e-05}})},
+      {summing, R"({"V":"1, 2, 3","R":"1, 2","Rf":"10000 ohm"})",
+       "INVALID_INPUT: Inverting summing amplifier: give one resistor per input voltage (at least two inputs)."},
+      {summing, R"({"V":"1, 2, 3","R":"1, 2","Rf":"0 ohm"})",
+       "INVALID_INPUT: Inverting summing amplifier: Rf must be a positive number."},
+      {summing, R"({"V":"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17","R":"1, 2","Rf":"10000 ohm"})",
+       "INVALID_INPUT: V: allows at most 16 entries, got 17."},
+      {difference, R"({"R1":"10000 ohm","R2":"100000 ohm","R3":"10000 ohm","R4":"100000 ohm","V1":"1 V","V2":"1.2 V"})",
+       "SOLVED 2.0 V: " + solved({{"Vout", 2.0}, {"Ad", 10.0}, {"Acm", 0.0}})},
+      {difference, R"({"R1":"10000 ohm","R2":"50000 ohm","R3":"10500 ohm","R4":"49000 ohm","V1":"2 V","V2":"2.1 V"})",
+       "SOLVED 0.376470588235 V: " +
+           solved({{"Vout", 0.376470588235}, {"Ad", 4.97058823529}, {"Acm", -0.0588235294118}})},
+      {difference, R"({"R1":"10000 ohm","R2":"100000 ohm","R3":"10000 ohm","R4":"100000 ohm","V1":"2 V","V2":"1.2 V"})",
+       "SOLVED -8.0 V: " + solved({{"Vout", -8.0}, {"Ad", 10.0}, {"Acm", 0.0}})},
+      {instrumentation,
+       R"({"R1":"25000 ohm","RG":"1000 ohm","R2":"10000 ohm","R3":"10000 ohm","V1":"1 V","V2":"1.01 V"})",
+       "SOLVED 0.51 V: " + solved({{"G", 51.0}, {"G_stage1", 51.0}, {"Vout", 0.51}})},
+      {instrumentation,
+       R"({"R1":"49400 ohm","RG":"494 ohm","R2":"10000 ohm","R3":"20000 ohm","V1":"0.5 V","V2":"0.502 V"})",
+       "SOLVED 0.804 V: " + solved({{"G", 402.0}, {"G_stage1", 201.0}, {"Vout", 0.804}})},
+      {instrumentation, R"({"R1":"25000 ohm","RG":"0 ohm","R2":"10000 ohm","R3":"10000 ohm","V1":"1 V","V2":"1.01 V"})",
+       "INVALID_INPUT: Three-op-amp instrumentation amplifier: R1, RG, R2 and R3 must be a positive number."},
+  });
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The domain layer's test vocabulary, one for every test of the layer:
-//   - values for case tables: Int, Flt, Str and Bool, each a runtime value or a
-//     procedure argument as the table needs; None, List and Tuple (runtime values);
+//   - values for case tables: Int, Flt, Str, Bool and Vec (a vector of floats), each a
+//     runtime value or a procedure argument as the table needs; None, List and Tuple (runtime values);
 //   - describe(result): a runtime result as one line of text;
 //   - a capability called through the dispatcher, each case giving the inputs and the
 //     expected outcome as one line of text (expect_cases): the outputs written as the
@@ -51,6 +51,9 @@ inline TestValue Int(std::int64_t n) { return TestValue(py::ProcArg::from_int(n)
 inline TestValue Flt(double x) { return TestValue(py::ProcArg::from_float(x)); }
 inline TestValue Str(std::string_view text) { return TestValue(py::ProcArg::from_str(std::string(text))); }
 inline TestValue Bool(bool flag) { return TestValue(py::ProcArg::from_bool(flag)); }
+inline TestValue Vec(std::initializer_list<double> entries) {
+  return TestValue(py::ProcArg::from_vector(std::vector<double>(entries)));
+}
 inline py::PyValue None() { return py::PyValue::none(); }
 inline py::PyValue List(std::initializer_list<py::PyValue> items) {
   return py::new_list(std::vector<py::PyValue>(items));

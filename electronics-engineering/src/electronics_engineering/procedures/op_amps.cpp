@@ -4,6 +4,8 @@
 //                                     elx_closed_loop_bandwidth
 //   Basic gain stages                 elx_inverting_amplifier, elx_noninverting_amplifier,
 //                                     elx_inverting_amplifier_finite_gain
+//   Amplifiers of several inputs      elx_summing_amplifier, elx_difference_amplifier,
+//                                     elx_instrumentation_amplifier
 //
 // Every op-amp here is ideal unless its capability says otherwise: the inputs draw no
 // current and the output is not saturated.
@@ -101,6 +103,55 @@ V elx_inverting_amplifier_finite_gain(V Rf, V R1, V A0, V Vin) {
   return clean_result(dict({{"G", G}, {"G_ideal", G_ideal}, {"Vout", Vout}, {"error", error}}));
 }
 
+// ---------------------------------------------------------------------------------
+// Amplifiers of several inputs
+
+// The input symbol V is named `voltages` here (V is the value type's name). The lists
+// hold plain numbers: volts, and resistors in kilohms, so every input current is
+// v / (r × 1000.0), the product first. Input coercion bounds the lists to 2 to 16
+// entries; the body tests the pairs in order, the voltage of a pair before its resistor.
+V elx_summing_amplifier(V voltages, V R, V Rf) {
+  check_positive("Rf", {Rf});
+  require(len(voltages) == len(R) && 2 <= len(voltages), "give one resistor per input voltage (at least two inputs)");
+  V sum = 0.0;
+  V pairs = zip(voltages, R);
+  for (V pair : each(pairs)) {
+    auto [v, r] = unpack<2>(pair);
+    check_finite({v});
+    check_positive("every input resistor", {r});
+    sum += v / (r * 1000.0);
+  }
+  // The feedback current is the sum itself; cancelling inputs give -0.0 here, which the
+  // cleaning reports as 0.0.
+  V Vout = (-Rf) * sum;
+  return clean_result(dict({{"Vout", Vout}, {"I_f", sum}}));
+}
+
+// a1 and a2 are the gains from V1 and V2. A matched bridge (R4/R3 = R2/R1) leaves a
+// rounding residue in a1 + a2; one below 1e-12 of the differential gain is reported as
+// exactly 0.0.
+V elx_difference_amplifier(V R1, V R2, V R3, V R4, V V1, V V2) {
+  check_positive("R1, R2, R3 and R4", {R1, R2, R3, R4});
+  check_finite({V1, V2});
+  V a1 = (-R2) / R1;
+  V a2 = (R4 / (R3 + R4)) * (1.0 + (R2 / R1));
+  V Ad = (a2 - a1) / 2.0;
+  V Acm = a1 + a2;
+  if (abs(Acm) < 1e-12 * abs(Ad)) Acm = 0.0;
+  V Vout = (a1 * V1) + (a2 * V2);
+  return clean_result(dict({{"Vout", Vout}, {"Ad", Ad}, {"Acm", Acm}}));
+}
+
+// The input stage's gain is formed twice, as the left factor of G and on its own.
+V elx_instrumentation_amplifier(V R1, V RG, V R2, V R3, V V1, V V2) {
+  check_positive("R1, RG, R2 and R3", {R1, RG, R2, R3});
+  check_finite({V1, V2});
+  V G = (1.0 + ((2.0 * R1) / RG)) * (R3 / R2);
+  V G_stage1 = 1.0 + ((2.0 * R1) / RG);
+  V Vout = G * (V2 - V1);
+  return clean_result(dict({{"G", G}, {"G_stage1", G_stage1}, {"Vout", Vout}}));
+}
+
 }  // namespace
 
 // The capabilities of this topic: each body with its inputs, named in the order of its
@@ -113,6 +164,9 @@ std::span<const Entry> op_amp_procedures() {
       PROCEDURE(elx_inverting_amplifier, {"Rf", "Rin", "Vin"}),
       PROCEDURE(elx_noninverting_amplifier, {"Rf", "Rg", "Vin"}),
       PROCEDURE(elx_inverting_amplifier_finite_gain, {"Rf", "R1", "A0", "Vin"}),
+      PROCEDURE(elx_summing_amplifier, {"V", "R", "Rf"}),
+      PROCEDURE(elx_difference_amplifier, {"R1", "R2", "R3", "R4", "V1", "V2"}),
+      PROCEDURE(elx_instrumentation_amplifier, {"R1", "RG", "R2", "R3", "V1", "V2"}),
   };
   return table;
 }
