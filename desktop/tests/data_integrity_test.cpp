@@ -65,6 +65,9 @@ constexpr Expected expected_capabilities[] = {
     {"elx_summing_amplifier", "SSNU"},
     {"elx_difference_amplifier", "SSNU"},
     {"elx_instrumentation_amplifier", "SSNU"},
+    {"elx_slew_rate_limit", "SSNU"},
+    {"elx_opamp_dc_offset", "SSNU"},
+    {"elx_schmitt_trigger", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

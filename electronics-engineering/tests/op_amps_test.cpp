@@ -177,7 +177,8 @@ TEST(OpAmpProcedures, BasicGainStagesAnswer) {
        "SOLVED 2.0 V: " + solved({{"G", -10.0}, {"Vout", 2.0}, {"Zin", 4700.0}})},
       {inverting, R"({"Rf":"100000 ohm","Rin":"10000 ohm","Vin":"0 V"})",
        "SOLVED 0.0 V: " + solved({{"G", -10.0}, {"Vout", 0.0}, {"Zin", 10000.0}})},
-      {inverting, R"({"Rf":"1e300 ohm","Rin":"1e-300 ohm","Vin":"0.5 V"})", "SOLVED null V: G=null Vout=null Zin=1e-300"},
+      {inverting, R"({"Rf":"1e300 ohm","Rin":"1e-300 ohm","Vin":"0.5 V"})",
+       "SOLVED null V: G=null Vout=null Zin=1e-300"},
       {noninverting, R"({"Rf":"22000 ohm","Rg":"4700 ohm","Vin":"1.2 V"})",
        "SOLVED 6.8170212766 V: " + solved({{"G", 5.68085106383}, {"Vout", 6.8170212766}})},
       {finite_gain, R"({"Rf":"10000 ohm","R1":"1000 ohm","A0":1000.0,"Vin":"0.1 V"})",
@@ -212,14 +213,16 @@ TEST(OpAmpProcedures, AmplifiersOfSeveralInputs) {
   const std::string one_resistor_each = refused("give one resistor per input voltage (at least two inputs)");
   expect_cases({
       {summing, summing_inputs(Vec({1, 2, -0.5}), Vec({10, 20, 5}), 10000), solved({{"Vout", -1.0}, {"I_f", 0.0001}})},
-      {summing, summing_inputs(Vec({1, 2, -0.5}), Vec({10, 20, 5}), 10001), solved({{"Vout", -1.0001}, {"I_f", 0.0001}})},
+      {summing, summing_inputs(Vec({1, 2, -0.5}), Vec({10, 20, 5}), 10001),
+       solved({{"Vout", -1.0001}, {"I_f", 0.0001}})},
       // The currents cancel: the product -1000.0 * 0.0 is -0.0, reported as 0.0.
       {summing, summing_inputs(Vec({1, -1}), Vec({1, 1}), 1000), solved({{"Vout", 0.0}, {"I_f", 0.0}})},
       {summing, summing_inputs(Vec({1}), Vec({1}), 1000), one_resistor_each},
       {summing, summing_inputs(Vec({1, 2, 3}), Vec({1, 2}), 1000), one_resistor_each},
       {summing, summing_inputs(Vec({1, 2, 3}), Vec({1, 2}), 0), refused("Rf must be a positive number")},
       // The pairs are tested in order, the voltage of a pair before its resistor.
-      {summing, summing_inputs(Vec({1, inf}), Vec({0, 1}), 1000), refused("every input resistor must be a positive number")},
+      {summing, summing_inputs(Vec({1, inf}), Vec({0, 1}), 1000),
+       refused("every input resistor must be a positive number")},
       {summing, summing_inputs(Vec({inf, 1}), Vec({0, 1}), 1000), refused(not_finite)},
       {difference, difference_inputs(10000, 100000, 10000, 100000, 1, 1.2),
        solved({{"Vout", 2.0}, {"Ad", 10.0}, {"Acm", 0.0}})},
@@ -280,6 +283,117 @@ TEST(OpAmpProcedures, AmplifiersOfSeveralInputsAnswer) {
        "SOLVED 0.804 V: " + solved({{"G", 402.0}, {"G_stage1", 201.0}, {"Vout", 0.804}})},
       {instrumentation, R"({"R1":"25000 ohm","RG":"0 ohm","R2":"10000 ohm","R3":"10000 ohm","V1":"1 V","V2":"1.01 V"})",
        "INVALID_INPUT: Three-op-amp instrumentation amplifier: R1, RG, R2 and R3 must be a positive number."},
+  });
+}
+
+// ---------------------------------------------------------------------------------
+// Large-signal and DC limits
+
+constexpr const char* slew = "elx_slew_rate_limit";
+constexpr const char* offset = "elx_opamp_dc_offset";
+constexpr const char* schmitt = "elx_schmitt_trigger";
+
+Inputs slew_inputs(double SR, double Vp, double f) { return {{"SR", Flt(SR)}, {"Vp", Flt(Vp)}, {"f", Flt(f)}}; }
+Inputs offset_inputs(double Vos, double IB, double Ios, double Rf, double R1, double Rp) {
+  return {{"Vos", Flt(Vos)}, {"IB", Flt(IB)}, {"Ios", Flt(Ios)}, {"Rf", Flt(Rf)}, {"R1", Flt(R1)}, {"Rp", Flt(Rp)}};
+}
+Inputs schmitt_inputs(double Rf, double R1, double VsatH, double VsatL, double Vref) {
+  return {{"Rf", Flt(Rf)}, {"R1", Flt(R1)}, {"VsatH", Flt(VsatH)}, {"VsatL", Flt(VsatL)}, {"Vref", Flt(Vref)}};
+}
+
+TEST(OpAmpProcedures, LargeSignalAndDcLimits) {
+  const std::string slew_positive = refused("SR, Vp and f must be a positive number");
+  const std::string resistors = refused("Rf and R1 must be a positive number");
+  const std::string saturation = refused("VsatH must exceed VsatL");
+  constexpr double two_pi = 6.283185307179586;
+  expect_cases({
+      {slew, slew_inputs(500000, 10, 20000),
+       solved({{"f_max", 7957.74715459},
+               {"Vp_max", 3.9788735773},
+               {"slope_needed", 1256637.06144},
+               {"limited", "slew-limited"}})},
+      {slew, slew_inputs(13000000, 5, 100000),
+       solved({{"f_max", 413802.852039},
+               {"Vp_max", 20.6901426019},
+               {"slope_needed", 3141592.65359},
+               {"limited", "not slew-limited"}})},
+      // A slew rate equal to the sine's slope follows it; the next double below does not.
+      {slew, slew_inputs(two_pi, 1, 1),
+       solved({{"f_max", 1.0}, {"Vp_max", 1.0}, {"slope_needed", 6.28318530718}, {"limited", "not slew-limited"}})},
+      {slew, slew_inputs(6.283185307179585, 1, 1),
+       solved({{"f_max", 1.0}, {"Vp_max", 1.0}, {"slope_needed", 6.28318530718}, {"limited", "slew-limited"}})},
+      {slew, slew_inputs(0, 10, 20000), slew_positive},
+      {slew, slew_inputs(500000, -1, 20000), slew_positive},
+      {slew, slew_inputs(500000, 10, inf), slew_positive},
+      {offset, offset_inputs(0.002, 1e-07, 1e-08, 100000, 10000, 0),
+       solved({{"Vout_Vos", 0.022}, {"Vout_bias", 0.0105}, {"Vout_total", 0.0325}, {"Rp_optimal", 9090.90909091}})},
+      {offset, offset_inputs(0.001, 8e-08, 2e-08, 100000, 10000, 9100),
+       solved({{"Vout_Vos", 0.011}, {"Vout_bias", 0.001993}, {"Vout_total", 0.012993}, {"Rp_optimal", 9090.90909091}})},
+      // Errors of opposite sign partly cancel.
+      {offset, offset_inputs(-0.002, 1e-07, -1e-08, 100000, 10000, 0),
+       solved({{"Vout_Vos", -0.022}, {"Vout_bias", 0.0095}, {"Vout_total", -0.0125}, {"Rp_optimal", 9090.90909091}})},
+      // The cancelling Rp leaves the residue of the operations in their order, not 0.
+      {offset, offset_inputs(0, 1e-07, 0, 100000, 10000, 9090.90909090909),
+       solved({{"Vout_Vos", 0.0},
+               {"Vout_bias", 1.73472347598e-18},
+               {"Vout_total", 1.73472347598e-18},
+               {"Rp_optimal", 9090.90909091}})},
+      {offset, offset_inputs(0.002, 1e-07, 1e-08, 100000, 10000, -1), refused("Rp must be zero or positive")},
+      {offset, offset_inputs(0.002, 1e-07, 1e-08, 0, 10000, 0), resistors},
+      // The finiteness check runs first.
+      {offset, offset_inputs(inf, 1e-07, 1e-08, -1, 10000, 0), refused(not_finite)},
+      {schmitt, schmitt_inputs(90000, 10000, 12, -12, 0),
+       solved({{"V_TH", 1.2}, {"V_TL", -1.2}, {"hysteresis", 2.4}, {"center", 0.0}})},
+      {schmitt, schmitt_inputs(100000, 22000, 4.8, 0.1, 2.5),
+       solved({{"V_TH", 2.91475409836},
+               {"V_TL", 2.06721311475},
+               {"hysteresis", 0.847540983607},
+               {"center", 2.49098360656}})},
+      {schmitt, schmitt_inputs(90000, 10000, 12, -12, -1),
+       solved({{"V_TH", 0.3}, {"V_TL", -2.1}, {"hysteresis", 2.4}, {"center", -0.9}})},
+      {schmitt, schmitt_inputs(90000, 10000, 12, 12, 0), saturation},
+      {schmitt, schmitt_inputs(90000, 10000, -12, 12, 0), saturation},
+      {schmitt, schmitt_inputs(0, 10000, -12, 12, 0), resistors},
+      {schmitt, schmitt_inputs(90000, 10000, nan, -12, 0), refused(not_finite)},
+  });
+}
+
+TEST(OpAmpProcedures, LargeSignalAndDcLimitsAnswer) {
+  expect_answer_lines({
+      {slew, R"({"SR":"0.5 V/us","Vp":"10 V","f":"20000 Hz"})",
+       "SOLVED 7957.74715459 Hz: " + solved({{"f_max", 7957.74715459},
+                                             {"Vp_max", 3.9788735773},
+                                             {"slope_needed", 1256637.06144},
+                                             {"limited", "slew-limited"}})},
+      {slew, R"({"SR":"13 V/us","Vp":"5 V","f":"100000 Hz"})",
+       "SOLVED 413802.852039 Hz: " + solved({{"f_max", 413802.852039},
+                                             {"Vp_max", 20.6901426019},
+                                             {"slope_needed", 3141592.65359},
+                                             {"limited", "not slew-limited"}})},
+      {slew, R"({"SR":"0 V/us","Vp":"10 V","f":"20000 Hz"})",
+       "INVALID_INPUT: Slew-rate limit: full-power bandwidth: SR, Vp and f must be a positive number."},
+      {offset, R"({"Vos":"2 mV","IB":"100 nA","Ios":"10 nA","Rf":"100000 ohm","R1":"10000 ohm","Rp":"0 ohm"})",
+       "SOLVED 0.0325 V: " +
+           solved({{"Vout_Vos", 0.022}, {"Vout_bias", 0.0105}, {"Vout_total", 0.0325}, {"Rp_optimal", 9090.90909091}})},
+      {offset, R"({"Vos":"1 mV","IB":"80 nA","Ios":"20 nA","Rf":"100000 ohm","R1":"10000 ohm","Rp":"9100 ohm"})",
+       "SOLVED 0.012993 V: " + solved({{"Vout_Vos", 0.011},
+                                       {"Vout_bias", 0.001993},
+                                       {"Vout_total", 0.012993},
+                                       {"Rp_optimal", 9090.90909091}})},
+      {offset, R"({"Vos":"2 mV","IB":"100 nA","Ios":"10 nA","Rf":"100000 ohm","R1":"10000 ohm","Rp":"-1 ohm"})",
+       "INVALID_INPUT: Op-amp output offset from input offset voltage and bias currents: Rp must be zero or "
+       "positive."},
+      {schmitt, R"({"Rf":"90000 ohm","R1":"10000 ohm","VsatH":"12 V","VsatL":"-12 V","Vref":"0 V"})",
+       "SOLVED 2.4 V: " + solved({{"V_TH", 1.2}, {"V_TL", -1.2}, {"hysteresis", 2.4}, {"center", 0.0}})},
+      {schmitt, R"({"Rf":"100000 ohm","R1":"22000 ohm","VsatH":"4.8 V","VsatL":"0.1 V","Vref":"2.5 V"})",
+       "SOLVED 0.847540983607 V: " + solved({{"V_TH", 2.91475409836},
+                                             {"V_TL", 2.06721311475},
+                                             {"hysteresis", 0.847540983607},
+                                             {"center", 2.49098360656}})},
+      {schmitt, R"({"Rf":"90000 ohm","R1":"10000 ohm","VsatH":"12 V","VsatL":"12 V","Vref":"0 V"})",
+       "INVALID_INPUT: Inverting Schmitt trigger thresholds: VsatH must exceed VsatL."},
+      {schmitt, R"({"Rf":"0 ohm","R1":"10000 ohm","VsatH":"-12 V","VsatL":"12 V","Vref":"0 V"})",
+       "INVALID_INPUT: Inverting Schmitt trigger thresholds: Rf and R1 must be a positive number."},
   });
 }
 

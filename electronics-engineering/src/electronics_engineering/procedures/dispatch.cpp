@@ -87,11 +87,8 @@ std::span<const Entry> not_built_procedures() {
       not_built("elx_setup_hold_timing", {"T", "tcq", "tpd", "tsu", "tskew", "tccq", "tcd", "th"}),
       not_built("elx_source_follower", {"gm", "ro", "RS", "RL", "RG", "Rsig"}),
       // Op-amps
-      not_built("elx_opamp_dc_offset", {"Vos", "IB", "Ios", "Rf", "R1", "Rp"}),
       not_built("elx_opamp_differentiator", {"R", "C", "A", "f"}),
       not_built("elx_opamp_integrator", {"R", "C", "Vin", "t", optional_float("V0", 0.0)}),
-      not_built("elx_schmitt_trigger", {"Rf", "R1", "VsatH", "VsatL", "Vref"}),
-      not_built("elx_slew_rate_limit", {"SR", "Vp", "f"}),
       // Active filters and oscillators
       not_built("elx_555_astable", {"RA", "RB", "C"}),
       not_built("elx_555_monostable", {"R", "C"}),

@@ -6,6 +6,8 @@
 //                                     elx_inverting_amplifier_finite_gain
 //   Amplifiers of several inputs      elx_summing_amplifier, elx_difference_amplifier,
 //                                     elx_instrumentation_amplifier
+//   Large-signal and DC limits        elx_slew_rate_limit, elx_opamp_dc_offset,
+//                                     elx_schmitt_trigger
 //
 // Every op-amp here is ideal unless its capability says otherwise: the inputs draw no
 // current and the output is not saturated.
@@ -152,6 +154,65 @@ V elx_instrumentation_amplifier(V R1, V RG, V R2, V R3, V V1, V V2) {
   return clean_result(dict({{"G", G}, {"G_stage1", G_stage1}, {"Vout", Vout}}));
 }
 
+// ---------------------------------------------------------------------------------
+// Large-signal and DC limits
+
+// A sine of amplitude Vp at f needs the slope 2 pi f Vp; 2 pi is read afresh for each
+// product, on its left. A slew rate equal to that slope still follows the sine.
+V elx_slew_rate_limit(V SR, V Vp, V f) {
+  check_positive("SR, Vp and f", {SR, Vp, f});
+  V slope_needed = (two_pi() * f) * Vp;
+  V f_max = SR / (two_pi() * Vp);
+  V Vp_max = SR / (two_pi() * f);
+  V limited;
+  if (SR < slope_needed)
+    limited = "slew-limited";
+  else
+    limited = "not slew-limited";
+  return clean_result(dict({
+      {"f_max", f_max},
+      {"Vp_max", Vp_max},
+      {"slope_needed", slope_needed},
+      {"limited", limited},
+  }));
+}
+
+// The signal input is grounded. Ios is the inverting input's bias current minus the
+// non-inverting one's; Vos and the current into the + input through Rp both see the
+// noise gain, the current into the - input flows through Rf alone. Rp = 0 stands for
+// no compensating resistor.
+V elx_opamp_dc_offset(V Vos, V IB, V Ios, V Rf, V R1, V Rp) {
+  check_finite({Vos, IB, Ios});
+  check_positive("Rf and R1", {Rf, R1});
+  check_nonnegative("Rp", {Rp});
+  V G = 1.0 + (Rf / R1);
+  V IB_minus = IB + (Ios / 2.0);
+  V IB_plus = IB - (Ios / 2.0);
+  V Vout_Vos = Vos * G;
+  V Vout_bias = (IB_minus * Rf) - ((IB_plus * Rp) * G);
+  V Vout_total = Vout_Vos + Vout_bias;
+  return clean_result(dict({
+      {"Vout_Vos", Vout_Vos},
+      {"Vout_bias", Vout_bias},
+      {"Vout_total", Vout_total},
+      {"Rp_optimal", parallel({R1, Rf})},
+  }));
+}
+
+// The + input divides between the saturated output (through Rf) and Vref (through R1).
+// Each threshold forms its own products, and the hysteresis is the difference of the
+// two unrounded thresholds.
+V elx_schmitt_trigger(V Rf, V R1, V VsatH, V VsatL, V Vref) {
+  check_positive("Rf and R1", {Rf, R1});
+  check_finite({VsatH, VsatL, Vref});
+  require(VsatL < VsatH, "VsatH must exceed VsatL");
+  V V_TH = ((VsatH * R1) + (Vref * Rf)) / (R1 + Rf);
+  V V_TL = ((VsatL * R1) + (Vref * Rf)) / (R1 + Rf);
+  V hysteresis = V_TH - V_TL;
+  V center = (V_TH + V_TL) / 2.0;
+  return clean_result(dict({{"V_TH", V_TH}, {"V_TL", V_TL}, {"hysteresis", hysteresis}, {"center", center}}));
+}
+
 }  // namespace
 
 // The capabilities of this topic: each body with its inputs, named in the order of its
@@ -167,6 +228,9 @@ std::span<const Entry> op_amp_procedures() {
       PROCEDURE(elx_summing_amplifier, {"V", "R", "Rf"}),
       PROCEDURE(elx_difference_amplifier, {"R1", "R2", "R3", "R4", "V1", "V2"}),
       PROCEDURE(elx_instrumentation_amplifier, {"R1", "RG", "R2", "R3", "V1", "V2"}),
+      PROCEDURE(elx_slew_rate_limit, {"SR", "Vp", "f"}),
+      PROCEDURE(elx_opamp_dc_offset, {"Vos", "IB", "Ios", "Rf", "R1", "Rp"}),
+      PROCEDURE(elx_schmitt_trigger, {"Rf", "R1", "VsatH", "VsatL", "Vref"}),
   };
   return table;
 }
