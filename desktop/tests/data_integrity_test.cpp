@@ -68,6 +68,10 @@ constexpr Expected expected_capabilities[] = {
     {"elx_slew_rate_limit", "SSNU"},
     {"elx_opamp_dc_offset", "SSNU"},
     {"elx_schmitt_trigger", "SSNU"},
+    {"elx_opamp_integrator", "SSNU"},
+    {"elx_opamp_differentiator", "SSNU"},
+    {"elx_rc_delay_rise_time", "SSNU"},
+    {"elx_elmore_delay", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

@@ -397,4 +397,80 @@ TEST(OpAmpProcedures, LargeSignalAndDcLimitsAnswer) {
   });
 }
 
+// ---------------------------------------------------------------------------------
+// Integrator and differentiator
+
+constexpr const char* integrator = "elx_opamp_integrator";
+constexpr const char* differentiator = "elx_opamp_differentiator";
+
+Inputs integrator_inputs(double R, double C, double Vin, double t) {
+  return {{"R", Flt(R)}, {"C", Flt(C)}, {"Vin", Flt(Vin)}, {"t", Flt(t)}};
+}
+Inputs integrator_inputs(double R, double C, double Vin, double t, double V0) {
+  Inputs inputs = integrator_inputs(R, C, Vin, t);
+  inputs.emplace_back("V0", Flt(V0));
+  return inputs;
+}
+Inputs differentiator_inputs(double R, double C, double A, double f) {
+  return {{"R", Flt(R)}, {"C", Flt(C)}, {"A", Flt(A)}, {"f", Flt(f)}};
+}
+
+TEST(OpAmpProcedures, IntegratorAndDifferentiator) {
+  const std::string worked_integrator = solved({{"Vout", -0.1}, {"slope", -50.0}, {"f_unity", 15.9154943092}});
+  const std::string integrator_positive = refused("R, C and t must be a positive number");
+  const std::string differentiator_positive = refused("R, C, A and f must be a positive number");
+  expect_cases({
+      // Without V0 the output starts from 0.0, as with V0 given as 0.
+      {integrator, integrator_inputs(10000, 1e-06, 0.5, 0.002), worked_integrator},
+      {integrator, integrator_inputs(10000, 1e-06, 0.5, 0.002, 0), worked_integrator},
+      {integrator, integrator_inputs(100000, 1e-07, -1, 0.005, -2),
+       solved({{"Vout", -1.5}, {"slope", 100.0}, {"f_unity", 15.9154943092}})},
+      // The negated zero input gives the slope -0.0, reported as 0.0.
+      {integrator, integrator_inputs(10000, 1e-06, 0, 0.002, 1.5),
+       solved({{"Vout", 1.5}, {"slope", 0.0}, {"f_unity", 15.9154943092}})},
+      {integrator, integrator_inputs(10000, 1e-06, 0.5, 0), integrator_positive},
+      {integrator, integrator_inputs(10000, 1e-06, 0.5, 0.002, nan), refused(not_finite)},
+      // R C underflows to zero and the ramp's division fails.
+      {integrator, integrator_inputs(1e-200, 1e-200, 0.5, 0.002), "failed"},
+      {differentiator, differentiator_inputs(10000, 1e-08, 1, 1000),
+       solved({{"gain", 0.628318530718}, {"Vout_peak", 0.628318530718}, {"gain_dB", -4.03640263284}})},
+      {differentiator, differentiator_inputs(100000, 1e-09, 0.5, 500),
+       solved({{"gain", 0.314159265359}, {"Vout_peak", 0.157079632679}, {"gain_dB", -10.0570025461}})},
+      {differentiator, differentiator_inputs(10000, 1e-08, 1, 1591.5494309189535),
+       solved({{"gain", 1.0}, {"Vout_peak", 1.0}, {"gain_dB", 0.0}})},
+      {differentiator, differentiator_inputs(10000, 1e-08, 0, 1000), differentiator_positive},
+      {differentiator, differentiator_inputs(10000, 1e-08, inf, 1000), differentiator_positive},
+      {differentiator, differentiator_inputs(10000, 1e-08, 1, 0), differentiator_positive},
+      // The gain underflows to zero: its logarithm is refused, not failed.
+      {differentiator, differentiator_inputs(1e-200, 1e-200, 1, 1), refused("math domain error")},
+  });
+}
+
+TEST(OpAmpProcedures, IntegratorAndDifferentiatorAnswer) {
+  const std::string worked_integrator =
+      "SOLVED -0.1 V: " + solved({{"Vout", -0.1}, {"slope", -50.0}, {"f_unity", 15.9154943092}});
+  expect_answer_lines({
+      {integrator, R"({"R":"10000 ohm","C":"1 uF","Vin":"0.5 V","t":"2 ms"})", worked_integrator},
+      {integrator, R"({"R":"10000 ohm","C":"1 uF","Vin":"0.5 V","t":"2 ms","V0":"0 V"})", worked_integrator},
+      {integrator, R"({"R":"100000 ohm","C":"0.1 uF","Vin":"-1 V","t":"5 ms","V0":"-2 V"})",
+       "SOLVED -1.5 V: " + solved({{"Vout", -1.5}, {"slope", 100.0}, {"f_unity", 15.9154943092}})},
+      {integrator, R"({"R":"10000 ohm","C":"1 uF","Vin":"0 V","t":"2 ms","V0":"1.5 V"})",
+       "SOLVED 1.5 V: " + solved({{"Vout", 1.5}, {"slope", 0.0}, {"f_unity", 15.9154943092}})},
+      {integrator, R"({"R":"10000 ohm","C":"1 uF","Vin":"0.5 V","t":"0 ms"})",
+       "INVALID_INPUT: Op-amp integrator: output ramp and unity-gain frequency: R, C and t must be a positive "
+       "number."},
+      {integrator, R"({"R":"1e-200 ohm","C":"1e-200 F","Vin":"0.5 V","t":"2 ms"})", internal_error_line},
+      {differentiator, R"({"R":"10000 ohm","C":"10 nF","A":"1 V","f":"1000 Hz"})",
+       "SOLVED 0.628318530718 V: " +
+           solved({{"gain", 0.628318530718}, {"Vout_peak", 0.628318530718}, {"gain_dB", -4.03640263284}})},
+      {differentiator, R"({"R":"100000 ohm","C":"1 nF","A":"0.5 V","f":"500 Hz"})",
+       "SOLVED 0.157079632679 V: " +
+           solved({{"gain", 0.314159265359}, {"Vout_peak", 0.157079632679}, {"gain_dB", -10.0570025461}})},
+      {differentiator, R"({"R":"10000 ohm","C":"10 nF","A":"0 V","f":"1000 Hz"})",
+       "INVALID_INPUT: Op-amp differentiator: gain and output amplitude: R, C, A and f must be a positive number."},
+      {differentiator, R"({"R":"1e-200 ohm","C":"1e-200 F","A":"1 V","f":"1 Hz"})",
+       "INVALID_INPUT: Op-amp differentiator: gain and output amplitude: math domain error."},
+  });
+}
+
 }  // namespace

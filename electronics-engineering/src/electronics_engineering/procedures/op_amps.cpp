@@ -8,6 +8,7 @@
 //                                     elx_instrumentation_amplifier
 //   Large-signal and DC limits        elx_slew_rate_limit, elx_opamp_dc_offset,
 //                                     elx_schmitt_trigger
+//   Integrator and differentiator     elx_opamp_integrator, elx_opamp_differentiator
 //
 // Every op-amp here is ideal unless its capability says otherwise: the inputs draw no
 // current and the output is not saturated.
@@ -213,6 +214,30 @@ V elx_schmitt_trigger(V Rf, V R1, V VsatH, V VsatL, V Vref) {
   return clean_result(dict({{"V_TH", V_TH}, {"V_TL", V_TL}, {"hysteresis", hysteresis}, {"center", center}}));
 }
 
+// ---------------------------------------------------------------------------------
+// Integrator and differentiator
+
+// A constant input ramps the output from V0 at -Vin/(R C). The unity-gain frequency
+// forms its own product 2 pi R C. Only an R C that underflows to zero fails the ramp's
+// division.
+V elx_opamp_integrator(V R, V C, V Vin, V t, V V0) {
+  check_positive("R, C and t", {R, C, t});
+  check_finite({Vin, V0});
+  V slope = (-Vin) / (R * C);
+  V Vout = V0 + (slope * t);
+  V f_unity = 1.0 / ((two_pi() * R) * C);
+  return clean_result(dict({{"Vout", Vout}, {"slope", slope}, {"f_unity", f_unity}}));
+}
+
+// |H| = 2 pi f R C. A gain that underflows to zero has no decibel value: the logarithm
+// refuses it ("math domain error").
+V elx_opamp_differentiator(V R, V C, V A, V f) {
+  check_positive("R, C, A and f", {R, C, A, f});
+  V gain = ((two_pi() * f) * R) * C;
+  V Vout_peak = gain * A;
+  return clean_result(dict({{"gain", gain}, {"Vout_peak", Vout_peak}, {"gain_dB", db(gain)}}));
+}
+
 }  // namespace
 
 // The capabilities of this topic: each body with its inputs, named in the order of its
@@ -231,6 +256,8 @@ std::span<const Entry> op_amp_procedures() {
       PROCEDURE(elx_slew_rate_limit, {"SR", "Vp", "f"}),
       PROCEDURE(elx_opamp_dc_offset, {"Vos", "IB", "Ios", "Rf", "R1", "Rp"}),
       PROCEDURE(elx_schmitt_trigger, {"Rf", "R1", "VsatH", "VsatL", "Vref"}),
+      PROCEDURE(elx_opamp_integrator, {"R", "C", "Vin", "t", optional_float("V0", 0.0)}),
+      PROCEDURE(elx_opamp_differentiator, {"R", "C", "A", "f"}),
   };
   return table;
 }

@@ -100,6 +100,7 @@ std::span<const Entry> diodes_procedures();
 std::span<const Entry> op_amp_procedures();
 std::span<const Entry> power_supply_procedures();
 std::span<const Entry> semiconductor_procedures();
+std::span<const Entry> timing_procedures();
 
 // The topic tables; together they hold one entry for each of the model's 92 capabilities.
 std::span<const TopicTable> dispatch_topics();
