@@ -1,9 +1,9 @@
-// The embedded data of the Diodes, Semiconductors and Power supplies capabilities: their
-// documented question forms in the model data, the member order of their records, the
-// formula trees of their catalogue records, and their worked examples, which must solve.
+// The embedded data of the built capabilities: their documented question forms in the
+// model data, the member order of their records, the formula trees of their catalogue
+// records, and their worked examples, which must solve.
 //
-// The list below names the capabilities of the three topics with the outcomes of their
-// question lists, in order; the model data must hold them all.
+// The list below names the built capabilities with the outcomes of their question lists,
+// in order; the model data must hold them all.
 
 #include <gtest/gtest.h>
 
