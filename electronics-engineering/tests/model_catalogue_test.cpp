@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "electronics_engineering/lib.hpp"
@@ -36,6 +37,35 @@ TEST(ModelCatalogue, EmbeddedTextCoversTheModelData) {
   EXPECT_EQ(listed, member_names(*root.find("caps")));
   for (const pack::Procedure& procedure : electronics_engineering::model().procedures)
     EXPECT_NE(root.find("caps")->find(procedure.key), nullptr) << procedure.key;
+}
+
+// The keys that the catalogue lists under a topic, in its order.
+std::vector<std::string> topic_keys(std::string_view name) {
+  const json::Value root = json::parse(electronics_engineering::model_catalogue_text()).value();
+  std::vector<std::string> keys;
+  for (const json::Value& topic : root.find("topics")->as_array())
+    if (topic.find("name")->as_string() == name)
+      for (const json::Value& key : topic.find("caps")->as_array()) keys.push_back(key.as_string());
+  return keys;
+}
+
+// A complete topic lists every one of its capabilities, in ascending order of the keys.
+TEST(ModelCatalogue, OpAmpsTopicIsComplete) {
+  EXPECT_EQ(topic_keys("Op-amps"),
+            (std::vector<std::string>{
+                "elx_closed_loop_bandwidth", "elx_difference_amplifier", "elx_instrumentation_amplifier",
+                "elx_inverting_amplifier", "elx_inverting_amplifier_finite_gain", "elx_negative_feedback",
+                "elx_noninverting_amplifier", "elx_opamp_dc_offset", "elx_opamp_differentiator",
+                "elx_opamp_integrator", "elx_schmitt_trigger", "elx_slew_rate_limit", "elx_summing_amplifier",
+                "elx_two_pole_phase_margin"}));
+}
+
+// Waits for the flip-flop timing, synchronizer and CMOS dynamic-power capabilities, which
+// the Timing topic also lists.
+TEST(ModelCatalogue, DISABLED_TimingTopicIsComplete) {
+  EXPECT_EQ(topic_keys("Timing"),
+            (std::vector<std::string>{"elx_cmos_dynamic_power", "elx_elmore_delay", "elx_metastability_mtbf",
+                                      "elx_rc_delay_rise_time", "elx_setup_hold_timing"}));
 }
 
 }  // namespace

@@ -98,8 +98,10 @@ consteval Entry not_built(std::string_view key, const InputSpec (&inputs)[N]) {
 using TopicTable = std::span<const Entry> (*)();
 std::span<const Entry> bjt_procedures();
 std::span<const Entry> diodes_procedures();
+std::span<const Entry> op_amp_procedures();
 std::span<const Entry> power_supply_procedures();
 std::span<const Entry> semiconductor_procedures();
+std::span<const Entry> timing_procedures();
 
 // The topic tables; together they hold one entry for each of the model's 92 capabilities.
 std::span<const TopicTable> dispatch_topics();
