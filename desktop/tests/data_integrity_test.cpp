@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -56,6 +56,9 @@ constexpr Expected expected_capabilities[] = {
     {"elx_adjustable_regulator_output", "SSNU"},
     {"elx_heat_sink_temperatures", "SSNUS"},
     {"elx_heat_sink_required", "SSNU"},
+    {"elx_mosfet_drain_current", "SSNU"},
+    {"elx_mosfet_divider_bias", "SSNU"},
+    {"elx_mosfet_body_effect", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {
@@ -99,12 +102,13 @@ std::vector<std::string> member_names(const json::Value& object) {
 // ---------------------------------------------------------------------------------
 // Questions as number tokens and the text between them
 
-// A number stands alone: not glued to a name ("R1"), an exponent ("cm^-3") or another
-// number.
+// A number stands alone: not glued to a name ("R1"), an exponent ("V^2", "cm^-3") or
+// another number. A number in a unit ("1/V") stands alone too.
 bool starts_number(std::string_view text, std::size_t at) {
   const bool after_word = at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_' ||
                                      text[at - 1] == '^' || text[at - 1] == '.');
   if (after_word) return false;
+  if (at > 1 && text[at - 1] == '-' && text[at - 2] == '^') return false;
   if (std::isdigit(static_cast<unsigned char>(text[at]))) return true;
   return text[at] == '-' && at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1]));
 }
@@ -157,14 +161,33 @@ std::string name_before(const std::string& text) {
   return text.substr(start, end - start);
 }
 
-// An input's value as a number: a JSON number, or the number that starts its text.
-std::optional<double> number_of(const json::Value& value) {
-  if (value.is_number()) return value.to_double();
-  if (!value.is_string()) return std::nullopt;
-  const std::string& text = value.as_string();
-  const Tokens tokens = tokenize(text);
-  if (tokens.numbers.empty() || !tokens.texts[0].empty()) return std::nullopt;
-  return std::stod(tokens.numbers[0]);
+// The input that the number at `at` belongs to: the one named before the nearest " = "
+// on its left, so that a number in a unit ("lam = 0.02 1/V") belongs to its input.
+std::string owner_of(const Tokens& tokens, std::size_t at) {
+  for (std::size_t k = at + 1; k-- > 0;) {
+    const std::string& text = tokens.texts[k];
+    const std::size_t marker = text.rfind(" = ");
+    if (marker != std::string::npos) return name_before(text.substr(0, marker + 3));
+  }
+  return "";
+}
+
+// The numbers of a question that belong to one input, in order.
+std::vector<double> numbers_of_input(const Tokens& tokens, const std::string& name) {
+  std::vector<double> numbers;
+  for (std::size_t k = 0; k < tokens.numbers.size(); ++k)
+    if (owner_of(tokens, k) == name) numbers.push_back(std::stod(tokens.numbers[k]));
+  return numbers;
+}
+
+// The numbers of an input's value: a JSON number, or the numbers of its text (a quantity
+// such as "0.5 V", or "0.02 1/V" with a number in its unit).
+std::vector<double> numbers_of(const json::Value& value) {
+  if (value.is_number()) return {value.to_double().value_or(std::numeric_limits<double>::quiet_NaN())};
+  std::vector<double> numbers;
+  if (value.is_string())
+    for (const std::string& number : tokenize(value.as_string()).numbers) numbers.push_back(std::stod(number));
+  return numbers;
 }
 
 const pack::ProcInput* find_input(const pack::Procedure& procedure, std::string_view name) {
@@ -185,7 +208,8 @@ std::vector<const json::Value*> forms_of_question(const std::string& q) {
 }
 
 // The inputs that a solved form names in its question, in the order the question names
-// them, without the choice inputs (which get no check).
+// them, without the choice inputs (which get no check); an input once for each number of
+// its value, since a number in its unit ("0.02 1/V") has a check of its own.
 std::vector<std::string> checked_inputs_in_question_order(const pack::Procedure& procedure, const json::Value& form) {
   std::string q = " ";  // every name in the question follows a blank
   q += text_member(form, "q");
@@ -197,13 +221,14 @@ std::vector<std::string> checked_inputs_in_question_order(const pack::Procedure&
   }
   std::sort(positions.begin(), positions.end());
   std::vector<std::string> names;
-  for (const auto& [position, name] : positions) names.push_back(name);
+  for (const auto& [position, name] : positions)
+    names.insert(names.end(), numbers_of(*form.find("inputs")->find(name)).size(), name);
   return names;
 }
 
 // One check of a solved form: its question differs from the form's in one number only,
 // that number belongs to `changed`, and its inputs differ from the form's in that input
-// only, whose new value is the new number.
+// only, whose new value holds the numbers that the new question gives it.
 void expect_check(const json::Value& form, const json::Value& check, const std::string& changed) {
   const std::string where = text_member(check, "q");
   EXPECT_EQ(member_names(check), (std::vector<std::string>{"inputs", "q"})) << where;
@@ -215,7 +240,7 @@ void expect_check(const json::Value& form, const json::Value& check, const std::
     if (original.numbers[i] != modified.numbers[i]) differing.push_back(i);
   ASSERT_EQ(differing.size(), 1u) << where;
   const std::size_t at = differing[0];
-  EXPECT_EQ(name_before(original.texts[at]), changed) << where;
+  EXPECT_EQ(owner_of(original, at), changed) << where;
 
   const json::Value* inputs = check.find("inputs");
   ASSERT_TRUE(inputs != nullptr && inputs->is_object()) << where;
@@ -228,7 +253,7 @@ void expect_check(const json::Value& form, const json::Value& check, const std::
       continue;
     }
     EXPECT_FALSE(old_value != nullptr && *old_value == input.value) << where;
-    EXPECT_EQ(number_of(input.value), std::stod(modified.numbers[at])) << where;
+    EXPECT_EQ(numbers_of(input.value), numbers_of_input(modified, changed)) << where;
     EXPECT_EQ(input.value.is_number(), old_value != nullptr && old_value->is_number()) << where;
   }
 }

@@ -79,9 +79,6 @@ std::span<const Entry> not_built_procedures() {
       not_built("elx_common_source_amplifier", {"gm", "ro", "RD", "RL", "RS", "RG", "Rsig"}),
       not_built("elx_elmore_delay", {"R", "C"}),
       not_built("elx_metastability_mtbf", {"tr", "tau", "T0", "fclk", "fdata"}),
-      not_built("elx_mosfet_body_effect", {"Vt0", "gamma", "phi2F", "VSB"}),
-      not_built("elx_mosfet_divider_bias", {"VDD", "R1", "R2", "RD", "RS", "kn", "Vt"}),
-      not_built("elx_mosfet_drain_current", {"kn", "Vt", "VGS", "VDS", optional_float("lam", 0.0)}),
       not_built("elx_mosfet_gm_ro", {"kn", "ID", "lam", "Vt"}),
       not_built("elx_rc_delay_rise_time", {"R", "C"}),
       not_built("elx_setup_hold_timing", {"T", "tcq", "tpd", "tsu", "tskew", "tccq", "tcd", "th"}),
@@ -136,6 +133,7 @@ std::span<const Entry> not_built_procedures() {
 
 constexpr TopicTable topics[] = {
     &diodes_procedures,
+    &mosfet_procedures,
     &power_supply_procedures,
     &semiconductor_procedures,
     &not_built_procedures,
