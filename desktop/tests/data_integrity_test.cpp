@@ -59,6 +59,11 @@ constexpr Expected expected_capabilities[] = {
     {"elx_mosfet_drain_current", "SSNU"},
     {"elx_mosfet_divider_bias", "SSNU"},
     {"elx_mosfet_body_effect", "SSNU"},
+    {"elx_cmos_switching_threshold", "SSNU"},
+    {"elx_cmos_propagation_delay", "SSNU"},
+    {"elx_cmos_dynamic_power", "SSNU"},
+    {"elx_setup_hold_timing", "SSNU"},
+    {"elx_metastability_mtbf", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

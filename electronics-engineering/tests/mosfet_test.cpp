@@ -3,11 +3,8 @@
 // JSON entry, as one line each and byte for byte. Expected numbers are the 12-digit
 // values that the result cleaning reports, so they compare exactly.
 
-#include <initializer_list>
 #include <limits>
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include "support/domain_test.hpp"
 
@@ -41,10 +38,8 @@ const char* const triode_bias =
 const char* const gate_off = "the gate voltage is below the threshold: the transistor is off";
 
 // The outputs shared by the dispatcher's cases and the answers.
-const std::string saturated_example =
-    solved({{"region", "saturation"}, {"ID", 0.004}, {"VOV", 2.0}, {"VDS_sat", 2.0}});
-const std::string triode_second =
-    solved({{"region", "triode"}, {"ID", 0.000525}, {"VOV", 1.3}, {"VDS_sat", 1.3}});
+const std::string saturated_example = solved({{"region", "saturation"}, {"ID", 0.004}, {"VOV", 2.0}, {"VDS_sat", 2.0}});
+const std::string triode_second = solved({{"region", "triode"}, {"ID", 0.000525}, {"VOV", 1.3}, {"VDS_sat", 1.3}});
 const std::string divider_example = solved({{"VG", 5.0},
                                             {"VGS", 2.9364916731},
                                             {"VOV", 1.4364916731},
@@ -65,13 +60,15 @@ TEST(MosfetProcedures, DrainCurrentByRegion) {
       {drain, with_lam(drain_inputs(0.001, 0.7, 2, 0.5), 0.02), triode_second},
       {drain, with_lam(drain_inputs(0.001, 0.7, 2, 0.5), 0.127), triode_second},
       // The boundaries: VOV = 0 is cutoff, VDS = VOV saturation, VDS = 0 triode.
-      {drain, drain_inputs(0.002, 1, 1, 5), solved({{"region", "cutoff"}, {"ID", 0.0}, {"VOV", 0.0}, {"VDS_sat", 0.0}})},
+      {drain, drain_inputs(0.002, 1, 1, 5),
+       solved({{"region", "cutoff"}, {"ID", 0.0}, {"VOV", 0.0}, {"VDS_sat", 0.0}})},
       {drain, drain_inputs(0.002, 1, 0.5, 5),
        solved({{"region", "cutoff"}, {"ID", 0.0}, {"VOV", -0.5}, {"VDS_sat", 0.0}})},
       {drain, drain_inputs(0.002, 1, -2, 5),
        solved({{"region", "cutoff"}, {"ID", 0.0}, {"VOV", -3.0}, {"VDS_sat", 0.0}})},
       {drain, drain_inputs(0.002, 1, 3, 2), saturated_example},
-      {drain, drain_inputs(0.002, 1, 3, 0), solved({{"region", "triode"}, {"ID", 0.0}, {"VOV", 2.0}, {"VDS_sat", 2.0}})},
+      {drain, drain_inputs(0.002, 1, 3, 0),
+       solved({{"region", "triode"}, {"ID", 0.0}, {"VOV", 2.0}, {"VDS_sat", 2.0}})},
       {drain, drain_inputs(0, 1, 3, 5), refused("kn and Vt must be a positive number")},
       {drain, drain_inputs(0.002, 0, 3, 5), refused("kn and Vt must be a positive number")},
       {drain, drain_inputs(0.002, 1, inf, 5), refused("every input must be a finite number")},
@@ -116,97 +113,72 @@ TEST(MosfetProcedures, BodyEffectThreshold) {
 // ---------------------------------------------------------------------------------
 // Answers through the engine's JSON entry
 
-// The answer to a request of the key with these inputs (texts as the desktop sends them)
-// as one line: a solved answer as "value=" with its value, then its outputs as solved()
-// writes them; any other answer as its outcome and message.
-std::string answer_line(std::string_view key, std::initializer_list<std::pair<const char*, const char*>> inputs) {
-  json::Object given;
-  for (const auto& [name, value] : inputs) given.append(name, json::Value(value));
-  const json::Value request(json::Object{{"key", json::Value(key)}, {"inputs", json::Value(std::move(given))}});
-  const json::Value answer =
-      json::parse(engine::solve_json(electronics_engineering::model(), json::write(request))).value();
-  const std::string outcome = answer.find("outcome")->as_string();
-  if (outcome != "SOLVED") return outcome + ": " + answer.find("message")->as_string();
-  std::string line = "value=" + json::write(*answer.find("value"));
-  for (const json::Value& output : answer.find("values")->as_array())
-    line += " " + output.as_array()[0].as_string() + "=" + json::write(output.as_array()[1]);
-  return line;
-}
-
-std::string answered(double value, const std::string& outputs) {
-  return "value=" + json::write(json::Value::number(value)) + " " + outputs;
-}
-
 TEST(MosfetAnswers, ValuesAndMessages) {
   const std::string drain_name = "INVALID_INPUT: MOSFET drain current (cutoff, triode, saturation): ";
   const std::string divider_name = "INVALID_INPUT: MOSFET voltage-divider bias with source resistor: Q-point: ";
   const std::string body_name = "INVALID_INPUT: MOSFET threshold voltage with body effect: ";
-  const struct {
-    std::string line;
-    std::string expected;
-  } cases[] = {
-      {answer_line(drain, {{"kn", "2 mA/V^2"}, {"Vt", "1 V"}, {"VGS", "3 V"}, {"VDS", "5 V"}}),
+  expect_answer_lines({
+      {request(drain, {{"kn", "2 mA/V^2"}, {"Vt", "1 V"}, {"VGS", "3 V"}, {"VDS", "5 V"}}),
        answered(0.004, saturated_example)},
-      {answer_line(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "1"}, {"VDS", "5"}}),
+      {request(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "1"}, {"VDS", "5"}}),
        answered(0.0, solved({{"region", "cutoff"}, {"ID", 0.0}, {"VOV", 0.0}, {"VDS_sat", 0.0}}))},
-      {answer_line(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "0.5"}, {"VDS", "5"}}),
+      {request(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "0.5"}, {"VDS", "5"}}),
        answered(0.0, solved({{"region", "cutoff"}, {"ID", 0.0}, {"VOV", -0.5}, {"VDS_sat", 0.0}}))},
-      {answer_line(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "3"}, {"VDS", "2"}}), answered(0.004, saturated_example)},
-      {answer_line(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "3"}, {"VDS", "0"}}),
+      {request(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "3"}, {"VDS", "2"}}), answered(0.004, saturated_example)},
+      {request(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "3"}, {"VDS", "0"}}),
        answered(0.0, solved({{"region", "triode"}, {"ID", 0.0}, {"VOV", 2.0}, {"VDS_sat", 2.0}}))},
-      {answer_line(drain, {{"kn", "1 mA/V^2"}, {"Vt", "0.7 V"}, {"VGS", "2 V"}, {"VDS", "0.5 V"}, {"lam", "0.127 1/V"}}),
+      {request(drain, {{"kn", "1 mA/V^2"}, {"Vt", "0.7 V"}, {"VGS", "2 V"}, {"VDS", "0.5 V"}, {"lam", "0.127 1/V"}}),
        answered(0.000525, triode_second)},
-      {answer_line(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "3"}, {"VDS", "-1"}}),
+      {request(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "3"}, {"VDS", "-1"}}),
        drain_name + "VDS and lambda must be zero or positive."},
-      {answer_line(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "-2"}, {"VDS", "5"}}),
+      {request(drain, {{"kn", "0.002"}, {"Vt", "1"}, {"VGS", "-2"}, {"VDS", "5"}}),
        answered(0.0, solved({{"region", "cutoff"}, {"ID", 0.0}, {"VOV", -3.0}, {"VDS_sat", 0.0}}))},
-      {answer_line(drain, {{"Vt", "1 V"}, {"VGS", "3 V"}, {"VDS", "5 V"}}),
+      {request(drain, {{"Vt", "1 V"}, {"VGS", "3 V"}, {"VDS", "5 V"}}),
        "NEEDS_INPUT: elx_mosfet_drain_current needs kn (process transconductance times aspect ratio, mu Cox W/L). "
        "Example: solve('elx_mosfet_drain_current', kn='0.002 A/V^2', Vt='1 V', VGS='3 V', VDS='5 V')."},
-      {answer_line(divider, {{"VDD", "12 V"},
-                             {"R1", "680000 ohm"},
-                             {"R2", "320000 ohm"},
-                             {"RD", "2200 ohm"},
-                             {"RS", "0 ohm"},
-                             {"kn", "1 mA/V^2"},
-                             {"Vt", "1 V"}}),
+      {request(divider, {{"VDD", "12 V"},
+                         {"R1", "680000 ohm"},
+                         {"R2", "320000 ohm"},
+                         {"RD", "2200 ohm"},
+                         {"RS", "0 ohm"},
+                         {"kn", "1 mA/V^2"},
+                         {"Vt", "1 V"}}),
        answered(0.0040328, divider_second)},
-      {answer_line(divider, {{"VDD", "12 V"},
-                             {"R1", "680000 ohm"},
-                             {"R2", "320000 ohm"},
-                             {"RD", "2200 ohm"},
-                             {"RS", "0 ohm"},
-                             {"kn", "2 mA/V^2"},
-                             {"Vt", "1 V"}}),
+      {request(divider, {{"VDD", "12 V"},
+                         {"R1", "680000 ohm"},
+                         {"R2", "320000 ohm"},
+                         {"RD", "2200 ohm"},
+                         {"RS", "0 ohm"},
+                         {"kn", "2 mA/V^2"},
+                         {"Vt", "1 V"}}),
        divider_name + triode_bias + "."},
-      {answer_line(divider, {{"VDD", "15"},
-                             {"R1", "1000000"},
-                             {"R2", "500000"},
-                             {"RD", "3300"},
-                             {"RS", "1000"},
-                             {"kn", "0.002"},
-                             {"Vt", "5 V"}}),
+      {request(divider, {{"VDD", "15"},
+                         {"R1", "1000000"},
+                         {"R2", "500000"},
+                         {"RD", "3300"},
+                         {"RS", "1000"},
+                         {"kn", "0.002"},
+                         {"Vt", "5 V"}}),
        divider_name + gate_off + "."},
-      {answer_line(divider, {{"VDD", "15"},
-                             {"R1", "1000000"},
-                             {"R2", "500000"},
-                             {"RD", "3300"},
-                             {"RS", "-1"},
-                             {"kn", "0.002"},
-                             {"Vt", "1.5"}}),
+      {request(divider, {{"VDD", "15"},
+                         {"R1", "1000000"},
+                         {"R2", "500000"},
+                         {"RD", "3300"},
+                         {"RS", "-1"},
+                         {"kn", "0.002"},
+                         {"Vt", "1.5"}}),
        divider_name + "RS must be zero or positive."},
-      {answer_line(body_effect, {{"Vt0", "0.7 V"}, {"gamma", "0.4"}, {"phi2F", "0.7 V"}, {"VSB", "3 V"}}),
+      {request(body_effect, {{"Vt0", "0.7 V"}, {"gamma", "0.4"}, {"phi2F", "0.7 V"}, {"VSB", "3 V"}}),
        answered(1.13475135185, solved({{"Vt", 1.13475135185}, {"dVt", 0.434751351853}}))},
-      {answer_line(body_effect, {{"Vt0", "0.5 V"}, {"gamma", "0.5"}, {"phi2F", "0.8 V"}, {"VSB", "1 V"}}),
+      {request(body_effect, {{"Vt0", "0.5 V"}, {"gamma", "0.5"}, {"phi2F", "0.8 V"}, {"VSB", "1 V"}}),
        answered(0.72360679775, solved({{"Vt", 0.72360679775}, {"dVt", 0.22360679775}}))},
-      {answer_line(body_effect, {{"Vt0", "0.7 V"}, {"gamma", "0.4"}, {"phi2F", "0.7 V"}, {"VSB", "0 V"}}),
+      {request(body_effect, {{"Vt0", "0.7 V"}, {"gamma", "0.4"}, {"phi2F", "0.7 V"}, {"VSB", "0 V"}}),
        answered(0.7, solved({{"Vt", 0.7}, {"dVt", 0.0}}))},
-      {answer_line(body_effect, {{"Vt0", "0.7 V"}, {"gamma", "0.4"}, {"phi2F", "0 V"}, {"VSB", "3 V"}}),
+      {request(body_effect, {{"Vt0", "0.7 V"}, {"gamma", "0.4"}, {"phi2F", "0 V"}, {"VSB", "3 V"}}),
        body_name + "Vt0 and 2 phi_F must be a positive number."},
-      {answer_line(body_effect, {{"Vt0", "0.7 V"}, {"gamma", "-0.1"}, {"phi2F", "0.7 V"}, {"VSB", "3 V"}}),
+      {request(body_effect, {{"Vt0", "0.7 V"}, {"gamma", "-0.1"}, {"phi2F", "0.7 V"}, {"VSB", "3 V"}}),
        body_name + "gamma and VSB must be zero or positive."},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.line, c.expected);
+  });
 }
 
 // The region is a JSON string among the numbers, and an answer without lam is the answer

@@ -7,10 +7,13 @@
 //     expected outcome as one line of text (expect_cases): the outputs written as the
 //     answer's JSON writes them ("R=150.0 P_R=0.06", exponents without leading zeros:
 //     "2.5e-6"), or built from numbers by solved(); a refusal as refused(message);
-//   - whole answers through the engine's JSON entry, byte for byte (expect_answers).
+//   - whole answers through the engine's JSON entry, byte for byte (expect_answers), or as
+//     one line of their outcome and values (expect_answer_lines);
+//   - the work that one run of a capability's body counts (body_work, expect_body_work).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -26,6 +29,7 @@
 #include "zelq/runtime/procargs.hpp"
 #include "zelq/runtime/text.hpp"
 #include "zelq/runtime/value.hpp"
+#include "zelq/runtime/work.hpp"
 #include "zelq/solve/engine.hpp"
 
 namespace domain_test {
@@ -127,6 +131,76 @@ struct AnswerCase {
 inline void expect_answers(const std::vector<AnswerCase>& cases) {
   for (const AnswerCase& c : cases)
     EXPECT_EQ(engine::solve_json(electronics_engineering::model(), c.request), c.answer) << c.request;
+}
+
+// ---------------------------------------------------------------------------------
+// Answers as lines, and the work of a body
+
+// A request for the capability with these inputs, each a text as the desktop sends it.
+inline std::string request(std::string_view key, std::initializer_list<std::pair<const char*, const char*>> inputs) {
+  json::Object given;
+  for (const auto& [name, value] : inputs) given.append(name, json::Value(value));
+  return json::write(json::Value(json::Object{{"key", json::Value(key)}, {"inputs", json::Value(std::move(given))}}));
+}
+
+// A number written as solved() writes it, whatever the digits of the answer's text.
+inline std::string number_line(const json::Value& value) {
+  return value.is_number() ? json::write(json::Value::number(*value.to_double())) : json::write(value);
+}
+
+// The answer to a request through the engine's JSON entry as one line: a solved answer
+// as "value=" with its value, then its values as solved() writes them; any other outcome
+// as the outcome and the message ("INVALID_INPUT: Name: message.").
+inline std::string answer_line(std::string_view request_text) {
+  const std::string text = engine::solve_json(electronics_engineering::model(), request_text);
+  const json::Value answer = json::parse(text).value();
+  const std::string outcome = answer.find("outcome")->as_string();
+  if (outcome != "SOLVED") return outcome + ": " + answer.find("message")->as_string();
+  std::string line = "value=" + number_line(*answer.find("value"));
+  for (const json::Value& entry : answer.find("values")->as_array())
+    line += " " + entry.as_array()[0].as_string() + "=" + number_line(entry.as_array()[1]);
+  return line;
+}
+
+// The line of a solved answer with this value and these values, a line of solved().
+inline std::string answered(double value, const std::string& values) {
+  return "value=" + json::write(json::Value::number(value)) + " " + values;
+}
+
+struct AnswerLineCase {
+  std::string request;
+  std::string expected;
+};
+
+inline void expect_answer_lines(const std::vector<AnswerLineCase>& cases) {
+  for (const AnswerLineCase& c : cases) EXPECT_EQ(answer_line(c.request), c.expected) << c.request;
+}
+
+// The work that one run of a capability's body counts on these inputs, without the
+// wrapper's second run; an optional input left out takes its default.
+inline std::uint64_t body_work(std::string_view key, const Inputs& inputs) {
+  const procedures::Entry* entry = procedures::find_entry(key);
+  if (entry == nullptr || !entry->built()) return 0;
+  std::vector<py::PyValue> values;
+  for (const procedures::InputSpec& spec : entry->inputs()) {
+    auto given =
+        std::find_if(inputs.begin(), inputs.end(), [&](const auto& input) { return spec.name == input.first; });
+    values.push_back(given != inputs.end() ? py::from_proc_arg(given->second) : spec.default_value());
+  }
+  const std::uint64_t before = py::work_counter;
+  (void)entry->body(values);
+  return py::work_counter - before;
+}
+
+struct WorkCase {
+  const char* key;
+  Inputs inputs;
+  std::uint64_t work;
+};
+
+inline void expect_body_work(const std::vector<WorkCase>& cases) {
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    EXPECT_EQ(body_work(cases[k].key, cases[k].inputs), cases[k].work) << "case " << k << " (" << cases[k].key << ")";
 }
 
 }  // namespace domain_test

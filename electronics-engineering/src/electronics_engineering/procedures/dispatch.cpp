@@ -73,15 +73,10 @@ std::span<const Entry> not_built_procedures() {
       not_built("elx_transition_frequency", {"gm", "beta", "Cpi", "Cmu"}),
       not_built("elx_wilson_current_mirror", {"Iref", "beta"}),
       // MOSFET, CMOS and timing
-      not_built("elx_cmos_dynamic_power", {"alpha", "C", "VDD", "f"}),
-      not_built("elx_cmos_propagation_delay", {"Rn", "Rp", "CL"}),
-      not_built("elx_cmos_switching_threshold", {"VDD", "Vtn", "Vtp", "kn", "kp"}),
       not_built("elx_common_source_amplifier", {"gm", "ro", "RD", "RL", "RS", "RG", "Rsig"}),
       not_built("elx_elmore_delay", {"R", "C"}),
-      not_built("elx_metastability_mtbf", {"tr", "tau", "T0", "fclk", "fdata"}),
       not_built("elx_mosfet_gm_ro", {"kn", "ID", "lam", "Vt"}),
       not_built("elx_rc_delay_rise_time", {"R", "C"}),
-      not_built("elx_setup_hold_timing", {"T", "tcq", "tpd", "tsu", "tskew", "tccq", "tcd", "th"}),
       not_built("elx_source_follower", {"gm", "ro", "RS", "RL", "RG", "Rsig"}),
       // Op-amps
       not_built("elx_closed_loop_bandwidth", {"GBW", "config", "Rf", "R1"}),
@@ -132,10 +127,12 @@ std::span<const Entry> not_built_procedures() {
 }
 
 constexpr TopicTable topics[] = {
+    &cmos_procedures,
     &diodes_procedures,
     &mosfet_procedures,
     &power_supply_procedures,
     &semiconductor_procedures,
+    &timing_procedures,
     &not_built_procedures,
 };
 

@@ -96,10 +96,12 @@ consteval Entry not_built(std::string_view key, const InputSpec (&inputs)[N]) {
 // A topic's table: its capabilities, each bound to its body. Each topic's source file
 // defines its own at its end.
 using TopicTable = std::span<const Entry> (*)();
+std::span<const Entry> cmos_procedures();
 std::span<const Entry> diodes_procedures();
 std::span<const Entry> mosfet_procedures();
 std::span<const Entry> power_supply_procedures();
 std::span<const Entry> semiconductor_procedures();
+std::span<const Entry> timing_procedures();
 
 // The topic tables; together they hold one entry for each of the model's 92 capabilities.
 std::span<const TopicTable> dispatch_topics();
