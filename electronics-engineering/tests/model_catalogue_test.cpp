@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "electronics_engineering/lib.hpp"
@@ -36,6 +37,30 @@ TEST(ModelCatalogue, EmbeddedTextCoversTheModelData) {
   EXPECT_EQ(listed, member_names(*root.find("caps")));
   for (const pack::Procedure& procedure : electronics_engineering::model().procedures)
     EXPECT_NE(root.find("caps")->find(procedure.key), nullptr) << procedure.key;
+}
+
+// The keys that the catalogue lists under a topic, in its order.
+std::vector<std::string> topic_keys(std::string_view name) {
+  const json::Value root = json::parse(electronics_engineering::model_catalogue_text()).value();
+  std::vector<std::string> keys;
+  for (const json::Value& topic : root.find("topics")->as_array())
+    if (topic.find("name")->as_string() == name)
+      for (const json::Value& key : topic.find("caps")->as_array()) keys.push_back(key.as_string());
+  return keys;
+}
+
+// A complete topic lists every one of its capabilities, in ascending order of the keys.
+TEST(ModelCatalogue, CompleteTopicsListTheirKeysInOrder) {
+  const struct {
+    const char* topic;
+    std::vector<std::string> keys;
+  } topics[] = {
+      {"CMOS", {"elx_cmos_propagation_delay", "elx_cmos_switching_threshold"}},
+      {"MOSFET",
+       {"elx_common_source_amplifier", "elx_mosfet_body_effect", "elx_mosfet_divider_bias", "elx_mosfet_drain_current",
+        "elx_mosfet_gm_ro", "elx_source_follower"}},
+  };
+  for (const auto& topic : topics) EXPECT_EQ(topic_keys(topic.topic), topic.keys) << topic.topic;
 }
 
 }  // namespace

@@ -73,11 +73,8 @@ std::span<const Entry> not_built_procedures() {
       not_built("elx_transition_frequency", {"gm", "beta", "Cpi", "Cmu"}),
       not_built("elx_wilson_current_mirror", {"Iref", "beta"}),
       // MOSFET, CMOS and timing
-      not_built("elx_common_source_amplifier", {"gm", "ro", "RD", "RL", "RS", "RG", "Rsig"}),
       not_built("elx_elmore_delay", {"R", "C"}),
-      not_built("elx_mosfet_gm_ro", {"kn", "ID", "lam", "Vt"}),
       not_built("elx_rc_delay_rise_time", {"R", "C"}),
-      not_built("elx_source_follower", {"gm", "ro", "RS", "RL", "RG", "Rsig"}),
       // Op-amps
       not_built("elx_closed_loop_bandwidth", {"GBW", "config", "Rf", "R1"}),
       not_built("elx_difference_amplifier", {"R1", "R2", "R3", "R4", "V1", "V2"}),

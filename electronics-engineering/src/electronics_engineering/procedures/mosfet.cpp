@@ -2,6 +2,8 @@
 //
 //   Square law and bias     elx_mosfet_drain_current, elx_mosfet_divider_bias,
 //                           elx_mosfet_body_effect
+//   Small-signal stages     elx_mosfet_gm_ro, elx_source_follower,
+//                           elx_common_source_amplifier
 //
 // Every transistor here is an enhancement NMOS device in the long-channel square law;
 // a PMOS device is computed with the magnitudes of its voltages.
@@ -74,6 +76,51 @@ V elx_mosfet_body_effect(V Vt0, V gamma, V phi2F, V VSB) {
   return clean_result(dict({{"Vt", Vt}, {"dVt", dVt}}));
 }
 
+// ---------------------------------------------------------------------------------
+// Small-signal stages
+
+// gm is formed from kn and ID rather than as 2 ID / VOV, which gives the same value
+// without the rounding of VOV. A lambda of zero is refused: ro would be infinite.
+V elx_mosfet_gm_ro(V kn, V ID, V lam, V Vt) {
+  check_positive("kn, ID, lambda and Vt", {kn, ID, lam, Vt});
+  V VOV = sqrt((2.0 * ID) / kn);
+  V gm = sqrt((2.0 * kn) * ID);
+  V r_o = 1.0 / (lam * ID);
+  return clean_result(dict({{"VOV", VOV}, {"VGS", Vt + VOV}, {"gm", gm}, {"r_o", r_o}, {"A0", gm * r_o}}));
+}
+
+// The source drives RS, RL and ro in parallel; looking back into the source, the
+// transistor adds 1/gm. The gate takes no current, so the input resistance is RG.
+V elx_source_follower(V gm, V ro, V RS, V RL, V RG, V Rsig) {
+  check_positive("gm, ro, RS, RL, RG and Rsig", {gm, ro, RS, RL, RG, Rsig});
+  V R = parallel({RS, RL, ro});
+  V Av = (gm * R) / (1.0 + (gm * R));
+  return clean_result(dict({
+      {"Av", Av},
+      {"Rin", RG},
+      {"Rout", parallel({RS, ro, 1.0 / gm})},
+      {"Gv", (Av * RG) / (RG + Rsig)},
+  }));
+}
+
+// Exact with ro: the unbypassed RS raises the resistance seen into the drain to
+// ro + RS (1 + gm ro). RS = 0 is the bypassed stage, where Av = -gm (ro || RD || RL).
+V elx_common_source_amplifier(V gm, V ro, V RD, V RL, V RS, V RG, V Rsig) {
+  check_positive("gm, ro, RD, RL, RG and Rsig", {gm, ro, RD, RL, RG, Rsig});
+  check_nonnegative("the unbypassed source resistance RS", {RS});
+  V RDp = parallel({RD, RL});
+  V N = ((-gm) * ro) * RDp;
+  V D = (RDp + ro) + (RS * (1.0 + (gm * ro)));
+  V Av = N / D;
+  V Rout = parallel({RD, ro + (RS * (1.0 + (gm * ro)))});
+  return clean_result(dict({
+      {"Av", Av},
+      {"Rin", RG},
+      {"Rout", Rout},
+      {"Gv", (Av * RG) / (RG + Rsig)},
+  }));
+}
+
 }  // namespace
 
 // The capabilities of this topic: each body with its inputs, named in the order of its
@@ -83,6 +130,9 @@ std::span<const Entry> mosfet_procedures() {
       PROCEDURE(elx_mosfet_drain_current, {"kn", "Vt", "VGS", "VDS", optional_float("lam", 0.0)}),
       PROCEDURE(elx_mosfet_divider_bias, {"VDD", "R1", "R2", "RD", "RS", "kn", "Vt"}),
       PROCEDURE(elx_mosfet_body_effect, {"Vt0", "gamma", "phi2F", "VSB"}),
+      PROCEDURE(elx_mosfet_gm_ro, {"kn", "ID", "lam", "Vt"}),
+      PROCEDURE(elx_source_follower, {"gm", "ro", "RS", "RL", "RG", "Rsig"}),
+      PROCEDURE(elx_common_source_amplifier, {"gm", "ro", "RD", "RL", "RS", "RG", "Rsig"}),
   };
   return table;
 }
