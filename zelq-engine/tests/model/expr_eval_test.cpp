@@ -263,13 +263,7 @@ TEST(Sign, DecidedFromTheStructure) {
       {"complex value", cplx(1, 1), std::nullopt},
       {"empty product", prod({}), 1},
   };
-  for (const Case& c : cases) {
-    const std::optional<double> s = expr::sign(c.node, {});
-    ASSERT_EQ(s.has_value(), c.sign.has_value()) << c.label;
-    if (s) {
-      EXPECT_EQ(*s, *c.sign) << c.label;
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(expr::sign(c.node, {}), c.sign) << c.label;
 }
 
 TEST(IsReliable, ByNodeForm) {

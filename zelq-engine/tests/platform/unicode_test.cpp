@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include "zelq/platform/unicode.hpp"
 
@@ -15,6 +16,15 @@ TEST(Unicode, RejectsMalformedUtf8) {
   const char* malformed[] = {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF", "a\x80"};
   for (const char* bytes : malformed) EXPECT_FALSE(uni::is_valid_utf8(bytes)) << bytes;
   EXPECT_TRUE(uni::is_valid_utf8(""));
+}
+
+// The hand-written list of white space is the Unicode White_Space property, character
+// for character.
+TEST(Unicode, WhiteSpaceIsTheWhiteSpaceProperty) {
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    const bool property = u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
+    ASSERT_EQ(uni::is_white_space(static_cast<char32_t>(c)), property) << "U+" << std::hex << c;
+  }
 }
 
 TEST(Unicode, Properties) {

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "zelq/runtime/mpf.hpp"
+#include "zelq/runtime/powmod.hpp"
+#include "zelq/sym/pysym.hpp"
 #include "support/test_values.hpp"
 
 namespace {
@@ -16,8 +18,6 @@ constexpr std::int64_t int_max = std::numeric_limits<std::int64_t>::max();
 
 PyError type_error(const char* op) { return PyError::type(std::string("unsupported operand for ") + op); }
 const PyError beyond_64_bits = PyError::unsupported("an integer beyond 64 bits");
-
-PyValue Mpf(const char* text) { return pympf::new_mpf(*pympf::float_from_text(text, 53)); }
 
 TEST(Arithmetic, Integers) {
   check_binary({
@@ -124,20 +124,25 @@ TEST(Arithmetic, Sequences) {
       {"set - set drops equal numbers of other kinds", py::sub, Set({Int(1), Int(2)}), Set({Flt(2.0)}), Set({Int(1)})},
       {"list - tuple", py::sub, List({Int(1)}), Tuple({}), type_error("-")},
       {"str - str", py::sub, Str("ab"), Str("a"), type_error("-")},
-      {"dict - dict", py::sub, py::new_dict({}), py::new_dict({}), type_error("-")},
+      {"dict - dict", py::sub, Dict({}), Dict({}), type_error("-")},
       {"None + 1", py::add, None(), Int(1), type_error("+")},
       {"list / 2", py::truediv, List({}), Int(2), type_error("/")},
   });
 }
 
 // The multi-precision handler answers before the number tower whenever an Mpf takes
-// part, except with a Complex, which the tower takes as a float.
+// part, except with a Complex, which the tower takes as a float; and before the
+// symbolic handler, whose own answer to an expression would differ.
 TEST(Arithmetic, MultiPrecisionHandlerComesFirst) {
+  const PyValue x = Expr(sym::SymExpr::symbol("x"));
   check_binary({
       {"mpf + int", py::add, Mpf("1.5"), Int(2), Flt(3.5)},
       {"fraction * mpf", py::mul, Frac(1, 3), Mpf("3"), Flt(1.0)},
       {"mpf / 0", py::truediv, Mpf("1.5"), Int(0), PyError::zero_division()},
       {"mpf + 1j", py::add, Mpf("1.5"), Cx(0, 1), Cx(1.5, 1)},
+      {"mpf + expr", py::add, Mpf("1.5"), x, PyError::type("unsupported operand type(s) for +")},
+      {"expr * mpf", py::mul, x, Mpf("1.5"), PyError::type("unsupported operand type(s) for *")},
+      {"expr ** mpf", py::pow, x, Mpf("2"), PyError::type("unsupported operand type(s) for **")},
   });
 }
 
@@ -153,11 +158,7 @@ TEST(Arithmetic, ConcatenationMakesNewValues) {
 }
 
 TEST(Arithmetic, UnaryMinus) {
-  struct Case {
-    PyValue operand;
-    Result<PyValue> expected;
-  };
-  const Case cases[] = {
+  check_unary(py::neg, "-", {
       {Bool(true), Int(-1)},
       {Bool(false), Int(0)},
       {Int(5), Int(-5)},
@@ -171,8 +172,7 @@ TEST(Arithmetic, UnaryMinus) {
       {Mpf("2.5"), Flt(-2.5)},
       {Str("a"), PyError::type("unsupported operand for unary -")},
       {List({}), PyError::type("unsupported operand for unary -")},
-  };
-  for (const Case& c : cases) EXPECT_TRUE(matches(py::neg(c.operand), c.expected)) << describe(c.operand);
+  });
 }
 
 }  // namespace

@@ -13,23 +13,6 @@ namespace {
 using namespace pytest;
 using py::Ordering;
 
-PyValue Mpf(const char* text) { return pympf::new_mpf(*pympf::float_from_text(text, 53)); }
-
-template <class T>
-std::string describe_result(const Result<T>& result) {
-  if (!result.ok()) return "error " + result.error().debug();
-  return std::to_string(static_cast<int>(result.value()));
-}
-
-template <class T>
-::testing::AssertionResult same_result(const Result<T>& actual, const Result<T>& expected) {
-  bool same = actual.ok() == expected.ok() &&
-              (actual.ok() ? actual.value() == expected.value() : actual.error() == expected.error());
-  if (same) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << describe_result(actual) << ", expected "
-                                       << describe_result(expected);
-}
-
 const PyError nan_error = PyError::unsupported("nan");
 const PyError not_supported = PyError::type("'<' not supported");
 const PyError no_rational = PyError::type("unsupported operand for <");
@@ -169,9 +152,9 @@ TEST(Sort, StableAtEveryLength) {
     std::vector<PyValue> expected;
     for (std::size_t i : order) expected.push_back(items[i]);
 
-    PyValue list = py::new_list(items);
+    PyValue list = List(items);
     ASSERT_TRUE(py::sort(list).ok());
-    EXPECT_TRUE(matches(list, py::new_list(expected))) << length << " items";
+    EXPECT_TRUE(matches(list, List(expected))) << length << " items";
   }
 }
 
@@ -179,9 +162,9 @@ TEST(Sort, LongListWithOneBadItemIsUnchanged) {
   std::vector<PyValue> items;
   for (int i = 40; i > 0; --i) items.push_back(Int(i));
   items[17] = Str("x");
-  PyValue list = py::new_list(items);
+  PyValue list = List(items);
   EXPECT_TRUE(matches(py::sort(list), not_supported));
-  EXPECT_TRUE(matches(list, py::new_list(items)));
+  EXPECT_TRUE(matches(list, List(items)));
 }
 
 TEST(Sets, RepeatsRemovedFirstKept) {
@@ -195,7 +178,7 @@ TEST(Sets, RepeatsRemovedFirstKept) {
       {{}, {}},
   };
   for (const Case& c : cases)
-    EXPECT_TRUE(matches(py::new_list(py::dedup_values(c.items)), py::new_list(c.expected)));
+    EXPECT_TRUE(matches(List(py::dedup_values(c.items)), List(c.expected)));
 }
 
 }  // namespace

@@ -16,84 +16,58 @@
 
 namespace {
 
-using pytest::power;
+using namespace pytest;
 
-using py::PyError;
-using py::PyValue;
-using pytest::expect_same;
-
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
 
-PyValue big(const mpz_class& n) { return py::from_bigint(n); }
-PyValue fraction(long numerator, long denominator) {
-  return py::new_fraction(py::Rational::from_parts(numerator, denominator));
-}
-PyValue real(double x) { return PyValue::from_float(x); }
-PyValue integer(std::int64_t n) { return PyValue::integer(n); }
-PyValue text(const std::string& s) { return py::new_str(s); }
-
-struct Case {
-  PyValue argument;
-  py::Result<PyValue> expected;
-};
-
-void run(py::Result<PyValue> (*builtin)(const PyValue&), const char* name, const std::vector<Case>& cases) {
-  int row = 0;
-  for (const Case& c : cases) {
-    expect_same(builtin(c.argument), c.expected, std::string(name) + " row " + std::to_string(row++));
-  }
-}
-
 TEST(BuiltinAbs, ByKind) {
-  PyValue negative_mpf = pympf::new_mpf(*pympf::float_from_text("-2.5", 53));
-  run(py::builtin_abs, "abs",
+  PyValue negative_mpf = Mpf("-2.5");
+  check_unary(py::builtin_abs, "abs",
       {
-          {PyValue::boolean(true), integer(1)},
-          {integer(-7), integer(7)},
-          {integer(int64_min), big(power(2, 63))},
-          {big(-power(2, 100)), big(power(2, 100))},
-          {real(-0.0), real(0.0)},
-          {real(-nan), real(nan)},
-          {real(-inf), real(inf)},
-          {PyValue::complex(3, 4), real(5.0)},
-          {PyValue::complex(-0.0, -2), real(2.0)},
-          {PyValue::complex(1.5e308, 1.5e308), PyError::overflow()},
-          {PyValue::complex(inf, nan), real(inf)},
-          {PyValue::complex(nan, -inf), real(inf)},
-          {PyValue::complex(nan, 1), real(nan)},
-          {fraction(-7, 2), fraction(7, 2)},
-          {negative_mpf, real(2.5)},
-          {text("x"), PyError::type("unsupported operand for abs")},
-          {PyValue::none(), PyError::type("unsupported operand for abs")},
+          {Bool(true), Int(1)},
+          {Int(-7), Int(7)},
+          {Int(int64_min), Big(power(2, 63))},
+          {Big(-power(2, 100)), Big(power(2, 100))},
+          {Flt(-0.0), Flt(0.0)},
+          {Flt(-nan_value), Flt(nan_value)},
+          {Flt(-inf_value), Flt(inf_value)},
+          {Cx(3, 4), Flt(5.0)},
+          {Cx(-0.0, -2), Flt(2.0)},
+          {Cx(1.5e308, 1.5e308), PyError::overflow()},
+          {Cx(inf_value, nan_value), Flt(inf_value)},
+          {Cx(nan_value, -inf_value), Flt(inf_value)},
+          {Cx(nan_value, 1), Flt(nan_value)},
+          {Frac(-7, 2), Frac(7, 2)},
+          {negative_mpf, Flt(2.5)},
+          {Str("x"), PyError::type("unsupported operand for abs")},
+          {None(), PyError::type("unsupported operand for abs")},
       });
 }
 
 TEST(BuiltinInt, OfNumbers) {
-  run(py::builtin_int, "int",
+  check_unary(py::builtin_int, "int",
       {
-          {PyValue::boolean(true), integer(1)},
-          {big(power(2, 70)), big(power(2, 70))},
-          {real(2.9), integer(2)},
-          {real(-2.9), integer(-2)},
-          {real(-0.0), integer(0)},
-          {real(1e20), big(power(10, 20))},
-          {real(-9223372036854775808.0), integer(int64_min)},
-          {real(9.2e18), integer(9200000000000000000)},
-          {real(9223372036854775808.0), big(power(2, 63))},
-          {real(nan), PyError::value("cannot convert float NaN to integer")},
-          {real(inf), PyError::overflow()},
-          {real(-inf), PyError::overflow()},
-          {fraction(-7, 2), integer(-3)},
-          {py::new_fraction(py::Rational::from_parts(power(10, 30) + 1, 10)), big(power(10, 29))},
-          {pympf::new_mpf(*pympf::float_from_text("-3.75", 53)), integer(-3)},
-          {pysym::new_sym(sym::SymExpr::number(py::Rational::from_parts(power(10, 30) + 1, -10))), big(-power(10, 29))},
-          {pysym::new_sym(sym::SymExpr::pi()), integer(3)},
-          {pysym::new_sym(sym::SymExpr::symbol("x")), PyError::type("Cannot convert expression to float")},
-          {PyValue::none(), PyError::type("unsupported operand for int")},
-          {PyValue::complex(1, 0), PyError::type("unsupported operand for int")},
-          {py::new_list({}), PyError::type("unsupported operand for int")},
+          {Bool(true), Int(1)},
+          {Big(power(2, 70)), Big(power(2, 70))},
+          {Flt(2.9), Int(2)},
+          {Flt(-2.9), Int(-2)},
+          {Flt(-0.0), Int(0)},
+          {Flt(1e20), Big(power(10, 20))},
+          {Flt(-9223372036854775808.0), Int(int64_min)},
+          {Flt(9.2e18), Int(9200000000000000000)},
+          {Flt(9223372036854775808.0), Big(power(2, 63))},
+          {Flt(nan_value), PyError::value("cannot convert float NaN to integer")},
+          {Flt(inf_value), PyError::overflow()},
+          {Flt(-inf_value), PyError::overflow()},
+          {Frac(-7, 2), Int(-3)},
+          {Frac(power(10, 30) + 1, 10), Big(power(10, 29))},
+          {Mpf("-3.75"), Int(-3)},
+          {Expr(sym::SymExpr::number(py::Rational::from_parts(power(10, 30) + 1, -10))), Big(-power(10, 29))},
+          {Expr(sym::SymExpr::pi()), Int(3)},
+          {Expr(sym::SymExpr::symbol("x")), PyError::type("Cannot convert expression to float")},
+          {None(), PyError::type("unsupported operand for int")},
+          {Cx(1, 0), PyError::type("unsupported operand for int")},
+          {List({}), PyError::type("unsupported operand for int")},
       });
 }
 
@@ -110,85 +84,85 @@ TEST(BuiltinInt, OfTexts) {
   underscored += "1";
   std::string negative_4301 = "-";
   negative_4301.append(4301, '9');
-  run(py::builtin_int, "int",
+  check_unary(py::builtin_int, "int",
       {
-          {text(" -1_000 "), integer(-1000)},
-          {text("+0012"), integer(12)},
-          {text("\u2003\u300042\u2028"), integer(42)},  // Unicode white space at both ends
-          {text("-9223372036854775808"), integer(int64_min)},
-          {text("9223372036854775808"), big(power(2, 63))},
-          {text("-0"), integer(0)},
-          {text(std::string(4300, '9')), big(power(10, 4300) - 1)},
-          {text(negative_4301), digit_limit(4301)},
-          {text(std::string(4301, '0')), digit_limit(4301)},  // leading zeros count
-          {text(underscored), digit_limit(4301)},             // underscores do not
-          {text("1__0"), invalid_int("'1__0'")},
-          {text("_1"), invalid_int("'_1'")},
-          {text("1_"), invalid_int("'1_'")},
-          {text("-+1"), invalid_int("'-+1'")},
-          {text("- 1"), invalid_int("'- 1'")},
-          {text(""), invalid_int("''")},
-          {text("  "), invalid_int("'  '")},
-          {text("+"), invalid_int("'+'")},
-          {text("1.0"), invalid_int("'1.0'")},
-          {text("0x10"), invalid_int("'0x10'")},
-          {text(" 7x "), invalid_int("' 7x '")},  // the text as passed, before trimming
-          {text("\u0661\u0662"), invalid_int("'\u0661\u0662'")},  // Arabic-Indic digits are not read
+          {Str(" -1_000 "), Int(-1000)},
+          {Str("+0012"), Int(12)},
+          {Str("\u2003\u300042\u2028"), Int(42)},  // Unicode white space at both ends
+          {Str("-9223372036854775808"), Int(int64_min)},
+          {Str("9223372036854775808"), Big(power(2, 63))},
+          {Str("-0"), Int(0)},
+          {Str(std::string(4300, '9')), Big(power(10, 4300) - 1)},
+          {Str(negative_4301), digit_limit(4301)},
+          {Str(std::string(4301, '0')), digit_limit(4301)},  // leading zeros count
+          {Str(underscored), digit_limit(4301)},             // underscores do not
+          {Str("1__0"), invalid_int("'1__0'")},
+          {Str("_1"), invalid_int("'_1'")},
+          {Str("1_"), invalid_int("'1_'")},
+          {Str("-+1"), invalid_int("'-+1'")},
+          {Str("- 1"), invalid_int("'- 1'")},
+          {Str(""), invalid_int("''")},
+          {Str("  "), invalid_int("'  '")},
+          {Str("+"), invalid_int("'+'")},
+          {Str("1.0"), invalid_int("'1.0'")},
+          {Str("0x10"), invalid_int("'0x10'")},
+          {Str(" 7x "), invalid_int("' 7x '")},  // the text as passed, before trimming
+          {Str("\u0661\u0662"), invalid_int("'\u0661\u0662'")},  // Arabic-Indic digits are not read
       });
 }
 
 PyError bad_float(const std::string& repr) { return PyError::value("could not convert string to float: " + repr); }
 
 TEST(BuiltinFloat, OfTexts) {
-  run(py::builtin_float, "float",
+  check_unary(py::builtin_float, "float",
       {
-          {text(" 1_0.5 "), real(10.5)},
-          {text("\u00a01.5\u2029"), real(1.5)},
-          {text("-Infinity"), real(-inf)},
-          {text("iNF"), real(inf)},
-          {text("+nan"), real(nan)},
-          {text("-NaN"), real(nan)},
-          {text("1e400"), real(inf)},
-          {text("-1e400"), real(-inf)},
-          {text("1e-400"), real(0.0)},
-          {text("4.9e-324"), real(5e-324)},
-          {text(".5"), real(0.5)},
-          {text("5."), real(5.0)},
-          {text("-0"), real(-0.0)},
-          {text("+1_000e1_0"), real(1e13)},
-          {text("1E+2"), real(100.0)},
-          {text("0.1"), real(0.1)},
-          {text("1_.5"), bad_float("'1_.5'")},
-          {text("1._5"), bad_float("'1._5'")},
-          {text("1e_5"), bad_float("'1e_5'")},
-          {text("_1"), bad_float("'_1'")},
-          {text("1__0"), bad_float("'1__0'")},
-          {text("1e"), bad_float("'1e'")},
-          {text("e5"), bad_float("'e5'")},
-          {text("--1"), bad_float("'--1'")},
-          {text("+-1"), bad_float("'+-1'")},
-          {text("1e5e5"), bad_float("'1e5e5'")},
-          {text("1+2"), bad_float("'1+2'")},
-          {text("."), bad_float("'.'")},
-          {text("0x10"), bad_float("'0x10'")},
-          {text("1,000"), bad_float("'1,000'")},
-          {text("nan(1)"), bad_float("'nan(1)'")},
-          {text("infinit"), bad_float("'infinit'")},
-          {text(""), bad_float("''")},
-          {text(" "), bad_float("' '")},
-          {text("-"), bad_float("'-'")},
+          {Str(" 1_0.5 "), Flt(10.5)},
+          {Str("\u00a01.5\u2029"), Flt(1.5)},
+          {Str("-Infinity"), Flt(-inf_value)},
+          {Str("iNF"), Flt(inf_value)},
+          {Str("+nan"), Flt(nan_value)},
+          {Str("-NaN"), Flt(nan_value)},
+          {Str("1e400"), Flt(inf_value)},
+          {Str("-1e400"), Flt(-inf_value)},
+          {Str("1e-400"), Flt(0.0)},
+          {Str("4.9e-324"), Flt(5e-324)},
+          {Str(".5"), Flt(0.5)},
+          {Str("5."), Flt(5.0)},
+          {Str("-0"), Flt(-0.0)},
+          {Str("+1_000e1_0"), Flt(1e13)},
+          {Str("1E+2"), Flt(100.0)},
+          {Str("0.1"), Flt(0.1)},
+          {Str("1_.5"), bad_float("'1_.5'")},
+          {Str("1._5"), bad_float("'1._5'")},
+          {Str("1e_5"), bad_float("'1e_5'")},
+          {Str("_1"), bad_float("'_1'")},
+          {Str("1__0"), bad_float("'1__0'")},
+          {Str("1e"), bad_float("'1e'")},
+          {Str("e5"), bad_float("'e5'")},
+          {Str("--1"), bad_float("'--1'")},
+          {Str("+-1"), bad_float("'+-1'")},
+          {Str("1e5e5"), bad_float("'1e5e5'")},
+          {Str("1+2"), bad_float("'1+2'")},
+          {Str("."), bad_float("'.'")},
+          {Str("0x10"), bad_float("'0x10'")},
+          {Str("1,000"), bad_float("'1,000'")},
+          {Str("nan(1)"), bad_float("'nan(1)'")},
+          {Str("infinit"), bad_float("'infinit'")},
+          {Str(""), bad_float("''")},
+          {Str(" "), bad_float("' '")},
+          {Str("-"), bad_float("'-'")},
       });
 }
 
 TEST(BuiltinFloat, OfOtherKinds) {
-  run(py::builtin_float, "float",
+  check_unary(py::builtin_float, "float",
       {
-          {integer(3), real(3.0)},
-          {PyValue::boolean(false), real(0.0)},
-          {big(power(2, 1024)), PyError::overflow()},
-          {fraction(1, 3), real(1.0 / 3.0)},
-          {PyValue::complex(1, 0), PyError::type("a number is required")},
-          {py::new_list({}), PyError::type("a number is required")},
+          {Int(3), Flt(3.0)},
+          {Bool(false), Flt(0.0)},
+          {Big(power(2, 1024)), PyError::overflow()},
+          {Frac(1, 3), Flt(1.0 / 3.0)},
+          {Cx(1, 0), PyError::type("a number is required")},
+          {List({}), PyError::type("a number is required")},
       });
 }
 

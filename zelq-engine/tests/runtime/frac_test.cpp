@@ -10,12 +10,9 @@
 
 namespace {
 
-using pytest::power;
+using namespace pytest;
 
 using py::Rational;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(FloatToRatio, IsTheExactBinaryValue) {
   struct Case {
@@ -39,9 +36,9 @@ TEST(FloatToRatio, IsTheExactBinaryValue) {
     EXPECT_EQ(q, c.expected) << c.x;
     EXPECT_EQ(q.to_double(), c.x);  // and it reads back
   }
-  EXPECT_EQ(pyfrac::float_to_ratio(nan).error(), py::PyError::value("cannot convert NaN to integer ratio"));
-  EXPECT_EQ(pyfrac::float_to_ratio(-inf).error(), py::PyError::overflow());
-  EXPECT_EQ(pyfrac::float_to_ratio(inf).error(), py::PyError::overflow());
+  EXPECT_EQ(pyfrac::float_to_ratio(nan_value).error(), py::PyError::value("cannot convert NaN to integer ratio"));
+  EXPECT_EQ(pyfrac::float_to_ratio(-inf_value).error(), py::PyError::overflow());
+  EXPECT_EQ(pyfrac::float_to_ratio(inf_value).error(), py::PyError::overflow());
 }
 
 TEST(FromDecimal, IsTheShortDecimalFraction) {
@@ -60,9 +57,9 @@ TEST(FromDecimal, IsTheShortDecimalFraction) {
       {100.0, Rational::from_i64(100)},
       {5e-324, Rational::from_parts(5, power(10, 324))},
       {std::numeric_limits<double>::max(), Rational::from_integer(17976931348623157 * power(10, 292))},
-      {inf, std::nullopt},
-      {-inf, std::nullopt},
-      {nan, std::nullopt},
+      {inf_value, std::nullopt},
+      {-inf_value, std::nullopt},
+      {nan_value, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(pyfrac::from_decimal(c.x), c.expected) << c.x;
 }

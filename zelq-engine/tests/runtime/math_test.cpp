@@ -14,21 +14,7 @@
 
 namespace {
 
-using pytest::power;
-
-using py::PyError;
-using py::PyValue;
-using pytest::expect_same;
-
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
-
-PyValue big(const mpz_class& n) { return py::from_bigint(n); }
-PyValue fraction(long numerator, long denominator) {
-  return py::new_fraction(py::Rational::from_parts(numerator, denominator));
-}
-PyValue real(double x) { return PyValue::from_float(x); }
-PyValue integer(std::int64_t n) { return PyValue::integer(n); }
+using namespace pytest;
 
 const PyError domain = PyError::value("math domain error");
 
@@ -46,91 +32,91 @@ void run(const std::vector<Case>& cases) {
 
 TEST(MathModule, DomainsAndOverflow) {
   run({
-      {"sqrt", integer(-1), domain},
-      {"sqrt", real(-0.0), real(-0.0)},
-      {"sqrt", integer(4), real(2.0)},
-      {"sqrt", real(inf), real(inf)},
-      {"log", integer(0), domain},
-      {"log", real(nan), real(nan)},
-      {"log2", real(-0.0), domain},
-      {"log2", integer(8), real(3.0)},
-      {"log10", integer(-1), domain},
-      {"log10", integer(1000), real(3.0)},
-      {"log10", real(inf), real(inf)},
-      {"log1p", integer(-1), domain},
-      {"log1p", real(-0.0), real(-0.0)},
-      {"asin", integer(2), domain},
-      {"asin", real(nan), domain},
-      {"acos", real(-1.5), domain},
-      {"acos", real(nan), domain},
-      {"acosh", real(nan), real(nan)},
-      {"acosh", real(0.5), domain},
-      {"atanh", real(nan), real(nan)},
-      {"atanh", integer(1), domain},
-      {"atanh", real(-1.0), domain},
-      {"exp", integer(1000), PyError::overflow()},
-      {"exp", real(-inf), real(0.0)},
-      {"exp", real(inf), real(inf)},
-      {"expm1", integer(1000), PyError::overflow()},
-      {"expm1", real(-inf), real(-1.0)},
-      {"cosh", integer(1000), PyError::overflow()},
-      {"sinh", real(-inf), real(-inf)},
-      {"sinh", integer(-1000), PyError::overflow()},
-      {"tanh", real(inf), real(1.0)},
-      {"sin", real(inf), domain},
-      {"cos", real(-inf), domain},
-      {"tan", real(inf), domain},
-      {"sin", real(nan), real(nan)},
-      {"atan", real(inf), real(std::atan(inf))},
-      {"erf", real(inf), real(1.0)},
-      {"erfc", real(inf), real(0.0)},
-      {"fabs", real(-0.0), real(0.0)},
-      {"radians", integer(180), real(3.141592653589793)},
-      {"degrees", integer(1), real(57.29577951308232)},
-      {"isnan", real(nan), PyValue::boolean(true)},
-      {"isinf", real(-inf), PyValue::boolean(true)},
-      {"isinf", real(nan), PyValue::boolean(false)},
-      {"isfinite", PyValue::boolean(true), PyValue::boolean(true)},
-      {"isfinite", real(nan), PyValue::boolean(false)},
+      {"sqrt", Int(-1), domain},
+      {"sqrt", Flt(-0.0), Flt(-0.0)},
+      {"sqrt", Int(4), Flt(2.0)},
+      {"sqrt", Flt(inf_value), Flt(inf_value)},
+      {"log", Int(0), domain},
+      {"log", Flt(nan_value), Flt(nan_value)},
+      {"log2", Flt(-0.0), domain},
+      {"log2", Int(8), Flt(3.0)},
+      {"log10", Int(-1), domain},
+      {"log10", Int(1000), Flt(3.0)},
+      {"log10", Flt(inf_value), Flt(inf_value)},
+      {"log1p", Int(-1), domain},
+      {"log1p", Flt(-0.0), Flt(-0.0)},
+      {"asin", Int(2), domain},
+      {"asin", Flt(nan_value), domain},
+      {"acos", Flt(-1.5), domain},
+      {"acos", Flt(nan_value), domain},
+      {"acosh", Flt(nan_value), Flt(nan_value)},
+      {"acosh", Flt(0.5), domain},
+      {"atanh", Flt(nan_value), Flt(nan_value)},
+      {"atanh", Int(1), domain},
+      {"atanh", Flt(-1.0), domain},
+      {"exp", Int(1000), PyError::overflow()},
+      {"exp", Flt(-inf_value), Flt(0.0)},
+      {"exp", Flt(inf_value), Flt(inf_value)},
+      {"expm1", Int(1000), PyError::overflow()},
+      {"expm1", Flt(-inf_value), Flt(-1.0)},
+      {"cosh", Int(1000), PyError::overflow()},
+      {"sinh", Flt(-inf_value), Flt(-inf_value)},
+      {"sinh", Int(-1000), PyError::overflow()},
+      {"tanh", Flt(inf_value), Flt(1.0)},
+      {"sin", Flt(inf_value), domain},
+      {"cos", Flt(-inf_value), domain},
+      {"tan", Flt(inf_value), domain},
+      {"sin", Flt(nan_value), Flt(nan_value)},
+      {"atan", Flt(inf_value), Flt(std::atan(inf_value))},
+      {"erf", Flt(inf_value), Flt(1.0)},
+      {"erfc", Flt(inf_value), Flt(0.0)},
+      {"fabs", Flt(-0.0), Flt(0.0)},
+      {"radians", Int(180), Flt(3.141592653589793)},
+      {"degrees", Int(1), Flt(57.29577951308232)},
+      {"isnan", Flt(nan_value), Bool(true)},
+      {"isinf", Flt(-inf_value), Bool(true)},
+      {"isinf", Flt(nan_value), Bool(false)},
+      {"isfinite", Bool(true), Bool(true)},
+      {"isfinite", Flt(nan_value), Bool(false)},
   });
 }
 
 TEST(MathModule, ArgumentErrorsAndUnknownNames) {
   run({
-      {"isnan", py::new_str("x"), PyError::type("a number is required")},
-      {"sinh", PyValue::complex(0.0, 1.0), PyError::type("a number is required")},
-      {"sqrt", py::new_list({}), PyError::type("a number is required")},
-      {"cbrt", real(8.0), PyError::unsupported("math.cbrt")},
-      {"pow", integer(2), PyError::unsupported("math.pow")},
+      {"isnan", Str("x"), PyError::type("a number is required")},
+      {"sinh", Cx(0.0, 1.0), PyError::type("a number is required")},
+      {"sqrt", List({}), PyError::type("a number is required")},
+      {"cbrt", Flt(8.0), PyError::unsupported("math.cbrt")},
+      {"pow", Int(2), PyError::unsupported("math.pow")},
       // The argument is read first, so its error wins over the unknown name.
-      {"cbrt", PyValue::none(), PyError::type("a number is required")},
+      {"cbrt", None(), PyError::type("a number is required")},
   });
 }
 
 TEST(MathModule, IntegerRounding) {
   const mpz_class two100 = power(2, 100);
   run({
-      {"floor", real(2.5), integer(2)},
-      {"ceil", real(2.1), integer(3)},
-      {"trunc", real(-2.9), integer(-2)},
-      {"floor", real(-2.5), integer(-3)},
-      {"ceil", real(-0.5), integer(0)},
-      {"floor", integer(5), integer(5)},
-      {"floor", integer(std::numeric_limits<std::int64_t>::max()), integer(std::numeric_limits<std::int64_t>::max())},
-      {"ceil", PyValue::boolean(true), integer(1)},
-      {"floor", big(two100), big(two100)},
-      {"trunc", big(-two100), big(-two100)},
-      {"floor", fraction(-7, 2), integer(-4)},
-      {"ceil", fraction(-7, 2), integer(-3)},
-      {"trunc", fraction(-7, 2), integer(-3)},
-      {"trunc", fraction(7, 2), integer(3)},
-      {"floor", py::new_fraction(py::Rational::from_parts(two100 + 1, 2)), big(two100 / 2)},
-      {"floor", real(1e300), big(mpz_class(1e300))},
-      {"floor", real(-9223372036854775808.0), integer(std::numeric_limits<std::int64_t>::min())},
-      {"ceil", real(9223372036854775808.0), big(power(2, 63))},
-      {"floor", real(nan), PyError::value("cannot convert float NaN to integer")},
-      {"floor", real(inf), PyError::overflow()},
-      {"trunc", real(-inf), PyError::overflow()},
+      {"floor", Flt(2.5), Int(2)},
+      {"ceil", Flt(2.1), Int(3)},
+      {"trunc", Flt(-2.9), Int(-2)},
+      {"floor", Flt(-2.5), Int(-3)},
+      {"ceil", Flt(-0.5), Int(0)},
+      {"floor", Int(5), Int(5)},
+      {"floor", Int(std::numeric_limits<std::int64_t>::max()), Int(std::numeric_limits<std::int64_t>::max())},
+      {"ceil", Bool(true), Int(1)},
+      {"floor", Big(two100), Big(two100)},
+      {"trunc", Big(-two100), Big(-two100)},
+      {"floor", Frac(-7, 2), Int(-4)},
+      {"ceil", Frac(-7, 2), Int(-3)},
+      {"trunc", Frac(-7, 2), Int(-3)},
+      {"trunc", Frac(7, 2), Int(3)},
+      {"floor", Frac(two100 + 1, 2), Big(two100 / 2)},
+      {"floor", Flt(1e300), Big(mpz_class(1e300))},
+      {"floor", Flt(-9223372036854775808.0), Int(std::numeric_limits<std::int64_t>::min())},
+      {"ceil", Flt(9223372036854775808.0), Big(power(2, 63))},
+      {"floor", Flt(nan_value), PyError::value("cannot convert float NaN to integer")},
+      {"floor", Flt(inf_value), PyError::overflow()},
+      {"trunc", Flt(-inf_value), PyError::overflow()},
   });
 }
 
@@ -138,51 +124,51 @@ TEST(MathModule, LogarithmsOfHugeIntegers) {
   const mpz_class ten400 = power(10, 400);
   const mpz_class two2000 = power(2, 2000);
   run({
-      {"log2", big(two2000), real(2000.0)},
-      {"log2", big(two2000 - 1), real(2000.0)},  // rounds up to the next power of two
-      {"log", big(-ten400), domain},
-      {"log10", big(-ten400), domain},
-      {"sqrt", big(ten400), PyError::overflow()},
-      {"isfinite", big(ten400), PyError::overflow()},
-      {"exp", big(ten400), PyError::overflow()},
-      {"log10", big(power(10, 20)), real(20.0)},  // within the double range: the usual row
-      {"log", big(-power(10, 20)), domain},
+      {"log2", Big(two2000), Flt(2000.0)},
+      {"log2", Big(two2000 - 1), Flt(2000.0)},  // rounds up to the next power of two
+      {"log", Big(-ten400), domain},
+      {"log10", Big(-ten400), domain},
+      {"sqrt", Big(ten400), PyError::overflow()},
+      {"isfinite", Big(ten400), PyError::overflow()},
+      {"exp", Big(ten400), PyError::overflow()},
+      {"log10", Big(power(10, 20)), Flt(20.0)},  // within the double range: the usual row
+      {"log", Big(-power(10, 20)), domain},
   });
-  const double log10_of_ten400 = pymath::call("log10", big(ten400)).value().as_float();
+  const double log10_of_ten400 = pymath::call("log10", Big(ten400)).value().as_float();
   EXPECT_DOUBLE_EQ(log10_of_ten400, 400.0);
-  const double log_of_two1024 = pymath::call("log", big(power(2, 1024))).value().as_float();
+  const double log_of_two1024 = pymath::call("log", Big(power(2, 1024))).value().as_float();
   EXPECT_DOUBLE_EQ(log_of_two1024, 1024 * std::log(2.0));
-  const double log_of_ten400 = pymath::call("log", big(ten400 * 3)).value().as_float();
+  const double log_of_ten400 = pymath::call("log", Big(ten400 * 3)).value().as_float();
   EXPECT_DOUBLE_EQ(log_of_ten400, 400 * std::log(10.0) + std::log(3.0));
 }
 
 TEST(MathModule, GammaEdges) {
   run({
-      {"gamma", integer(5), real(24.0)},
-      {"gamma", integer(23), real(1124000727777607680000.0)},
-      {"gamma", integer(1), real(1.0)},
-      {"gamma", integer(0), domain},
-      {"gamma", real(-0.0), domain},
-      {"gamma", integer(-2), domain},
-      {"gamma", real(-inf), domain},
-      {"gamma", real(inf), real(inf)},
-      {"gamma", real(nan), real(nan)},
-      {"gamma", real(171.7), PyError::overflow()},
-      {"gamma", integer(250), PyError::overflow()},
-      {"gamma", real(1e-30), real(1.0 / 1e-30)},
-      {"gamma", real(-1e-30), real(-1.0 / 1e-30)},
-      {"gamma", real(1e-310), PyError::overflow()},
+      {"gamma", Int(5), Flt(24.0)},
+      {"gamma", Int(23), Flt(1124000727777607680000.0)},
+      {"gamma", Int(1), Flt(1.0)},
+      {"gamma", Int(0), domain},
+      {"gamma", Flt(-0.0), domain},
+      {"gamma", Int(-2), domain},
+      {"gamma", Flt(-inf_value), domain},
+      {"gamma", Flt(inf_value), Flt(inf_value)},
+      {"gamma", Flt(nan_value), Flt(nan_value)},
+      {"gamma", Flt(171.7), PyError::overflow()},
+      {"gamma", Int(250), PyError::overflow()},
+      {"gamma", Flt(1e-30), Flt(1.0 / 1e-30)},
+      {"gamma", Flt(-1e-30), Flt(-1.0 / 1e-30)},
+      {"gamma", Flt(1e-310), PyError::overflow()},
       // Below -200 the value underflows to a zero with the sign of gamma on (-n-1, -n).
-      {"gamma", real(-250.5), real(-0.0)},
-      {"gamma", real(-251.5), real(0.0)},
-      {"lgamma", integer(1), real(0.0)},
-      {"lgamma", integer(2), real(0.0)},
-      {"lgamma", integer(0), domain},
-      {"lgamma", integer(-3), domain},
-      {"lgamma", real(inf), real(inf)},
-      {"lgamma", real(-inf), real(inf)},
-      {"lgamma", real(nan), real(nan)},
-      {"lgamma", real(1e308), PyError::overflow()},
+      {"gamma", Flt(-250.5), Flt(-0.0)},
+      {"gamma", Flt(-251.5), Flt(0.0)},
+      {"lgamma", Int(1), Flt(0.0)},
+      {"lgamma", Int(2), Flt(0.0)},
+      {"lgamma", Int(0), domain},
+      {"lgamma", Int(-3), domain},
+      {"lgamma", Flt(inf_value), Flt(inf_value)},
+      {"lgamma", Flt(-inf_value), Flt(inf_value)},
+      {"lgamma", Flt(nan_value), Flt(nan_value)},
+      {"lgamma", Flt(1e308), PyError::overflow()},
   });
   const double root_pi = std::sqrt(3.141592653589793);
   EXPECT_NEAR(pymath::gamma(0.5).value(), root_pi, 4 * std::numeric_limits<double>::epsilon());
@@ -221,7 +207,7 @@ TEST(MathModule, Sinpi) {
 
 double ulps_apart(double a, double b) {
   if (a == b) return 0;
-  return std::fabs(a - b) / (std::nextafter(std::fabs(b), inf) - std::fabs(b));
+  return std::fabs(a - b) / (std::nextafter(std::fabs(b), inf_value) - std::fabs(b));
 }
 
 TEST(NumLog, SpecialValues) {
@@ -231,11 +217,13 @@ TEST(NumLog, SpecialValues) {
     double x, expected;
   };
   const Special cases[] = {
-      {num::log10, "log10", 0.0, -inf},   {num::log10, "log10", -0.0, -inf}, {num::log10, "log10", -1.0, nan},
-      {num::log10, "log10", inf, inf},    {num::log10, "log10", nan, nan},   {num::log10, "log10", 1.0, 0.0},
-      {num::log1p, "log1p", -1.0, -inf},  {num::log1p, "log1p", -2.0, nan},  {num::log1p, "log1p", -inf, nan},
-      {num::log1p, "log1p", inf, inf},    {num::log1p, "log1p", nan, nan},   {num::log1p, "log1p", 0.0, 0.0},
-      {num::log1p, "log1p", -0.0, -0.0},  {num::log1p, "log1p", 1e-300, 1e-300},
+      {num::log10, "log10", 0.0, -inf_value},       {num::log10, "log10", -0.0, -inf_value},
+      {num::log10, "log10", -1.0, nan_value},       {num::log10, "log10", inf_value, inf_value},
+      {num::log10, "log10", nan_value, nan_value},  {num::log10, "log10", 1.0, 0.0},
+      {num::log1p, "log1p", -1.0, -inf_value},      {num::log1p, "log1p", -2.0, nan_value},
+      {num::log1p, "log1p", -inf_value, nan_value}, {num::log1p, "log1p", inf_value, inf_value},
+      {num::log1p, "log1p", nan_value, nan_value},  {num::log1p, "log1p", 0.0, 0.0},
+      {num::log1p, "log1p", -0.0, -0.0},            {num::log1p, "log1p", 1e-300, 1e-300},
   };
   for (const Special& c : cases) {
     double actual = c.function(c.x);

@@ -6,33 +6,21 @@
 
 #include "zelq/runtime/frac.hpp"
 #include "zelq/runtime/mpf.hpp"
+#include "support/test_values.hpp"
 
 namespace {
 
+using namespace pytest;
 using py::ErrorKind;
-using py::PyError;
-using py::PyValue;
 using pympf::MpFloat;
 
-const double inf = std::numeric_limits<double>::infinity();
+// Mpf values of 64 bits, above a double's 53, which the runtime itself never makes.
+constexpr mpfr_prec_t wide = 64;
 
-MpFloat number(const char* text, mpfr_prec_t bits = 64) {
+MpFloat number(const char* text, mpfr_prec_t bits = wide) {
   std::optional<MpFloat> value = pympf::float_from_text(text, bits);
   if (!value) ADD_FAILURE() << "not a number text: " << text;
   return value ? *value : MpFloat(bits);
-}
-
-// An Mpf value of 64 bits, which the runtime itself never makes at 53 bits.
-PyValue mpf(const char* text) { return pympf::new_mpf(number(text)); }
-
-PyValue big(const char* decimal) { return py::from_bigint(mpz_class(decimal)); }
-
-PyValue fraction(long numerator, long denominator) {
-  return py::new_fraction(py::Rational::from_parts(mpz_class(numerator), mpz_class(denominator)));
-}
-
-bool same_double(double a, double b) {
-  return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
 }
 
 // Sets the thread's precision for one test and puts 53 back.
@@ -46,10 +34,10 @@ TEST(Mpf, HandlerDeclinesWithoutAnMpfOrWithAComplex) {
     PyValue a, b;
   };
   const Case cases[] = {
-      {PyValue::from_float(1.5), PyValue::from_float(2.0)},
-      {PyValue::integer(1), py::new_str("x")},
-      {mpf("1"), PyValue::complex(1.0, 0.0)},
-      {PyValue::complex(0.0, 1.0), mpf("1")},
+      {Flt(1.5), Flt(2.0)},
+      {Int(1), Str("x")},
+      {Mpf("1", wide), Cx(1.0, 0.0)},
+      {Cx(0.0, 1.0), Mpf("1", wide)},
   };
   for (const Case& c : cases)
     for (const char* op : {"+", "**"}) EXPECT_FALSE(pympf::binary_op(c.a, c.b, op).has_value()) << c.a.type_name();
@@ -62,20 +50,20 @@ TEST(Mpf, ResultsAtDoublePrecisionAreFloats) {
     double expected;
   };
   const Case cases[] = {
-      {mpf("1"), PyValue::integer(1), "+", 2.0},
-      {PyValue::integer(1), mpf("3"), "-", -2.0},
-      {mpf("10"), PyValue::boolean(true), "-", 9.0},
-      {mpf("1"), mpf("3"), "/", 1.0 / 3.0},
-      {mpf("0.1"), PyValue::from_float(3.0), "*", 0.3},  // 0.1 held to 64 bits, not as a double
-      {big("1180591620717411303424"), mpf("1"), "+", 0x1p70},
-      {fraction(1, 3), mpf("0"), "+", 1.0 / 3.0},
-      {mpf("-2"), PyValue::integer(3), "**", -8.0},
-      {mpf("2"), PyValue::integer(-2), "**", 0.25},
-      {mpf("2"), PyValue::from_float(0.5), "**", std::sqrt(2.0)},
-      {mpf("0"), PyValue::from_float(0.5), "**", 0.0},
-      {mpf("0"), PyValue::from_float(inf), "**", 0.0},
-      {mpf("-0"), PyValue::integer(0), "**", 1.0},
-      {mpf("@Inf@"), PyValue::integer(-1), "**", 0.0},
+      {Mpf("1", wide), Int(1), "+", 2.0},
+      {Int(1), Mpf("3", wide), "-", -2.0},
+      {Mpf("10", wide), Bool(true), "-", 9.0},
+      {Mpf("1", wide), Mpf("3", wide), "/", 1.0 / 3.0},
+      {Mpf("0.1", wide), Flt(3.0), "*", 0.3},  // 0.1 held to 64 bits, not as a double
+      {Big(mpz_class("1180591620717411303424")), Mpf("1", wide), "+", 0x1p70},
+      {Frac(1, 3), Mpf("0", wide), "+", 1.0 / 3.0},
+      {Mpf("-2", wide), Int(3), "**", -8.0},
+      {Mpf("2", wide), Int(-2), "**", 0.25},
+      {Mpf("2", wide), Flt(0.5), "**", std::sqrt(2.0)},
+      {Mpf("0", wide), Flt(0.5), "**", 0.0},
+      {Mpf("0", wide), Flt(inf_value), "**", 0.0},
+      {Mpf("-0", wide), Int(0), "**", 1.0},
+      {Mpf("@Inf@", wide), Int(-1), "**", 0.0},
   };
   for (const Case& c : cases) {
     std::optional<py::Result<PyValue>> answer = pympf::binary_op(c.a, c.b, c.op);
@@ -83,7 +71,7 @@ TEST(Mpf, ResultsAtDoublePrecisionAreFloats) {
     ASSERT_TRUE(answer->ok()) << answer->error().debug();
     const PyValue& result = answer->value();
     ASSERT_TRUE(result.is_float()) << result.type_name();
-    EXPECT_TRUE(same_double(result.as_float(), c.expected)) << c.op << " gave " << result.as_float();
+    EXPECT_TRUE(same_float(result.as_float(), c.expected)) << c.op << " gave " << result.as_float();
   }
 }
 
@@ -95,18 +83,18 @@ TEST(Mpf, OperatorErrors) {
     PyError expected;
   };
   const Case cases[] = {
-      {mpf("1"), py::new_str("x"), "+", PyError::type("unsupported operand type(s) for +")},
-      {mpf("2"), py::new_str("x"), "**", PyError::type("unsupported operand type(s) for **")},
-      {PyValue::none(), mpf("2"), "*", PyError::type("unsupported operand type(s) for *")},
-      {mpf("1"), mpf("0"), "/", PyError::zero_division()},
-      {PyValue::integer(1), mpf("-0"), "/", PyError::zero_division()},
-      {mpf("0"), PyValue::integer(-1), "**", PyError::zero_division()},
-      {mpf("0"), PyValue::from_float(-0.5), "**", PyError::zero_division()},
-      {mpf("0"), PyValue::from_float(-inf), "**", PyError::zero_division()},
-      {mpf("-2"), PyValue::from_float(0.5), "**", complex_power},
-      {mpf("-2"), PyValue::integer(1000000000), "**", complex_power},
-      {mpf("-0"), PyValue::from_float(0.5), "**", complex_power},
-      {mpf("-@Inf@"), PyValue::from_float(inf), "**", complex_power},
+      {Mpf("1", wide), Str("x"), "+", PyError::type("unsupported operand type(s) for +")},
+      {Mpf("2", wide), Str("x"), "**", PyError::type("unsupported operand type(s) for **")},
+      {None(), Mpf("2", wide), "*", PyError::type("unsupported operand type(s) for *")},
+      {Mpf("1", wide), Mpf("0", wide), "/", PyError::zero_division()},
+      {Int(1), Mpf("-0", wide), "/", PyError::zero_division()},
+      {Mpf("0", wide), Int(-1), "**", PyError::zero_division()},
+      {Mpf("0", wide), Flt(-0.5), "**", PyError::zero_division()},
+      {Mpf("0", wide), Flt(-inf_value), "**", PyError::zero_division()},
+      {Mpf("-2", wide), Flt(0.5), "**", complex_power},
+      {Mpf("-2", wide), Int(1000000000), "**", complex_power},
+      {Mpf("-0", wide), Flt(0.5), "**", complex_power},
+      {Mpf("-@Inf@", wide), Flt(inf_value), "**", complex_power},
   };
   for (const Case& c : cases) {
     std::optional<py::Result<PyValue>> answer = pympf::binary_op(c.a, c.b, c.op);
@@ -126,7 +114,7 @@ TEST(Mpf, RoundingToADouble) {
       {"0x1.0000000000000800000000001p0", 1.0 + 0x1p-52},       // 1 + 2^-53 + 2^-100
       {"0x1.00000000000018p0", 1.0 + 0x1p-51},                // a tie rounded up to even
       {"-0", 0.0},                                             // a zero loses its sign
-      {"0x1p2000", inf},
+      {"0x1p2000", inf_value},
       {"-0x1p-2000", -0.0},
       // Rounded to 53 bits first (2^-1075), then a tie at the subnormal limit: zero. A
       // single rounding would give the smallest subnormal.
@@ -135,7 +123,7 @@ TEST(Mpf, RoundingToADouble) {
   };
   for (const Case& c : cases) {
     const double result = pympf::mpf_to_f64(number(c.text, 128));
-    EXPECT_TRUE(same_double(result, c.expected)) << c.text << " gave " << result;
+    EXPECT_TRUE(same_float(result, c.expected)) << c.text << " gave " << result;
   }
 }
 
@@ -168,7 +156,7 @@ TEST(Mpf, RoundingToPrecision) {
 
 TEST(Mpf, ResultsAbovePrecision53AreMpfValues) {
   PrecisionScope scope(100);
-  std::optional<py::Result<PyValue>> third = pympf::binary_op(PyValue::integer(1), mpf("3"), "/");
+  std::optional<py::Result<PyValue>> third = pympf::binary_op(Int(1), Mpf("3", wide), "/");
   ASSERT_TRUE(third && third->ok());
   const PyValue& value = third->value();
   ASSERT_TRUE(value.is_mpf());
@@ -191,40 +179,41 @@ TEST(Mpf, Comparison) {
     std::optional<Ordering> expected;
   };
   const Case cases[] = {
-      {mpf("1"), PyValue::integer(2), Ordering::Less},
-      {mpf("1"), fraction(1, 3), Ordering::Greater},
-      {mpf("-0"), PyValue::from_float(0.0), Ordering::Equal},
-      {mpf("@Inf@"), big("1267650600228229401496703205376"), Ordering::Greater},
-      {PyValue::from_float(-inf), mpf("-@Inf@"), Ordering::Equal},
-      {mpf("@NaN@"), PyValue::integer(1), std::nullopt},
-      {mpf("1"), PyValue::from_float(std::nan("")), std::nullopt},
-      {mpf("1"), py::new_str("1"), std::nullopt},
-      {mpf("1"), PyValue::complex(1.0, 0.0), std::nullopt},
+      {Mpf("1", wide), Int(2), Ordering::Less},
+      {Mpf("1", wide), Frac(1, 3), Ordering::Greater},
+      {Mpf("-0", wide), Flt(0.0), Ordering::Equal},
+      {Mpf("@Inf@", wide), Big(mpz_class("1267650600228229401496703205376")), Ordering::Greater},
+      {Flt(-inf_value), Mpf("-@Inf@", wide), Ordering::Equal},
+      {Mpf("@NaN@", wide), Int(1), std::nullopt},
+      {Mpf("1", wide), Flt(std::nan("")), std::nullopt},
+      {Mpf("1", wide), Str("1"), std::nullopt},
+      {Mpf("1", wide), Cx(1.0, 0.0), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(pympf::compare(c.a, c.b), c.expected) << c.a.type_name() << c.b.type_name();
 }
 
 TEST(Mpf, ValueServices) {
-  EXPECT_FALSE(py::truthy(mpf("-0")));
-  EXPECT_TRUE(py::truthy(mpf("@NaN@")));
-  EXPECT_TRUE(py::truthy(mpf("0x1p-100")));
-  EXPECT_EQ(py::to_f64(mpf("0.1")).value(), 0.1);
-  EXPECT_TRUE(same_double(pympf::mpf_negate(mpf("2")).as_float(), -2.0));
-  EXPECT_TRUE(same_double(pympf::mpf_negate(mpf("0")).as_float(), 0.0));
-  EXPECT_TRUE(same_double(pympf::mpf_abs(mpf("-@Inf@")).as_float(), inf));
-  EXPECT_TRUE(same_double(pympf::mpf_to_f64(pympf::parse_decimal("-12345678901234567890123", 64)), -12345678901234567890123.0));
+  EXPECT_FALSE(py::truthy(Mpf("-0", wide)));
+  EXPECT_TRUE(py::truthy(Mpf("@NaN@", wide)));
+  EXPECT_TRUE(py::truthy(Mpf("0x1p-100", wide)));
+  EXPECT_EQ(py::to_f64(Mpf("0.1", wide)).value(), 0.1);
+  EXPECT_TRUE(same_float(pympf::mpf_negate(Mpf("2", wide)).as_float(), -2.0));
+  EXPECT_TRUE(same_float(pympf::mpf_negate(Mpf("0", wide)).as_float(), 0.0));
+  EXPECT_TRUE(same_float(pympf::mpf_abs(Mpf("-@Inf@", wide)).as_float(), inf_value));
+  EXPECT_TRUE(
+      same_float(pympf::mpf_to_f64(pympf::parse_decimal("-12345678901234567890123", 64)), -12345678901234567890123.0));
   EXPECT_FALSE(pympf::float_from_text("1x", 64).has_value());
 }
 
 TEST(Mpf, ConversionsRoundOperandsAtTheConversionPrecision) {
   // 2^70 + 1 needs 71 bits: at 64 it rounds to 2^70, so adding -2^70 gives 0.
-  std::optional<MpFloat> converted = pympf::to_mpf(big("1180591620717411303425"));
+  std::optional<MpFloat> converted = pympf::to_mpf(Big(mpz_class("1180591620717411303425")));
   ASSERT_TRUE(converted.has_value());
   EXPECT_EQ(converted->bits(), 64);
   EXPECT_TRUE(mpfr_equal_p(converted->get(), number("0x1p70").get()));
-  EXPECT_FALSE(pympf::to_mpf(py::new_tuple({})).has_value());
+  EXPECT_FALSE(pympf::to_mpf(Tuple({})).has_value());
   // An Mpf operand is copied, not rounded to the conversion precision.
-  std::optional<MpFloat> wide = pympf::to_mpf(pympf::new_mpf(number("0x1.00000000000000000001p0", 128)));
+  std::optional<MpFloat> wide = pympf::to_mpf(Mpf("0x1.00000000000000000001p0", 128));
   ASSERT_TRUE(wide.has_value());
   EXPECT_EQ(wide->bits(), 128);
 }

@@ -15,16 +15,8 @@
 
 namespace {
 
-using py::PyValue;
+using namespace pytest;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
-
-PyValue integer(std::int64_t n) { return PyValue::integer(n); }
-PyValue real(double x) { return PyValue::from_float(x); }
-PyValue str(const char* text) { return py::new_str(text); }
-
-PyValue big_power_of_ten(unsigned long exponent) { return py::from_bigint(pytest::ten_to(exponent)); }
 
 // ---------------------------------------------------------------------------------
 // from_proc_arg
@@ -58,32 +50,32 @@ TEST(ToJson, OfEveryKind) {
   };
   const std::string thirty_digits = "123456789012345678901234567890";
   const Case cases[] = {
-      {PyValue::none(), "null"},
-      {PyValue::boolean(false), "false"},
-      {integer(-42), "-42"},
-      {integer(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
-      {py::from_bigint(mpz_class(thirty_digits)), thirty_digits},
-      {py::from_bigint(-mpz_class(thirty_digits)), "-" + thirty_digits},
-      {big_power_of_ten(4300), "null"},  // 4301 digits: beyond what str() writes
-      {real(-0.0), "0.0"},
-      {real(2.5), "2.5"},
-      {real(1e16), "1e+16"},
-      {real(1e-7), "1e-7"},
-      {real(nan), "null"},
-      {real(-inf), "null"},
-      {PyValue::complex(1.0, nan), R"({"re":1.0,"im":null})"},
-      {PyValue::complex(-0.0, -2.0), R"({"re":0.0,"im":-2.0})"},
-      {py::new_fraction(py::Rational::from_parts(1, 3)), "0.3333333333333333"},
-      {py::new_fraction(py::Rational::from_parts(-1, 2)), "-0.5"},
-      {str("a\"b"), R"("a\"b")"},
-      {py::new_tuple({integer(1), real(2.5)}), "[1,2.5]"},
-      {py::new_set({integer(3)}), "[3]"},
-      {py::new_list({py::new_dict({{str("k"), PyValue::none()}}), py::new_list({})}), R"([{"k":null},[]])"},
+      {None(), "null"},
+      {Bool(false), "false"},
+      {Int(-42), "-42"},
+      {Int(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+      {Big(mpz_class(thirty_digits)), thirty_digits},
+      {Big(-mpz_class(thirty_digits)), "-" + thirty_digits},
+      {Big(ten_to(4300)), "null"},  // 4301 digits: beyond what str() writes
+      {Flt(-0.0), "0.0"},
+      {Flt(2.5), "2.5"},
+      {Flt(1e16), "1e+16"},
+      {Flt(1e-7), "1e-7"},
+      {Flt(nan_value), "null"},
+      {Flt(-inf_value), "null"},
+      {Cx(1.0, nan_value), R"({"re":1.0,"im":null})"},
+      {Cx(-0.0, -2.0), R"({"re":0.0,"im":-2.0})"},
+      {Frac(1, 3), "0.3333333333333333"},
+      {Frac(-1, 2), "-0.5"},
+      {Str("a\"b"), R"("a\"b")"},
+      {Tuple({Int(1), Flt(2.5)}), "[1,2.5]"},
+      {Set({Int(3)}), "[3]"},
+      {List({Dict({{Str("k"), None()}}), List({})}), R"([{"k":null},[]])"},
       {py::new_function([](std::span<const PyValue>) -> py::Result<PyValue> { return PyValue(); }), "null"},
-      {pysym::new_sym(sym::SymExpr::pi()), "3.141592653589793"},
-      {pysym::new_sym(sym::SymExpr::number(py::Rational::from_parts(3, 4))), "0.75"},
-      {pysym::new_sym(sym::SymExpr::symbol("x")), R"("x")"},
-      {pympf::new_mpf(*pympf::float_from_text("0.1", 200)), "0.1"},
+      {Expr(sym::SymExpr::pi()), "3.141592653589793"},
+      {Expr(sym::SymExpr::number(py::Rational::from_parts(3, 4))), "0.75"},
+      {Expr(sym::SymExpr::symbol("x")), R"("x")"},
+      {Mpf("0.1", 200), "0.1"},
   };
   for (const Case& c : cases) EXPECT_EQ(json::write(py::to_json(c.value)), c.json) << py::repr(c.value);
 }
@@ -94,25 +86,25 @@ TEST(ToJson, DictKeysWithOneTextMakeOneMemberAtTheFirstPlace) {
     std::string json;
   };
   const Case cases[] = {
-      {py::new_dict({{integer(1), str("first")}, {str("1"), str("second")}}), R"({"1":"second"})"},
-      {py::new_dict({{integer(1), integer(10)}, {str("x"), integer(20)}, {str("1"), integer(30)}}),
+      {Dict({{Int(1), Str("first")}, {Str("1"), Str("second")}}), R"({"1":"second"})"},
+      {Dict({{Int(1), Int(10)}, {Str("x"), Int(20)}, {Str("1"), Int(30)}}),
        R"({"1":30,"x":20})"},
-      {py::new_dict({{PyValue::none(), integer(1)}, {real(2.5), integer(2)}, {PyValue::boolean(true), integer(3)}}),
+      {Dict({{None(), Int(1)}, {Flt(2.5), Int(2)}, {Bool(true), Int(3)}}),
        R"({"None":1,"2.5":2,"True":3})"},
   };
   for (const Case& c : cases) EXPECT_EQ(json::write(py::to_json(c.dict)), c.json) << py::repr(c.dict);
 }
 
 TEST(ToJson, AListInsideItselfIsWrittenOnceThenNull) {
-  PyValue list = py::new_list({integer(1)});
+  PyValue list = List({Int(1)});
   list.list_items().push_back(list);
-  PyValue outer = py::new_tuple({list, list});  // met twice side by side: both written
+  PyValue outer = Tuple({list, list});  // met twice side by side: both written
   EXPECT_EQ(json::write(py::to_json(outer)), "[[1,null],[1,null]]");
   list.list_items().clear();  // break the cycle so the list is released
 }
 
 TEST(ToJson, ItemsInOrder) {
-  const std::vector<PyValue> values = {integer(1), real(-0.0), str("s")};
+  const std::vector<PyValue> values = {Int(1), Flt(-0.0), Str("s")};
   const std::vector<json::Value> out = py::to_json_items(values);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(json::write(json::Value(json::Array(out))), R"([1,0.0,"s"])");
@@ -133,12 +125,12 @@ TEST(ValueIter, WalksEveryIterableKind) {
     std::vector<std::string> items;
   };
   const Case cases[] = {
-      {py::new_list({integer(1), str("a")}), {"1", "'a'"}},
-      {py::new_list({}), {}},
-      {py::new_tuple({real(2.5)}), {"2.5"}},
-      {str("aΩ"), {"'a'", "'Ω'"}},
-      {py::new_dict({{str("k"), integer(1)}, {integer(2), integer(3)}}), {"'k'", "2"}},
-      {py::new_set({integer(7), integer(8)}), {"7", "8"}},
+      {List({Int(1), Str("a")}), {"1", "'a'"}},
+      {List({}), {}},
+      {Tuple({Flt(2.5)}), {"2.5"}},
+      {Str("aΩ"), {"'a'", "'Ω'"}},
+      {Dict({{Str("k"), Int(1)}, {Int(2), Int(3)}}), {"'k'", "2"}},
+      {Set({Int(7), Int(8)}), {"7", "8"}},
   };
   for (const Case& c : cases) {
     py::Result<py::ValueIter> it = py::ValueIter::create(c.value);
@@ -148,7 +140,7 @@ TEST(ValueIter, WalksEveryIterableKind) {
 }
 
 TEST(ValueIter, RefusesWhatCannotBeIterated) {
-  for (const PyValue& value : {integer(3), real(1.0), PyValue::none()}) {
+  for (const PyValue& value : {Int(3), Flt(1.0), None()}) {
     py::Result<py::ValueIter> it = py::ValueIter::create(value);
     ASSERT_FALSE(it.ok()) << py::repr(value);
     EXPECT_EQ(it.error(), py::PyError::type("object is not iterable"));
@@ -158,27 +150,27 @@ TEST(ValueIter, RefusesWhatCannotBeIterated) {
 TEST(ValueIter, SeesAListChangedDuringTheLoop) {
   // Appending during the loop visits the new items; removing an item at or before the
   // position skips the one that moves into its place, as Python does.
-  PyValue list = py::new_list({integer(1), integer(2), integer(3)});
+  PyValue list = List({Int(1), Int(2), Int(3)});
   py::ValueIter it = py::ValueIter::create(list).value();
   std::vector<std::int64_t> seen;
   while (std::optional<PyValue> item = it.next()) {
     seen.push_back(item->as_int());
     std::vector<PyValue>& items = list.list_items();
-    if (item->as_int() == 1) items.push_back(integer(4));
+    if (item->as_int() == 1) items.push_back(Int(4));
     if (item->as_int() == 2) items.erase(items.begin());  // 3 moves into index 1
   }
   EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 2, 4}));
 }
 
 TEST(ValueIter, WalksASnapshotOfOtherKinds) {
-  PyValue dict = py::new_dict({{str("a"), integer(1)}});
+  PyValue dict = Dict({{Str("a"), Int(1)}});
   py::ValueIter it = py::ValueIter::create(dict).value();
-  dict.dict_entries().push_back({str("b"), integer(2)});
+  dict.dict_entries().push_back({Str("b"), Int(2)});
   EXPECT_EQ(walk(std::move(it)), std::vector<std::string>{"'a'"});
 }
 
 TEST(ValueIter, KeepsItsListAlive) {
-  py::ValueIter it = py::ValueIter::create(py::new_list({str("kept")})).value();
+  py::ValueIter it = py::ValueIter::create(List({Str("kept")})).value();
   std::optional<PyValue> item = it.next();
   ASSERT_TRUE(item.has_value());
   EXPECT_EQ(item->as_str(), "kept");

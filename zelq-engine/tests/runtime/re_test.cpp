@@ -7,13 +7,14 @@
 #include <thread>
 #include <vector>
 
-#include "zelq/runtime/text.hpp"
+#include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/re.hpp"
+#include "zelq/runtime/text.hpp"
+#include "support/test_values.hpp"
 
 namespace {
 
-using py::PyError;
-using py::PyValue;
+using namespace pytest;
 
 // A value as repr() writes it, or an error as "<Kind>: <message>".
 std::string show(const py::Result<PyValue>& result) {
@@ -34,8 +35,6 @@ py::Result<PyValue> call(const PyValue& receiver, std::string_view name, std::ve
   if (receiver.is_match()) return pyre::match_method(receiver, name, args);
   return pyre::pattern_method(receiver, name, args);
 }
-
-PyValue str(std::string_view text) { return py::new_str(text); }
 
 std::uintptr_t block_address(const PyValue& value) { return reinterpret_cast<std::uintptr_t>(value.block()); }
 
@@ -82,6 +81,42 @@ TEST(RePattern, CompilationErrors) {
         EXPECT_TRUE(message.starts_with(expected) && message.size() > expected.size()) << message;
       } else {
         EXPECT_EQ(message, expected);
+      }
+    }
+  }
+}
+
+// "\s" and "\S" read Python's white space (the characters of str.isspace()), outside
+// and inside classes: shown on every character where the engine's own "\s" would
+// differ, on the space separators, and on two plain characters.
+TEST(RePattern, WhiteSpaceEscapesReadPythonsSet) {
+  struct Case {
+    char32_t first, last;
+    bool space;
+  };
+  const Case cases[] = {
+      {0x1C, 0x1F, true},       // information separators
+      {0x85, 0x85, true},       // next line
+      {0x180E, 0x180E, false},  // Mongolian vowel separator, a format character
+      {0x200B, 0x200B, false},  // zero width space
+      {0x20, 0x20, true},     {0xA0, 0xA0, true},     {0x1680, 0x1680, true}, {0x2000, 0x200A, true},
+      {0x202F, 0x202F, true}, {0x205F, 0x205F, true}, {0x3000, 0x3000, true},
+      {0x09, 0x09, true},     {'a', 'a', false},
+  };
+  struct Form {
+    const char* pattern;
+    bool finds_space;
+  };
+  const Form forms[] = {{"\\s", true}, {"[\\s]", true}, {"\\S", false}, {"[^\\s]", false}, {"[\\S\\d]", false}};
+  for (const Case& c : cases) {
+    for (char32_t character = c.first; character <= c.last; ++character) {
+      for (const Form& form : forms) {
+        const PyValue subject = Str(uni::encode(std::u32string(1, character)));
+        const py::Result<PyValue> found = call(pattern(form.pattern), "search", {subject});
+        ASSERT_TRUE(found.ok()) << form.pattern;
+        const std::string shown = found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
+        EXPECT_EQ(shown, form.finds_space == c.space ? "(0, 1)" : "None")
+            << form.pattern << " on U+" << std::hex << static_cast<std::uint32_t>(character);
       }
     }
   }
@@ -148,7 +183,7 @@ TEST(RePattern, TranslatedSyntax) {
       {"a|ab", "search", "ab", "(0, 1)"},
   };
   for (const Case& c : cases) {
-    py::Result<PyValue> found = pyre::match_op(pyre::pattern_of(pattern(c.pattern)), c.op, str(c.subject), 0);
+    py::Result<PyValue> found = pyre::match_op(pyre::pattern_of(pattern(c.pattern)), c.op, Str(c.subject), 0);
     const std::string shown = found.ok() && found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
     EXPECT_EQ(shown, c.expected) << c.pattern << " " << c.op << " " << c.subject;
   }
@@ -182,17 +217,17 @@ TEST(ReOperations, MatchSearchFullmatchFromAPosition) {
       {"x", "fullmatch", "\u00e9\u00e9x", 2, "(2, 3)"},
   };
   for (const Case& c : cases) {
-    py::Result<PyValue> found = pyre::match_op(pyre::pattern_of(pattern(c.pattern)), c.op, str(c.subject), c.pos);
+    py::Result<PyValue> found = pyre::match_op(pyre::pattern_of(pattern(c.pattern)), c.op, Str(c.subject), c.pos);
     const std::string shown = found.ok() && found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
     EXPECT_EQ(shown, c.expected) << c.pattern << " " << c.op << " " << c.subject << " from " << c.pos;
   }
-  PyValue match = pyre::match_op(pyre::pattern_of(pattern("\u00e9")), "search", str("ab\u00e9"), 0).value();
+  PyValue match = pyre::match_op(pyre::pattern_of(pattern("\u00e9")), "search", Str("ab\u00e9"), 0).value();
   EXPECT_EQ(py::repr(match), "<re.Match object; span=(2, 3), match='\u00e9'>");
 }
 
 TEST(ReOperations, CatastrophicBacktrackingStopsWithAnError) {
   const PyValue evil = pattern("(a+)+$");
-  const auto subject = [](int run) { return str(std::string(run, 'a') + "!"); };
+  const auto subject = [](int run) { return Str(std::string(run, 'a') + "!"); };
   const auto started = std::chrono::steady_clock::now();
   // The work doubles with each "a": 16 stay within the step limit, 20 need a few
   // million steps (the engine's own default would still allow them), 40 would not end.
@@ -205,7 +240,7 @@ TEST(ReOperations, CatastrophicBacktrackingStopsWithAnError) {
       {call(evil, "search", {subject(20)}), "Other: re.error: match limit exceeded"},
       {call(evil, "match", {subject(40)}), "Other: re.error: match limit exceeded"},
       {call(evil, "split", {subject(40)}), "Other: re.error: match limit exceeded"},
-      {call(evil, "sub", {str("-"), subject(40)}), "Other: re.error: match limit exceeded"},
+      {call(evil, "sub", {Str("-"), subject(40)}), "Other: re.error: match limit exceeded"},
   };
   for (const Case& c : cases) EXPECT_EQ(show(c.result), c.expected);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
@@ -261,29 +296,29 @@ TEST(ReOperations, SubWithTemplates) {
       {"a", "\\b", "a", "Other: re.error: bad escape \\b"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(show(pyre::sub(pyre::pattern_of(pattern(c.pattern)), str(c.repl), str(c.subject))), c.expected)
+    EXPECT_EQ(show(pyre::sub(pyre::pattern_of(pattern(c.pattern)), Str(c.repl), Str(c.subject))), c.expected)
         << c.pattern << " " << c.repl << " " << c.subject;
 }
 
 TEST(ReOperations, SubWithOtherReplacements) {
   const pyre::RePattern& a = pyre::pattern_of(pattern("a"));
-  EXPECT_EQ(show(pyre::sub(a, PyValue::integer(1), str("xyz"))), "'xyz'");
-  EXPECT_EQ(show(pyre::sub(a, PyValue::integer(1), str("xaz"))), "Type: repl must be a str or a function");
+  EXPECT_EQ(show(pyre::sub(a, Int(1), Str("xyz"))), "'xyz'");
+  EXPECT_EQ(show(pyre::sub(a, Int(1), Str("xaz"))), "Type: repl must be a str or a function");
 
   // The function gets the Match; str() of its result is inserted, numbers included.
   const PyValue start_of = py::new_function([](std::span<const PyValue> args) -> py::Result<PyValue> {
     if (args.size() != 1 || !args[0].is_match()) return PyError::type("one Match expected");
     return pyre::match_method(args[0], "start", {});
   });
-  EXPECT_EQ(show(pyre::sub(a, start_of, str("b\u00e9aa"))), "'b\u00e923'");
+  EXPECT_EQ(show(pyre::sub(a, start_of, Str("b\u00e9aa"))), "'b\u00e923'");
   const PyValue failing =
       py::new_function([](std::span<const PyValue>) -> py::Result<PyValue> { return PyError::value("no"); });
-  EXPECT_EQ(show(pyre::sub(a, failing, str("a"))), "Value: no");
+  EXPECT_EQ(show(pyre::sub(a, failing, Str("a"))), "Value: no");
 }
 
 TEST(ReMatch, Methods) {
   const PyValue match =
-      pyre::match_op(pyre::pattern_of(pattern("(?P<first>\u00e9)(b)?(c)")), "search", str("x\u00e9c"), 0).value();
+      pyre::match_op(pyre::pattern_of(pattern("(?P<first>\u00e9)(b)?(c)")), "search", Str("x\u00e9c"), 0).value();
   struct Case {
     const char* method;
     std::vector<PyValue> args;
@@ -291,30 +326,30 @@ TEST(ReMatch, Methods) {
   };
   const Case cases[] = {
       {"group", {}, "'\u00e9c'"},
-      {"group", {PyValue::integer(1)}, "'\u00e9'"},
-      {"group", {str("first")}, "'\u00e9'"},
-      {"group", {PyValue::integer(2)}, "None"},
-      {"group", {PyValue::integer(1), PyValue::integer(3)}, "('\u00e9', 'c')"},
-      {"group", {PyValue::integer(1), PyValue::integer(4)}, "Index: "},
-      {"group", {PyValue::integer(4)}, "Index: "},
-      {"group", {PyValue::integer(-1)}, "Index: "},
-      {"group", {str("second")}, "Index: "},
-      {"group", {PyValue::boolean(true)}, "Index: "},
+      {"group", {Int(1)}, "'\u00e9'"},
+      {"group", {Str("first")}, "'\u00e9'"},
+      {"group", {Int(2)}, "None"},
+      {"group", {Int(1), Int(3)}, "('\u00e9', 'c')"},
+      {"group", {Int(1), Int(4)}, "Index: "},
+      {"group", {Int(4)}, "Index: "},
+      {"group", {Int(-1)}, "Index: "},
+      {"group", {Str("second")}, "Index: "},
+      {"group", {Bool(true)}, "Index: "},
       {"groups", {}, "('\u00e9', None, 'c')"},
-      {"groups", {str("x")}, "('\u00e9', 'x', 'c')"},
+      {"groups", {Str("x")}, "('\u00e9', 'x', 'c')"},
       {"start", {}, "1"},
       {"end", {}, "3"},
       {"span", {}, "(1, 3)"},
-      {"start", {PyValue::integer(3)}, "2"},
-      {"end", {str("first")}, "2"},
-      {"start", {PyValue::integer(2)}, "-1"},
-      {"end", {PyValue::integer(2)}, "-1"},
-      {"span", {PyValue::integer(2)}, "(-1, -1)"},
-      {"span", {PyValue::integer(9)}, "Index: "},
+      {"start", {Int(3)}, "2"},
+      {"end", {Str("first")}, "2"},
+      {"start", {Int(2)}, "-1"},
+      {"end", {Int(2)}, "-1"},
+      {"span", {Int(2)}, "(-1, -1)"},
+      {"span", {Int(9)}, "Index: "},
       {"bogus", {}, "Unsupported: Match.bogus"},
   };
   for (const Case& c : cases) EXPECT_EQ(show(call(match, c.method, c.args)), c.expected) << c.method;
-  EXPECT_EQ(show(pyre::match_group(match, str("first"))), "'\u00e9'");
+  EXPECT_EQ(show(pyre::match_group(match, Str("first"))), "'\u00e9'");
   const pyre::MatchSpan whole = pyre::whole_match(match);
   EXPECT_EQ(whole.start, 1u);
   EXPECT_EQ(whole.end, 3u);
@@ -322,8 +357,8 @@ TEST(ReMatch, Methods) {
 }
 
 TEST(ReMatch, GroupNamesOnAPatternWithoutNames) {
-  const PyValue match = pyre::match_op(pyre::pattern_of(pattern("(a)")), "match", str("a"), 0).value();
-  EXPECT_EQ(show(call(match, "group", {str("name")})), "Index: ");
+  const PyValue match = pyre::match_op(pyre::pattern_of(pattern("(a)")), "match", Str("a"), 0).value();
+  EXPECT_EQ(show(call(match, "group", {Str("name")})), "Index: ");
 }
 
 TEST(RePatternMethods, ArgumentsAndNames) {
@@ -334,20 +369,20 @@ TEST(RePatternMethods, ArgumentsAndNames) {
     const char* expected;
   };
   const Case cases[] = {
-      {"search", {str("abc")}, "<re.Match object; span=(1, 2), match='b'>"},
-      {"match", {str("abc"), PyValue::integer(1)}, "<re.Match object; span=(1, 2), match='b'>"},
-      {"match", {str("abc"), PyValue::boolean(true)}, "<re.Match object; span=(1, 2), match='b'>"},
-      {"split", {str("abcbd"), PyValue::integer(1)}, "['a', 'cbd']"},
-      {"sub", {str("-"), str("abcb"), PyValue::integer(1)}, "'a-c-'"},
-      {"sub", {str("-")}, "Type: sub()"},
-      {"sub", {str("-"), PyValue::integer(5)}, "Type: a str is required"},
-      {"match", {PyValue::integer(5)}, "Type: a str is required"},
+      {"search", {Str("abc")}, "<re.Match object; span=(1, 2), match='b'>"},
+      {"match", {Str("abc"), Int(1)}, "<re.Match object; span=(1, 2), match='b'>"},
+      {"match", {Str("abc"), Bool(true)}, "<re.Match object; span=(1, 2), match='b'>"},
+      {"split", {Str("abcbd"), Int(1)}, "['a', 'cbd']"},
+      {"sub", {Str("-"), Str("abcb"), Int(1)}, "'a-c-'"},
+      {"sub", {Str("-")}, "Type: sub()"},
+      {"sub", {Str("-"), Int(5)}, "Type: a str is required"},
+      {"match", {Int(5)}, "Type: a str is required"},
       {"search", {}, "Type: search()"},
       {"match", {}, "Type: match()"},
       {"split", {}, "Type: split()"},
-      {"match", {str("abc"), PyValue::from_float(1.0)}, "Type: an integer is required"},
-      {"fullmatch", {str("b")}, "Unsupported: re.fullmatch"},
-      {"findall", {str("b")}, "Unsupported: re.findall"},
+      {"match", {Str("abc"), Flt(1.0)}, "Type: an integer is required"},
+      {"fullmatch", {Str("b")}, "Unsupported: re.fullmatch"},
+      {"findall", {Str("b")}, "Unsupported: re.findall"},
       {"subn", {}, "Unsupported: re.subn"},
   };
   for (const Case& c : cases) EXPECT_EQ(show(call(p, c.method, c.args)), c.expected) << c.method;

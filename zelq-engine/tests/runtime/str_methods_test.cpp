@@ -6,17 +6,14 @@
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/strings.hpp"
 #include "zelq/runtime/value.hpp"
+#include "support/test_values.hpp"
 
 namespace {
 
-using py::PyError;
-using py::PyValue;
-
-PyValue s(const char* text) { return py::new_str(text); }
-PyValue i(std::int64_t value) { return PyValue::integer(value); }
+using namespace pytest;
 
 py::Result<PyValue> call(const char* receiver, const char* name, const std::vector<PyValue>& args) {
-  return py::call_method(py::new_str(receiver), name, args);
+  return py::call_method(Str(receiver), name, args);
 }
 
 std::string args_text(const std::vector<PyValue>& args) { return std::to_string(args.size()) + " args"; }
@@ -31,7 +28,7 @@ TEST(StrMethods, TextResults) {
   const Case cases[] = {
       {"straße", "upper", {}, "STRASSE"},  // one character may map to several
       {"ΟΔΟΣ ΣΑΣ", "lower", {}, "οδος σας"},  // a sigma ending a word is final
-      {"ABC", "lower", {s("ignored")}, "abc"},
+      {"ABC", "lower", {Str("ignored")}, "abc"},
       {"hello  world", "title", {}, "Hello  World"},
       {"ÉCOLE normale", "title", {}, "École Normale"},
       {"hello-world", "title", {}, "Hello-world"},
@@ -43,28 +40,28 @@ TEST(StrMethods, TextResults) {
       {"\x1f" "a\x1f", "strip", {}, "\x1f" "a\x1f"},  // information separators are not white space
       {"  a  ", "lstrip", {}, "a  "},
       {"  a  ", "rstrip", {}, "  a"},
-      {"xyaxy", "strip", {s("yx")}, "a"},
-      {"éaé", "lstrip", {s("é")}, "aé"},
-      {"abc", "rstrip", {s("")}, "abc"},
-      {"abc", "rstrip", {s("cb")}, "a"},
-      {",", "join", {py::new_list({s("a"), s("b")})}, "a,b"},
-      {"-", "join", {s("abc")}, "a-b-c"},
-      {"-", "join", {py::new_list({})}, ""},
-      {"+", "join", {py::new_dict({{s("k"), i(1)}, {s("m"), i(2)}})}, "k+m"},
-      {"7", "zfill", {i(3)}, "007"},
-      {"+7", "zfill", {i(3)}, "+07"},
-      {"-42", "zfill", {i(5)}, "-0042"},
-      {"abc", "zfill", {i(2)}, "abc"},
-      {"abc", "zfill", {i(-5)}, "abc"},
-      {"é", "zfill", {PyValue::boolean(true)}, "é"},
-      {"ab", "ljust", {i(4), s("xyz")}, "abxx"},
-      {"ab", "rjust", {i(4), s("")}, "  ab"},
-      {"ab", "rjust", {i(4), s("é")}, "ééab"},
-      {"ab", "center", {i(4)}, " ab "},
-      {"ab", "center", {i(5), s("*")}, "**ab*"},
-      {"abc", "center", {i(6), s("*")}, "*abc**"},
-      {"ab", "ljust", {i(-3)}, "ab"},
-      {"héllo", "ljust", {i(6), s("."), s("ignored")}, "héllo."},
+      {"xyaxy", "strip", {Str("yx")}, "a"},
+      {"éaé", "lstrip", {Str("é")}, "aé"},
+      {"abc", "rstrip", {Str("")}, "abc"},
+      {"abc", "rstrip", {Str("cb")}, "a"},
+      {",", "join", {List({Str("a"), Str("b")})}, "a,b"},
+      {"-", "join", {Str("abc")}, "a-b-c"},
+      {"-", "join", {List({})}, ""},
+      {"+", "join", {Dict({{Str("k"), Int(1)}, {Str("m"), Int(2)}})}, "k+m"},
+      {"7", "zfill", {Int(3)}, "007"},
+      {"+7", "zfill", {Int(3)}, "+07"},
+      {"-42", "zfill", {Int(5)}, "-0042"},
+      {"abc", "zfill", {Int(2)}, "abc"},
+      {"abc", "zfill", {Int(-5)}, "abc"},
+      {"é", "zfill", {Bool(true)}, "é"},
+      {"ab", "ljust", {Int(4), Str("xyz")}, "abxx"},
+      {"ab", "rjust", {Int(4), Str("")}, "  ab"},
+      {"ab", "rjust", {Int(4), Str("é")}, "ééab"},
+      {"ab", "center", {Int(4)}, " ab "},
+      {"ab", "center", {Int(5), Str("*")}, "**ab*"},
+      {"abc", "center", {Int(6), Str("*")}, "*abc**"},
+      {"ab", "ljust", {Int(-3)}, "ab"},
+      {"héllo", "ljust", {Int(6), Str("."), Str("ignored")}, "héllo."},
   };
   for (const Case& c : cases) {
     py::Result<PyValue> result = call(c.receiver, c.name, c.args);
@@ -81,21 +78,21 @@ TEST(StrMethods, SearchPositionsCountCharacters) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {"abc", "find", {s("")}, 0},
-      {"abc", "find", {s(""), i(3)}, 3},
-      {"abc", "find", {s(""), i(4)}, -1},
-      {"héllo", "find", {s("l")}, 2},
-      {"héllo", "find", {s("l"), i(-2)}, 3},
-      {"héllo", "find", {s("l"), PyValue::none()}, 2},
-      {"héllo", "find", {s("z")}, -1},
-      {"abcabc", "find", {s("b"), i(-100)}, 1},
-      {"abcabc", "index", {s("c"), i(3)}, 5},
-      {"abcabc", "find", {s("c"), i(1), i(2)}, 2},  // no end argument: the third is ignored
-      {"abc", "count", {s("")}, 4},
-      {"abc", "count", {s(""), i(5)}, 0},
-      {"abc", "count", {s(""), i(1)}, 3},
-      {"aaaa", "count", {s("aa")}, 2},  // non-overlapping
-      {"aéaéa", "count", {s("a"), i(-3)}, 2},
+      {"abc", "find", {Str("")}, 0},
+      {"abc", "find", {Str(""), Int(3)}, 3},
+      {"abc", "find", {Str(""), Int(4)}, -1},
+      {"héllo", "find", {Str("l")}, 2},
+      {"héllo", "find", {Str("l"), Int(-2)}, 3},
+      {"héllo", "find", {Str("l"), None()}, 2},
+      {"héllo", "find", {Str("z")}, -1},
+      {"abcabc", "find", {Str("b"), Int(-100)}, 1},
+      {"abcabc", "index", {Str("c"), Int(3)}, 5},
+      {"abcabc", "find", {Str("c"), Int(1), Int(2)}, 2},  // no end argument: the third is ignored
+      {"abc", "count", {Str("")}, 4},
+      {"abc", "count", {Str(""), Int(5)}, 0},
+      {"abc", "count", {Str(""), Int(1)}, 3},
+      {"aaaa", "count", {Str("aa")}, 2},  // non-overlapping
+      {"aéaéa", "count", {Str("a"), Int(-3)}, 2},
   };
   for (const Case& c : cases) {
     py::Result<PyValue> result = call(c.receiver, c.name, c.args);
@@ -111,20 +108,20 @@ TEST(StrMethods, SplitPieces) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"abc", {s("")}, {"", "a", "b", "c", ""}},
+      {"abc", {Str("")}, {"", "a", "b", "c", ""}},
       {"  a  b ", {}, {"a", "b"}},
       {"", {}, {}},
       {" \u00a0 ", {}, {}},
       {"a\x1f" "b", {}, {"a\x1f" "b"}},
       {"a\u2003b\nc", {}, {"a", "b", "c"}},
-      {"a,b,,c", {s(",")}, {"a", "b", "", "c"}},
-      {"", {s(",")}, {""}},
-      {"a::b::", {s("::"), i(1)}, {"a", "b", ""}},  // no maxsplit
-      {"aaa", {s("aa")}, {"", "a"}},
-      {"é", {s("")}, {"", "é", ""}},
+      {"a,b,,c", {Str(",")}, {"a", "b", "", "c"}},
+      {"", {Str(",")}, {""}},
+      {"a::b::", {Str("::"), Int(1)}, {"a", "b", ""}},  // no maxsplit
+      {"aaa", {Str("aa")}, {"", "a"}},
+      {"é", {Str("")}, {"", "é", ""}},
   };
   for (const Case& c : cases) {
-    py::Result<PyValue> result = py::call_method(py::new_str(c.receiver), "split", c.args);
+    py::Result<PyValue> result = py::call_method(Str(c.receiver), "split", c.args);
     ASSERT_TRUE(result.ok()) << c.receiver << ": " << result.error().debug();
     std::vector<std::string> pieces;
     for (const PyValue& piece : result.value().list_items()) pieces.push_back(piece.as_str());
@@ -144,27 +141,27 @@ TEST(StrMethods, Errors) {
   const Case cases[] = {
       {"abc", "Upper", {}, PyError::unsupported("str.Upper")},
       {"abc", "upper ", {}, PyError::unsupported("str.upper ")},
-      {"abc", "append", {s("x")}, PyError::unsupported("str.append")},
-      {"abc", "index", {s("z")}, PyError::value("substring not found")},
-      {"abc", "index", {s("a"), i(4)}, PyError::value("substring not found")},
+      {"abc", "append", {Str("x")}, PyError::unsupported("str.append")},
+      {"abc", "index", {Str("z")}, PyError::value("substring not found")},
+      {"abc", "index", {Str("a"), Int(4)}, PyError::value("substring not found")},
       {"abc", "index", {}, PyError::type("missing argument")},
       {"abc", "find", {}, PyError::type("missing argument")},
-      {"abc", "split", {PyValue::none()}, PyError::type("a str is required")},
-      {"abc", "strip", {PyValue::none()}, PyError::type("a str is required")},
-      {"abc", "index", {i(1)}, PyError::type("a str is required")},
-      {"abc", "find", {s("a"), PyValue::from_float(1.0)}, PyError::type("an integer is required")},
-      {"abc", "count", {s("a"), py::from_bigint(big)}, PyError::unsupported("an integer beyond 64 bits")},
+      {"abc", "split", {None()}, PyError::type("a str is required")},
+      {"abc", "strip", {None()}, PyError::type("a str is required")},
+      {"abc", "index", {Int(1)}, PyError::type("a str is required")},
+      {"abc", "find", {Str("a"), Flt(1.0)}, PyError::type("an integer is required")},
+      {"abc", "count", {Str("a"), Big(big)}, PyError::unsupported("an integer beyond 64 bits")},
       {"abc", "zfill", {}, PyError::type("zfill")},
-      {"abc", "zfill", {PyValue::from_float(2.0)}, PyError::type("an integer is required")},
+      {"abc", "zfill", {Flt(2.0)}, PyError::type("an integer is required")},
       {"abc", "ljust", {}, PyError::type("width")},
       {"abc", "center", {}, PyError::type("width")},
-      {"abc", "rjust", {i(5), i(0)}, PyError::type("a str is required")},
-      {"abc", "rjust", {PyValue::none()}, PyError::type("an integer is required")},
+      {"abc", "rjust", {Int(5), Int(0)}, PyError::type("a str is required")},
+      {"abc", "rjust", {None()}, PyError::type("an integer is required")},
       {",", "join", {}, PyError::type("join")},
-      {",", "join", {py::new_list({s("a"), i(1)})}, PyError::type("a str is required")},
-      {",", "join", {i(5)}, PyError::type("object is not iterable")},
-      {"ab", "ljust", {i(std::int64_t{1} << 62)}, PyError::overflow()},
-      {"ab", "zfill", {i(INT64_MAX)}, PyError::overflow()},
+      {",", "join", {List({Str("a"), Int(1)})}, PyError::type("a str is required")},
+      {",", "join", {Int(5)}, PyError::type("object is not iterable")},
+      {"ab", "ljust", {Int(std::int64_t{1} << 62)}, PyError::overflow()},
+      {"ab", "zfill", {Int(INT64_MAX)}, PyError::overflow()},
   };
   for (const Case& c : cases) {
     py::Result<PyValue> result = call(c.receiver, c.name, c.args);
@@ -174,7 +171,7 @@ TEST(StrMethods, Errors) {
 }
 
 TEST(StrMethods, ResultsAreNewValues) {
-  const PyValue receiver = py::new_str("abc");
+  const PyValue receiver = Str("abc");
   py::Result<PyValue> same = py::call_method(receiver, "strip", {});
   ASSERT_TRUE(same.ok());
   EXPECT_EQ(same.value().as_str(), "abc");

@@ -12,16 +12,7 @@
 
 namespace {
 
-using pytest::ten_to;
-
-using py::PyValue;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
-
-PyValue fraction(long numerator, long denominator) {
-  return py::new_fraction(py::Rational::from_parts(numerator, denominator));
-}
+using namespace pytest;
 
 TEST(Repr, OfEveryScalarAndContainer) {
   struct Case {
@@ -30,35 +21,35 @@ TEST(Repr, OfEveryScalarAndContainer) {
     const char* str;
   };
   const Case cases[] = {
-      {PyValue::none(), "None", "None"},
-      {PyValue::boolean(true), "True", "True"},
-      {PyValue::integer(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808", "-9223372036854775808"},
-      {py::from_bigint(mpz_class("-18446744073709551616")), "-18446744073709551616", "-18446744073709551616"},
-      {PyValue::from_float(1e16), "1e+16", "1e+16"},
-      {fraction(3, 4), "Fraction(3, 4)", "3/4"},
-      {fraction(-10, 2), "Fraction(-5, 1)", "-5"},
-      {py::new_str("a'b"), "\"a'b\"", "a'b"},
-      {py::new_list({}), "[]", "[]"},
-      {py::new_list({py::new_str("a"), PyValue::integer(1)}), "['a', 1]", "['a', 1]"},
-      {py::new_tuple({}), "()", "()"},
-      {py::new_tuple({PyValue::integer(1)}), "(1,)", "(1,)"},
-      {py::new_tuple({PyValue::integer(1), PyValue::from_float(2.5)}), "(1, 2.5)", "(1, 2.5)"},
-      {py::new_dict({}), "{}", "{}"},
-      {py::new_dict({{py::new_str("a"), PyValue::integer(1)}, {PyValue::none(), py::new_list({})}}),
+      {None(), "None", "None"},
+      {Bool(true), "True", "True"},
+      {Int(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808", "-9223372036854775808"},
+      {Big(mpz_class("-18446744073709551616")), "-18446744073709551616", "-18446744073709551616"},
+      {Flt(1e16), "1e+16", "1e+16"},
+      {Frac(3, 4), "Fraction(3, 4)", "3/4"},
+      {Frac(-10, 2), "Fraction(-5, 1)", "-5"},
+      {Str("a'b"), "\"a'b\"", "a'b"},
+      {List({}), "[]", "[]"},
+      {List({Str("a"), Int(1)}), "['a', 1]", "['a', 1]"},
+      {Tuple({}), "()", "()"},
+      {Tuple({Int(1)}), "(1,)", "(1,)"},
+      {Tuple({Int(1), Flt(2.5)}), "(1, 2.5)", "(1, 2.5)"},
+      {Dict({}), "{}", "{}"},
+      {Dict({{Str("a"), Int(1)}, {None(), List({})}}),
        "{'a': 1, None: []}", "{'a': 1, None: []}"},
-      {py::new_set({}), "set()", "set()"},
-      {py::new_set({PyValue::integer(1), PyValue::integer(2)}), "{1, 2}", "{1, 2}"},
+      {Set({}), "set()", "set()"},
+      {Set({Int(1), Int(2)}), "{1, 2}", "{1, 2}"},
       {py::new_function([](std::span<const PyValue>) -> py::Result<PyValue> { return PyValue(); }), "<function>",
        "<function>"},
-      {pysym::new_sym(sym::SymExpr::number(py::Rational::from_parts(-3, 4))), "-3/4", "-3/4"},
-      {pysym::new_sym(sym::SymExpr::symbol("x")), "x", "x"},
-      {pysym::new_sym(sym::SymExpr::pi()), "pi", "pi"},
+      {Expr(sym::SymExpr::number(py::Rational::from_parts(-3, 4))), "-3/4", "-3/4"},
+      {Expr(sym::SymExpr::symbol("x")), "x", "x"},
+      {Expr(sym::SymExpr::pi()), "pi", "pi"},
       {pysym::new_poly({{}, sym::Shared<std::string>("x"), std::nullopt}), "Poly(0, x, domain='QQ')",
        "Poly(0, x, domain='QQ')"},
       {pysym::new_poly({{py::Rational::from_parts(-1, 2)}, sym::Shared<std::string>("t"), std::nullopt}),
        "Poly(-1/2, t, domain='QQ')", "Poly(-1/2, t, domain='QQ')"},
       // An mpf shows at most the digits of a double.
-      {pympf::new_mpf(pympf::float_from_text("0.1", 200).value()), "mpf('0.1')", "mpf('0.1')"},
+      {Mpf("0.1", 200), "mpf('0.1')", "mpf('0.1')"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(py::repr(c.value), c.repr);
@@ -73,12 +64,12 @@ TEST(Repr, OfComplexNumbers) {
   };
   const Case cases[] = {
       {0.0, 1.0, "1j"},          {0.0, -1.0, "-1j"},          {-0.0, -1.0, "(-0-1j)"},
-      {1.0, -0.0, "(1-0j)"},     {1.0, 2.0, "(1+2j)"},        {nan, nan, "(nan+nanj)"},
-      {0.0, inf, "infj"},        {0.0, nan, "nanj"},          {2.5, 1e20, "(2.5+1e+20j)"},
-      {1.5, inf, "(1.5+infj)"},  {-inf, -2.5, "(-inf-2.5j)"}, {0.0, 0.0, "0j"},
+      {1.0, -0.0, "(1-0j)"},     {1.0, 2.0, "(1+2j)"},        {nan_value, nan_value, "(nan+nanj)"},
+      {0.0, inf_value, "infj"},        {0.0, nan_value, "nanj"},          {2.5, 1e20, "(2.5+1e+20j)"},
+      {1.5, inf_value, "(1.5+infj)"},  {-inf_value, -2.5, "(-inf-2.5j)"}, {0.0, 0.0, "0j"},
       {1e-5, 100.0, "(1e-05+100j)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(py::repr(PyValue::complex(c.re, c.im)), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(py::repr(Cx(c.re, c.im)), c.expected);
 }
 
 TEST(Repr, ComplexPartDropsOnlyATrailingPointZero) {
@@ -87,7 +78,7 @@ TEST(Repr, ComplexPartDropsOnlyATrailingPointZero) {
     const char* expected;
   };
   const Case cases[] = {{2.0, "2"},     {-0.0, "-0"},     {0.0, "0"},         {100.0, "100"}, {1.5, "1.5"},
-                        {1e16, "1e+16"}, {1e-5, "1e-05"}, {-inf, "-inf"},     {nan, "nan"}};
+                        {1e16, "1e+16"}, {1e-5, "1e-05"}, {-inf_value, "-inf"},     {nan_value, "nan"}};
   for (const Case& c : cases) EXPECT_EQ(py::complex_part_repr(c.x), c.expected);
 }
 
@@ -128,17 +119,17 @@ TEST(BigIntText, FourThousandThreeHundredDigitLimit) {
   EXPECT_EQ(py::bigint_to_str(-smallest_refused).error(), refusal);
   EXPECT_EQ(py::bigint_to_str(huge).error(), refusal);
 
-  EXPECT_EQ(py::repr(py::from_bigint(-largest)), negative_text);
-  EXPECT_EQ(py::repr(py::from_bigint(smallest_refused)), "<int of 14285 bits>");
-  EXPECT_EQ(py::to_str(py::from_bigint(-huge)), "<int of 16610 bits>");
+  EXPECT_EQ(py::repr(Big(-largest)), negative_text);
+  EXPECT_EQ(py::repr(Big(smallest_refused)), "<int of 14285 bits>");
+  EXPECT_EQ(py::to_str(Big(-huge)), "<int of 16610 bits>");
 }
 
 TEST(Repr, SelfContainingContainersEnd) {
-  PyValue list = py::new_list({PyValue::integer(1)});
+  PyValue list = List({Int(1)});
   list.list_items().push_back(list);
-  PyValue dict = py::new_dict({});
-  dict.dict_entries().push_back({py::new_str("me"), dict});
-  dict.dict_entries().push_back({py::new_str("list"), list});
+  PyValue dict = Dict({});
+  dict.dict_entries().push_back({Str("me"), dict});
+  dict.dict_entries().push_back({Str("list"), list});
   EXPECT_EQ(py::repr(list), "[1, [...]]");
   EXPECT_EQ(py::repr(dict), "{'me': {...}, 'list': [1, [...]]}");
   // Break the cycles so that the payloads are freed.
@@ -147,14 +138,14 @@ TEST(Repr, SelfContainingContainersEnd) {
 }
 
 TEST(Repr, DeepNestingIsCutOff) {
-  PyValue value = PyValue::integer(0);
-  for (std::size_t i = 0; i < py::max_text_depth + 10; ++i) value = py::new_list({value});
+  PyValue value = Int(0);
+  for (std::size_t i = 0; i < py::max_text_depth + 10; ++i) value = List({value});
   std::string text = py::repr(value);
   EXPECT_EQ(text, std::string(py::max_text_depth, '[') + "[...]" + std::string(py::max_text_depth, ']'));
 }
 
 TEST(ReprItems, OneTextPerItem) {
-  const PyValue items[] = {py::new_str("a"), PyValue::from_float(0.5), PyValue::none()};
+  const PyValue items[] = {Str("a"), Flt(0.5), None()};
   EXPECT_EQ(py::repr_items(items), (std::vector<std::string>{"'a'", "0.5", "None"}));
 }
 

@@ -10,10 +10,7 @@
 
 namespace {
 
-using pytest::two_to;
-
-using py::PyError;
-using py::PyValue;
+using namespace pytest;
 
 TEST(PyValue, TypeNamesInTagOrder) {
   const char* expected[] = {"NoneType", "bool", "int",      "int",        "float",    "complex",
@@ -23,29 +20,28 @@ TEST(PyValue, TypeNamesInTagOrder) {
 }
 
 TEST(PyValue, Truthiness) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     PyValue value;
     bool expected;
   };
   const Case cases[] = {
-      {PyValue::none(), false},
-      {PyValue::boolean(true), true},
-      {PyValue::integer(0), false},
-      {py::from_bigint(two_to(70)), true},
-      {PyValue::from_float(nan), true},
-      {PyValue::from_float(-0.0), false},
-      {PyValue::complex(0.0, nan), true},
-      {PyValue::complex(0.0, -0.0), false},
-      {py::new_fraction(py::Rational::from_i64(0)), false},
-      {py::new_str(""), false},
-      {py::new_dict({}), false},
-      {py::new_tuple({PyValue::none()}), true},
-      {py::new_set({}), false},
+      {None(), false},
+      {Bool(true), true},
+      {Int(0), false},
+      {Big(two_to(70)), true},
+      {Flt(nan_value), true},
+      {Flt(-0.0), false},
+      {Cx(0.0, nan_value), true},
+      {Cx(0.0, -0.0), false},
+      {Frac(0, 1), false},
+      {Str(""), false},
+      {Dict({}), false},
+      {Tuple({None()}), true},
+      {Set({}), false},
       {py::new_function([](std::span<const PyValue>) -> py::Result<PyValue> { return PyValue(); }), true},
-      {pysym::new_sym(sym::SymExpr::integer(0)), false},
-      {pysym::new_sym(sym::SymExpr::symbol("x")), true},
-      {pysym::new_sym(sym::SymExpr::nan()), true},
+      {Expr(sym::SymExpr::integer(0)), false},
+      {Expr(sym::SymExpr::symbol("x")), true},
+      {Expr(sym::SymExpr::nan()), true},
       {pysym::new_poly({{}, sym::Shared<std::string>("x"), std::nullopt}), false},
       {pysym::new_poly({{py::Rational::from_i64(3)}, sym::Shared<std::string>("x"), std::nullopt}), true},
   };
@@ -62,34 +58,34 @@ TEST(PyValue, IntegerNormalForm) {
 }
 
 TEST(PyValue, ConversionToInteger) {
-  EXPECT_EQ(py::to_i64(PyValue::boolean(true)).value(), 1);
-  EXPECT_EQ(py::to_i64(py::from_bigint(two_to(63))).error(), PyError::unsupported("an integer beyond 64 bits"));
-  EXPECT_EQ(py::to_i64(PyValue::from_float(3.0)).error(), PyError::type("an integer is required"));
+  EXPECT_EQ(py::to_i64(Bool(true)).value(), 1);
+  EXPECT_EQ(py::to_i64(Big(two_to(63))).error(), PyError::unsupported("an integer beyond 64 bits"));
+  EXPECT_EQ(py::to_i64(Flt(3.0)).error(), PyError::type("an integer is required"));
 }
 
 TEST(PyValue, ConversionToFloat) {
-  EXPECT_EQ(py::to_f64(py::from_bigint(two_to(1024))).error(), PyError::overflow());
-  EXPECT_EQ(py::to_f64(py::from_bigint(two_to(1023))).value(), std::ldexp(1.0, 1023));
-  EXPECT_EQ(py::to_f64(PyValue::complex(1, 2)).error(), PyError::type("a number is required"));
-  EXPECT_EQ(py::to_f64(py::new_fraction(py::Rational::from_parts(1, 3))).value(), 1.0 / 3.0);
-  EXPECT_EQ(py::to_f64(PyValue::integer(-7)).value(), -7.0);
-  EXPECT_EQ(py::to_f64(pysym::new_sym(sym::SymExpr::symbol("x"))).error(),
+  EXPECT_EQ(py::to_f64(Big(two_to(1024))).error(), PyError::overflow());
+  EXPECT_EQ(py::to_f64(Big(two_to(1023))).value(), std::ldexp(1.0, 1023));
+  EXPECT_EQ(py::to_f64(Cx(1, 2)).error(), PyError::type("a number is required"));
+  EXPECT_EQ(py::to_f64(Frac(1, 3)).value(), 1.0 / 3.0);
+  EXPECT_EQ(py::to_f64(Int(-7)).value(), -7.0);
+  EXPECT_EQ(py::to_f64(Expr(sym::SymExpr::symbol("x"))).error(),
             PyError::type("Cannot convert expression to float"));
-  EXPECT_EQ(py::to_f64(pysym::new_sym(sym::SymExpr::zoo())).error(), PyError::type("Cannot convert expression to float"));
-  EXPECT_EQ(py::to_f64(pysym::new_sym(sym::SymExpr::pi())).value(), 3.141592653589793);
-  EXPECT_EQ(py::to_f64(pysym::new_sym(sym::SymExpr::number(py::Rational::from_parts(1, 3)))).value(), 1.0 / 3.0);
+  EXPECT_EQ(py::to_f64(Expr(sym::SymExpr::zoo())).error(), PyError::type("Cannot convert expression to float"));
+  EXPECT_EQ(py::to_f64(Expr(sym::SymExpr::pi())).value(), 3.141592653589793);
+  EXPECT_EQ(py::to_f64(Expr(sym::SymExpr::number(py::Rational::from_parts(1, 3)))).value(), 1.0 / 3.0);
 }
 
 // Until the operators on symbolic values exist, they say so instead of answering wrongly.
 TEST(PyValue, SymbolicAlgebraNotYetAvailable) {
   const PyError unavailable = PyError::unsupported("symbolic algebra is not available");
   const sym::SymExpr x = sym::SymExpr::symbol("x");
-  const PyValue sum = pysym::new_sym(
+  const PyValue sum = Expr(
       sym::SymExpr(sym::Add{sym::Shared<std::vector<sym::SymExpr>>({sym::SymExpr::integer(1), x})}));
   EXPECT_EQ(py::to_f64(sum).error(), PyError::type("Cannot convert expression to float"));
-  EXPECT_EQ(pysym::binary_op(pysym::new_sym(x), PyValue::integer(1), "+").value().error(), unavailable);
-  EXPECT_EQ(pysym::binary_op(PyValue::integer(1), sum, "**").value().error(), unavailable);
-  EXPECT_FALSE(pysym::binary_op(PyValue::integer(1), PyValue::from_float(2.0), "+"));
+  EXPECT_EQ(pysym::binary_op(Expr(x), Int(1), "+").value().error(), unavailable);
+  EXPECT_EQ(pysym::binary_op(Int(1), sum, "**").value().error(), unavailable);
+  EXPECT_FALSE(pysym::binary_op(Int(1), Flt(2.0), "+"));
 }
 
 TEST(PyValue, NearestDoubleOfRatios) {
@@ -119,30 +115,30 @@ TEST(PyValue, NearestDoubleOfRatios) {
 }
 
 TEST(PyValue, ContainersShareTheirPayload) {
-  PyValue list = py::new_list({PyValue::integer(1)});
+  PyValue list = List({Int(1)});
   PyValue copy = list;
   {
     py::ExclusiveAccess writing(copy.access());
-    copy.list_items().push_back(PyValue::integer(2));
+    copy.list_items().push_back(Int(2));
   }
   EXPECT_EQ(list.list_items().size(), 2u);
   EXPECT_TRUE(list.same_block(copy));
 }
 
 TEST(PyValue, AccessConflictStopsTheThread) {
-  PyValue list = py::new_list({});
+  PyValue list = List({});
   py::SharedAccess reading(list.access());
   EXPECT_THROW(py::ExclusiveAccess writing(list.access()), zelq::ProgrammingError);
 }
 
 TEST(PyValue, Iteration) {
-  auto characters = py::iterate(py::new_str("ab\xC3\xA9" "cd")).value();
+  auto characters = py::iterate(Str("ab\xC3\xA9" "cd")).value();
   ASSERT_EQ(characters.size(), 5u);
   EXPECT_EQ(characters[2].as_str(), "\xC3\xA9");
-  auto keys = py::iterate(py::new_dict({{py::new_str("b"), PyValue()}, {py::new_str("a"), PyValue()}})).value();
+  auto keys = py::iterate(Dict({{Str("b"), PyValue()}, {Str("a"), PyValue()}})).value();
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].as_str(), "b");
-  EXPECT_EQ(py::iterate(PyValue::integer(3)).error(), PyError::type("object is not iterable"));
+  EXPECT_EQ(py::iterate(Int(3)).error(), PyError::type("object is not iterable"));
 }
 
 TEST(Rational, IsAlwaysReduced) {

@@ -6,6 +6,7 @@
 #include "support/engine_test_pack.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/runtime/arith.hpp"
+#include "support/test_values.hpp"
 
 namespace {
 
@@ -14,7 +15,7 @@ using engine_test::number;
 // The regulator's ideal branch computed with the runtime's operators, so that the work
 // counter moves as it does for a compiled procedure.
 void ideal_zener(engine::ProcOutcome& out, std::string_view, const py::ArgMap& args) {
-  auto arg = [&](const char* name) { return py::PyValue::from_float(args.at(name).as_float()); };
+  auto arg = [&](const char* name) { return pytest::Flt(args.at(name).as_float()); };
   const py::PyValue vin = arg("Vin"), rs = arg("Rs"), vz = arg("Vz"), rl = arg("RL");
   auto json_of = [](const py::Result<py::PyValue>& x) { return json::Value::number(x.value().as_float()); };
   const py::PyValue is = py::truediv(py::sub(vin, vz).value(), rs).value();

@@ -1,8 +1,9 @@
 #pragma once
-// Test support for runtime values: short constructors for case tables, and an exact
-// match of a result against the expected value or error. Kinds must agree (an Int is not
-// a Fraction 1/1, a BigInt not an Int) and floats match bit for bit, so -0.0 differs from
-// 0.0 and NaN matches NaN.
+// Test support for runtime values: the one set of short constructors that the engine's
+// tests build values with (None, Bool, Int, Big, Flt, Cx, Frac, Str, List, Tuple, Set,
+// Dict, Mpf, Expr), and an exact match of a result against the expected value or error.
+// Kinds must agree (an Int is not a Fraction 1/1, a BigInt not an Int) and floats match
+// bit for bit, so -0.0 differs from 0.0 and NaN matches NaN.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,17 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
-#include "zelq/runtime/value.hpp"
 #include "zelq/runtime/frac.hpp"
+#include "zelq/runtime/mpf.hpp"
+#include "zelq/runtime/value.hpp"
+#include "zelq/sym/pysym.hpp"
 
 namespace pytest {
 
@@ -27,10 +34,20 @@ inline PyValue Bool(bool b) { return PyValue::boolean(b); }
 inline PyValue Int(std::int64_t n) { return PyValue::integer(n); }
 inline PyValue Flt(double x) { return PyValue::from_float(x); }
 inline PyValue Cx(double re, double im) { return PyValue::complex(re, im); }
-inline PyValue Str(const char* text) { return py::new_str(text); }
-inline PyValue List(std::initializer_list<PyValue> items) { return py::new_list(items); }
-inline PyValue Tuple(std::initializer_list<PyValue> items) { return py::new_tuple(items); }
-inline PyValue Set(std::initializer_list<PyValue> items) { return py::new_set(items); }
+inline PyValue Str(std::string_view text) { return py::new_str(text); }
+inline PyValue List(std::vector<PyValue> items) { return py::new_list(std::move(items)); }
+inline PyValue Tuple(std::vector<PyValue> items) { return py::new_tuple(std::move(items)); }
+inline PyValue Set(std::vector<PyValue> items) { return py::new_set(std::move(items)); }
+inline PyValue Dict(py::DictEntries entries) { return py::new_dict(std::move(entries)); }
+inline PyValue Expr(sym::SymExpr expr) { return pysym::new_sym(std::move(expr)); }
+
+// An Mpf holding the text's value at the given precision. The runtime itself makes none
+// while the thread's precision is 53 bits, so tests make them here.
+inline PyValue Mpf(const char* text, mpfr_prec_t bits = 53) {
+  std::optional<pympf::MpFloat> value = pympf::float_from_text(text, bits);
+  if (!value) ADD_FAILURE() << "not a number text: " << text;
+  return pympf::new_mpf(value ? std::move(*value) : pympf::MpFloat(bits));
+}
 
 inline mpz_class power(unsigned long base, unsigned long exponent) {
   mpz_class n;
@@ -134,6 +151,35 @@ inline ::testing::AssertionResult matches(const Result<PyValue>& actual, const R
 
 inline void expect_same(const Result<PyValue>& actual, const Result<PyValue>& expected, const std::string& label) {
   EXPECT_TRUE(matches(actual, expected)) << label;
+}
+
+// A result of a plain type (bool, Ordering, ...): the same value, or exactly the same
+// error.
+template <class T>
+::testing::AssertionResult same_result(const Result<T>& actual, const Result<T>& expected) {
+  auto shown = [](const Result<T>& result) {
+    if (!result.ok()) return "error " + result.error().debug();
+    if constexpr (std::is_enum_v<T>) return std::to_string(static_cast<int>(result.value()));
+    else return ::testing::PrintToString(result.value());
+  };
+  bool same = actual.ok() == expected.ok() &&
+              (actual.ok() ? actual.value() == expected.value() : actual.error() == expected.error());
+  if (same) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << shown(actual) << ", expected " << shown(expected);
+}
+
+// A table of one-operand operations (a built-in, the unary minus) with their exact
+// expected results.
+using Unary = Result<PyValue> (*)(const PyValue&);
+
+struct UnaryCase {
+  PyValue operand;
+  Result<PyValue> expected;
+};
+
+inline void check_unary(Unary operation, const char* name, std::initializer_list<UnaryCase> cases) {
+  for (const UnaryCase& c : cases)
+    EXPECT_TRUE(matches(operation(c.operand), c.expected)) << name << " of " << describe(c.operand);
 }
 
 // A table of binary operations with their exact expected results.

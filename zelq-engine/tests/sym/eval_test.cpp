@@ -85,10 +85,10 @@ TEST(EvalF64, DepthLimit) {
 }
 
 TEST(ExprToFloat, FailuresAreTypeErrors) {
-  EXPECT_EQ(pysym::expr_to_f64(pysym::new_sym(pi_to(1000))).value(), pytest::inf_value);
-  EXPECT_EQ(pysym::expr_to_f64(pysym::new_sym(add({pi(), e()}))).value(), 5.859874482048838);
+  EXPECT_EQ(pysym::expr_to_f64(pytest::Expr(pi_to(1000))).value(), pytest::inf_value);
+  EXPECT_EQ(pysym::expr_to_f64(pytest::Expr(add({pi(), e()}))).value(), 5.859874482048838);
   for (const SymExpr& expr : {add({x(), n(1)}), fn(FuncKind::Asin, n(2)), zoo()}) {
-    EXPECT_EQ(pysym::expr_to_f64(pysym::new_sym(expr)).error(), py::PyError::type("Cannot convert expression to float"))
+    EXPECT_EQ(pysym::expr_to_f64(pytest::Expr(expr)).error(), py::PyError::type("Cannot convert expression to float"))
         << shape(expr);
   }
 }

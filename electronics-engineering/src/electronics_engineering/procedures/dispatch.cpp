@@ -55,23 +55,6 @@ namespace {
 // The capabilities whose bodies are not built yet, by catalogue topic: they answer Failed.
 std::span<const Entry> not_built_procedures() {
   static constexpr Entry table[] = {
-      // BJT
-      not_built("elx_bjt_cascode", {"IC", "beta", "VT", "VA", "RL"}),
-      not_built("elx_bjt_collector_feedback_bias", {"VCC", "RC", "RF", "beta", "VBE", optional_float("RE", 0.0)}),
-      not_built("elx_bjt_current_relations", {"IB", "beta"}),
-      not_built("elx_bjt_emitter_bias", {"VCC", "VEE", "RB", "RC", "RE", "beta", "VBE"}),
-      not_built("elx_bjt_fixed_bias", {"VCC", "RB", "RC", "beta", "VBE"}),
-      not_built("elx_bjt_small_signal_parameters", {"IC", "beta", "VT", "VA"}),
-      not_built("elx_bjt_voltage_divider_bias", {"VCC", "R1", "R2", "RC", "RE", "beta", "VBE"}),
-      not_built("elx_common_base_amplifier", {"IC", "beta", "VT", "RC", "RL", "RE", "Rsig"}),
-      not_built("elx_common_collector_amplifier", {"IC", "beta", "VT", "RE", "RL", "RB", "Rsig"}),
-      not_built("elx_common_emitter_amplifier", {"IC", "beta", "VT", "RC", "RL", "RE1", "RB", "Rsig"}),
-      not_built("elx_current_mirror", {"VCC", "R", "VBE", "beta"}),
-      not_built("elx_differential_pair", {"I_tail", "beta", "VT", "RC", "REE"}),
-      not_built("elx_low_frequency_cutoff", {"Rsig", "RB", "r_pi", "beta", "RE", "RC", "RL", "C1", "C2", "CE"}),
-      not_built("elx_miller_high_cutoff", {"gm", "r_pi", "Cpi", "Cmu", "RLp", "Rsigp"}),
-      not_built("elx_transition_frequency", {"gm", "beta", "Cpi", "Cmu"}),
-      not_built("elx_wilson_current_mirror", {"Iref", "beta"}),
       // MOSFET, CMOS and timing
       not_built("elx_elmore_delay", {"R", "C"}),
       not_built("elx_rc_delay_rise_time", {"R", "C"}),
@@ -124,6 +107,7 @@ std::span<const Entry> not_built_procedures() {
 }
 
 constexpr TopicTable topics[] = {
+    &bjt_procedures,
     &cmos_procedures,
     &diodes_procedures,
     &mosfet_procedures,

@@ -177,8 +177,8 @@ struct SlotReader {
   std::optional<lib::InputValue> operator()(const slot::ListText& kind) const {
     if (!list_of_same_depth(p, t)) return std::nullopt;
     const std::string_view trimmed = uni::trim(t.text);
-    const std::string inner(trimmed.substr(1, trimmed.size() - 2));  // a list text is at least "[]"
-    return lib::InputValue::text(kind.bracketed ? "[" + inner + "]" : inner);
+    const std::string_view inner = trimmed.substr(1, trimmed.size() - 2);  // a list text is at least "[]"
+    return lib::InputValue::text(kind.bracketed ? in_brackets(inner) : std::string(inner));
   }
 };
 
@@ -232,7 +232,7 @@ double si_value(const json::Value& value) {
 // The list a documented text writes, with or without its brackets.
 std::optional<json::Value> written_list(const std::string& text) {
   if (std::optional<json::Value> list = parse_value_list(text)) return list;
-  return parse_value_list("[" + text + "]");
+  return parse_value_list(in_brackets(text));
 }
 
 bool text_equals_array(const std::string& text, const json::Value& array) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "zelq/ask/form_entry.hpp"
 #include "zelq/platform/msg.hpp"
 
 namespace ask {
@@ -205,6 +206,9 @@ SearchIndex build_index(const pack::Pack& pack) {
   add_input_symbols(index, pack);
   for (const IndexEntry& entry : index.entries) index.name_words.push_back(name_words(entry, index.term_weights));
   add_signature_groups(index, pack);
+  // A form that cannot be read is left out without notice.
+  for (const json::Value& form : pack.forms)
+    if (std::optional<FormEntry> entry = form_entry(pack, form)) index.form_entries.push_back(std::move(*entry));
   return index;
 }
 

@@ -10,9 +10,7 @@
 //   input_symbols     the lower-cased input symbols of every capability
 //   signature_groups  procedures grouped by the types and kinds of their inputs
 //   postings          derived for ranking: the entries holding each word
-//
-// The documented question forms join the index as `form_entries` together with their
-// builder; nothing here reads the pack's forms yet.
+//   form_entries      the documented question forms that yield an entry, model order
 //
 // Weights are single-precision floats computed in a fixed order, and nothing depends on
 // the iteration order of a hash set or map. The index owns copies of every text it holds.
@@ -23,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "zelq/ask/forms.hpp"
 #include "zelq/ask/text_lists.hpp"
 #include "zelq/ask/tokens.hpp"
 #include "zelq/model/pack.hpp"
@@ -95,6 +94,7 @@ struct SearchIndex {
   std::unordered_map<InputSignature, std::vector<std::string>, InputSignatureHash> signature_groups;
   // For each vocabulary word, the entries holding it in entry order.
   std::unordered_map<std::string, std::vector<Posting>, TextHash, std::equal_to<>> postings;
+  std::vector<FormEntry> form_entries;
 };
 
 // Builds the index of the pack, which it only reads. Never fails.

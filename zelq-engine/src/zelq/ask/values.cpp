@@ -124,6 +124,15 @@ std::optional<json::Array> parse_list_lenient(std::u32string_view characters, st
   }
 }
 
+std::string in_brackets(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '[';
+  out.append(text);
+  out += ']';
+  return out;
+}
+
 bool is_number_list(const json::Value& value, int level) {
   if (value.is_number()) return true;
   if (!value.is_array() || level + 1 > 2) return false;
@@ -139,7 +148,7 @@ std::optional<json::Value> parse_value_list(std::string_view text) {
   std::string bracketed;
   std::string_view read = text;
   if (trimmed.size() >= 2 && trimmed.front() == '(' && trimmed.back() == ')') {
-    bracketed = "[" + std::string(trimmed.substr(1, trimmed.size() - 2)) + "]";
+    bracketed = in_brackets(trimmed.substr(1, trimmed.size() - 2));
     read = bracketed;
   }
   std::optional<json::Value> value;

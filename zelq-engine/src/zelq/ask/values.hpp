@@ -46,6 +46,9 @@ inline constexpr std::size_t max_list_elements = 2000;
 // most max_list_elements long; nothing otherwise (a plain number is no list).
 std::optional<json::Value> parse_value_list(std::string_view text);
 
+// The text enclosed in "[" and "]", for reading a documented list written without brackets.
+std::string in_brackets(std::string_view text);
+
 // The lenient list syntax from the "[" at `position`: blanks anywhere between elements, a
 // trailing comma, signed numbers, points at either end, exponents, empty lists; `position`
 // moves past what was read. Nothing past four levels of brackets, for a list longer than

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,18 @@ std::size_t char_count(std::string_view text);
 // character count or beyond).
 std::size_t byte_offset(std::string_view text, std::size_t char_index);
 
-bool is_white_space(char32_t c);  // White_Space
+// A run of consecutive characters, both ends included.
+struct CharRange {
+  char32_t first;
+  char32_t last;
+};
+
+// The characters with the Unicode White_Space property, in ascending order: U+0009 to
+// U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F,
+// U+205F and U+3000. The information separators U+001C to U+001F are not among them.
+std::span<const CharRange> white_space_ranges();
+
+bool is_white_space(char32_t c);  // one of white_space_ranges()
 bool is_alphabetic(char32_t c);   // Alphabetic
 bool is_numeric(char32_t c);      // Numeric_Type is not None
 bool is_uppercase(char32_t c);    // Uppercase

@@ -13,9 +13,8 @@
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/compare.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/work.hpp"
-#include "zelq/runtime/mpf.hpp"
-#include "zelq/sym/pysym.hpp"
 
 namespace py {
 
@@ -310,13 +309,10 @@ std::optional<Result<PyValue>> sequence_arithmetic(const PyValue& a, const PyVal
 Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
   if (!count_work()) [[unlikely]]
     return work_limit_reached();
-  // Each handler declines unless one of its own kinds takes part, so it is asked only
-  // then; the order of the steps is unchanged.
-  if (a.is_mpf() || b.is_mpf()) {
-    if (auto answer = pympf::binary_op(a, b, op_text(op))) return std::move(*answer);
-  }
-  if (a.is_expr() || b.is_expr() || a.is_poly() || b.is_poly()) {
-    if (auto answer = pysym::binary_op(a, b, op_text(op))) return std::move(*answer);
+  // A hook declines unless one of its own kinds takes part, so the hooks are asked
+  // only then.
+  if (has_hook_operand(a, b)) [[unlikely]] {
+    if (auto answer = ask_binary_hooks(a, b, op_text(op))) return std::move(*answer);
   }
   if (op != Op::Div) {
     if (auto ints = int_pair(a, b)) return small_arithmetic(ints->first, ints->second, op);
@@ -357,17 +353,12 @@ Result<PyValue> neg(const PyValue& operand) {
       Complex z = operand.as_complex();
       return PyValue::complex(-z.re, -z.im);
     }
-    case Kind::Fraction: return new_fraction(-operand.payload<FractionBlock>().value);
-    case Kind::Expr:
-    case Kind::Poly:
-      // The canonical negation of an expression is its product with −1, and a
-      // polynomial times −1 has every coefficient negated.
-      if (auto answer = pysym::binary_op(PyValue::integer(-1), operand, "*")) return std::move(*answer);
-      break;
-    case Kind::Mpf: return pympf::mpf_negate(operand);
-    default: break;
+    default: {
+      const KindOps* ops = kind_ops(operand.kind());
+      if (ops && ops->neg) return ops->neg(operand);
+      return unsupported_operand("unary -");
+    }
   }
-  return unsupported_operand("unary -");
 }
 
 }  // namespace py

@@ -2,10 +2,10 @@
 // The operators "+", "-", "*", "/" and the unary minus, with the pair helpers that
 // sort two operands into the rows of the number tower (shared with "**", "//" and "%").
 //
-// A binary operator runs its steps in one fixed order: the work count, the
-// multi-precision handler, the symbolic handler, two 64-bit integers, big integers,
-// complex numbers, fractions, a fraction meeting a float (counted again), sequences,
-// floats, and finally the Type error.
+// A binary operator runs its steps in one fixed order: the work count, the hooks of the
+// kind tables (multi-precision, then symbolic: runtime/kind_ops.hpp), two 64-bit
+// integers, big integers, complex numbers, fractions, a fraction meeting a float
+// (counted again), sequences, floats, and finally the Type error.
 
 #include <gmpxx.h>
 
@@ -43,7 +43,7 @@ Result<PyValue> add(const PyValue& a, const PyValue& b);
 Result<PyValue> sub(const PyValue& a, const PyValue& b);
 Result<PyValue> mul(const PyValue& a, const PyValue& b);
 Result<PyValue> truediv(const PyValue& dividend, const PyValue& divisor);
-// Counts no work and asks no handler.
+// Counts no work and asks no hook; a kind with a table negates through it.
 Result<PyValue> neg(const PyValue& operand);
 
 // ---------------------------------------------------------------------------------

@@ -18,8 +18,8 @@
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/compare.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/text.hpp"
-#include "zelq/runtime/re.hpp"
 
 namespace py {
 namespace {
@@ -91,8 +91,11 @@ Result<PyValue> getitem(const PyValue& container, const PyValue& key) {
       SharedAccess reading(container.access());
       return value_clone(container.dict_entries()[*position].second);
     }
-    case Kind::Match: return pyre::match_group(container, key);
-    default: return PyError::type(not_subscriptable_message);
+    default: {
+      const KindOps* ops = kind_ops(container.kind());
+      if (ops && ops->getitem) return ops->getitem(container, key);
+      return PyError::type(not_subscriptable_message);
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // The ordering of values.
 //
-//   compare        the three-way order: integers, multi-precision, expressions, exact
-//                  numbers, floats, texts, then lists and tuples item by item
+//   compare        the three-way order: integers, the hooks' own orders (multi-precision),
+//                  expressions, exact numbers, floats, texts, then lists and tuples item
+//                  by item
 //   lt, le         the counted operators with their shorter float paths and set rules
 //   Sets           subset test and removal of repeats
 //   sort           insertion or merge sort that finishes even when comparisons fail
@@ -14,8 +15,8 @@
 
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/work.hpp"
-#include "zelq/runtime/mpf.hpp"
 
 namespace py {
 namespace {
@@ -70,8 +71,8 @@ Result<Ordering> sequence_order(const PyValue& a, const PyValue& b) {
 
 Result<Ordering> compare(const PyValue& a, const PyValue& b) {
   if (auto ints = int_pair(a, b)) return three_way(ints->first, ints->second);
-  if (a.is_mpf() || b.is_mpf()) {
-    std::optional<Ordering> order = pympf::compare(a, b);
+  if (const KindOps* hook = pair_hook<&KindOps::compare>(a, b)) {
+    std::optional<Ordering> order = hook->compare(a, b);
     if (!order) return PyError::unsupported("nan or not a number");
     return *order;
   }
@@ -109,7 +110,7 @@ Result<bool> lt(const PyValue& a, const PyValue& b) {
     if (!a.is_set() || !b.is_set()) return unsupported_operand("<");
     return is_subset(a, b) && !is_subset(b, a);
   }
-  if (a.is_mpf() || b.is_mpf()) return pympf::compare(a, b) == Ordering::Less;
+  if (const KindOps* hook = pair_hook<&KindOps::compare>(a, b)) return hook->compare(a, b) == Ordering::Less;
   if (float_pair(a, b)) return to_f64(a).value() < to_f64(b).value();  // false for a NaN
   Ordering order = TRY(compare(a, b));
   return order == Ordering::Less;

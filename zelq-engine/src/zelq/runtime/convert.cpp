@@ -16,11 +16,8 @@
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/text.hpp"
-#include "zelq/runtime/frac.hpp"
-#include "zelq/runtime/mpf.hpp"
-#include "zelq/sym/pysym.hpp"
-#include "zelq/sym/sym.hpp"
 
 namespace py {
 namespace {
@@ -75,22 +72,24 @@ Result<PyValue> builtin_abs(const PyValue& x) {
       if (std::isinf(modulus) && std::isfinite(c.re) && std::isfinite(c.im)) return PyError::overflow();
       return PyValue::from_float(modulus);
     }
-    case Kind::Fraction: return new_fraction(x.payload<FractionBlock>().value.abs());
-    case Kind::Mpf: return pympf::mpf_abs(x);
-    default: return PyError::type(msg::fill(unsupported_operand_message, "abs"));
+    default: {
+      const KindOps* ops = kind_ops(x.kind());
+      if (ops && ops->abs) return ops->abs(x);
+      return PyError::type(msg::fill(unsupported_operand_message, "abs"));
+    }
   }
 }
 
 // ---------------------------------------------------------------------------------
 // int()
 
-namespace {
-
 Result<PyValue> int_of_double(double d) {
   if (std::isnan(d)) return PyError::value(nan_to_integer_message);
   if (std::isinf(d)) return PyError::overflow();
   return float_to_int(std::trunc(d));
 }
+
+namespace {
 
 // Digits and single underscores between digits; nothing else.
 bool is_int_literal(std::string_view digits) {
@@ -134,19 +133,12 @@ Result<PyValue> builtin_int(const PyValue& x) {
     case Kind::Int:
     case Kind::BigInt: return x;
     case Kind::Float: return int_of_double(x.as_float());
-    case Kind::Fraction: return from_bigint(x.payload<FractionBlock>().value.truncate().numerator());
-    case Kind::Expr: {
-      const sym::SymExpr& expr = pysym::expr_of(x);
-      if (expr.is_number()) return from_bigint(expr.as_number().truncate().numerator());
-      double d = TRY(to_f64(x));
-      return int_of_double(d);
-    }
-    case Kind::Mpf: {
-      double d = TRY(to_f64(x));
-      return int_of_double(d);
-    }
     case Kind::Str: return int_of_text(x.as_str());
-    default: return PyError::type(msg::fill(unsupported_operand_message, "int"));
+    default: {
+      const KindOps* ops = kind_ops(x.kind());
+      if (ops && ops->to_int) return ops->to_int(x);
+      return PyError::type(msg::fill(unsupported_operand_message, "int"));
+    }
   }
 }
 

@@ -23,6 +23,10 @@ Result<PyValue> builtin_int(const PyValue& x);
 // The exact integer of a finite double without a fractional part, as Int or BigInt.
 PyValue float_to_int(double integral);
 
+// int() of a double: truncated toward zero; Value "cannot convert float NaN to integer"
+// for NaN, Overflow for an infinity.
+Result<PyValue> int_of_double(double d);
+
 }  // namespace py
 
 namespace coerce {

@@ -5,8 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "zelq/runtime/mpf.hpp"
-#include "zelq/sym/pysym.hpp"
+#include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/visit_guard.hpp"
 
 namespace py {
@@ -93,15 +92,10 @@ bool eq(const PyValue& a, const PyValue& b) {
   if (ka == Kind::Str && kb == Kind::Str) return a.same_block(b) || a.as_str() == b.as_str();
   if (ka == kb && (ka == Kind::List || ka == Kind::Tuple)) return sequences_equal(a, b);
   if (ka == Kind::Set && kb == Kind::Set) return sets_equal(a, b);
-  if (ka == Kind::Poly && kb == Kind::Poly) return pysym::poly_eq(pysym::poly_of(a), pysym::poly_of(b));
-  if (either(Kind::Mpf)) return pympf::compare(a, b) == Ordering::Equal;
-  if (either(Kind::Poly)) return false;
+  // Multi-precision floats, polynomials and expressions bring their own equality; a
+  // Dict pair never involves them, so asking them before the Dict rule changes nothing.
+  if (const KindOps* hook = pair_hook<&KindOps::eq>(a, b)) return hook->eq(a, b);
   if (ka == Kind::Dict && kb == Kind::Dict) return dicts_equal(a, b);
-  if (either(Kind::Expr)) {
-    std::optional<sym::SymExpr> x = to_expr(a);
-    std::optional<sym::SymExpr> y = to_expr(b);
-    return x && y && sym::expr_eq(*x, *y);
-  }
   if (either(Kind::Complex)) {
     std::optional<Complex> x = to_complex(a);
     std::optional<Complex> y = to_complex(b);
@@ -140,11 +134,11 @@ std::optional<sym::SymExpr> to_expr(const PyValue& value) {
       if (!q.ok()) return std::nullopt;  // NaN and the infinities have no exact value
       return sym::SymExpr::number(std::move(q).value());
     }
-    case Kind::Expr: return sym::expr_clone(pysym::expr_of(value));
     default: {
-      std::optional<Rational> q = to_rational(value);
-      if (!q) return std::nullopt;
-      return sym::SymExpr::number(std::move(*q));
+      if (std::optional<Rational> q = to_rational(value)) return sym::SymExpr::number(std::move(*q));
+      const KindOps* ops = kind_ops(value.kind());
+      if (ops && ops->to_expr) return ops->to_expr(value);
+      return std::nullopt;
     }
   }
 }
@@ -165,16 +159,16 @@ std::optional<Complex> to_complex(const PyValue& value) {
     case Kind::Bool:
     case Kind::Int:
     case Kind::BigInt:
-    case Kind::Float:
-    case Kind::Fraction:
-    case Kind::Mpf:
-    case Kind::Expr: {
-      Result<double> x = to_f64(value);
-      if (!x.ok()) return std::nullopt;
-      return Complex{x.value(), 0.0};
+    case Kind::Float: break;
+    default: {
+      // Of the other kinds, those with a float value (Fraction, Mpf, Expr) take part.
+      const KindOps* ops = kind_ops(value.kind());
+      if (!ops || !ops->to_f64) return std::nullopt;
     }
-    default: return std::nullopt;
   }
+  Result<double> x = to_f64(value);
+  if (!x.ok()) return std::nullopt;
+  return Complex{x.value(), 0.0};
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> int_pair(const PyValue& a, const PyValue& b) {

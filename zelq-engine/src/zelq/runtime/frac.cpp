@@ -6,8 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "zelq/runtime/num.hpp"
+#include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/kind_ops.hpp"
+#include "zelq/runtime/num.hpp"
+#include "zelq/runtime/procargs.hpp"
 
 namespace py {
 namespace {
@@ -90,6 +93,40 @@ double Rational::to_double() const { return ratio_to_double(numerator_, denomina
 PyValue new_fraction(Rational value) {
   return PyValue::from_block(Kind::Fraction, new FractionBlock(std::move(value)));
 }
+
+// ---------------------------------------------------------------------------------
+// The Fraction kind's table. Its "+", "-", "*", "/", "**", order and equality are rows
+// of the number tower, which takes the payload as a Rational; the table holds what a
+// single Fraction value answers.
+
+namespace {
+
+const Rational& fraction_of(const PyValue& value) { return value.payload<FractionBlock>().value; }
+
+std::string fraction_repr(const PyValue& value) {
+  const Rational& q = fraction_of(value);
+  return msg::fill("Fraction({}, {})", q.numerator().get_str(), q.denominator().get_str());
+}
+
+// "3/4", or the numerator alone over 1; no digit limit applies.
+std::string fraction_str(const PyValue& value) {
+  const Rational& q = fraction_of(value);
+  if (q.is_integer()) return q.numerator().get_str();
+  return q.numerator().get_str() + "/" + q.denominator().get_str();
+}
+
+}  // namespace
+
+constinit const KindOps fraction_ops{
+    .truthy = [](const PyValue& v) { return !fraction_of(v).is_zero(); },
+    .to_f64 = [](const PyValue& v) -> Result<double> { return fraction_of(v).to_double(); },
+    .neg = [](const PyValue& v) -> Result<PyValue> { return new_fraction(-fraction_of(v)); },
+    .abs = [](const PyValue& v) -> Result<PyValue> { return new_fraction(fraction_of(v).abs()); },
+    .to_int = [](const PyValue& v) -> Result<PyValue> { return from_bigint(fraction_of(v).truncate().numerator()); },
+    .repr = fraction_repr,
+    .str = fraction_str,
+    .to_json = [](const PyValue& v) { return float_json(fraction_of(v).to_double()); },
+};
 
 double ratio_to_double(const mpz_class& a, const mpz_class& b) {
   if (a == 0) return 0.0;

@@ -2,16 +2,15 @@
 //
 //   argument helpers     first_arg, arg_at, arg_or_none, str_arg
 //   table dispatch       find the name, check the argument count, run the body
-//   other kinds          kinds without methods, and the symbolic kinds
-//   call_method          the choice of the family by the receiver's kind; Pattern and
-//                        Match values are handed to the re module, which owns them
+//   call_method          the choice of the family by the receiver's kind; the kinds
+//                        whose payload another module owns go through their kind table
 
 #include "zelq/runtime/methods.hpp"
 
 #include <algorithm>
 
 #include "zelq/platform/msg.hpp"
-#include "zelq/runtime/re.hpp"
+#include "zelq/runtime/kind_ops.hpp"
 
 namespace py {
 
@@ -60,15 +59,8 @@ Result<PyValue> dispatch(const MethodFamily& family, const PyValue& receiver, st
 
 namespace {
 
-// ---------------------------------------------------------------------------------
-// Kinds without methods, and the symbolic kinds
-
+// The kinds without methods refuse every name with this family's Unsupported text.
 constexpr MethodFamily kNoMethods{{}, "method .{}", ""};
-
-// The Expr and Poly methods belong to the symbolic algebra module, which does not
-// provide them yet: every name is refused with the family's Unsupported text.
-constexpr MethodFamily kExprFamily{{}, "expression method .{}", ""};
-constexpr MethodFamily kPolyFamily{{}, "polynomial method .{}", ""};
 
 }  // namespace
 
@@ -82,21 +74,12 @@ Result<PyValue> call_method(const PyValue& receiver, std::string_view name, std:
     case Kind::Tuple: return dispatch(tuple_methods(), receiver, name, args);
     case Kind::Dict: return dispatch(dict_methods(), receiver, name, args);
     case Kind::Set: return call_set_method(receiver, name, args);
-    case Kind::Pattern: return pyre::pattern_method(receiver, name, args);
-    case Kind::Match: return pyre::match_method(receiver, name, args);
-    case Kind::Expr: return dispatch(kExprFamily, receiver, name, args);
-    case Kind::Poly: return dispatch(kPolyFamily, receiver, name, args);
-    case Kind::None:
-    case Kind::Bool:
-    case Kind::Int:
-    case Kind::BigInt:
-    case Kind::Float:
-    case Kind::Complex:
-    case Kind::Fraction:
-    case Kind::Function:
-    case Kind::Mpf: return dispatch(kNoMethods, receiver, name, args);
+    default: {
+      const KindOps* ops = kind_ops(receiver.kind());
+      if (ops && ops->call_method) return ops->call_method(receiver, name, args);
+      return dispatch(kNoMethods, receiver, name, args);
+    }
   }
-  return dispatch(kNoMethods, receiver, name, args);
 }
 
 }  // namespace py

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "zelq/platform/msg.hpp"
+#include "zelq/runtime/convert.hpp"
 #include "zelq/runtime/frac.hpp"
+#include "zelq/runtime/kind_ops.hpp"
+#include "zelq/runtime/num.hpp"
+#include "zelq/runtime/procargs.hpp"
 
 namespace pympf {
 
@@ -253,3 +257,26 @@ std::optional<py::Ordering> compare(const py::PyValue& a, const py::PyValue& b) 
 }
 
 }  // namespace pympf
+
+// ---------------------------------------------------------------------------------
+// The Mpf kind's table: the first hook of the operators, the multi-precision order
+// behind ==, "<" and three-way comparison, and the services of one value, which mostly
+// go through the nearest double.
+
+namespace py {
+
+constinit const KindOps mpf_ops{
+    .binary = pympf::binary_op,
+    .eq = [](const PyValue& a, const PyValue& b) { return pympf::compare(a, b) == Ordering::Equal; },
+    .compare = pympf::compare,
+    .truthy = pympf::mpf_truthy,
+    .to_f64 = [](const PyValue& v) -> Result<double> { return pympf::mpf_value_to_f64(v); },
+    .neg = [](const PyValue& v) -> Result<PyValue> { return pympf::mpf_negate(v); },
+    .abs = [](const PyValue& v) -> Result<PyValue> { return pympf::mpf_abs(v); },
+    .to_int = [](const PyValue& v) { return int_of_double(pympf::mpf_value_to_f64(v)); },
+    // At most the digits of a double.
+    .repr = [](const PyValue& v) { return msg::fill("mpf('{}')", num::float_repr(pympf::mpf_value_to_f64(v))); },
+    .to_json = [](const PyValue& v) { return float_json(pympf::mpf_value_to_f64(v)); },
+};
+
+}  // namespace py

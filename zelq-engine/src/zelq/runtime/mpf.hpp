@@ -8,6 +8,7 @@
 //   Conversions           to_mpf, parse_decimal, mpf_to_f64, round_to_precision
 //   Results               wrap_result (the only constructor of Mpf values in the runtime)
 //   Operators             binary_op, compare, negation and abs
+//   Kind table            mpf_ops (mpf.cpp): how the value layer reaches all of the above
 //
 // Every rounding is to nearest with ties to even. Exponents are signed 32-bit binary
 // exponents of a fraction in [1/2, 1); a result beyond them is infinite or zero.

@@ -13,8 +13,7 @@
 
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/equality.hpp"
-#include "zelq/runtime/mpf.hpp"
-#include "zelq/sym/pysym.hpp"
+#include "zelq/runtime/kind_ops.hpp"
 
 namespace py {
 namespace {
@@ -191,12 +190,8 @@ Result<PyValue> fraction_pow(const PyValue& base, const PyValue& exponent) {
 // pow
 
 Result<PyValue> pow(const PyValue& base, const PyValue& exponent) {
-  // Each handler declines unless one of its own kinds takes part.
-  if (base.is_mpf() || exponent.is_mpf()) {
-    if (auto answer = pympf::binary_op(base, exponent, "**")) return std::move(*answer);
-  }
-  if (base.is_expr() || exponent.is_expr() || base.is_poly() || exponent.is_poly()) {
-    if (auto answer = pysym::binary_op(base, exponent, "**")) return std::move(*answer);
+  if (has_hook_operand(base, exponent)) {
+    if (auto answer = ask_binary_hooks(base, exponent, "**")) return std::move(*answer);
   }
   if (auto complex = complex_operands(base, exponent)) {
     Complex z = TRY(complex_pow(complex->first, complex->second));

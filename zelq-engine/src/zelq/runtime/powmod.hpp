@@ -1,6 +1,6 @@
 #pragma once
 // The operators "**", "//" and "%". None of them counts work; "//" and "%" ask no
-// handler, so an Mpf takes part as a float and an Expr, Poly or Complex fails Type.
+// hook, so an Mpf takes part as a float and an Expr, Poly or Complex fails Type.
 
 #include <gmpxx.h>
 

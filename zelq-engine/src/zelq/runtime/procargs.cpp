@@ -10,11 +10,8 @@
 #include <cmath>
 #include <string>
 
+#include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/text.hpp"
-#include "zelq/runtime/frac.hpp"
-#include "zelq/runtime/mpf.hpp"
-#include "zelq/sym/pysym.hpp"
-#include "zelq/sym/sym.hpp"
 
 namespace py {
 
@@ -81,13 +78,13 @@ std::optional<PyValue> ValueIter::next() {
 // ---------------------------------------------------------------------------------
 // to_json
 
-namespace {
-
 json::Value float_json(double x) {
   if (!std::isfinite(x)) return nullptr;
   // Adding 0.0 turns -0.0 into 0.0: answers never show a negative zero.
   return json::Value::number(x + 0.0);
 }
+
+namespace {
 
 json::Value bigint_json(const mpz_class& n) {
   Result<std::string> digits = bigint_to_str(n);
@@ -118,19 +115,6 @@ json::Value dict_json(const DictEntries& entries, ContainerPath& path) {
   return object;
 }
 
-json::Value expr_json(const PyValue& value) {
-  const sym::SymExpr& expr = pysym::expr_of(value);
-  // With a lookup that binds nothing, an expression holding a symbol has no value.
-  if (std::optional<double> x = sym::eval_f64(expr, sym::SymbolLookup{})) return float_json(*x);
-  return sym::expr_to_string(expr);
-}
-
-json::Value fraction_json(const PyValue& value) {
-  Result<double> x = to_f64(value);
-  if (!x.ok()) return nullptr;
-  return float_json(x.value());
-}
-
 json::Value container_json(const PyValue& value, ContainerPath& path) {
   const Block* block = value.block();
   if (path.size() >= max_text_depth || std::find(path.begin(), path.end(), block) != path.end()) return nullptr;
@@ -153,9 +137,7 @@ json::Value container_json(const PyValue& value, ContainerPath& path) {
 json::Value value_json(const PyValue& value, ContainerPath& path) {
   switch (value.kind()) {
     case Kind::None:
-    case Kind::Function:
-    case Kind::Pattern:
-    case Kind::Match: return nullptr;
+    case Kind::Function: return nullptr;
     case Kind::Bool: return value.as_bool();
     case Kind::Int: return json::Value::integer(value.as_int());
     case Kind::BigInt: return bigint_json(value.as_bigint());
@@ -167,17 +149,16 @@ json::Value value_json(const PyValue& value, ContainerPath& path) {
       object.append("im", float_json(z.im));
       return object;
     }
-    case Kind::Fraction: return fraction_json(value);
     case Kind::Str: return value.as_str();
     case Kind::List:
     case Kind::Tuple:
     case Kind::Dict:
     case Kind::Set: return container_json(value, path);
-    case Kind::Expr: return expr_json(value);
-    case Kind::Poly: return pysym::poly_text(pysym::poly_of(value));
-    case Kind::Mpf: return float_json(pympf::mpf_value_to_f64(value));
+    default: {
+      const KindOps& ops = payload_ops(value);
+      return ops.to_json ? ops.to_json(value) : nullptr;
+    }
   }
-  return nullptr;
 }
 
 }  // namespace

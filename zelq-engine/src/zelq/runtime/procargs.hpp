@@ -53,4 +53,7 @@ json::Value to_json(const PyValue& value);
 // to_json of each value, in order.
 std::vector<json::Value> to_json_items(std::span<const PyValue> values);
 
+// The JSON number of a double (-0.0 written as 0); null when it is not finite.
+json::Value float_json(double x);
+
 }  // namespace py

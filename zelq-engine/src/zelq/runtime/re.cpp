@@ -7,6 +7,7 @@
 //   Operations             match_op, split, sub and template expansion
 //   Match values           groups, character spans, Match methods
 //   Method entry points    Pattern methods by name
+//   Kind tables            what the value layer asks of Pattern and Match values
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -20,6 +21,7 @@
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/text.hpp"
 
 namespace pyre {
@@ -112,6 +114,69 @@ bool is_repetition(std::string_view pattern, std::size_t open, std::size_t close
   return comma ? low_digits + high_digits > 0 : low_digits > 0;
 }
 
+// Python reads "\s" as the characters for which str.isspace() is true: the White_Space
+// characters and the information separators U+001C to U+001F. The engine's own "\s" is
+// another set (it takes U+180E and leaves the separators out), so the translation writes
+// Python's set out as class members, and "\S" as the members of its complement.
+struct SpaceMembers {
+  std::string space;
+  std::string non_space;
+};
+
+void append_code(std::string& out, char32_t c) {
+  char digits[8];
+  char* end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(c), 16).ptr;
+  out += "\\x{";
+  out.append(digits, end);
+  out += '}';
+}
+
+void append_member(std::string& out, uni::CharRange range) {
+  append_code(out, range.first);
+  if (range.last == range.first) return;
+  out += '-';
+  append_code(out, range.last);
+}
+
+// The members of the union of the ranges, and of its complement up to U+10FFFF, with
+// touching or overlapping ranges written as one.
+SpaceMembers space_members_of(std::vector<uni::CharRange> ranges) {
+  std::sort(ranges.begin(), ranges.end(), [](uni::CharRange a, uni::CharRange b) { return a.first < b.first; });
+  SpaceMembers members;
+  char32_t next = 0;  // the first character not yet placed in either set
+  for (std::size_t i = 0; i < ranges.size();) {
+    uni::CharRange run = ranges[i++];
+    while (i < ranges.size() && ranges[i].first <= run.last + 1) run.last = std::max(run.last, ranges[i++].last);
+    append_member(members.space, run);
+    if (next < run.first) append_member(members.non_space, {next, run.first - 1});
+    next = run.last + 1;
+  }
+  append_member(members.non_space, {next, 0x10FFFF});
+  return members;
+}
+
+const SpaceMembers& python_space() {
+  static const SpaceMembers members = [] {
+    std::vector<uni::CharRange> ranges(uni::white_space_ranges().begin(), uni::white_space_ranges().end());
+    ranges.push_back({0x1C, 0x1F});
+    return space_members_of(std::move(ranges));
+  }();
+  return members;
+}
+
+// "\s" or "\S" with Python's meaning: a class of its own outside a class, its members
+// inside one.
+void append_space_escape(std::string& out, bool negated, bool in_class) {
+  const SpaceMembers& members = python_space();
+  if (in_class) {
+    out += negated ? members.non_space : members.space;
+    return;
+  }
+  out += negated ? "[^" : "[";
+  out += members.space;
+  out += ']';
+}
+
 Result<std::string> translate(std::string_view pattern) {
   std::string out;
   out.reserve(pattern.size() + 16);
@@ -127,6 +192,8 @@ Result<std::string> translate(std::string_view pattern) {
       // Python's \Z is the very end of the text, which the engine writes \z.
       if (next == 'Z' && !in_class) {
         out += "\\z";
+      } else if (next == 's' || next == 'S') {
+        append_space_escape(out, next == 'S', in_class);
       } else {
         out += '\\';
         out += next;
@@ -631,3 +698,26 @@ Result<PyValue> pattern_method(const PyValue& pattern, std::string_view name, st
 }
 
 }  // namespace pyre
+
+// ---------------------------------------------------------------------------------
+// The tables of the Pattern and Match kinds. Both are always true, equal to nothing and
+// written to JSON as null: the empty slots.
+
+namespace py {
+
+constinit const KindOps pattern_ops{
+    .repr = [](const PyValue& v) { return msg::fill("re.compile({})", str_repr(pyre::pattern_source(v))); },
+    .call_method = pyre::pattern_method,
+};
+
+constinit const KindOps match_ops{
+    .repr =
+        [](const PyValue& v) {
+          pyre::MatchSpan span = pyre::whole_match(v);
+          return msg::fill("<re.Match object; span=({}, {}), match={}>", span.start, span.end, str_repr(span.text));
+        },
+    .getitem = pyre::match_group,
+    .call_method = pyre::match_method,
+};
+
+}  // namespace py

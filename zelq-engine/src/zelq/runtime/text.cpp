@@ -5,12 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "zelq/runtime/num.hpp"
 #include "zelq/platform/msg.hpp"
-#include "zelq/runtime/frac.hpp"
-#include "zelq/runtime/mpf.hpp"
-#include "zelq/runtime/re.hpp"
-#include "zelq/sym/pysym.hpp"
+#include "zelq/runtime/kind_ops.hpp"
+#include "zelq/runtime/num.hpp"
 #include "zelq/runtime/visit_guard.hpp"
 
 namespace py {
@@ -52,10 +49,6 @@ std::string bigint_repr(const mpz_class& n) {
   Result<std::string> text = bigint_to_str(n);
   if (text.ok()) return std::move(text).value();
   return msg::fill("<int of {} bits>", bit_length(n));
-}
-
-std::string fraction_repr(const Rational& q) {
-  return msg::fill("Fraction({}, {})", q.numerator().get_str(), q.denominator().get_str());
 }
 
 void write_container(std::string& out, const PyValue& value) {
@@ -128,26 +121,13 @@ void write_repr(std::string& out, const PyValue& value) {
     case Kind::BigInt: out += bigint_repr(value.as_bigint()); return;
     case Kind::Float: out += num::float_repr(value.as_float()); return;
     case Kind::Complex: out += complex_repr(value.as_complex()); return;
-    case Kind::Fraction: out += fraction_repr(value.payload<FractionBlock>().value); return;
     case Kind::Str: out += str_repr(value.as_str()); return;
     case Kind::List:
     case Kind::Tuple:
     case Kind::Dict:
     case Kind::Set: write_container(out, value); return;
     case Kind::Function: out += "<function>"; return;
-    case Kind::Pattern: out += msg::fill("re.compile({})", str_repr(pyre::pattern_source(value))); return;
-    case Kind::Match: {
-      pyre::MatchSpan span = pyre::whole_match(value);
-      out += msg::fill("<re.Match object; span=({}, {}), match={}>", span.start, span.end, str_repr(span.text));
-      return;
-    }
-    case Kind::Expr: out += sym::expr_to_string(pysym::expr_of(value)); return;
-    case Kind::Poly: {
-      const pysym::Poly& poly = pysym::poly_of(value);
-      out += msg::fill("Poly({}, {}, domain='QQ')", pysym::poly_text(poly), *poly.generator);
-      return;
-    }
-    case Kind::Mpf: out += msg::fill("mpf('{}')", num::float_repr(pympf::mpf_value_to_f64(value))); return;
+    default: out += payload_ops(value).repr(value); return;
   }
 }
 
@@ -161,11 +141,7 @@ std::string repr(const PyValue& value) {
 
 std::string to_str(const PyValue& value) {
   if (value.is_str()) return value.as_str();
-  if (value.is_fraction()) {
-    const Rational& q = value.payload<FractionBlock>().value;
-    if (q.is_integer()) return q.numerator().get_str();
-    return q.numerator().get_str() + "/" + q.denominator().get_str();
-  }
+  if (const KindOps* ops = kind_ops(value.kind()); ops && ops->str) return ops->str(value);
   return repr(value);
 }
 

@@ -8,8 +8,7 @@
 
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/frac.hpp"
-#include "zelq/runtime/mpf.hpp"
-#include "zelq/sym/pysym.hpp"
+#include "zelq/runtime/kind_ops.hpp"
 
 namespace py {
 
@@ -310,7 +309,6 @@ bool truthy(const PyValue& value) {
       Complex c = value.as_complex();
       return c.re != 0.0 || c.im != 0.0;
     }
-    case Kind::Fraction: return value.payload<FractionBlock>().value.numerator() != 0;
     case Kind::Str: return !value.as_str().empty();
     case Kind::List:
     case Kind::Dict:
@@ -320,14 +318,12 @@ bool truthy(const PyValue& value) {
       return !(value.is_list() ? value.list_items() : value.set_items()).empty();
     }
     case Kind::Tuple: return !value.tuple_items().empty();
-    case Kind::Function:
-    case Kind::Pattern:
-    case Kind::Match: return true;
-    case Kind::Expr: return pysym::expr_truthy(value);
-    case Kind::Poly: return pysym::poly_truthy(value);
-    case Kind::Mpf: return pympf::mpf_truthy(value);
+    case Kind::Function: return true;
+    default: {
+      const KindOps& ops = payload_ops(value);
+      return ops.truthy ? ops.truthy(value) : true;
+    }
   }
-  return false;
 }
 
 Result<std::int64_t> to_i64(const PyValue& value) {
@@ -349,10 +345,11 @@ Result<double> to_f64(const PyValue& value) {
       return x;
     }
     case Kind::Float: return value.as_float();
-    case Kind::Fraction: return value.payload<FractionBlock>().value.to_double();
-    case Kind::Expr: return pysym::expr_to_f64(value);
-    case Kind::Mpf: return pympf::mpf_value_to_f64(value);
-    default: return PyError::type("a number is required");
+    default: {
+      const KindOps* ops = kind_ops(value.kind());
+      if (ops && ops->to_f64) return ops->to_f64(value);
+      return PyError::type("a number is required");
+    }
   }
 }
 
