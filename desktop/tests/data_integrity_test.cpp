@@ -1,9 +1,9 @@
-// The embedded data of the Diodes, Semiconductors and Power supplies capabilities: their
-// documented question forms in the model data, the member order of their records, the
-// formula trees of their catalogue records, and their worked examples, which must solve.
+// The embedded data of the built capabilities: their documented question forms in the
+// model data, the member order of their records, the formula trees of their catalogue
+// records, and their worked examples, which must solve.
 //
-// The list below names the capabilities of the three topics with the outcomes of their
-// question lists, in order; the model data must hold them all.
+// The list below names the built capabilities with the outcomes of their question lists,
+// in order; the model data must hold them all.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,22 @@ constexpr Expected expected_capabilities[] = {
     {"elx_current_mirror", "SSNU"},
     {"elx_wilson_current_mirror", "SSNU"},
     {"elx_differential_pair", "SSNU"},
+    {"elx_inverting_amplifier", "SSNU"},
+    {"elx_noninverting_amplifier", "SSNU"},
+    {"elx_inverting_amplifier_finite_gain", "SSNU"},
+    {"elx_negative_feedback", "SSNU"},
+    {"elx_two_pole_phase_margin", "SSNU"},
+    {"elx_closed_loop_bandwidth", "SSNUS"},
+    {"elx_summing_amplifier", "SSNU"},
+    {"elx_difference_amplifier", "SSNU"},
+    {"elx_instrumentation_amplifier", "SSNU"},
+    {"elx_slew_rate_limit", "SSNU"},
+    {"elx_opamp_dc_offset", "SSNU"},
+    {"elx_schmitt_trigger", "SSNU"},
+    {"elx_opamp_integrator", "SSNU"},
+    {"elx_opamp_differentiator", "SSNU"},
+    {"elx_rc_delay_rise_time", "SSNU"},
+    {"elx_elmore_delay", "SSNU"},
     {"elx_mosfet_drain_current", "SSNU"},
     {"elx_mosfet_divider_bias", "SSNU"},
     {"elx_mosfet_body_effect", "SSNU"},
@@ -186,7 +202,8 @@ std::string name_before(const std::string& text) {
 }
 
 // The input that the number at `at` belongs to: the one named before the nearest " = "
-// on its left, so that a number in a unit ("lam = 0.02 1/V") belongs to its input.
+// on its left, so that every entry of a list ("V = [1, 2]") and a number in a unit
+// ("lam = 0.02 1/V") belong to its input.
 std::string owner_of(const Tokens& tokens, std::size_t at) {
   for (std::size_t k = at + 1; k-- > 0;) {
     const std::string& text = tokens.texts[k];
@@ -205,13 +222,19 @@ std::vector<double> numbers_of_input(const Tokens& tokens, const std::string& na
 }
 
 // The numbers of an input's value: a JSON number, or the numbers of its text (a quantity
-// such as "0.5 V", or "0.02 1/V" with a number in its unit).
+// such as "0.5 V" or "0.02 1/V", or the entries of a list such as "[1, 2, -0.5]").
 std::vector<double> numbers_of(const json::Value& value) {
   if (value.is_number()) return {value.to_double().value_or(std::numeric_limits<double>::quiet_NaN())};
   std::vector<double> numbers;
   if (value.is_string())
     for (const std::string& number : tokenize(value.as_string()).numbers) numbers.push_back(std::stod(number));
   return numbers;
+}
+
+// A vector input's value is the bracketed list text of its question ("[1, 2, -0.5]").
+bool is_list_text(const json::Value& value) {
+  return value.is_string() && value.as_string().size() >= 2 && value.as_string().front() == '[' &&
+         value.as_string().back() == ']';
 }
 
 const pack::ProcInput* find_input(const pack::Procedure& procedure, std::string_view name) {
@@ -232,21 +255,27 @@ std::vector<const json::Value*> forms_of_question(const std::string& q) {
 }
 
 // The inputs that a solved form names in its question, in the order the question names
-// them, without the choice inputs (which get no check); an input once for each number of
-// its value, since a number in its unit ("0.02 1/V") has a check of its own.
+// them, without the choice inputs (which get no check); an input once for each number
+// of its value, since each entry of a list, and a number in a unit ("0.02 1/V"), has a
+// check of its own.
 std::vector<std::string> checked_inputs_in_question_order(const pack::Procedure& procedure, const json::Value& form) {
   std::string q = " ";  // every name in the question follows a blank
   q += text_member(form, "q");
-  std::vector<std::pair<std::size_t, std::string>> positions;
+  struct Named {
+    std::size_t position;
+    std::string name;
+    std::size_t checks;
+  };
+  std::vector<Named> named;
   for (const json::Member& input : form.find("inputs")->as_object()) {
     const pack::ProcInput* declared = find_input(procedure, input.name);
     if (declared == nullptr || declared->type == pack::InputType::choice) continue;
-    positions.emplace_back(q.find(msg::fill(" {} = ", input.name)), input.name);
+    const std::size_t checks = numbers_of(input.value).size();
+    named.push_back({q.find(msg::fill(" {} = ", input.name)), input.name, checks});
   }
-  std::sort(positions.begin(), positions.end());
+  std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.position < b.position; });
   std::vector<std::string> names;
-  for (const auto& [position, name] : positions)
-    names.insert(names.end(), numbers_of(*form.find("inputs")->find(name)).size(), name);
+  for (const Named& input : named) names.insert(names.end(), input.checks, input.name);
   return names;
 }
 
@@ -279,6 +308,7 @@ void expect_check(const json::Value& form, const json::Value& check, const std::
     EXPECT_FALSE(old_value != nullptr && *old_value == input.value) << where;
     EXPECT_EQ(numbers_of(input.value), numbers_of_input(modified, changed)) << where;
     EXPECT_EQ(input.value.is_number(), old_value != nullptr && old_value->is_number()) << where;
+    EXPECT_EQ(is_list_text(input.value), old_value != nullptr && is_list_text(*old_value)) << where;
   }
 }
 
@@ -299,10 +329,12 @@ void expect_solved_form(const pack::Procedure& procedure, const json::Value& for
   for (const json::Member& input : inputs->as_object()) {
     const pack::ProcInput* declared = find_input(procedure, input.name);
     ASSERT_NE(declared, nullptr) << q << ": " << input.name;
-    // Inputs of kind number are JSON numbers; quantities, integers and choices texts.
+    // Inputs of kind number are JSON numbers; quantities, integers and choices texts,
+    // vectors their list texts.
     EXPECT_EQ(input.value.is_number(), declared->kind == "number" && declared->type != pack::InputType::integer &&
-                                           declared->type != pack::InputType::choice)
+                                           declared->type != pack::InputType::choice && declared->type != pack::InputType::vector)
         << q << ": " << input.name;
+    EXPECT_EQ(is_list_text(input.value), declared->type == pack::InputType::vector) << q << ": " << input.name;
   }
   const std::vector<std::string> checked = checked_inputs_in_question_order(procedure, form);
   ASSERT_EQ(checks->as_array().size(), checked.size()) << q;

@@ -59,6 +59,14 @@ TEST(ModelCatalogue, CompleteTopicsListTheirKeysInOrder) {
       {"MOSFET",
        {"elx_common_source_amplifier", "elx_mosfet_body_effect", "elx_mosfet_divider_bias", "elx_mosfet_drain_current",
         "elx_mosfet_gm_ro", "elx_source_follower"}},
+      {"Op-amps",
+       {"elx_closed_loop_bandwidth", "elx_difference_amplifier", "elx_instrumentation_amplifier",
+        "elx_inverting_amplifier", "elx_inverting_amplifier_finite_gain", "elx_negative_feedback",
+        "elx_noninverting_amplifier", "elx_opamp_dc_offset", "elx_opamp_differentiator", "elx_opamp_integrator",
+        "elx_schmitt_trigger", "elx_slew_rate_limit", "elx_summing_amplifier", "elx_two_pole_phase_margin"}},
+      {"Timing",
+       {"elx_cmos_dynamic_power", "elx_elmore_delay", "elx_metastability_mtbf", "elx_rc_delay_rise_time",
+        "elx_setup_hold_timing"}},
   };
   for (const auto& topic : topics) EXPECT_EQ(topic_keys(topic.topic), topic.keys) << topic.topic;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The domain layer's test vocabulary, one for every test of the layer:
-//   - values for case tables: Int, Flt, Str and Bool, each a runtime value or a
-//     procedure argument as the table needs; None, List and Tuple (runtime values);
+//   - values for case tables: Int, Flt, Str, Bool and Vec (a vector of floats), each a
+//     runtime value or a procedure argument as the table needs; None, List and Tuple (runtime values);
 //   - describe(result): a runtime result as one line of text;
 //   - a capability called through the dispatcher, each case giving the inputs and the
 //     expected outcome as one line of text (expect_cases): the outputs written as the
@@ -10,6 +10,7 @@
 //   - whole answers through the engine's JSON entry, byte for byte (expect_answers), or as
 //     one line of their outcome and values (expect_answer_lines);
 //   - the work that one run of a capability's body counts (body_work, expect_body_work).
+//   - the same as one line from a key and a JSON object of inputs (expect_request_lines).
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,9 @@ inline TestValue Int(std::int64_t n) { return TestValue(py::ProcArg::from_int(n)
 inline TestValue Flt(double x) { return TestValue(py::ProcArg::from_float(x)); }
 inline TestValue Str(std::string_view text) { return TestValue(py::ProcArg::from_str(std::string(text))); }
 inline TestValue Bool(bool flag) { return TestValue(py::ProcArg::from_bool(flag)); }
+inline TestValue Vec(std::initializer_list<double> entries) {
+  return TestValue(py::ProcArg::from_vector(std::vector<double>(entries)));
+}
 inline py::PyValue None() { return py::PyValue::none(); }
 inline py::PyValue List(std::initializer_list<py::PyValue> items) {
   return py::new_list(std::vector<py::PyValue>(items));
@@ -201,6 +205,42 @@ struct WorkCase {
 inline void expect_body_work(const std::vector<WorkCase>& cases) {
   for (std::size_t k = 0; k < cases.size(); ++k)
     EXPECT_EQ(body_work(cases[k].key, cases[k].inputs), cases[k].work) << "case " << k << " (" << cases[k].key << ")";
+}
+
+// The answer to a request of the key with these inputs (a JSON object text) as one line:
+// a solved answer as "SOLVED", its value and unit, a colon and its outputs as solved()
+// writes them ("SOLVED 2.0 V: G=-10.0 Vout=2.0"; a non-finite value is "null"), any
+// other answer as its outcome, a colon and its message.
+inline std::string request_line(std::string_view key, std::string_view inputs) {
+  const std::string request =
+      std::string(R"({"key":")") + std::string(key) + R"(","inputs":)" + std::string(inputs) + R"(,"target":null})";
+  const auto parsed = json::parse(engine::solve_json(electronics_engineering::model(), request));
+  if (!parsed.ok()) return "unreadable answer";
+  const json::Value& answer = parsed.value();
+  const std::string outcome = answer.find("outcome")->as_string();
+  if (outcome != "SOLVED") return outcome + ": " + answer.find("message")->as_string();
+  std::string line = outcome + " " + json::write(*answer.find("value"));
+  if (const json::Value* unit = answer.find("unit"); unit->is_string() && !unit->as_string().empty())
+    line += " " + unit->as_string();
+  line += ":";
+  for (const json::Value& output : answer.find("values")->as_array())
+    line += " " + output.as_array()[0].as_string() + "=" + json::write(output.as_array()[1]);
+  return line;
+}
+
+// The line of an answer to a failed computation.
+inline const std::string internal_error_line =
+    "INTERNAL_ERROR: Internal error: this is a defect in the engine, not a property of your question. Please report "
+    "it with the question.";
+
+struct RequestCase {
+  const char* key;
+  const char* inputs;  // a JSON object of the request's inputs
+  std::string expected;
+};
+
+inline void expect_request_lines(const std::vector<RequestCase>& cases) {
+  for (const RequestCase& c : cases) EXPECT_EQ(request_line(c.key, c.inputs), c.expected) << c.key << " " << c.inputs;
 }
 
 }  // namespace domain_test

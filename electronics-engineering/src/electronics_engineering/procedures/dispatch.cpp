@@ -55,24 +55,6 @@ namespace {
 // The capabilities whose bodies are not built yet, by catalogue topic: they answer Failed.
 std::span<const Entry> not_built_procedures() {
   static constexpr Entry table[] = {
-      // MOSFET, CMOS and timing
-      not_built("elx_elmore_delay", {"R", "C"}),
-      not_built("elx_rc_delay_rise_time", {"R", "C"}),
-      // Op-amps
-      not_built("elx_closed_loop_bandwidth", {"GBW", "config", "Rf", "R1"}),
-      not_built("elx_difference_amplifier", {"R1", "R2", "R3", "R4", "V1", "V2"}),
-      not_built("elx_instrumentation_amplifier", {"R1", "RG", "R2", "R3", "V1", "V2"}),
-      not_built("elx_inverting_amplifier", {"Rf", "Rin", "Vin"}),
-      not_built("elx_inverting_amplifier_finite_gain", {"Rf", "R1", "A0", "Vin"}),
-      not_built("elx_negative_feedback", {"A", "beta", "fH"}),
-      not_built("elx_noninverting_amplifier", {"Rf", "Rg", "Vin"}),
-      not_built("elx_opamp_dc_offset", {"Vos", "IB", "Ios", "Rf", "R1", "Rp"}),
-      not_built("elx_opamp_differentiator", {"R", "C", "A", "f"}),
-      not_built("elx_opamp_integrator", {"R", "C", "Vin", "t", optional_float("V0", 0.0)}),
-      not_built("elx_schmitt_trigger", {"Rf", "R1", "VsatH", "VsatL", "Vref"}),
-      not_built("elx_slew_rate_limit", {"SR", "Vp", "f"}),
-      not_built("elx_summing_amplifier", {"V", "R", "Rf"}),
-      not_built("elx_two_pole_phase_margin", {"A0", "f1", "f2", "beta"}),
       // Active filters and oscillators
       not_built("elx_555_astable", {"RA", "RB", "C"}),
       not_built("elx_555_monostable", {"R", "C"}),
@@ -111,6 +93,7 @@ constexpr TopicTable topics[] = {
     &cmos_procedures,
     &diodes_procedures,
     &mosfet_procedures,
+    &op_amp_procedures,
     &power_supply_procedures,
     &semiconductor_procedures,
     &timing_procedures,
