@@ -88,6 +88,17 @@ constexpr Expected expected_capabilities[] = {
     {"elx_opamp_differentiator", "SSNU"},
     {"elx_rc_delay_rise_time", "SSNU"},
     {"elx_elmore_delay", "SSNU"},
+    {"elx_mosfet_drain_current", "SSNU"},
+    {"elx_mosfet_divider_bias", "SSNU"},
+    {"elx_mosfet_body_effect", "SSNU"},
+    {"elx_mosfet_gm_ro", "SSNU"},
+    {"elx_source_follower", "SSNU"},
+    {"elx_common_source_amplifier", "SSNU"},
+    {"elx_cmos_switching_threshold", "SSNU"},
+    {"elx_cmos_propagation_delay", "SSNU"},
+    {"elx_cmos_dynamic_power", "SSNU"},
+    {"elx_setup_hold_timing", "SSNU"},
+    {"elx_metastability_mtbf", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {
@@ -131,12 +142,13 @@ std::vector<std::string> member_names(const json::Value& object) {
 // ---------------------------------------------------------------------------------
 // Questions as number tokens and the text between them
 
-// A number stands alone: not glued to a name ("R1"), an exponent ("cm^-3") or another
-// number.
+// A number stands alone: not glued to a name ("R1"), an exponent ("V^2", "cm^-3") or
+// another number. A number in a unit ("1/V") stands alone too.
 bool starts_number(std::string_view text, std::size_t at) {
   const bool after_word = at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_' ||
                                      text[at - 1] == '^' || text[at - 1] == '.');
   if (after_word) return false;
+  if (at > 1 && text[at - 1] == '-' && text[at - 2] == '^') return false;
   if (std::isdigit(static_cast<unsigned char>(text[at]))) return true;
   return text[at] == '-' && at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1]));
 }
@@ -190,7 +202,8 @@ std::string name_before(const std::string& text) {
 }
 
 // The input that the number at `at` belongs to: the one named before the nearest " = "
-// on its left, so that every entry of a list ("V = [1, 2]") belongs to its input.
+// on its left, so that every entry of a list ("V = [1, 2]") and a number in a unit
+// ("lam = 0.02 1/V") belong to its input.
 std::string owner_of(const Tokens& tokens, std::size_t at) {
   for (std::size_t k = at + 1; k-- > 0;) {
     const std::string& text = tokens.texts[k];
@@ -209,7 +222,7 @@ std::vector<double> numbers_of_input(const Tokens& tokens, const std::string& na
 }
 
 // The numbers of an input's value: a JSON number, or the numbers of its text (a quantity
-// such as "0.5 V", or the entries of a list such as "[1, 2, -0.5]").
+// such as "0.5 V" or "0.02 1/V", or the entries of a list such as "[1, 2, -0.5]").
 std::vector<double> numbers_of(const json::Value& value) {
   if (value.is_number()) return {value.to_double().value_or(std::numeric_limits<double>::quiet_NaN())};
   std::vector<double> numbers;
@@ -242,8 +255,9 @@ std::vector<const json::Value*> forms_of_question(const std::string& q) {
 }
 
 // The inputs that a solved form names in its question, in the order the question names
-// them, without the choice inputs (which get no check); a vector input once for each
-// entry of its list, since each entry has a check of its own.
+// them, without the choice inputs (which get no check); an input once for each number
+// of its value, since each entry of a list, and a number in a unit ("0.02 1/V"), has a
+// check of its own.
 std::vector<std::string> checked_inputs_in_question_order(const pack::Procedure& procedure, const json::Value& form) {
   std::string q = " ";  // every name in the question follows a blank
   q += text_member(form, "q");
@@ -256,7 +270,7 @@ std::vector<std::string> checked_inputs_in_question_order(const pack::Procedure&
   for (const json::Member& input : form.find("inputs")->as_object()) {
     const pack::ProcInput* declared = find_input(procedure, input.name);
     if (declared == nullptr || declared->type == pack::InputType::choice) continue;
-    const std::size_t checks = declared->type == pack::InputType::vector ? numbers_of(input.value).size() : 1;
+    const std::size_t checks = numbers_of(input.value).size();
     named.push_back({q.find(msg::fill(" {} = ", input.name)), input.name, checks});
   }
   std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.position < b.position; });

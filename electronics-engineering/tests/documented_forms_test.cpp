@@ -12,6 +12,7 @@
 
 #include "electronics_engineering/lib.hpp"
 #include "zelq/ask/form_entry.hpp"
+#include "zelq/ask/form_match.hpp"
 #include "zelq/ask/forms.hpp"
 #include "zelq/ask/tokens.hpp"
 #include "zelq/ask/values.hpp"
@@ -83,13 +84,16 @@ bool unit_written_at(const std::vector<ask::QuestionToken>& question, std::size_
   return true;
 }
 
+// Whether a check changes the value by more than the reader's tolerance: a check that
+// moves "1000000000 Hz" to "1000000001 Hz" (one part in 1e9) leaves it the same value, so
+// it confirms no slot.
 bool some_check_changes(const json::Value& form, const std::string& name, const json::Value& documented) {
   const json::Value* checks = form.find("checks");
   if (checks == nullptr || !checks->is_array()) return false;
   for (const json::Value& check : checks->as_array()) {
     const json::Value* inputs = check.find("inputs");
     const json::Value* changed = inputs != nullptr ? inputs->find(name) : nullptr;
-    if (changed != nullptr && !json::json_value_eq(*changed, documented)) return true;
+    if (changed != nullptr && !ask::input_values_equal(*changed, documented, ask::FormOf::procedure)) return true;
   }
   return false;
 }

@@ -50,22 +50,25 @@ std::vector<std::string> topic_keys(std::string_view name) {
 }
 
 // A complete topic lists every one of its capabilities, in ascending order of the keys.
-TEST(ModelCatalogue, OpAmpsTopicIsComplete) {
-  EXPECT_EQ(topic_keys("Op-amps"),
-            (std::vector<std::string>{
-                "elx_closed_loop_bandwidth", "elx_difference_amplifier", "elx_instrumentation_amplifier",
-                "elx_inverting_amplifier", "elx_inverting_amplifier_finite_gain", "elx_negative_feedback",
-                "elx_noninverting_amplifier", "elx_opamp_dc_offset", "elx_opamp_differentiator",
-                "elx_opamp_integrator", "elx_schmitt_trigger", "elx_slew_rate_limit", "elx_summing_amplifier",
-                "elx_two_pole_phase_margin"}));
-}
-
-// Waits for the flip-flop timing, synchronizer and CMOS dynamic-power capabilities, which
-// the Timing topic also lists.
-TEST(ModelCatalogue, DISABLED_TimingTopicIsComplete) {
-  EXPECT_EQ(topic_keys("Timing"),
-            (std::vector<std::string>{"elx_cmos_dynamic_power", "elx_elmore_delay", "elx_metastability_mtbf",
-                                      "elx_rc_delay_rise_time", "elx_setup_hold_timing"}));
+TEST(ModelCatalogue, CompleteTopicsListTheirKeysInOrder) {
+  const struct {
+    const char* topic;
+    std::vector<std::string> keys;
+  } topics[] = {
+      {"CMOS", {"elx_cmos_propagation_delay", "elx_cmos_switching_threshold"}},
+      {"MOSFET",
+       {"elx_common_source_amplifier", "elx_mosfet_body_effect", "elx_mosfet_divider_bias", "elx_mosfet_drain_current",
+        "elx_mosfet_gm_ro", "elx_source_follower"}},
+      {"Op-amps",
+       {"elx_closed_loop_bandwidth", "elx_difference_amplifier", "elx_instrumentation_amplifier",
+        "elx_inverting_amplifier", "elx_inverting_amplifier_finite_gain", "elx_negative_feedback",
+        "elx_noninverting_amplifier", "elx_opamp_dc_offset", "elx_opamp_differentiator", "elx_opamp_integrator",
+        "elx_schmitt_trigger", "elx_slew_rate_limit", "elx_summing_amplifier", "elx_two_pole_phase_margin"}},
+      {"Timing",
+       {"elx_cmos_dynamic_power", "elx_elmore_delay", "elx_metastability_mtbf", "elx_rc_delay_rise_time",
+        "elx_setup_hold_timing"}},
+  };
+  for (const auto& topic : topics) EXPECT_EQ(topic_keys(topic.topic), topic.keys) << topic.topic;
 }
 
 }  // namespace

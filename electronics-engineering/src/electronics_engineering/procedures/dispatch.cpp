@@ -55,19 +55,6 @@ namespace {
 // The capabilities whose bodies are not built yet, by catalogue topic: they answer Failed.
 std::span<const Entry> not_built_procedures() {
   static constexpr Entry table[] = {
-      // MOSFET, CMOS and timing
-      not_built("elx_cmos_dynamic_power", {"alpha", "C", "VDD", "f"}),
-      not_built("elx_cmos_propagation_delay", {"Rn", "Rp", "CL"}),
-      not_built("elx_cmos_switching_threshold", {"VDD", "Vtn", "Vtp", "kn", "kp"}),
-      not_built("elx_common_source_amplifier", {"gm", "ro", "RD", "RL", "RS", "RG", "Rsig"}),
-      not_built("elx_metastability_mtbf", {"tr", "tau", "T0", "fclk", "fdata"}),
-      not_built("elx_mosfet_body_effect", {"Vt0", "gamma", "phi2F", "VSB"}),
-      not_built("elx_mosfet_divider_bias", {"VDD", "R1", "R2", "RD", "RS", "kn", "Vt"}),
-      not_built("elx_mosfet_drain_current", {"kn", "Vt", "VGS", "VDS", optional_float("lam", 0.0)}),
-      not_built("elx_mosfet_gm_ro", {"kn", "ID", "lam", "Vt"}),
-      not_built("elx_setup_hold_timing", {"T", "tcq", "tpd", "tsu", "tskew", "tccq", "tcd", "th"}),
-      not_built("elx_source_follower", {"gm", "ro", "RS", "RL", "RG", "Rsig"}),
-      // Op-amps
       // Active filters and oscillators
       not_built("elx_555_astable", {"RA", "RB", "C"}),
       not_built("elx_555_monostable", {"R", "C"}),
@@ -103,7 +90,9 @@ std::span<const Entry> not_built_procedures() {
 
 constexpr TopicTable topics[] = {
     &bjt_procedures,
+    &cmos_procedures,
     &diodes_procedures,
+    &mosfet_procedures,
     &op_amp_procedures,
     &power_supply_procedures,
     &semiconductor_procedures,

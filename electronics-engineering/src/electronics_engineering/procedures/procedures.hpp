@@ -97,7 +97,9 @@ consteval Entry not_built(std::string_view key, const InputSpec (&inputs)[N]) {
 // defines its own at its end.
 using TopicTable = std::span<const Entry> (*)();
 std::span<const Entry> bjt_procedures();
+std::span<const Entry> cmos_procedures();
 std::span<const Entry> diodes_procedures();
+std::span<const Entry> mosfet_procedures();
 std::span<const Entry> op_amp_procedures();
 std::span<const Entry> power_supply_procedures();
 std::span<const Entry> semiconductor_procedures();
