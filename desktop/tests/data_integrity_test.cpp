@@ -88,6 +88,9 @@ constexpr Expected expected_capabilities[] = {
     {"elx_opamp_differentiator", "SSNU"},
     {"elx_rc_delay_rise_time", "SSNU"},
     {"elx_elmore_delay", "SSNU"},
+    {"elx_adc_code", "SSNU"},
+    {"elx_sar_conversion", "SSNU"},
+    {"elx_dual_slope_adc", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

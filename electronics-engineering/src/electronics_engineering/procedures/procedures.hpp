@@ -97,6 +97,7 @@ consteval Entry not_built(std::string_view key, const InputSpec (&inputs)[N]) {
 // defines its own at its end.
 using TopicTable = std::span<const Entry> (*)();
 std::span<const Entry> bjt_procedures();
+std::span<const Entry> data_converter_procedures();
 std::span<const Entry> diodes_procedures();
 std::span<const Entry> op_amp_procedures();
 std::span<const Entry> power_supply_procedures();

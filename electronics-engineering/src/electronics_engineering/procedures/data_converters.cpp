@@ -1,0 +1,115 @@
+// Procedure bodies of the catalogue topic Data converters.
+//
+//   Analog to digital   elx_adc_code, elx_sar_conversion, elx_dual_slope_adc
+//
+// Every converter here is ideal and unipolar: its codes run from 0 to 2^n - 1 over the
+// range from 0 to the reference. Resolutions and counts arrive as Ints, and the powers of
+// two built from them stay exact Ints until a voltage meets them.
+
+#include <cstdint>
+#include <string_view>
+
+#include "electronics_engineering/procedures/body.hpp"
+
+namespace procedures {
+
+namespace {
+
+using namespace body;
+
+// ---------------------------------------------------------------------------------
+// Whole-number inputs
+
+// A whole number of the runtime: an Int or a BigInt, and a Bool too, which the runtime
+// counts among its integers. A Float never is one, even 8.0.
+bool is_whole(const V& x) { return x.value().is_integer() || x.value().is_bool(); }
+
+// A resolution of 1 to `most` bits. The comparisons run left to right and only while
+// the earlier parts hold, so a value that is no number is refused before it is compared.
+void check_resolution(const V& n, std::int64_t most, std::string_view message) {
+  require(is_whole(n) && 1 <= n && n <= most, message);
+}
+
+constexpr std::string_view up_to_16_bits = "the resolution must be a whole number of bits from 1 to 16";
+
+// ---------------------------------------------------------------------------------
+// Analog to digital
+
+// A truncating converter: the code is the floor of Vin 2^n / Vref, without a tolerance,
+// so a ratio a rounding below a whole number gives the lower code. Only the top is
+// limited: Vin = Vref lands exactly on 2^n, one past the largest code.
+V elx_adc_code(V Vin, V Vref, V n) {
+  check_positive("Vref", {Vref});
+  check_finite({Vin});
+  check_resolution(n, 16, up_to_16_bits);
+  require(0.0 <= Vin && Vin <= Vref, "the input must lie between 0 and Vref (unipolar converter)");
+  V LSB = Vref / pow(2, n);
+  V code = int_(floor((Vin * pow(2, n)) / Vref));
+  if (pow(2, n) - 1 < code) code = pow(2, n) - 1;
+  return clean_result(dict({
+      {"code", code},
+      {"bits", code_bits(code, n)},
+      {"LSB", LSB},
+      {"V_code", code * LSB},
+      {"error", Vin - code * LSB},
+  }));
+}
+
+// The successive-approximation search, most significant bit first: each step sets the
+// next bit on the code found so far and keeps it when the input reaches the trial DAC
+// voltage, equality included. Every trial voltage is reported, kept bit or not. Vref
+// itself is out of range: the search can reach at most 2^n - 1 codes.
+V elx_sar_conversion(V Vin, V Vref, V n) {
+  check_positive("Vref", {Vref});
+  check_finite({Vin});
+  check_resolution(n, 16, up_to_16_bits);
+  require(0.0 <= Vin && Vin < Vref, "the input must lie in [0, Vref)");
+  V LSB = Vref / pow(2, n);
+  V code = 0;
+  V trials = list({});
+  V k = n - 1;
+  while (0 <= k) {
+    V trial = code + pow(2, k);
+    call(trials, "append", {trial * LSB});
+    if (trial * LSB <= Vin) code = trial;
+    k = k - 1;
+  }
+  return clean_result(dict({
+      {"code", code},
+      {"bits", code_bits(code, n)},
+      {"trials", trials},
+      {"V_dac", code * LSB},
+      {"cycles", n},
+  }));
+}
+
+// The integrator runs up on Vin for N1 clock periods and down on Vref until it is back at
+// zero, so the down count is N1 Vin / Vref. It is reported as it comes, not rounded to
+// the whole count that a counter would show.
+V elx_dual_slope_adc(V Vin, V Vref, V N1, V fclk, V R, V C) {
+  check_positive("Vin, Vref, fclk, R and C", {Vin, Vref, fclk, R, C});
+  require(is_whole(N1) && 1 <= N1, "the fixed count N1 must be a whole number");
+  require(Vin <= Vref, "the input must not exceed the reference");
+  V T1 = N1 / fclk;
+  return clean_result(dict({
+      {"T1", T1},
+      {"T2", (T1 * Vin) / Vref},
+      {"N2", (N1 * Vin) / Vref},
+      {"V_peak", (Vin * T1) / (R * C)},
+  }));
+}
+
+}  // namespace
+
+// The capabilities of this topic: each body with its inputs, named in the order of its
+// parameters.
+std::span<const Entry> data_converter_procedures() {
+  static constexpr Entry table[] = {
+      PROCEDURE(elx_adc_code, {"Vin", "Vref", "n"}),
+      PROCEDURE(elx_sar_conversion, {"Vin", "Vref", "n"}),
+      PROCEDURE(elx_dual_slope_adc, {"Vin", "Vref", "N1", "fclk", "R", "C"}),
+  };
+  return table;
+}
+
+}  // namespace procedures
