@@ -91,6 +91,9 @@ constexpr Expected expected_capabilities[] = {
     {"elx_adc_code", "SSNU"},
     {"elx_sar_conversion", "SSNU"},
     {"elx_dual_slope_adc", "SSNU"},
+    {"elx_dac_output", "SSNU"},
+    {"elx_dac_binary_weighted", "SSNU"},
+    {"elx_sample_hold_droop", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

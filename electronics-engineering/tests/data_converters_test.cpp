@@ -149,4 +149,100 @@ TEST(DataConverterProcedures, AnalogToDigitalChecks) {
   });
 }
 
+// ---------------------------------------------------------------------------------
+// Digital to analog and sampling
+
+constexpr const char* dac = "elx_dac_output";
+constexpr const char* binary_weighted = "elx_dac_binary_weighted";
+constexpr const char* droop = "elx_sample_hold_droop";
+
+std::string dac_request(const char* n, const char* code, const char* Vref) {
+  return request(dac, {{"n", n}, {"code", code}, {"Vref", Vref}});
+}
+// The worked example's reference and resistors around the given resolution and code,
+// or its resolution and code around the given resistors.
+std::string weighted_request(const char* n, const char* code, const char* R = "10000 ohm",
+                             const char* Rf = "5000 ohm") {
+  return request(binary_weighted, {{"n", n}, {"code", code}, {"Vref", "5 V"}, {"R", R}, {"Rf", Rf}});
+}
+std::string droop_request(const char* I_leak, const char* Vref, const char* n) {
+  return request(droop, {{"I_leak", I_leak}, {"C", "1 nF"}, {"t_hold", "10 us"}, {"Vref", Vref}, {"n", n}});
+}
+
+Inputs dac_inputs(TestValue n, TestValue code, double Vref) { return {{"n", n}, {"code", code}, {"Vref", Flt(Vref)}}; }
+Inputs weighted_inputs(TestValue n, TestValue code) {
+  return {{"n", n}, {"code", code}, {"Vref", Flt(5)}, {"R", Flt(10000)}, {"Rf", Flt(5000)}};
+}
+Inputs droop_inputs(double I_leak, TestValue n) {
+  return {{"I_leak", Flt(I_leak)}, {"C", Flt(1e-09)}, {"t_hold", Flt(1e-05)}, {"Vref", Flt(5)}, {"n", n}};
+}
+
+TEST(DataConverterAnswers, DacOutputsAndDroop) {
+  const std::string worked_droop =
+      solved({{"droop_rate", 1.0}, {"droop", 1e-05}, {"droop_lsb", 0.008192}, {"t_max_half_lsb", 0.0006103515625}});
+  expect_answer_lines({
+      {dac_request("8", "200", "5 V"),
+       answered(3.90625, solved({{"Vout", 3.90625}, {"LSB", 0.01953125}, {"V_full_scale", 4.98046875}}))},
+      {dac_request("4", "11", "10 V"), answered(6.875, solved({{"Vout", 6.875}, {"LSB", 0.625}, {"V_full_scale", 9.375}}))},
+      // The exact bound 2^16 - 1 passes, and the all-ones code is the full scale.
+      {dac_request("16", "65535", "5 V"),
+       answered(4.99992370605,
+                solved({{"Vout", 4.99992370605}, {"LSB", 7.62939453125e-05}, {"V_full_scale", 4.99992370605}}))},
+      {dac_request("1", "1", "5 V"), answered(2.5, solved({{"Vout", 2.5}, {"LSB", 2.5}, {"V_full_scale", 2.5}}))},
+      // The body's bound 2^n - 1 is tighter than the model's 65535.
+      {dac_request("1", "2", "5 V"),
+       "INVALID_INPUT: DAC output voltage (R-2R or any binary DAC): the code must be a whole number from 0 to 2^n - 1."},
+      {dac_request("8", "-1", "5 V"), "INVALID_INPUT: code: must be at least 0, got -1."},
+      {weighted_request("4", "10"),
+       answered(-3.125, solved({{"Vout", -3.125}, {"I_total", 0.000625}, {"R_LSB", 80000.0}}))},
+      {request(binary_weighted,
+               {{"n", "8"}, {"code", "129"}, {"Vref", "2.5 V"}, {"R", "1000 ohm"}, {"Rf", "1000 ohm"}}),
+       answered(-2.51953125, solved({{"Vout", -2.51953125}, {"I_total", 0.00251953125}, {"R_LSB", 128000.0}}))},
+      // A zero code gives a positive zero.
+      {weighted_request("4", "0"), answered(0.0, solved({{"Vout", 0.0}, {"I_total", 0.0}, {"R_LSB", 80000.0}}))},
+      {weighted_request("1", "1"), answered(-2.5, solved({{"Vout", -2.5}, {"I_total", 0.0005}, {"R_LSB", 10000.0}}))},
+      {weighted_request("13", "10"), "INVALID_INPUT: n: must be at most 12, got 13."},
+      {weighted_request("4", "10", "0 ohm"),
+       "INVALID_INPUT: Binary-weighted resistor DAC: Vref, R and Rf must be a positive number."},
+      {droop_request("1 nA", "5 V", "12"), answered(1e-05, worked_droop)},
+      {request(droop, {{"I_leak", "0.05 nA"}, {"C", "0.1 nF"}, {"t_hold", "20 us"}, {"Vref", "10 V"}, {"n", "16"}}),
+       answered(1e-05, solved({{"droop_rate", 0.5},
+                               {"droop", 1e-05},
+                               {"droop_lsb", 0.065536},
+                               {"t_max_half_lsb", 0.000152587890625}}))},
+      // One more bit doubles the droop in steps and halves the longest hold.
+      {droop_request("1 nA", "5 V", "13"),
+       answered(1e-05, solved({{"droop_rate", 1.0},
+                               {"droop", 1e-05},
+                               {"droop_lsb", 0.016384},
+                               {"t_max_half_lsb", 0.00030517578125}}))},
+      {droop_request("0 nA", "5 V", "12"),
+       "INVALID_INPUT: Sample-and-hold droop: I_leak, C, t_hold and Vref must be a positive number."},
+      // The step underflows to zero and the division by it fails.
+      {droop_request("1 nA", "1e-320 V", "24"), internal_error_line},
+  });
+}
+
+TEST(DataConverterProcedures, DigitalToAnalogAndDroopChecks) {
+  const std::string sixteen_bits = refused("the resolution must be a whole number of bits from 1 to 16");
+  const std::string code_range = refused("the code must be a whole number from 0 to 2^n - 1");
+  const std::string droop_positive = refused("I_leak, C, t_hold and Vref must be a positive number");
+  expect_cases({
+      {dac, dac_inputs(Flt(8), Int(200), 5), sixteen_bits},
+      // The resolution is tested before the code and the reference.
+      {dac, dac_inputs(Int(17), Int(200), 0), sixteen_bits},
+      {dac, dac_inputs(Int(0), Int(0), 5), sixteen_bits},
+      {dac, dac_inputs(Int(4), Int(16), 5), code_range},
+      {dac, dac_inputs(Int(4), Flt(3), 5), code_range},
+      {dac, dac_inputs(Int(4), Int(3), 0), refused("Vref must be a positive number")},
+      {binary_weighted, weighted_inputs(Int(13), Int(10)),
+       refused("the resolution must be a whole number of bits from 1 to 12")},
+      {binary_weighted, weighted_inputs(Int(4), Int(-1)), code_range},
+      // Here the values are tested first and the resolution after them.
+      {droop, droop_inputs(0, Int(25)), droop_positive},
+      {droop, droop_inputs(1e-09, Int(25)), refused("the resolution must be a whole number of bits from 1 to 24")},
+      {droop, droop_inputs(1e-09, Flt(12)), refused("the resolution must be a whole number of bits from 1 to 24")},
+  });
+}
+
 }  // namespace

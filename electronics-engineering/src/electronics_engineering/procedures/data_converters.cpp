@@ -1,6 +1,8 @@
 // Procedure bodies of the catalogue topic Data converters.
 //
 //   Analog to digital   elx_adc_code, elx_sar_conversion, elx_dual_slope_adc
+//   Digital to analog   elx_dac_output, elx_dac_binary_weighted
+//   Sampling            elx_sample_hold_droop
 //
 // Every converter here is ideal and unipolar: its codes run from 0 to 2^n - 1 over the
 // range from 0 to the reference. Resolutions and counts arrive as Ints, and the powers of
@@ -31,6 +33,12 @@ void check_resolution(const V& n, std::int64_t most, std::string_view message) {
 }
 
 constexpr std::string_view up_to_16_bits = "the resolution must be a whole number of bits from 1 to 16";
+
+// A code of an n-bit converter, 0 to 2^n - 1. The bound is formed as an exact Int, so
+// 65535 passes at 16 bits; the message names the formula, whatever n is.
+void check_code(const V& code, const V& n) {
+  require(is_whole(code) && 0 <= code && code <= pow(2, n) - 1, "the code must be a whole number from 0 to 2^n - 1");
+}
 
 // ---------------------------------------------------------------------------------
 // Analog to digital
@@ -99,6 +107,57 @@ V elx_dual_slope_adc(V Vin, V Vref, V N1, V fclk, V R, V C) {
   }));
 }
 
+// ---------------------------------------------------------------------------------
+// Digital to analog
+
+// Each code step is Vref / 2^n; the all-ones code stops one step short of Vref.
+V elx_dac_output(V n, V code, V Vref) {
+  check_resolution(n, 16, up_to_16_bits);
+  check_code(code, n);
+  check_positive("Vref", {Vref});
+  V LSB = Vref / pow(2, n);
+  return clean_result(dict({
+      {"Vout", code * LSB},
+      {"LSB", LSB},
+      {"V_full_scale", (pow(2, n) - 1) * LSB},
+  }));
+}
+
+// Bit k (0 the least significant) switches Vref onto R 2^(n-1-k), so the currents of the
+// set bits sum to Vref code / (R 2^(n-1)) in closed form; the inverting summer turns the
+// current into -Rf I. Twelve bits keep the resistor spread at 2048 to 1.
+V elx_dac_binary_weighted(V n, V code, V Vref, V R, V Rf) {
+  check_resolution(n, 12, "the resolution must be a whole number of bits from 1 to 12");
+  check_code(code, n);
+  check_positive("Vref, R and Rf", {Vref, R, Rf});
+  V I_total = (Vref * code) / (R * pow(2, n - 1));
+  return clean_result(dict({
+      {"Vout", (-Rf) * I_total},
+      {"I_total", I_total},
+      {"R_LSB", R * pow(2, n - 1)},
+  }));
+}
+
+// ---------------------------------------------------------------------------------
+// Sampling
+
+// A constant leakage current ramps the held voltage at I/C. The longest hold within half
+// a step of the converter is (LSB / 2) / (I/C). Unlike the converters above, the values
+// are checked before the resolution. An LSB or a droop rate that underflows to zero fails
+// the division by it.
+V elx_sample_hold_droop(V I_leak, V C, V t_hold, V Vref, V n) {
+  check_positive("I_leak, C, t_hold and Vref", {I_leak, C, t_hold, Vref});
+  check_resolution(n, 24, "the resolution must be a whole number of bits from 1 to 24");
+  V droop_rate = I_leak / C;
+  V LSB = Vref / pow(2, n);
+  return clean_result(dict({
+      {"droop_rate", droop_rate},
+      {"droop", droop_rate * t_hold},
+      {"droop_lsb", (droop_rate * t_hold) / LSB},
+      {"t_max_half_lsb", (LSB / 2.0) / droop_rate},
+  }));
+}
+
 }  // namespace
 
 // The capabilities of this topic: each body with its inputs, named in the order of its
@@ -108,6 +167,9 @@ std::span<const Entry> data_converter_procedures() {
       PROCEDURE(elx_adc_code, {"Vin", "Vref", "n"}),
       PROCEDURE(elx_sar_conversion, {"Vin", "Vref", "n"}),
       PROCEDURE(elx_dual_slope_adc, {"Vin", "Vref", "N1", "fclk", "R", "C"}),
+      PROCEDURE(elx_dac_output, {"n", "code", "Vref"}),
+      PROCEDURE(elx_dac_binary_weighted, {"n", "code", "Vref", "R", "Rf"}),
+      PROCEDURE(elx_sample_hold_droop, {"I_leak", "C", "t_hold", "Vref", "n"}),
   };
   return table;
 }

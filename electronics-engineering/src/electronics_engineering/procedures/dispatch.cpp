@@ -91,9 +91,6 @@ std::span<const Entry> not_built_procedures() {
       not_built("elx_adc_enob", {"SINAD", "n"}),
       not_built("elx_adc_quantization_snr", {"n", optional_float("OSR", 1.0), optional_float("A_frac", 1.0)}),
       not_built("elx_aperture_jitter_snr", {"f", "tj", "n"}),
-      not_built("elx_dac_binary_weighted", {"n", "code", "Vref", "R", "Rf"}),
-      not_built("elx_dac_output", {"n", "code", "Vref"}),
-      not_built("elx_sample_hold_droop", {"I_leak", "C", "t_hold", "Vref", "n"}),
   };
   return table;
 }
