@@ -94,6 +94,9 @@ constexpr Expected expected_capabilities[] = {
     {"elx_dac_output", "SSNU"},
     {"elx_dac_binary_weighted", "SSNU"},
     {"elx_sample_hold_droop", "SSNU"},
+    {"elx_adc_quantization_snr", "SSNU"},
+    {"elx_adc_enob", "SSNU"},
+    {"elx_aperture_jitter_snr", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {
@@ -366,6 +369,15 @@ TEST(DataIntegrity, DocumentedFormsFollowTheQuestionLists) {
     EXPECT_NE(std::find(questions.begin(), questions.end(), text_member(form, "q")), questions.end())
         << text_member(form, "q");
   }
+}
+
+// Every procedure of the model data is listed, so that the checks here, the worked
+// examples' included, reach all of them.
+TEST(DataIntegrity, EveryProcedureIsListed) {
+  for (const pack::Procedure& procedure : electronics_engineering::model().procedures)
+    EXPECT_TRUE(std::any_of(std::begin(expected_capabilities), std::end(expected_capabilities),
+                            [&](const Expected& listed) { return procedure.key == listed.key; }))
+        << procedure.key;
 }
 
 // ---------------------------------------------------------------------------------

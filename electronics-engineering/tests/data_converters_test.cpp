@@ -245,4 +245,79 @@ TEST(DataConverterProcedures, DigitalToAnalogAndDroopChecks) {
   });
 }
 
+// ---------------------------------------------------------------------------------
+// Noise and resolution
+
+constexpr const char* quantization = "elx_adc_quantization_snr";
+constexpr const char* enob = "elx_adc_enob";
+constexpr const char* jitter = "elx_aperture_jitter_snr";
+
+std::string jitter_request(const char* f, const char* tj, const char* n) {
+  return request(jitter, {{"f", f}, {"tj", tj}, {"n", n}});
+}
+
+TEST(DataConverterAnswers, NoiseAndResolution) {
+  const std::string worked_snr =
+      solved({{"SNR_dB", 74.0081115499}, {"noise_rms_lsb", 0.288675134595}, {"SNR_full_scale_dB", 74.0081115499}});
+  const std::string amplitude = "INVALID_INPUT: ADC quantisation SNR with oversampling: the amplitude fraction must "
+                                "be in (0, 1] of full scale.";
+  expect_answer_lines({
+      {request(quantization, {{"n", "12"}}), answered(74.0081115499, worked_snr)},
+      // Leaving the optional inputs out is giving them as 1.
+      {request(quantization, {{"n", "12"}, {"OSR", "1"}, {"A_frac", "1"}}), answered(74.0081115499, worked_snr)},
+      {request(quantization, {{"n", "10"}, {"OSR", "16"}, {"A_frac", "0.5"}}),
+       answered(67.9875116366, solved({{"SNR_dB", 67.9875116366},
+                                       {"noise_rms_lsb", 0.0721687836487},
+                                       {"SNR_full_scale_dB", 61.9669117234}}))},
+      // The full-scale figure follows n alone.
+      {request(quantization, {{"n", "16"}, {"A_frac", "0.1"}}),
+       answered(78.090511203, solved({{"SNR_dB", 78.090511203},
+                                      {"noise_rms_lsb", 0.288675134595},
+                                      {"SNR_full_scale_dB", 98.090511203}}))},
+      {request(quantization, {{"n", "12"}, {"A_frac", "0"}}), amplitude},
+      {request(quantization, {{"n", "12"}, {"A_frac", "1.5"}}), amplitude},
+      {request(quantization, {{"n", "12"}, {"OSR", "0.5"}}),
+       "INVALID_INPUT: ADC quantisation SNR with oversampling: the oversampling ratio must be at least 1."},
+      {request(quantization, {{"n", "33"}}), "INVALID_INPUT: n: must be at most 32, got 33."},
+      {request(enob, {{"SINAD", "74"}, {"n", "14"}}), answered(12.0, solved({{"ENOB", 12.0}, {"bits_lost", 2.0}}))},
+      {request(enob, {{"SINAD", "62.5"}, {"n", "12"}}),
+       answered(10.0897009967, solved({{"ENOB", 10.0897009967}, {"bits_lost", 1.91029900332}}))},
+      // Below 1.76 dB the effective resolution is negative.
+      {request(enob, {{"SINAD", "1"}, {"n", "8"}}),
+       answered(-0.126245847176, solved({{"ENOB", -0.126245847176}, {"bits_lost", 8.12624584718}}))},
+      {jitter_request("100000000 Hz", "1 ps", "14"),
+       answered(64.0364026328, solved({{"SNR_jitter_dB", 64.0364026328},
+                                       {"SNR_quant_dB", 86.0493113765},
+                                       {"SNR_total_dB", 64.0091674081},
+                                       {"ENOB_total", 10.3403932572}}))},
+      {jitter_request("10000000 Hz", "0.5 ps", "16"),
+       answered(90.0570025461, solved({{"SNR_jitter_dB", 90.0570025461},
+                                       {"SNR_quant_dB", 98.090511203},
+                                       {"SNR_total_dB", 89.4226511826},
+                                       {"ENOB_total", 14.5619021898}}))},
+      {jitter_request("0 Hz", "1 ps", "14"),
+       "INVALID_INPUT: SNR limit from sampling-clock (aperture) jitter: f and tj must be a positive number."},
+      // 2 pi f tj underflows to zero, which has no logarithm.
+      {jitter_request("1e-200 Hz", "1e-200 s", "14"),
+       "INVALID_INPUT: SNR limit from sampling-clock (aperture) jitter: math domain error."},
+  });
+}
+
+TEST(DataConverterProcedures, NoiseAndResolutionChecks) {
+  expect_cases({
+      {enob, {{"SINAD", Flt(62.5)}, {"n", Int(33)}},
+       refused("the nominal resolution must be a whole number of bits from 1 to 32")},
+      {enob, {{"SINAD", Flt(nan)}, {"n", Int(33)}}, refused("every input must be a finite number")},
+      {quantization, {{"n", Int(0)}}, refused("the resolution must be a whole number of bits from 1 to 32")},
+      // A NaN ratio or fraction fails its comparison and is refused.
+      {quantization, {{"n", Int(12)}, {"OSR", Flt(nan)}}, refused("the oversampling ratio must be at least 1")},
+      {quantization, {{"n", Int(12)}, {"A_frac", Flt(nan)}},
+       refused("the amplitude fraction must be in (0, 1] of full scale")},
+      {jitter, {{"f", Flt(1e8)}, {"tj", Flt(1e-12)}, {"n", Flt(14)}},
+       refused("the resolution must be a whole number of bits from 1 to 32")},
+      // A finite 2 pi f tj above about 1.3e154 overflows the power of ten: a failure.
+      {jitter, {{"f", Flt(1e160)}, {"tj", Flt(1)}, {"n", Int(14)}}, "failed"},
+  });
+}
+
 }  // namespace

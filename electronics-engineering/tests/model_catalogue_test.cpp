@@ -60,6 +60,13 @@ TEST(ModelCatalogue, OpAmpsTopicIsComplete) {
                 "elx_two_pole_phase_margin"}));
 }
 
+TEST(ModelCatalogue, DataConvertersTopicIsComplete) {
+  EXPECT_EQ(topic_keys("Data converters"),
+            (std::vector<std::string>{"elx_adc_code", "elx_adc_enob", "elx_adc_quantization_snr",
+                                      "elx_aperture_jitter_snr", "elx_dac_binary_weighted", "elx_dac_output",
+                                      "elx_dual_slope_adc", "elx_sample_hold_droop", "elx_sar_conversion"}));
+}
+
 // Waits for the flip-flop timing, synchronizer and CMOS dynamic-power capabilities, which
 // the Timing topic also lists.
 TEST(ModelCatalogue, DISABLED_TimingTopicIsComplete) {

@@ -1,8 +1,9 @@
 // Procedure bodies of the catalogue topic Data converters.
 //
-//   Analog to digital   elx_adc_code, elx_sar_conversion, elx_dual_slope_adc
-//   Digital to analog   elx_dac_output, elx_dac_binary_weighted
-//   Sampling            elx_sample_hold_droop
+//   Analog to digital     elx_adc_code, elx_sar_conversion, elx_dual_slope_adc
+//   Digital to analog     elx_dac_output, elx_dac_binary_weighted
+//   Sampling              elx_sample_hold_droop
+//   Noise and resolution  elx_adc_quantization_snr, elx_adc_enob, elx_aperture_jitter_snr
 //
 // Every converter here is ideal and unipolar: its codes run from 0 to 2^n - 1 over the
 // range from 0 to the reference. Resolutions and counts arrive as Ints, and the powers of
@@ -158,6 +159,57 @@ V elx_sample_hold_droop(V I_leak, V C, V t_hold, V Vref, V n) {
   }));
 }
 
+// ---------------------------------------------------------------------------------
+// Noise and resolution
+//
+// A full-scale sine over an n-bit quantiser has the SNR 20 log10(2^n sqrt(1.5)), which is
+// what 6.02 n + 1.76 rounds; the SNRs here are computed in that exact form. Going back
+// from decibels to bits uses the rounded constants, as converter data sheets do.
+
+constexpr std::string_view up_to_32_bits = "the resolution must be a whole number of bits from 1 to 32";
+
+// Oversampling spreads the quantisation noise over OSR times the signal band, and a sine
+// below full scale loses 20 log10 A of signal. The full-scale figure ignores both.
+V elx_adc_quantization_snr(V n, V OSR, V A_frac) {
+  check_resolution(n, 32, up_to_32_bits);
+  require(1.0 <= OSR, "the oversampling ratio must be at least 1");
+  require(0.0 < A_frac && A_frac <= 1.0, "the amplitude fraction must be in (0, 1] of full scale");
+  V SNR_dB = 20.0 * log10((A_frac * pow(2.0, n)) * sqrt(1.5)) + 10.0 * log10(OSR);
+  V noise_rms_lsb = 1.0 / sqrt(12.0 * OSR);
+  V SNR_full_scale_dB = 20.0 * log10(pow(2.0, n) * sqrt(1.5));
+  return clean_result(dict({
+      {"SNR_dB", SNR_dB},
+      {"noise_rms_lsb", noise_rms_lsb},
+      {"SNR_full_scale_dB", SNR_full_scale_dB},
+  }));
+}
+
+// A SINAD below 1.76 dB is accepted and gives a negative ENOB.
+V elx_adc_enob(V SINAD, V n) {
+  check_finite({SINAD});
+  check_resolution(n, 32, "the nominal resolution must be a whole number of bits from 1 to 32");
+  V ENOB = (SINAD - 1.76) / 6.02;
+  return clean_result(dict({{"ENOB", ENOB}, {"bits_lost", n - ENOB}}));
+}
+
+// Jitter of tj seconds rms on a sine of frequency f gives the noise 2 pi f tj relative to
+// the signal. It and the quantisation noise are uncorrelated, so their powers relative to
+// the full-scale signal add. A product 2 pi f tj that underflows to zero has no
+// logarithm: the runtime's domain error is the refusal.
+V elx_aperture_jitter_snr(V f, V tj, V n) {
+  check_positive("f and tj", {f, tj});
+  check_resolution(n, 32, up_to_32_bits);
+  V SNR_jitter_dB = (-V(20.0)) * log10((two_pi() * f) * tj);
+  V SNR_quant_dB = 20.0 * log10(pow(2.0, n) * sqrt(1.5));
+  V SNR_total_dB = (-V(10.0)) * log10(pow(10.0, (-SNR_jitter_dB) / 10.0) + pow(10.0, (-SNR_quant_dB) / 10.0));
+  return clean_result(dict({
+      {"SNR_jitter_dB", SNR_jitter_dB},
+      {"SNR_quant_dB", SNR_quant_dB},
+      {"SNR_total_dB", SNR_total_dB},
+      {"ENOB_total", (SNR_total_dB - 1.76) / 6.02},
+  }));
+}
+
 }  // namespace
 
 // The capabilities of this topic: each body with its inputs, named in the order of its
@@ -170,6 +222,9 @@ std::span<const Entry> data_converter_procedures() {
       PROCEDURE(elx_dac_output, {"n", "code", "Vref"}),
       PROCEDURE(elx_dac_binary_weighted, {"n", "code", "Vref", "R", "Rf"}),
       PROCEDURE(elx_sample_hold_droop, {"I_leak", "C", "t_hold", "Vref", "n"}),
+      PROCEDURE(elx_adc_quantization_snr, {"n", optional_float("OSR", 1.0), optional_float("A_frac", 1.0)}),
+      PROCEDURE(elx_adc_enob, {"SINAD", "n"}),
+      PROCEDURE(elx_aperture_jitter_snr, {"f", "tj", "n"}),
   };
   return table;
 }

@@ -88,9 +88,6 @@ std::span<const Entry> not_built_procedures() {
       not_built("elx_sallen_key_lowpass", {"R1", "R2", "C1", "C2", "K"}),
       not_built("elx_wien_bridge_oscillator", {"R1", "C1", "R2", "C2"}),
       // Data converters
-      not_built("elx_adc_enob", {"SINAD", "n"}),
-      not_built("elx_adc_quantization_snr", {"n", optional_float("OSR", 1.0), optional_float("A_frac", 1.0)}),
-      not_built("elx_aperture_jitter_snr", {"f", "tj", "n"}),
   };
   return table;
 }
