@@ -23,8 +23,14 @@
 #include "electronics_engineering/model_data.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/msg.hpp"
+#include "support/embedded_data.hpp"
 
 namespace {
+
+using data_test::embedded_catalogue;
+using data_test::embedded_model_data;
+using data_test::member_names;
+using data_test::text_member;
 
 // The outcome of reading each question of a capability's question list, in order:
 // S "SOLVED", N "NEEDS_INPUT", U "UNRECOGNIZED_FORMAT", I "INVALID_INPUT".
@@ -114,27 +120,6 @@ std::vector<const Expected*> present_capabilities() {
   for (const Expected& expected : expected_capabilities)
     if (find_procedure(expected.key) != nullptr) present.push_back(&expected);
   return present;
-}
-
-const json::Value& embedded_model_data() {
-  static const json::Value root = json::parse(electronics_engineering::model_data_text()).value();
-  return root;
-}
-
-const json::Value& embedded_catalogue() {
-  static const json::Value root = json::parse(electronics_engineering::model_catalogue_text()).value();
-  return root;
-}
-
-std::string text_member(const json::Value& object, std::string_view name) {
-  const json::Value* member = object.find(name);
-  return member != nullptr && member->is_string() ? member->as_string() : "";
-}
-
-std::vector<std::string> member_names(const json::Value& object) {
-  std::vector<std::string> names;
-  for (const json::Member& member : object.as_object()) names.push_back(member.name);
-  return names;
 }
 
 // ---------------------------------------------------------------------------------

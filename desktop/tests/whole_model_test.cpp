@@ -9,45 +9,23 @@
 #include <string_view>
 #include <vector>
 
-#include "electronics_engineering/lib.hpp"
-#include "electronics_engineering/model_catalogue.hpp"
-#include "electronics_engineering/model_data.hpp"
 #include "electronics_engineering/procedures/procedures.hpp"
+#include "support/embedded_data.hpp"
 #include "zelq/ask/tokens.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace {
 
-const json::Value& model_data() {
-  static const json::Value root = json::parse(electronics_engineering::model_data_text()).value();
-  return root;
-}
+using data_test::array_member;
+using data_test::member_names;
+using data_test::text_member;
 
-const json::Value& catalogue() {
-  static const json::Value root = json::parse(electronics_engineering::model_catalogue_text()).value();
-  return root;
-}
-
-std::string text_of(const json::Value& object, std::string_view name) {
-  const json::Value* member = object.find(name);
-  return member != nullptr && member->is_string() ? member->as_string() : "";
-}
-
-const json::Array& array_of(const json::Value& object, std::string_view name) {
-  static const json::Array none;
-  const json::Value* member = object.find(name);
-  return member != nullptr && member->is_array() ? member->as_array() : none;
-}
-
-std::vector<std::string> member_names(const json::Value& object) {
-  std::vector<std::string> names;
-  for (const json::Member& member : object.as_object()) names.push_back(member.name);
-  return names;
-}
+const json::Value& model_data() { return data_test::embedded_model_data(); }
+const json::Value& catalogue() { return data_test::embedded_catalogue(); }
 
 bool has_input(const json::Value& procedure, const std::string& name) {
-  for (const json::Value& input : array_of(procedure, "inputs"))
-    if (text_of(input, "symbol") == name) return true;
+  for (const json::Value& input : array_member(procedure, "inputs"))
+    if (text_member(input, "symbol") == name) return true;
   return false;
 }
 
@@ -73,31 +51,31 @@ void expect_one_token_changed(const std::string& q, const std::string& check) {
 TEST(WholeModel, FormsAreTheProceduresQuestions) {
   std::vector<std::string> questions;
   std::map<std::string, const json::Value*> owner;
-  for (const json::Value& procedure : array_of(model_data(), "procedures"))
-    for (const json::Value& q : array_of(procedure, "questions"))
+  for (const json::Value& procedure : array_member(model_data(), "procedures"))
+    for (const json::Value& q : array_member(procedure, "questions"))
       if (owner.emplace(q.as_string(), &procedure).second) questions.push_back(q.as_string());
 
-  const json::Array& forms = array_of(model_data(), "forms");
+  const json::Array& forms = array_member(model_data(), "forms");
   ASSERT_EQ(forms.size(), questions.size());
   for (std::size_t k = 0; k < forms.size(); ++k) {
     const json::Value& form = forms[k];
-    const std::string q = text_of(form, "q");
+    const std::string q = text_member(form, "q");
     ASSERT_EQ(q, questions[k]);
-    if (text_of(form, "outcome") != "SOLVED") {
+    if (text_member(form, "outcome") != "SOLVED") {
       EXPECT_EQ(member_names(form), (std::vector<std::string>{"outcome", "q"})) << q;
       continue;
     }
     EXPECT_EQ(member_names(form), (std::vector<std::string>{"checks", "inputs", "key", "outcome", "q"})) << q;
     const json::Value& procedure = *owner.at(q);
-    EXPECT_EQ(text_of(form, "key"), text_of(procedure, "key")) << q;
+    EXPECT_EQ(text_member(form, "key"), text_member(procedure, "key")) << q;
     const json::Value* inputs = form.find("inputs");
     ASSERT_TRUE(inputs != nullptr && inputs->is_object()) << q;
     for (const std::string& name : member_names(*inputs)) EXPECT_TRUE(has_input(procedure, name)) << q << ": " << name;
-    const json::Array& checks = array_of(form, "checks");
+    const json::Array& checks = array_member(form, "checks");
     EXPECT_TRUE(checks.size() >= 1 && checks.size() <= 10) << q;
     for (const json::Value& check : checks) {
-      EXPECT_EQ(member_names(*check.find("inputs")), member_names(*inputs)) << text_of(check, "q");
-      expect_one_token_changed(q, text_of(check, "q"));
+      EXPECT_EQ(member_names(*check.find("inputs")), member_names(*inputs)) << text_member(check, "q");
+      expect_one_token_changed(q, text_member(check, "q"));
     }
   }
 }
@@ -107,25 +85,25 @@ TEST(WholeModel, FormsAreTheProceduresQuestions) {
 // every condition has one tree or null when any has one.
 TEST(WholeModel, CatalogueRecordsAgreeWithTheProcedures) {
   const json::Value& caps = *catalogue().find("caps");
-  for (const json::Value& procedure : array_of(model_data(), "procedures")) {
-    const std::string key = text_of(procedure, "key");
+  for (const json::Value& procedure : array_member(model_data(), "procedures")) {
+    const std::string key = text_member(procedure, "key");
     const json::Value* record = caps.find(key);
     ASSERT_NE(record, nullptr) << key;
-    EXPECT_EQ(text_of(*record, "name"), text_of(procedure, "name")) << key;
-    EXPECT_EQ(array_of(*record, "conditions"), array_of(procedure, "assumptions")) << key;
-    ASSERT_FALSE(array_of(procedure, "templates").empty()) << key;
-    EXPECT_EQ(text_of(*record, "question"), array_of(procedure, "templates")[0].as_string()) << key;
-    const json::Array& outputs = array_of(*record, "outputs");
-    const json::Array& declared = array_of(procedure, "outputs");
+    EXPECT_EQ(text_member(*record, "name"), text_member(procedure, "name")) << key;
+    EXPECT_EQ(array_member(*record, "conditions"), array_member(procedure, "assumptions")) << key;
+    ASSERT_FALSE(array_member(procedure, "templates").empty()) << key;
+    EXPECT_EQ(text_member(*record, "question"), array_member(procedure, "templates")[0].as_string()) << key;
+    const json::Array& outputs = array_member(*record, "outputs");
+    const json::Array& declared = array_member(procedure, "outputs");
     ASSERT_EQ(outputs.size(), declared.size()) << key;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-      EXPECT_EQ(text_of(outputs[i], "symbol"), text_of(declared[i], "symbol")) << key;
-      EXPECT_EQ(text_of(outputs[i], "meaning"), text_of(declared[i], "meaning")) << key;
+      EXPECT_EQ(text_member(outputs[i], "symbol"), text_member(declared[i], "symbol")) << key;
+      EXPECT_EQ(text_member(outputs[i], "meaning"), text_member(declared[i], "meaning")) << key;
     }
-    const json::Array& math = array_of(*record, "math");
+    const json::Array& math = array_member(*record, "math");
     EXPECT_TRUE(!math.empty() && math[0] == json::Value("g")) << key;
     if (record->find("cond_math") != nullptr) {
-      EXPECT_EQ(array_of(*record, "cond_math").size(), array_of(*record, "conditions").size()) << key;
+      EXPECT_EQ(array_member(*record, "cond_math").size(), array_member(*record, "conditions").size()) << key;
     }
   }
 }
@@ -135,46 +113,46 @@ using Counts = std::map<std::string, int>;
 // The counts of the complete model, each a table from what is counted to how many.
 Counts model_data_counts() {
   Counts counts;
-  for (const json::Value& procedure : array_of(model_data(), "procedures")) {
+  for (const json::Value& procedure : array_member(model_data(), "procedures")) {
     ++counts["procedures"];
-    for (const json::Value& input : array_of(procedure, "inputs")) {
+    for (const json::Value& input : array_member(procedure, "inputs")) {
       ++counts["inputs"];
-      ++counts["type " + text_of(input, "type")];
+      ++counts["type " + text_member(input, "type")];
       if (input.find("required") != nullptr && !input.find("required")->as_bool()) ++counts["not required"];
     }
-    for (const json::Value& output : array_of(procedure, "outputs")) {
+    for (const json::Value& output : array_member(procedure, "outputs")) {
       ++counts["outputs"];
       if (!output.find("expr")->is_null()) ++counts["output expressions"];
     }
   }
-  for (const json::Value& form : array_of(model_data(), "forms")) {
+  for (const json::Value& form : array_member(model_data(), "forms")) {
     ++counts["forms"];
-    ++counts["outcome " + text_of(form, "outcome")];
+    ++counts["outcome " + text_member(form, "outcome")];
   }
   return counts;
 }
 
 Counts catalogue_counts() {
   Counts counts;
-  for (const json::Value& topic : array_of(catalogue(), "topics"))
-    counts["topic " + text_of(topic, "name")] = static_cast<int>(array_of(topic, "caps").size());
+  for (const json::Value& topic : array_member(catalogue(), "topics"))
+    counts["topic " + text_member(topic, "name")] = static_cast<int>(array_member(topic, "caps").size());
   for (const json::Member& cap : catalogue().find("caps")->as_object()) {
     const json::Value& record = cap.value;
     ++counts["records"];
     ++counts["trees"];  // the equation
-    const std::size_t conditions = array_of(record, "conditions").size();
+    const std::size_t conditions = array_member(record, "conditions").size();
     counts["conditions"] += static_cast<int>(conditions);
     ++counts["records with " + std::to_string(conditions) + (conditions == 1 ? " condition" : " conditions")];
     if (record.find("cond_math") != nullptr) {
       ++counts["records with cond_math"];
-      for (const json::Value& tree : array_of(record, "cond_math")) {
+      for (const json::Value& tree : array_member(record, "cond_math")) {
         ++counts["cond_math entries"];
         ++counts[tree.is_null() ? "cond_math nulls" : "trees"];
       }
     }
-    for (const json::Value& output : array_of(record, "outputs")) {
+    for (const json::Value& output : array_member(record, "outputs")) {
       ++counts["outputs"];
-      if (text_of(output, "unit").empty()) ++counts["outputs without a unit"];
+      if (text_member(output, "unit").empty()) ++counts["outputs without a unit"];
     }
     for (const json::Member& input : record.find("example")->as_object()) {
       ++counts["example inputs"];
