@@ -6,8 +6,9 @@
 //   Noise and resolution  elx_adc_quantization_snr, elx_adc_enob, elx_aperture_jitter_snr
 //
 // Every converter here is ideal and unipolar: its codes run from 0 to 2^n - 1 over the
-// range from 0 to the reference. Resolutions and counts arrive as Ints, and the powers of
-// two built from them stay exact Ints until a voltage meets them.
+// range from 0 to the reference. Resolutions, codes and counts arrive as Ints, and the
+// powers of two that bound the codes stay exact Ints until a voltage meets them; the
+// noise figures take 2.0 ** n as a float.
 
 #include <cstdint>
 #include <string_view>
