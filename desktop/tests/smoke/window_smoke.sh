@@ -3,10 +3,13 @@
 # xvfb-run), checks what the system sees of the window (title, class, sizes, icon),
 # closes it as a user would and expects a clean end: exit code 0, nothing on stderr.
 #
-#   window_smoke.sh VELMOR CLOSE_WINDOW
+#   window_smoke.sh VELMOR CLOSE_WINDOW [ARGUMENT...]
+#
+# The arguments after the first two are given to velmor.
 set -euo pipefail
 velmor="$1"
 close_window="$2"
+shift 2
 app_id="velmor-electronics-engineering"
 title="Velmor Electronics Engineering"
 
@@ -26,7 +29,7 @@ expect() {  # expect WHAT TEXT PATTERN
   grep -qE -- "$3" <<<"$2" || fail "$1: expected /$3/ in: $2"
 }
 
-"$velmor" 2>"$work/stderr" &
+"$velmor" "$@" 2>"$work/stderr" &
 pid=$!
 
 window=""

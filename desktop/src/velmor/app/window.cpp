@@ -11,6 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "velmor/app/app.hpp"
+#include "velmor/app/system_theme.hpp"
+#include "velmor/app/theme.hpp"
+#include "velmor/math/fonts.hpp"
 #include "zelq/platform/embed.hpp"
 
 VELMOR_EMBEDDED_TEXT(velmor_icon)
@@ -48,9 +52,32 @@ void set_icon(GLFWwindow* window) {
   glfwSetWindowIcon(window, 1, &image);
 }
 
+// Set by the window's content-scale callback; the loop rebuilds fonts and sizes between
+// frames, when the font atlas is not in use.
+bool content_scale_changed = false;
+
+void note_content_scale(GLFWwindow*, float, float) { content_scale_changed = true; }
+
+float content_scale(GLFWwindow* window) {
+  float x = 1.0f, y = 1.0f;
+  glfwGetWindowContentScale(window, &x, &y);
+  return x > 0.0f ? x : 1.0f;
+}
+
+// Fonts baked at the new density and sizes scaled to it; the font texture is made anew.
+void rescale(App& app, GLFWwindow* window) {
+  ImGuiContext& toolkit = *ImGui::GetCurrentContext();
+  app.scale = content_scale(window);
+  math::install_fonts(toolkit, app.scale);
+  math::build_fonts(toolkit);
+  apply_theme(toolkit, app.dark, app.scale);
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
 }  // namespace
 
-int run_window(const CommandLine&) {
+int run_window(const CommandLine& command) {
   if (!glfwInit()) return window_failure(glfw_error_text());
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
@@ -82,8 +109,21 @@ int run_window(const CommandLine&) {
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   ImGui_ImplOpenGL3_Init("#version 150");
 
+  AppContext context;
+  context.toolkit = ImGui::GetCurrentContext();
+  context.scale = content_scale(window);
+  context.system_dark = scheme_is_dark(portal_colour_scheme());
+  context.repaint = [] { glfwPostEmptyEvent(); };
+  App app = App::create(context, command.open, command.theme, command.ask);
+  math::build_fonts(*context.toolkit);
+  glfwSetWindowContentScaleCallback(window, note_content_scale);
+
   while (!glfwWindowShouldClose(window)) {
     glfwWaitEvents();
+    if (content_scale_changed) {
+      content_scale_changed = false;
+      rescale(app, window);
+    }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();

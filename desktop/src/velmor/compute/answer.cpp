@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "velmor/data/engine_json.hpp"
 #include "velmor/data/model.hpp"
 #include "zelq/model/explain.hpp"
 
 namespace compute {
 namespace {
+
+using data::member_of_type;
+using data::text_member;
 
 // A computed entry of the answer: name, value and unit text as the answer gives them.
 struct Entry {
@@ -14,16 +18,6 @@ struct Entry {
   json::Value value;
   std::string unit;
 };
-
-const json::Value* member_of_type(const json::Value& answer, std::string_view name, json::Type type) {
-  const json::Value* member = answer.find(name);
-  return member != nullptr && member->type() == type ? member : nullptr;
-}
-
-std::string text_member(const json::Value& answer, std::string_view name) {
-  const json::Value* member = member_of_type(answer, name, json::Type::string);
-  return member != nullptr ? member->as_string() : std::string();
-}
 
 Entry entry_of_item(const json::Value& item) {
   Entry entry;

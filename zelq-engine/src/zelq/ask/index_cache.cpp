@@ -72,9 +72,11 @@ std::size_t IndexCache::size() const {
   return locked([&] { return entries_.size(); });
 }
 
-std::shared_ptr<const SearchIndex> index(const pack::Pack& pack) {
+IndexCache& process_index_cache() {
   static IndexCache cache;
-  return cache.get(pack);
+  return cache;
 }
+
+std::shared_ptr<const SearchIndex> index(const pack::Pack& pack) { return process_index_cache().get(pack); }
 
 }  // namespace ask

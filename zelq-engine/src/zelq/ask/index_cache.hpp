@@ -60,7 +60,8 @@ class IndexCache {
   std::atomic<std::size_t> builds_{0};
 };
 
-// The shared index of the pack from the one process-wide cache.
+// The one process-wide cache, and the shared index of the pack from it.
+IndexCache& process_index_cache();
 std::shared_ptr<const SearchIndex> index(const pack::Pack& pack);
 
 }  // namespace ask

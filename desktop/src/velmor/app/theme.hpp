@@ -1,0 +1,54 @@
+#pragma once
+// The program's dark and light themes: the toolkit's standard dark or light look with the
+// program's accent, border, text and background colours, rounder widgets and windows,
+// and its text styles and spacing, which are the same in both themes.
+
+#include <cstdint>
+#include <string_view>
+
+struct ImGuiContext;
+
+namespace app {
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+  bool operator==(const Rgba&) const = default;
+};
+
+struct ThemeColours {
+  Rgba accent;              // selection outline and links
+  float selection_factor;   // shades the accent into the selection fill
+  Rgba selection_fill;      // premultiplied
+  Rgba border;              // frames, separators and widgets at rest, 1 point wide
+  Rgba text;                // labels and widgets at rest
+  Rgba faint_background;    // alternate rows, subtle highlights
+  Rgba extreme_background;  // text fields, scroll bars
+  Rgba window_fill;
+  Rgba panel_fill;
+};
+
+ThemeColours theme_colours(bool dark);
+
+// The accent with every channel, alpha included, times the factor, plus 0.5, clamped
+// and truncated: a premultiplied colour.
+Rgba shaded(Rgba colour, float factor);
+
+enum class TextStyle { Small, Body, Button, Monospace, Heading };
+
+struct TextStyleFont {
+  std::string_view family;  // a family of math::font_families
+  float size;               // points
+};
+
+TextStyleFont text_style(TextStyle style);
+
+// Widgets at the body size are at least this tall.
+inline constexpr float minimum_widget_height = 26.0f;
+
+// Puts the theme into force in the context: the toolkit's standard look for it with the
+// program's values, so switching back and forth never accumulates anything; sizes are
+// multiplied by the window's content scale. The body text style becomes the default font
+// when the fonts are installed.
+void apply_theme(ImGuiContext& context, bool dark, float scale = 1.0f);
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#include "velmor/app/workers.hpp"
+
+#include <utility>
+
+#include "zelq/ask/search.hpp"
+#include "zelq/platform/result.hpp"
+#include "zelq/platform/threads.hpp"
+
+namespace app {
+namespace {
+
+compute::RequestResult compute_request(const data::ModelEntry& entry, const compute::CapabilityForm& form) {
+  return compute::run_request(entry, form);
+}
+
+// The figure planner is not wired in yet: solved answers travel without figures.
+compute::Figures no_figures(const pack::Pack& (*)(), std::string_view, bool, float) { return {}; }
+
+void ask_for_repaint(const Repaint& repaint) {
+  if (repaint) repaint();
+}
+
+}  // namespace
+
+const ComputeSteps window_steps{&compute_request, &no_figures};
+
+compute::ShownAnswer stopped_answer() {
+  compute::ShownAnswer answer;
+  answer.outcome = "INTERNAL_ERROR";
+  answer.message = "This computation stopped unexpectedly. Try other inputs.";
+  return answer;
+}
+
+void compute_worker(ComputeJob job) {
+  compute::ShownAnswer answer;
+  compute::Figures figures;
+  // The figure step must follow on this thread: the engine's answer cache, which spares
+  // the planner the base solve, belongs to the thread.
+  const bool finished = threads::run_guarded([&] {
+    compute::RequestResult result = job.steps->run_request(*job.model, job.form);
+    if (result.answer.solved)
+      figures = job.steps->draw_figures(job.model->model, result.request_text, job.dark, worker_figure_scale);
+    answer = std::move(result.answer);
+  });
+  if (!finished) {
+    answer = stopped_answer();
+    figures.clear();
+  }
+  job.tx.send(AnswerMessage{std::move(answer), std::move(figures), job.request, job.dark});
+  ask_for_repaint(job.repaint);
+}
+
+void redraw_worker(RedrawJob job) {
+  for (compute::RenderedFigure& figure : job.figures)
+    figure.image = job.render(figure.svg, job.dark, worker_figure_scale);
+  job.tx.send(FiguresMessage{std::move(job.figures), job.request, job.dark});
+  ask_for_repaint(job.repaint);
+}
+
+void warm_up() {
+  const pack::Pack& domain = data::MODELS[0].model();
+  (void)ask::search(domain, "energy", 1);
+}
+
+bool start_detached(std::function<void()> body, std::size_t stack_size) {
+  try {
+    threads::spawn(std::move(body), stack_size).detach();
+    return true;
+  } catch (const zelq::ProgrammingError&) {
+    return false;
+  }
+}
+
+bool start_compute_worker(ComputeJob job) {
+  return start_detached([job = std::move(job)]() mutable { compute_worker(std::move(job)); },
+                        threads::worker_stack_size);
+}
+
+bool start_redraw_worker(RedrawJob job) {
+  return start_detached([job = std::move(job)]() mutable { redraw_worker(std::move(job)); },
+                        threads::worker_stack_size);
+}
+
+bool start_warm_up() { return start_detached(&warm_up, threads::worker_stack_size); }
+
+}  // namespace app
