@@ -23,8 +23,14 @@
 #include "electronics_engineering/model_data.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/msg.hpp"
+#include "support/embedded_data.hpp"
 
 namespace {
+
+using data_test::embedded_catalogue;
+using data_test::embedded_model_data;
+using data_test::member_names;
+using data_test::text_member;
 
 // The outcome of reading each question of a capability's question list, in order:
 // S "SOLVED", N "NEEDS_INPUT", U "UNRECOGNIZED_FORMAT", I "INVALID_INPUT".
@@ -99,6 +105,15 @@ constexpr Expected expected_capabilities[] = {
     {"elx_cmos_dynamic_power", "SSNU"},
     {"elx_setup_hold_timing", "SSNU"},
     {"elx_metastability_mtbf", "SSNU"},
+    {"elx_adc_code", "SSNU"},
+    {"elx_sar_conversion", "SSNU"},
+    {"elx_dual_slope_adc", "SSNU"},
+    {"elx_dac_output", "SSNU"},
+    {"elx_dac_binary_weighted", "SSNU"},
+    {"elx_sample_hold_droop", "SSNU"},
+    {"elx_adc_quantization_snr", "SSNU"},
+    {"elx_adc_enob", "SSNU"},
+    {"elx_aperture_jitter_snr", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {
@@ -116,27 +131,6 @@ std::vector<const Expected*> present_capabilities() {
   for (const Expected& expected : expected_capabilities)
     if (find_procedure(expected.key) != nullptr) present.push_back(&expected);
   return present;
-}
-
-const json::Value& embedded_model_data() {
-  static const json::Value root = json::parse(electronics_engineering::model_data_text()).value();
-  return root;
-}
-
-const json::Value& embedded_catalogue() {
-  static const json::Value root = json::parse(electronics_engineering::model_catalogue_text()).value();
-  return root;
-}
-
-std::string text_member(const json::Value& object, std::string_view name) {
-  const json::Value* member = object.find(name);
-  return member != nullptr && member->is_string() ? member->as_string() : "";
-}
-
-std::vector<std::string> member_names(const json::Value& object) {
-  std::vector<std::string> names;
-  for (const json::Member& member : object.as_object()) names.push_back(member.name);
-  return names;
 }
 
 // ---------------------------------------------------------------------------------
@@ -374,6 +368,15 @@ TEST(DataIntegrity, DocumentedFormsFollowTheQuestionLists) {
     EXPECT_NE(std::find(questions.begin(), questions.end(), text_member(form, "q")), questions.end())
         << text_member(form, "q");
   }
+}
+
+// Every procedure of the model data is listed, so that the checks here, the worked
+// examples' included, reach all of them.
+TEST(DataIntegrity, EveryProcedureIsListed) {
+  for (const pack::Procedure& procedure : electronics_engineering::model().procedures)
+    EXPECT_TRUE(std::any_of(std::begin(expected_capabilities), std::end(expected_capabilities),
+                            [&](const Expected& listed) { return procedure.key == listed.key; }))
+        << procedure.key;
 }
 
 // ---------------------------------------------------------------------------------

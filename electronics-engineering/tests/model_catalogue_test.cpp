@@ -56,6 +56,9 @@ TEST(ModelCatalogue, CompleteTopicsListTheirKeysInOrder) {
     std::vector<std::string> keys;
   } topics[] = {
       {"CMOS", {"elx_cmos_propagation_delay", "elx_cmos_switching_threshold"}},
+      {"Data converters",
+       {"elx_adc_code", "elx_adc_enob", "elx_adc_quantization_snr", "elx_aperture_jitter_snr", "elx_dac_binary_weighted",
+        "elx_dac_output", "elx_dual_slope_adc", "elx_sample_hold_droop", "elx_sar_conversion"}},
       {"MOSFET",
        {"elx_common_source_amplifier", "elx_mosfet_body_effect", "elx_mosfet_divider_bias", "elx_mosfet_drain_current",
         "elx_mosfet_gm_ro", "elx_source_follower"}},

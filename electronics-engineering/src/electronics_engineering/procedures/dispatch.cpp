@@ -75,15 +75,6 @@ std::span<const Entry> not_built_procedures() {
       not_built("elx_sallen_key_lowpass", {"R1", "R2", "C1", "C2", "K"}),
       not_built("elx_wien_bridge_oscillator", {"R1", "C1", "R2", "C2"}),
       // Data converters
-      not_built("elx_adc_code", {"Vin", "Vref", "n"}),
-      not_built("elx_adc_enob", {"SINAD", "n"}),
-      not_built("elx_adc_quantization_snr", {"n", optional_float("OSR", 1.0), optional_float("A_frac", 1.0)}),
-      not_built("elx_aperture_jitter_snr", {"f", "tj", "n"}),
-      not_built("elx_dac_binary_weighted", {"n", "code", "Vref", "R", "Rf"}),
-      not_built("elx_dac_output", {"n", "code", "Vref"}),
-      not_built("elx_dual_slope_adc", {"Vin", "Vref", "N1", "fclk", "R", "C"}),
-      not_built("elx_sample_hold_droop", {"I_leak", "C", "t_hold", "Vref", "n"}),
-      not_built("elx_sar_conversion", {"Vin", "Vref", "n"}),
   };
   return table;
 }
@@ -91,6 +82,7 @@ std::span<const Entry> not_built_procedures() {
 constexpr TopicTable topics[] = {
     &bjt_procedures,
     &cmos_procedures,
+    &data_converter_procedures,
     &diodes_procedures,
     &mosfet_procedures,
     &op_amp_procedures,

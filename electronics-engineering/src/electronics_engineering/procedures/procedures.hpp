@@ -98,6 +98,7 @@ consteval Entry not_built(std::string_view key, const InputSpec (&inputs)[N]) {
 using TopicTable = std::span<const Entry> (*)();
 std::span<const Entry> bjt_procedures();
 std::span<const Entry> cmos_procedures();
+std::span<const Entry> data_converter_procedures();
 std::span<const Entry> diodes_procedures();
 std::span<const Entry> mosfet_procedures();
 std::span<const Entry> op_amp_procedures();
