@@ -170,7 +170,8 @@ TEST(Layout, CentralColumnAndOverviewGrid) {
 search::QuestionReading reading_of(std::string_view key, std::vector<std::string_view> alternatives) {
   search::QuestionReading reading;
   reading.hit = search::make_hit(model_id, key, "", "", 1.0f);
-  for (std::string_view other : alternatives) reading.alternatives.push_back(search::make_hit(model_id, other, "", "", 0));
+  for (std::string_view other : alternatives)
+    reading.alternatives.push_back(search::make_hit(model_id, other, "", "", 0));
   return reading;
 }
 
@@ -200,7 +201,8 @@ TEST(ViewRules, ReadingCardShowsForTheCapabilityTheReadingWasAppliedTo) {
 
 TEST(ViewRules, ChoosingAClosestCapabilityOpensAndComputesIt) {
   app::App app = headless::make_app();
-  app.not_understood = search::NotUnderstood{"No model reads this question.", {search::make_hit(model_id, zener, "", "", 0)}};
+  app.not_understood =
+      search::NotUnderstood{"No model reads this question.", {search::make_hit(model_id, zener, "", "", 0)}};
   const search::CapabilityHit chosen = app.not_understood->closest[0];
   app::choose_closest(app, chosen.model_id, chosen.key);
   EXPECT_FALSE(app.not_understood.has_value());
@@ -287,7 +289,8 @@ TEST(ViewRules, NoFigureNote) {
 TEST(Frames, EveryScreenDraws) {
   headless::Frames frames;
   app::App app = headless::make_app();
-  app.not_understood = search::NotUnderstood{"No model reads this question.", {search::make_hit(model_id, zener, "", "", 0)}};
+  app.not_understood =
+      search::NotUnderstood{"No model reads this question.", {search::make_hit(model_id, zener, "", "", 0)}};
   frames.frame(app);
   app.screen = app::OverviewScreen{data::MODELS[0].id};
   frames.frame(app);

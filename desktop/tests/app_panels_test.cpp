@@ -61,9 +61,8 @@ TEST(SearchBox, RowTint) {
 TEST(SearchBox, TypedDownAndEnterOpenTheSecondHit) {
   headless::Frames frames;
   app::App app = headless::make_app();
-  fake_engine::state.search_reply =
-      R"([{"key":"elx_zener_regulator","name":"Z","topic":"","score":2},)"
-      R"({"key":"elx_diode_voltage","name":"D","topic":"","score":1}])";
+  fake_engine::state.search_reply = R"([{"key":"elx_zener_regulator","name":"Z","topic":"","score":2},)"
+                                    R"({"key":"elx_diode_voltage","name":"D","topic":"","score":1}])";
   frames.frame(app);  // windows take focus requests once they have appeared
   app.focus_search = true;
   frames.frame(app);

@@ -6,13 +6,14 @@
 //   cards            unread question, reading, header
 //   the column       capability_view
 
+#include "velmor/app/capability_view.hpp"
+
 #include <imgui.h>
 
 #include <algorithm>
 
 #include "velmor/app/actions.hpp"
 #include "velmor/app/answer_view.hpp"
-#include "velmor/app/capability_view.hpp"
 #include "velmor/app/form_view.hpp"
 #include "velmor/app/ui.hpp"
 #include "velmor/app/views.hpp"
@@ -166,9 +167,9 @@ void reading_view(float width, const App& app, const CapabilityView& view, const
     }
   }
   question_line(app.question, colours, inner);
-  if (own && !reading.answered && !reading.message.empty()) ui::label(reading.message, ui::body_font, colours.bad, inner);
-  if (own && !reading.inputs.empty())
-    ui::label(read_values_line(reading.inputs), ui::small_font, colours.muted, inner);
+  if (own && !reading.answered && !reading.message.empty())
+    ui::label(reading.message, ui::body_font, colours.bad, inner);
+  if (own && !reading.inputs.empty()) ui::label(read_values_line(reading.inputs), ui::small_font, colours.muted, inner);
 
   const std::vector<const search::CapabilityHit*> others = other_readings(reading, model_id, view.key);
   if (others.empty()) return;

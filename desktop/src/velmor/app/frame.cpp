@@ -11,6 +11,7 @@
 
 #include "velmor/app/actions.hpp"
 #include "velmor/app/entry.hpp"
+#include "velmor/app/top_bar.hpp"
 #include "velmor/app/ui.hpp"
 #include "velmor/app/views.hpp"
 
@@ -57,11 +58,16 @@ float top_panel(App& app, const Palette& colours) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(display.x, 0.0f));  // 0: fitted to the content
-  PanelStyle style(colours.panel, colours.border, ImVec2(14, 9));
-  ImGui::Begin("##top_bar", nullptr, panel_flags | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar);
-  top_bar(colours.accent, app);
-  const float height = std::max(ImGui::GetWindowHeight(), ui::pt(20.0f));
-  ImGui::End();
+  ThemeSwitch theme_switch = ThemeSwitch::no;
+  float height = 0.0f;
+  {
+    PanelStyle style(colours.panel, colours.border, ImVec2(14, 9));
+    ImGui::Begin("##top_bar", nullptr, panel_flags | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar);
+    theme_switch = top_bar(colours.accent, app);
+    height = std::max(ImGui::GetWindowHeight(), ui::pt(20.0f));
+    ImGui::End();
+  }
+  if (theme_switch == ThemeSwitch::yes) switch_theme(app);
   return height;
 }
 
@@ -74,7 +80,8 @@ float side_window(App& app, const Palette& colours, float top) {
   ImGui::SetNextWindowSize(ImVec2(ui::pt(330.0f), height), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSizeConstraints(ImVec2(ui::pt(250.0f), height), ImVec2(ui::pt(560.0f), height));
   PanelStyle style(colours.panel, colours.border, ImVec2(12, 12));
-  ImGui::Begin("##side_panel", nullptr, panel_flags | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+  ImGui::Begin("##side_panel", nullptr,
+               panel_flags | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
   side_panel(app, colours);
   const float width = ImGui::GetWindowWidth();
   ImGui::End();
@@ -174,6 +181,7 @@ Column central_column(float available) {
 void App::update(const FrameInput& input) {
   ui::set_scale(scale);
   drain_channel(*this);
+  // The palette stays the frame's even when the theme is switched in it.
   const Palette colours = palette(dark);
   handle_shortcuts(*this, {input.ctrl_k, input.ctrl_enter, ui::enter_pressed(), text_field_active()});
   const float top = top_panel(*this, colours);

@@ -22,8 +22,8 @@ enum class KeyUse { Toolkit, Search, Compute, Swallow };
 KeyUse classify_key(int key, int action, int mods);
 
 struct ShortcutInput {
-  int ctrl_k = 0;             // presses since the last frame
-  int ctrl_enter = 0;         // presses since the last frame
+  int ctrl_k = 0;              // presses since the last frame
+  int ctrl_enter = 0;          // presses since the last frame
   bool enter_pressed = false;  // Enter or keypad Enter went down in this frame, repeats not counted
   bool field_focused = false;  // a text field had the keyboard focus at the end of the last frame
 };

@@ -40,13 +40,11 @@ void topic_card(const data::IndexTopic& topic, float width, const Palette& colou
 
 }  // namespace
 
-int overview_columns(float width) {
-  return std::clamp(static_cast<int>(std::floor(width / ui::pt(360.0f))), 1, 3);
-}
+int overview_columns(float width) { return std::clamp(static_cast<int>(std::floor(width / ui::pt(360.0f))), 1, 3); }
 
 std::string overview_count_line(const data::IndexModel& model) {
   return msg::fill("{} capabilities in {} topics · version {}", data::capability_count(model), model.topics.size(),
-                     model.version);
+                   model.version);
 }
 
 void model_overview(App& app, float width, const Palette& colours, std::string_view model_id) {

@@ -48,7 +48,8 @@ void result_list(App& app, const Palette& colours, const std::vector<search::Cap
     hit_row(hits[i], colours.text, colours.muted, row.inner_width());
     if (row.end_clicked()) clicked = i;
     if (highlighted && hits.size() > 1)
-      ImGui::ScrollToBringRectIntoView(ImGui::GetCurrentWindow(), ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+      ImGui::ScrollToBringRectIntoView(ImGui::GetCurrentWindow(),
+                                       ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     ImGui::PopID();
   }
   if (clicked) {

@@ -26,7 +26,7 @@ struct SearchKeys {
 
 struct SearchStep {
   std::size_t selected = 0;
-  bool clear = false;                // empty the search text
+  bool clear = false;               // empty the search text
   std::optional<std::size_t> open;  // the hit to open and compute
 };
 

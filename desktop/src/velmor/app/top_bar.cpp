@@ -43,8 +43,8 @@ bool brand_button(Rgba accent) {
   return clicked;
 }
 
-// "About" at the right edge and the theme switch to its left.
-void theme_and_about(App& app) {
+// "About" at the right edge and the theme switch to its left; true when the switch was clicked.
+bool theme_and_about(App& app) {
   const std::string_view theme = theme_switch_label(app.dark);
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float right = ImGui::GetWindowContentRegionMax().x;
@@ -54,7 +54,7 @@ void theme_and_about(App& app) {
   ui::hover_text("Switch theme");
   ImGui::SameLine();
   if (ImGui::Button("About")) app.about_open = true;
-  if (switched) switch_theme(app);
+  return switched;
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ std::string about_counts(const std::vector<data::IndexModel>& catalogue) {
   return msg::fill("{} models, {} capabilities.", catalogue.size(), total);
 }
 
-void top_bar(Rgba accent, App& app) {
+ThemeSwitch top_bar(Rgba accent, App& app) {
   const bool home = brand_button(accent);
   ImGui::SameLine(0.0f, ui::pt(10.0f));
   const float free_width = ImGui::GetContentRegionAvail().x;
@@ -113,11 +113,12 @@ void top_bar(Rgba accent, App& app) {
   ImGui::BeginDisabled(!ask_enabled(app.question));
   const bool ask = ImGui::Button("Ask");
   ImGui::EndDisabled();
-  theme_and_about(app);
+  const bool switched = theme_and_about(app);
 
   if (home) go_home(app);
   // One submission per frame, whichever way it was asked for.
   if (ask || entered) submit_question(app);
+  return switched ? ThemeSwitch::yes : ThemeSwitch::no;
 }
 
 void about_window(Rgba muted, Rgba accent) {

@@ -81,10 +81,7 @@ void label(std::string_view text, Font font, std::optional<Rgba> text_colour, fl
   if (text_colour) ImGui::PopStyleColor();
 }
 
-void space(float points) {
-  const float extra = pt(points) - ImGui::GetStyle().ItemSpacing.y;
-  if (extra > 0.0f) ImGui::Dummy(ImVec2(0.0f, extra));
-}
+void space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + pt(points)); }
 
 std::vector<Piece> wrap_sections(std::span<const Section> parts, float width) {
   std::vector<Piece> pieces;
@@ -139,8 +136,9 @@ void sections(std::span<const Section> parts, float width) {
     ascent[piece.line] = std::max(ascent[piece.line], font.font->Ascent * scale);
     descent[piece.line] = std::max(descent[piece.line], font.pixels - font.font->Ascent * scale);
     const std::string_view text = parts[piece.section].text;
-    right = std::max(right, piece.x + font.font->CalcTextSizeA(font.pixels, FLT_MAX, -1.0f, text.data() + piece.begin,
-                                                               text.data() + piece.end)
+    right = std::max(right, piece.x + font.font
+                                          ->CalcTextSizeA(font.pixels, FLT_MAX, -1.0f, text.data() + piece.begin,
+                                                          text.data() + piece.end)
                                           .x);
   }
   std::vector<float> top(lines + 1, 0.0f);
@@ -156,10 +154,17 @@ void sections(std::span<const Section> parts, float width) {
     float y = origin.y + top[piece.line];
     const float line_height = top[piece.line + 1] - top[piece.line];
     switch (parts[piece.section].align) {
-      case Align::Baseline: y += ascent[piece.line] - font.font->Ascent * scale; break;
-      case Align::Top: break;
-      case Align::Bottom: y += line_height - font.pixels; break;
-      case Align::Middle: y += (line_height - font.pixels) / 2.0f; break;
+      case Align::Baseline:
+        y += ascent[piece.line] - font.font->Ascent * scale;
+        break;
+      case Align::Top:
+        break;
+      case Align::Bottom:
+        y += line_height - font.pixels;
+        break;
+      case Align::Middle:
+        y += (line_height - font.pixels) / 2.0f;
+        break;
     }
     const std::string_view text = parts[piece.section].text;
     draw->AddText(font.font, font.pixels, ImVec2(origin.x + piece.x, y), colour(parts[piece.section].colour),
@@ -220,8 +225,7 @@ void Frame::finish(bool sense_clicks) {
 Flow::Flow(float width) : right_(ImGui::GetCursorScreenPos().x + width) {}
 
 void Flow::next(float item_width) {
-  if (!first_ && ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + item_width <= right_)
-    ImGui::SameLine();
+  if (!first_ && ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + item_width <= right_) ImGui::SameLine();
   first_ = false;
 }
 

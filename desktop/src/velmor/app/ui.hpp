@@ -60,7 +60,7 @@ ImVec2 text_size(std::string_view text, Font font, float wrap_width = -1.0f);
 // One label wrapped at width pixels from the cursor; no colour means the default text colour.
 void label(std::string_view text, Font font, std::optional<Rgba> colour, float width);
 
-// Vertical space of the given points between the previous item and the next.
+// Vertical space of the given points, added to the spacing between two items.
 void space(float points);
 
 // Texts of their own styles laid out as one text, wrapped at width pixels; one item, so

@@ -9,8 +9,11 @@
 
 namespace app {
 
-// The top bar's row: brand, question box, "Ask", and at the right "About" and the theme switch.
-void top_bar(Rgba accent, App& app);
+// The top bar's row: brand, question box, "Ask", and at the right "About" and the theme
+// switch. A theme switch is returned, to be carried out once the bar's panel is closed:
+// the panel's own colours would otherwise return with the old theme when they are popped.
+enum class ThemeSwitch { no, yes };
+ThemeSwitch top_bar(Rgba accent, App& app);
 
 // The search box, its results or the topic tree.
 void side_panel(App& app, const Palette& colours);

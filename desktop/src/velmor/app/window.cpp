@@ -4,7 +4,6 @@
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
-
 #include <stb_image.h>
 
 #include <algorithm>
@@ -49,8 +48,8 @@ void set_icon(GLFWwindow* window) {
   const std::string_view png = velmor_icon_text();
   int width = 0, height = 0, channels = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()), &width,
-                            &height, &channels, 4),
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()), &width, &height,
+                            &channels, 4),
       stbi_image_free);
   if (!pixels) return;
   const GLFWimage image{width, height, pixels.get()};
@@ -98,10 +97,16 @@ PendingKeys pending_keys;
 // Installed in place of the toolkit's own key callback, which it feeds.
 void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
   switch (classify_key(key, action, mods)) {
-    case KeyUse::Search: ++pending_keys.shortcuts.ctrl_k; return;
-    case KeyUse::Compute: ++pending_keys.shortcuts.ctrl_enter; return;
-    case KeyUse::Swallow: return;
-    case KeyUse::Toolkit: break;
+    case KeyUse::Search:
+      ++pending_keys.shortcuts.ctrl_k;
+      return;
+    case KeyUse::Compute:
+      ++pending_keys.shortcuts.ctrl_enter;
+      return;
+    case KeyUse::Swallow:
+      return;
+    case KeyUse::Toolkit:
+      break;
   }
   std::vector<int>& pressed = pending_keys.pressed;
   if (action == GLFW_RELEASE && std::find(pressed.begin(), pressed.end(), key) != pressed.end()) {
