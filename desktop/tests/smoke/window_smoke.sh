@@ -13,7 +13,8 @@
 #   wait SECONDS    let the window work
 #   shot NAME       save the screen as NAME.png (SCREENSHOT is the tool; into SMOKE_SHOTS
 #                   when set, else a scratch directory)
-#   differs A B     fail unless the shots A and B differ
+#   differs A B     fail unless the screen now differs from shot A within 15 s; the screen
+#                   is saved again as B (a slow machine may take a while to draw)
 # and velmor must still run after each step.
 set -euo pipefail
 velmor="$1"
@@ -68,7 +69,14 @@ run_step() {  # run_step VERB [ARGUMENT...]
     type) xdotool type --delay 40 "$*" ;;
     wait) sleep "$1" ;;
     shot) "$SCREENSHOT" "$shots/$1.png" || fail "cannot take the screenshot $1" ;;
-    differs) if cmp -s "$shots/$1.png" "$shots/$2.png"; then fail "the screen did not change from $1 to $2"; fi ;;
+    differs)
+      for _ in $(seq 75); do
+        cmp -s "$shots/$1.png" "$shots/$2.png" || return 0
+        sleep 0.2
+        "$SCREENSHOT" "$shots/$2.png" || fail "cannot take the screenshot $2"
+      done
+      fail "the screen did not change from $1 to $2"
+      ;;
     *) fail "unknown step: $verb" ;;
   esac
   kill -0 "$pid" 2>/dev/null || fail "velmor ended during the step: $verb $*"

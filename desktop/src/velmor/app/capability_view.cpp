@@ -127,13 +127,13 @@ void closest_list(const search::NotUnderstood& record, const Palette& colours, f
   ui::Flow row(width);
   const std::string_view lead = "Closest capabilities:";
   row.next(ui::text_size(lead, ui::small_font).x);
-  ui::label(lead, ui::small_font, colours.muted, width);
+  ui::label(lead, ui::small_font, colours.muted, row.room());
   for (std::size_t i = 0; i < record.closest.size(); ++i) {
     const search::CapabilityHit& hit = record.closest[i];
     const std::string text = hit.title + " (" + hit.model_name + ")";
     row.next(ui::text_size(text, ui::small_font).x);
     ImGui::PushID(static_cast<int>(i));
-    if (ui::link(text, ui::small_font, colours.accent)) chosen = Choice{std::string(hit.model_id), hit.key};
+    if (ui::link(text, ui::small_font, colours.accent, row.room())) chosen = Choice{std::string(hit.model_id), hit.key};
     ImGui::PopID();
   }
 }
@@ -158,12 +158,12 @@ void reading_view(float width, const App& app, const CapabilityView& view, const
   {
     ui::Flow row(inner);
     row.next(ui::text_size("Read as:", ui::bold_font(14.5f)).x);
-    ui::label("Read as:", ui::bold_font(14.5f), std::nullopt, inner);
+    ui::label("Read as:", ui::bold_font(14.5f), std::nullopt, row.room());
     row.next(std::min(ui::text_size(view.title, ui::bold_font(14.5f)).x, inner));
-    ui::label(view.title, ui::bold_font(14.5f), colours.accent, inner);
+    ui::label(view.title, ui::bold_font(14.5f), colours.accent, row.room());
     if (!own) {
       row.next(ui::text_size("(your choice)", ui::small_font).x);
-      ui::label("(your choice)", ui::small_font, colours.muted, inner);
+      ui::label("(your choice)", ui::small_font, colours.muted, row.room());
     }
   }
   question_line(app.question, colours, inner);
@@ -175,13 +175,13 @@ void reading_view(float width, const App& app, const CapabilityView& view, const
   if (others.empty()) return;
   ui::Flow row(inner);
   row.next(ui::text_size("Or read as:", ui::small_font).x);
-  ui::label("Or read as:", ui::small_font, colours.muted, inner);
+  ui::label("Or read as:", ui::small_font, colours.muted, row.room());
   for (std::size_t i = 0; i < others.size(); ++i) {
     const search::CapabilityHit& hit = *others[i];
     const std::string text = hit.model_id == model_id ? hit.title : hit.title + " (" + hit.model_name + ")";
     row.next(ui::text_size(text, ui::small_font).x);
     ImGui::PushID(static_cast<int>(i));
-    if (ui::link(text, ui::small_font, colours.accent)) chosen = Choice{std::string(hit.model_id), hit.key};
+    if (ui::link(text, ui::small_font, colours.accent, row.room())) chosen = Choice{std::string(hit.model_id), hit.key};
     ImGui::PopID();
   }
 }
@@ -204,10 +204,10 @@ void equation_text(const data::CapData& capability, Rgba colour, float width) {
 void condition_row(const json::Value& condition, const Palette& colours, float width) {
   ui::Flow row(width);
   row.next(ui::text_size("•", ui::body_font).x);
-  ui::label("•", ui::body_font, colours.accent, width);
+  ui::label("•", ui::body_font, colours.accent, row.room());
   const std::string text = condition_text(condition);
   row.next(std::min(ui::text_size(text, ui::body_font).x, width));
-  ui::label(text, ui::body_font, std::nullopt, width);
+  ui::label(text, ui::body_font, std::nullopt, row.room());
 }
 
 void capability_header(float width, const CapabilityView& view, const Palette& colours) {
