@@ -148,12 +148,12 @@ TEST(AnswerView, FigureLayout) {
 TEST(AnswerView, ValueLineWraps) {
   headless::Frames frames;
   ImGui::NewFrame();
-  const std::string digits(200, '7');
+  const std::string value = "12.5 and some more words " + std::string(200, '7');
   const app::Rgba colour{};
   const app::ui::Section parts[] = {
       {"V_out", app::ui::mono_font, colour},
       {" = ", app::ui::mono_font, colour},
-      {"12.5 and some more words " + digits, app::ui::bold_font(19), colour},
+      {value, app::ui::bold_font(19), colour},
       {" kV", app::ui::body_font, colour},
   };
   const float width = 200;
