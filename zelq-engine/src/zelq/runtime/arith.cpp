@@ -333,10 +333,10 @@ Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
 
 }  // namespace
 
-Result<PyValue> add(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Add); }
-Result<PyValue> sub(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Sub); }
-Result<PyValue> mul(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Mul); }
-Result<PyValue> truediv(const PyValue& dividend, const PyValue& divisor) {
+Result<PyValue> add_any(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Add); }
+Result<PyValue> sub_any(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Sub); }
+Result<PyValue> mul_any(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Mul); }
+Result<PyValue> truediv_any(const PyValue& dividend, const PyValue& divisor) {
   return arithmetic(dividend, divisor, Op::Div);
 }
 
