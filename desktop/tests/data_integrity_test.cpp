@@ -120,6 +120,9 @@ constexpr Expected expected_capabilities[] = {
     {"elx_hartley_oscillator", "SSNU"},
     {"elx_colpitts_oscillator", "SSNU"},
     {"elx_crystal_oscillator", "SSNU"},
+    {"elx_555_monostable", "SSNU"},
+    {"elx_555_astable", "SSNU"},
+    {"elx_pll_loop_dynamics", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

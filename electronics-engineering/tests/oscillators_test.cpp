@@ -131,6 +131,80 @@ TEST(OscillatorAnswers, LcAndCrystalOscillators) {
   });
 }
 
+// ---------------------------------------------------------------------------------
+// 555 timer and phase-locked loops
+
+constexpr const char* monostable = "elx_555_monostable";
+constexpr const char* astable = "elx_555_astable";
+constexpr const char* pll = "elx_pll_loop_dynamics";
+
+std::string astable_request(const char* RA, const char* RB, const char* C) {
+  return request(astable, {{"RA", RA}, {"RB", RB}, {"C", C}});
+}
+
+TEST(OscillatorAnswers, TimerAndPll) {
+  const std::string pll_positive =
+      "INVALID_INPUT: Type-2 PLL with active PI loop filter: natural frequency and damping: Kd, Ko, tau1 and tau2 must "
+      "be a positive number.";
+  expect_answer_lines({
+      {request(monostable, {{"R", "100000 ohm"}, {"C", "10 uF"}}), answered(1.09861228867, solved({{"T", 1.09861228867}}))},
+      {request(monostable, {{"R", "47000 ohm"}, {"C", "1 uF"}}), answered(0.0516347775674, solved({{"T", 0.0516347775674}}))},
+      {request(monostable, {{"R", "100000 ohm"}, {"C", "0 uF"}}),
+       "INVALID_INPUT: 555 timer monostable pulse width: R and C must be a positive number."},
+      {astable_request("1000 ohm", "10000 ohm", "10 uF"),
+       answered(6.86997638519, solved({{"t_high", 0.0762461898616},
+                                       {"t_low", 0.069314718056},
+                                       {"T", 0.145560907918},
+                                       {"f", 6.86997638519},
+                                       {"duty", 0.52380952381}}))},
+      // Equal resistors: the output is high for two thirds of the period.
+      {astable_request("4700 ohm", "4700 ohm", "0.1 uF"),
+       answered(1023.18797226, solved({{"t_high", 0.000651558349726},
+                                       {"t_low", 0.000325779174863},
+                                       {"T", 0.00097733752459},
+                                       {"f", 1023.18797226},
+                                       {"duty", 0.666666666667}}))},
+      {astable_request("0 ohm", "10000 ohm", "10 uF"),
+       "INVALID_INPUT: 555 timer astable: frequency and duty cycle: RA, RB and C must be a positive number."},
+      // The products underflow: the period is zero and the frequency's division fails.
+      {astable_request("1e-200 ohm", "1e-200 ohm", "1e-200 F"), internal_error_line},
+      {request(pll, {{"Kd", "0.5"}, {"Ko", "20000"}, {"tau1", "10 ms"}, {"tau2", "1 ms"}}),
+       answered(0.5, solved({{"wn", 1000.0}, {"fn", 159.154943092}, {"zeta", 0.5}}))},
+      {request(pll, {{"Kd", "1"}, {"Ko", "100000"}, {"tau1", "100 ms"}, {"tau2", "2 ms"}}),
+       answered(1.0, solved({{"wn", 1000.0}, {"fn", 159.154943092}, {"zeta", 1.0}}))},
+      // tau2 sets the damping alone; doubling tau1 divides everything by sqrt(2).
+      {request(pll, {{"Kd", "0.5"}, {"Ko", "20000"}, {"tau1", "10 ms"}, {"tau2", "2 ms"}}),
+       answered(1.0, solved({{"wn", 1000.0}, {"fn", 159.154943092}, {"zeta", 1.0}}))},
+      {request(pll, {{"Kd", "0.5"}, {"Ko", "20000"}, {"tau1", "20 ms"}, {"tau2", "1 ms"}}),
+       answered(0.353553390593, solved({{"wn", 707.106781187}, {"fn", 112.53953952}, {"zeta", 0.353553390593}}))},
+      {request(pll, {{"Kd", "0"}, {"Ko", "20000"}, {"tau1", "10 ms"}, {"tau2", "1 ms"}}), pll_positive},
+  });
+}
+
+// Overflowing times stay answered: the frequency is 0.0, the infinite times and the NaN
+// duty cycle are null.
+TEST(OscillatorAnswers, AstableOverflowIsSolved) {
+  expect_request_lines({
+      {astable, R"({"RA":"1e300 ohm","RB":"1e300 ohm","C":"1e300 F"})",
+       "SOLVED 0.0 Hz: t_high=null t_low=null T=null f=0.0 duty=null"},
+  });
+}
+
+// The natural frequency is an angular frequency in rad/s; the answer's value is the
+// damping factor, a plain number.
+TEST(OscillatorAnswers, PllAnswerByteForByte) {
+  expect_answers({
+      {R"({"key":"elx_pll_loop_dynamics","inputs":{"Kd":0.5,"Ko":20000.0,"tau1":"10 ms","tau2":"1 ms"},"target":null})",
+       R"({"outcome":"SOLVED","message":"","value":0.5,"unit":"","solved_for":"zeta",)"
+       R"("si":[["Kd",0.5],["Ko",20000.0],["tau1",0.01],["tau2",0.001]],)"
+       R"("values":[["wn",1000.0,"rad/s"],["fn",159.154943092,"Hz"],["zeta",0.5,""]],"target":"zeta",)"
+       R"("phrase":"damping factor","assumptions":["linear phase model, ideal integrator"],)"
+       R"("name":"Type-2 PLL with active PI loop filter: natural frequency and damping",)"
+       R"x("equation":"H(s) = K (1 + s tau2)/tau1 / (s^2 + s K tau2/tau1 + K/tau1), K = Kd Ko; wn = sqrt(K/tau1); )x"
+       R"x(zeta = tau2 wn/2"})x"},
+  });
+}
+
 // The answer carries the primary output with its unit, the outputs with theirs.
 TEST(OscillatorAnswers, PrimaryOutputAndUnits) {
   expect_request_lines({
@@ -186,6 +260,9 @@ TEST(OscillatorProcedures, BodyWork) {
       {hartley, {{"L1", Flt(0.0001)}, {"L2", Flt(2e-05)}, {"M", Flt(0)}, {"C", Flt(1e-09)}}, 18},
       {colpitts, {{"L", Flt(0.0001)}, {"C1", Flt(1e-09)}, {"C2", Flt(1e-08)}}, 15},
       {crystal, {{"Lm", Flt(0.05)}, {"Cm", Flt(2e-14)}, {"Rm", Flt(20)}, {"C0", Flt(5e-12)}}, 20},
+      {monostable, {{"R", Flt(100000)}, {"C", Flt(1e-05)}}, 5},
+      {astable, {{"RA", Flt(1000)}, {"RB", Flt(10000)}, {"C", Flt(1e-05)}}, 18},
+      {pll, {{"Kd", Flt(0.5)}, {"Ko", Flt(20000)}, {"tau1", Flt(0.01)}, {"tau2", Flt(0.001)}}, 12},
       // A refused M stops after the four checks.
       {hartley, {{"L1", Flt(4)}, {"L2", Flt(1)}, {"M", Flt(2.5)}, {"C", Flt(1)}}, 6},
   });

@@ -56,15 +56,12 @@ namespace {
 std::span<const Entry> not_built_procedures() {
   static constexpr Entry table[] = {
       // Active filters and oscillators
-      not_built("elx_555_astable", {"RA", "RB", "C"}),
-      not_built("elx_555_monostable", {"R", "C"}),
       not_built("elx_butterworth_section_q", {"n"}),
       not_built("elx_chebyshev_sections", {"n", "ripple"}),
       not_built("elx_filter_order", {"ftype", "fp", "fs", "Ap", "As"}),
       not_built("elx_first_order_active_lowpass", {"R1", "Rf", "C", "f"}),
       not_built("elx_mfb_bandpass", {"R1", "R2", "R3", "C1", "C2"}),
       not_built("elx_mfb_lowpass", {"R1", "R2", "R3", "C1", "C2"}),
-      not_built("elx_pll_loop_dynamics", {"Kd", "Ko", "tau1", "tau2"}),
       not_built("elx_sallen_key_equal_component_design", {"fc", "Q", "C"}),
       not_built("elx_sallen_key_highpass", {"C1", "C2", "R1", "R2", "K"}),
       not_built("elx_sallen_key_lowpass", {"R1", "R2", "C1", "C2", "K"}),

@@ -4,6 +4,8 @@
 //                            elx_opamp_relaxation_oscillator
 //   LC and crystal           elx_hartley_oscillator, elx_colpitts_oscillator,
 //                            elx_crystal_oscillator
+//   555 timer                elx_555_monostable, elx_555_astable
+//   Phase-locked loops       elx_pll_loop_dynamics
 //
 // Every oscillator here is the ideal one of its textbook analysis: the amplifier neither
 // loads its network nor shifts its phase, and a tank has no losses but those named. A
@@ -96,6 +98,46 @@ V elx_crystal_oscillator(V Lm, V Cm, V Rm, V C0) {
   return clean_result(dict({{"fs", fs}, {"fp", fp}, {"delta_f", delta_f}, {"Q", Q}}));
 }
 
+// ---------------------------------------------------------------------------------
+// 555 timer
+//
+// The capacitor charges toward Vcc between the comparators' thresholds Vcc/3 and 2Vcc/3,
+// so the timing factors are ln 3 (from 0 to 2Vcc/3) and ln 2 (between the thresholds),
+// not the rounded 1.1 and 0.693 of data sheets.
+
+V elx_555_monostable(V R, V C) {
+  check_positive("R and C", {R, C});
+  V T = ln3() * R * C;
+  return clean_result(dict({{"T", T}}));
+}
+
+// The capacitor charges through RA + RB and discharges through RB alone, so the output
+// is high for more than half of each period. Each output forms the period anew.
+V elx_555_astable(V RA, V RB, V C) {
+  check_positive("RA, RB and C", {RA, RB, C});
+  V t_high = ln2() * (RA + RB) * C;
+  V t_low = ln2() * RB * C;
+  return clean_result(dict({
+      {"t_high", t_high},
+      {"t_low", t_low},
+      {"T", t_high + t_low},
+      {"f", 1.0 / (t_high + t_low)},
+      {"duty", t_high / (t_high + t_low)},
+  }));
+}
+
+// ---------------------------------------------------------------------------------
+// Phase-locked loops
+
+// A type-2 loop with the active PI filter (1 + s tau2)/(s tau1) and the loop gain
+// K = Kd Ko: tau1 sets the natural frequency together with K, tau2 only the damping.
+V elx_pll_loop_dynamics(V Kd, V Ko, V tau1, V tau2) {
+  check_positive("Kd, Ko, tau1 and tau2", {Kd, Ko, tau1, tau2});
+  V K = Kd * Ko;
+  V wn = sqrt(K / tau1);
+  return clean_result(dict({{"wn", wn}, {"fn", wn / two_pi()}, {"zeta", (tau2 * wn) / 2.0}}));
+}
+
 }  // namespace
 
 // The capabilities of this topic: each body with its inputs, named in the order of its
@@ -108,6 +150,9 @@ std::span<const Entry> oscillator_procedures() {
       PROCEDURE(elx_hartley_oscillator, {"L1", "L2", "M", "C"}),
       PROCEDURE(elx_colpitts_oscillator, {"L", "C1", "C2"}),
       PROCEDURE(elx_crystal_oscillator, {"Lm", "Cm", "Rm", "C0"}),
+      PROCEDURE(elx_555_monostable, {"R", "C"}),
+      PROCEDURE(elx_555_astable, {"RA", "RB", "C"}),
+      PROCEDURE(elx_pll_loop_dynamics, {"Kd", "Ko", "tau1", "tau2"}),
   };
   return table;
 }
