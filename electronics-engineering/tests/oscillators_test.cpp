@@ -147,8 +147,10 @@ TEST(OscillatorAnswers, TimerAndPll) {
       "INVALID_INPUT: Type-2 PLL with active PI loop filter: natural frequency and damping: Kd, Ko, tau1 and tau2 must "
       "be a positive number.";
   expect_answer_lines({
-      {request(monostable, {{"R", "100000 ohm"}, {"C", "10 uF"}}), answered(1.09861228867, solved({{"T", 1.09861228867}}))},
-      {request(monostable, {{"R", "47000 ohm"}, {"C", "1 uF"}}), answered(0.0516347775674, solved({{"T", 0.0516347775674}}))},
+      {request(monostable, {{"R", "100000 ohm"}, {"C", "10 uF"}}),
+       answered(1.09861228867, solved({{"T", 1.09861228867}}))},
+      {request(monostable, {{"R", "47000 ohm"}, {"C", "1 uF"}}),
+       answered(0.0516347775674, solved({{"T", 0.0516347775674}}))},
       {request(monostable, {{"R", "100000 ohm"}, {"C", "0 uF"}}),
        "INVALID_INPUT: 555 timer monostable pulse width: R and C must be a positive number."},
       {astable_request("1000 ohm", "10000 ohm", "10 uF"),
@@ -244,8 +246,7 @@ TEST(OscillatorProcedures, BodiesCheckTheirInputs) {
       {hartley, hartley_inputs(nan), mutual},
       {hartley, hartley_inputs(-1e-300), mutual},
       // C1 C2 overflows: an infinite C_eq and a zero frequency, not an error.
-      {colpitts, {{"L", Flt(1e300)}, {"C1", Flt(1e300)}, {"C2", Flt(1e300)}},
-       "C_eq=null f0=0.0 beta=1.0 A_min=1.0"},
+      {colpitts, {{"L", Flt(1e300)}, {"C1", Flt(1e300)}, {"C2", Flt(1e300)}}, "C_eq=null f0=0.0 beta=1.0 A_min=1.0"},
   });
 }
 
