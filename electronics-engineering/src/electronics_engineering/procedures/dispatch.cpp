@@ -70,9 +70,6 @@ std::span<const Entry> not_built_procedures() {
       not_built("elx_opamp_relaxation_oscillator", {"R", "C", "R1", "R2"}),
       not_built("elx_pll_loop_dynamics", {"Kd", "Ko", "tau1", "tau2"}),
       not_built("elx_rc_phase_shift_oscillator", {"R", "C", "ladder"}),
-      not_built("elx_sallen_key_equal_component_design", {"fc", "Q", "C"}),
-      not_built("elx_sallen_key_highpass", {"C1", "C2", "R1", "R2", "K"}),
-      not_built("elx_sallen_key_lowpass", {"R1", "R2", "C1", "C2", "K"}),
       not_built("elx_wien_bridge_oscillator", {"R1", "C1", "R2", "C2"}),
       // Data converters
   };
@@ -80,6 +77,7 @@ std::span<const Entry> not_built_procedures() {
 }
 
 constexpr TopicTable topics[] = {
+    &active_filter_procedures,
     &bjt_procedures,
     &cmos_procedures,
     &data_converter_procedures,

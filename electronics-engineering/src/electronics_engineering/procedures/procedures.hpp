@@ -96,6 +96,7 @@ consteval Entry not_built(std::string_view key, const InputSpec (&inputs)[N]) {
 // A topic's table: its capabilities, each bound to its body. Each topic's source file
 // defines its own at its end.
 using TopicTable = std::span<const Entry> (*)();
+std::span<const Entry> active_filter_procedures();
 std::span<const Entry> bjt_procedures();
 std::span<const Entry> cmos_procedures();
 std::span<const Entry> data_converter_procedures();
