@@ -106,4 +106,66 @@ TEST(ActiveFilterProcedures, SallenKeyChecks) {
   });
 }
 
+// ---------------------------------------------------------------------------------
+// Inverting filters
+
+constexpr const char* mfb_lowpass = "elx_mfb_lowpass";
+constexpr const char* mfb_bandpass = "elx_mfb_bandpass";
+constexpr const char* first_order = "elx_first_order_active_lowpass";
+
+std::string mfb_request(const char* key, const char* R1, const char* R2, const char* R3, const char* C1,
+                        const char* C2) {
+  return request(key, {{"R1", R1}, {"R2", R2}, {"R3", R3}, {"C1", C1}, {"C2", C2}});
+}
+std::string first_order_request(const char* R1, const char* Rf, const char* C, const char* f) {
+  return request(first_order, {{"R1", R1}, {"Rf", Rf}, {"C", C}, {"f", f}});
+}
+
+TEST(ActiveFilterAnswers, MultipleFeedbackFilters) {
+  expect_answer_lines({
+      {mfb_request(mfb_lowpass, "10000 ohm", "10000 ohm", "5000 ohm", "47 nF", "4.7 nF"),
+       answered(1.11803398875, solved({{"f0", 1514.38839025}, {"Q", 1.11803398875}, {"H0", -1.0}}))},
+      {mfb_request(mfb_lowpass, "4700 ohm", "47000 ohm", "10000 ohm", "100 nF", "1 nF"),
+       answered(1.38085881457, solved({{"f0", 734.127009572}, {"Q", 1.38085881457}, {"H0", -10.0}}))},
+      // R1 enters Q and the gain only.
+      {mfb_request(mfb_lowpass, "20000 ohm", "10000 ohm", "5000 ohm", "47 nF", "4.7 nF"),
+       answered(1.27775313, solved({{"f0", 1514.38839025}, {"Q", 1.27775313}, {"H0", -0.5}}))},
+      {mfb_request(mfb_bandpass, "15900 ohm", "1330 ohm", "31800 ohm", "10 nF", "10 nF"),
+       answered(2547.56238423,
+                solved({{"f0", 2547.56238423}, {"Q", 2.54508224013}, {"BW", 1000.97448485}, {"H_peak", -1.0}}))},
+      {mfb_request(mfb_bandpass, "10000 ohm", "470 ohm", "100000 ohm", "22 nF", "22 nF"),
+       answered(1079.74664354,
+                solved({{"f0", 1079.74664354}, {"Q", 7.4626730708}, {"BW", 144.686311902}, {"H_peak", -5.0}}))},
+      // R2 moves f0 and Q together; the bandwidth and the gain stay.
+      {mfb_request(mfb_bandpass, "15900 ohm", "2000 ohm", "31800 ohm", "10 nF", "10 nF"),
+       answered(2117.48102447,
+                solved({{"f0", 2117.48102447}, {"Q", 2.11541958013}, {"BW", 1000.97448485}, {"H_peak", -1.0}}))},
+      {mfb_request(mfb_bandpass, "15900 ohm", "1330 ohm", "0 ohm", "10 nF", "10 nF"),
+       "INVALID_INPUT: Multiple-feedback (MFB) band-pass filter: R1, R2, R3, C1 and C2 must be a positive number."},
+      {mfb_request(mfb_lowpass, "10000 ohm", "10000 ohm", "5000 ohm", "-47 nF", "4.7 nF"),
+       "INVALID_INPUT: Multiple-feedback (MFB) low-pass filter: R1, R2, R3, C1 and C2 must be a positive number."},
+      // P underflows to zero and the division for f0 fails.
+      {mfb_request(mfb_lowpass, "10000 ohm", "1e-100 ohm", "1e-100 ohm", "1e-100 F", "1e-100 F"), internal_error_line},
+      // The five-fold product underflows to zero under the root.
+      {mfb_request(mfb_bandpass, "1e-100 ohm", "1e-100 ohm", "1e-100 ohm", "1e-100 F", "1e-100 F"), internal_error_line},
+  });
+}
+
+TEST(ActiveFilterAnswers, FirstOrderLowpass) {
+  const std::string name = "INVALID_INPUT: First-order active low-pass filter (inverting): ";
+  expect_answer_lines({
+      {first_order_request("10000 ohm", "100000 ohm", "1.59 nF", "1000 Hz"),
+       answered(1000.97448485,
+                solved({{"H0", -10.0}, {"fc", 1000.97448485}, {"gain_f", 7.07451061927}, {"gain_dB", 16.9939280565}}))},
+      {first_order_request("4700 ohm", "47000 ohm", "10 nF", "500 Hz"),
+       answered(338.627538493,
+                solved({{"H0", -10.0}, {"fc", 338.627538493}, {"gain_f", 5.60754907423}, {"gain_dB", 14.9754616596}}))},
+      {first_order_request("10000 ohm", "100000 ohm", "1.59 nF", "0 Hz"), name + "R1, Rf, C and f must be a positive number."},
+      // The square of f/fc overflows.
+      {first_order_request("10000 ohm", "100000 ohm", "1.59 nF", "1e200 Hz"), internal_error_line},
+      // f/fc is infinite, the gain zero, and its decibel value has no logarithm.
+      {first_order_request("10000 ohm", "1e10 ohm", "1 F", "1e300 Hz"), name + "math domain error."},
+  });
+}
+
 }  // namespace
