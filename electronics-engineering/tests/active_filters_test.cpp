@@ -168,4 +168,125 @@ TEST(ActiveFilterAnswers, FirstOrderLowpass) {
   });
 }
 
+// ---------------------------------------------------------------------------------
+// Approximations
+
+constexpr const char* filter_order = "elx_filter_order";
+constexpr const char* butterworth = "elx_butterworth_section_q";
+constexpr const char* chebyshev = "elx_chebyshev_sections";
+
+std::string order_request(const char* ftype, const char* fp, const char* fs, const char* Ap, const char* As) {
+  return request(filter_order, {{"ftype", ftype}, {"fp", fp}, {"fs", fs}, {"Ap", Ap}, {"As", As}});
+}
+
+Inputs order_inputs(const char* ftype, double Ap) {
+  return {{"ftype", Str(ftype)}, {"fp", Flt(1000)}, {"fs", Flt(2500)}, {"Ap", Flt(Ap)}, {"As", Flt(40)}};
+}
+
+TEST(ActiveFilterAnswers, FilterOrder) {
+  const std::string name = "INVALID_INPUT: Butterworth or Chebyshev low-pass filter order: ";
+  expect_answer_lines({
+      // The bounds are about 5.763 and 3.813.
+      {order_request("Butterworth", "1000 Hz", "2500 Hz", "1", "40"), answered(6, solved({{"n", 6.0}}))},
+      {order_request("Butterworth", "1 kHz", "2.5 kHz", "1", "40"), answered(6, solved({{"n", 6.0}}))},
+      {order_request("Chebyshev", "1000 Hz", "2500 Hz", "1", "40"), answered(4, solved({{"n", 4.0}}))},
+      {order_request("Butterworth", "1000 Hz", "2000 Hz", "1", "40"), answered(8, solved({{"n", 8.0}}))},
+      {order_request("Chebyshev", "1000 Hz", "2000 Hz", "0.5", "60"), answered(7, solved({{"n", 7.0}}))},
+      // Input coercion brings the type to its listed spelling.
+      {order_request(" butterworth ", "1000 Hz", "2500 Hz", "1", "40"), answered(6, solved({{"n", 6.0}}))},
+      {order_request("Butterworth", "1000 Hz", "900 Hz", "1", "40"),
+       name + "the stopband edge must be above the passband edge (low-pass)."},
+      {order_request("Butterworth", "1000 Hz", "1000 Hz", "1", "40"),
+       name + "the stopband edge must be above the passband edge (low-pass)."},
+      {order_request("Chebyshev", "1000 Hz", "2500 Hz", "1", "1"),
+       name + "the stopband attenuation must exceed the passband ripple."},
+      {order_request("Chebyshev", "1000 Hz", "2500 Hz", "0", "40"), name + "fp, fs, Ap and As must be a positive number."},
+      {order_request("elliptic", "1000 Hz", "2500 Hz", "1", "40"),
+       "INVALID_INPUT: ftype: one of Butterworth, Chebyshev; got 'elliptic'."},
+      // 10.0 ** 400 overflows.
+      {order_request("Butterworth", "1000 Hz", "2500 Hz", "1", "4000"), internal_error_line},
+  });
+  // The order is a JSON integer.
+  expect_request_lines({
+      {filter_order, R"({"ftype":"Butterworth","fp":"1000 Hz","fs":"2500 Hz","Ap":"1","As":"40"})", "SOLVED 6.0: n=6"},
+  });
+}
+
+// The body's own type check, met only when it is called without input coercion.
+TEST(ActiveFilterProcedures, FilterOrderChecks) {
+  expect_cases({
+      {filter_order, order_inputs("Butterworth", 1), "n=6"},
+      {filter_order, order_inputs("butterworth", 1), refused("type: butterworth or chebyshev")},
+      // The positive check comes before the type.
+      {filter_order, order_inputs("elliptic", 0), refused("fp, fs, Ap and As must be a positive number")},
+  });
+}
+
+TEST(ActiveFilterAnswers, ButterworthAndChebyshevSections) {
+  const std::string name = "INVALID_INPUT: Chebyshev type I filter: section Q and frequencies: ";
+  const std::string ripple_range = name + "the passband ripple must be between 0.001 and 6 dB.";
+  expect_request_lines({
+      {butterworth, R"({"n":"2"})", "SOLVED 0.707106781187: Q_max=0.707106781187 Q=[0.707106781187] sections=1 first_order=0"},
+      {butterworth, R"({"n":"3"})", "SOLVED 1.0: Q_max=1.0 Q=[1.0] sections=1 first_order=1"},
+      {butterworth, R"({"n":"4"})",
+       "SOLVED 1.30656296488: Q_max=1.30656296488 Q=[0.541196100146,1.30656296488] sections=2 first_order=0"},
+      {butterworth, R"({"n":"5"})",
+       "SOLVED 1.61803398875: Q_max=1.61803398875 Q=[0.61803398875,1.61803398875] sections=2 first_order=1"},
+      {butterworth, R"({"n":"21"})", "INVALID_INPUT: n: must be at most 20, got 21."},
+      {chebyshev, R"({"n":"4","ripple":"0.5"})",
+       "SOLVED 2.94055417439: Q_max=2.94055417439 Q=[0.705110236803,2.94055417439] "
+       "f0_ratio=[0.59700239512,1.03127040148] sections=2 real_pole=0.0"},
+      {chebyshev, R"({"n":"3","ripple":"1"})",
+       "SOLVED 2.01772034366: Q_max=2.01772034366 Q=[2.01772034366] f0_ratio=[0.997098082833] sections=1 "
+       "real_pole=0.494170604942"},
+      {chebyshev, R"({"n":"4","ripple":"0"})", ripple_range},
+      {chebyshev, R"({"n":"4","ripple":"6.5"})", ripple_range},
+      {chebyshev, R"({"n":"17","ripple":"0.5"})", "INVALID_INPUT: n: must be at most 16, got 17."},
+  });
+  for (const char* ripple : {"0.001", "6"})
+    EXPECT_EQ(answer_line(request(chebyshev, {{"n", "4"}, {"ripple", ripple}})).rfind("value=", 0), 0u) << ripple;
+}
+
+// The answer's value of one output, as the answer writes it.
+std::string answer_value(const std::string& request_text, const std::string& name) {
+  const json::Value answer = json::parse(engine::solve_json(electronics_engineering::model(), request_text)).value();
+  for (const json::Value& entry : answer.find("values")->as_array())
+    if (entry.as_array()[0].as_string() == name) return json::write(entry.as_array()[1]);
+  return "missing";
+}
+
+// The highest orders: the sections come in ascending Q, and the Chebyshev sections'
+// frequencies rise with their Q.
+TEST(ActiveFilterAnswers, HighestOrders) {
+  EXPECT_EQ(answer_value(request(butterworth, {{"n", "20"}}), "Q"),
+            "[0.501546099241,0.514207596833,0.541196100146,0.586413848307,0.657543499945,0.769884521611,"
+            "0.956940427715,1.30656296488,2.14182878487,6.37274742159]");
+  const std::string chebyshev_request = request(chebyshev, {{"n", "16"}, {"ripple", "6"}});
+  EXPECT_EQ(answer_value(chebyshev_request, "Q"),
+            "[1.51569694739,4.43519833657,7.78128935528,11.9330413744,17.7090933839,27.1839826769,47.8939640118,"
+            "147.502892462]");
+  EXPECT_EQ(answer_value(chebyshev_request, "f0_ratio"),
+            "[0.10389079787,0.292320255768,0.472652961034,0.635327299174,0.773777163718,0.882593368768,"
+            "0.957559786246,0.995780386574]");
+  EXPECT_EQ(answer_value(chebyshev_request, "Q_max"), "147.502892462");
+  EXPECT_EQ(answer_value(chebyshev_request, "sections"), "8");
+}
+
+// Orders that input coercion stops before a body runs meet the bodies' own checks here.
+TEST(ActiveFilterProcedures, SectionOrderChecks) {
+  const std::string up_to_20 = refused("the order must be a whole number from 2 to 20");
+  const std::string up_to_16 = refused("the order must be a whole number from 2 to 16");
+  expect_cases({
+      {butterworth, {{"n", Flt(4)}}, up_to_20},
+      {butterworth, {{"n", Bool(true)}}, up_to_20},
+      {butterworth, {{"n", Int(1)}}, up_to_20},
+      {butterworth, {{"n", Int(21)}}, up_to_20},
+      {chebyshev, {{"n", Flt(4)}, {"ripple", Flt(0.5)}}, up_to_16},
+      {chebyshev, {{"n", Int(17)}, {"ripple", Flt(0.5)}}, up_to_16},
+      // The order is checked before the ripple; a NaN ripple fails its range.
+      {chebyshev, {{"n", Int(1)}, {"ripple", Flt(nan)}}, up_to_16},
+      {chebyshev, {{"n", Int(4)}, {"ripple", Flt(nan)}}, refused("the passband ripple must be between 0.001 and 6 dB")},
+  });
+}
+
 }  // namespace

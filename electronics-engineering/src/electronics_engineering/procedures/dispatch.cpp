@@ -58,11 +58,8 @@ std::span<const Entry> not_built_procedures() {
       // Active filters and oscillators
       not_built("elx_555_astable", {"RA", "RB", "C"}),
       not_built("elx_555_monostable", {"R", "C"}),
-      not_built("elx_butterworth_section_q", {"n"}),
-      not_built("elx_chebyshev_sections", {"n", "ripple"}),
       not_built("elx_colpitts_oscillator", {"L", "C1", "C2"}),
       not_built("elx_crystal_oscillator", {"Lm", "Cm", "Rm", "C0"}),
-      not_built("elx_filter_order", {"ftype", "fp", "fs", "Ap", "As"}),
       not_built("elx_hartley_oscillator", {"L1", "L2", "M", "C"}),
       not_built("elx_opamp_relaxation_oscillator", {"R", "C", "R1", "R2"}),
       not_built("elx_pll_loop_dynamics", {"Kd", "Ko", "tau1", "tau2"}),
