@@ -289,4 +289,31 @@ TEST(ActiveFilterProcedures, SectionOrderChecks) {
   });
 }
 
+// ---------------------------------------------------------------------------------
+// Work of one run of a body on its worked example: every product, quotient, sum,
+// difference and comparison in the written order, each formed as often as it is
+// written; negation, powers and math functions count nothing, the cleaning of each
+// float output one unit.
+
+TEST(ActiveFilterProcedures, WorkOfOneRun) {
+  expect_body_work({
+      {sk_lowpass, {{"R1", Flt(10000)}, {"R2", Flt(10000)}, {"C1", Flt(2e-08)}, {"C2", Flt(1e-08)}, {"K", Flt(1)}}, 25},
+      {sk_highpass, {{"C1", Flt(1e-08)}, {"C2", Flt(1e-08)}, {"R1", Flt(11250)}, {"R2", Flt(22500)}, {"K", Flt(1)}}, 21},
+      {sk_design, {{"fc", Flt(1000)}, {"Q", Flt(0.7071)}, {"C", Flt(1e-08)}}, 14},
+      // The range test stops at its first comparison.
+      {sk_design, {{"fc", Flt(1000)}, {"Q", Flt(0.49)}, {"C", Flt(1e-08)}}, 4},
+      // R2 R3 is formed again for D.
+      {mfb_lowpass, {{"R1", Flt(10000)}, {"R2", Flt(10000)}, {"R3", Flt(5000)}, {"C1", Flt(4.7e-08)}, {"C2", Flt(4.7e-09)}},
+       20},
+      {mfb_bandpass,
+       {{"R1", Flt(15900)}, {"R2", Flt(1330)}, {"R3", Flt(31800)}, {"C1", Flt(1e-08)}, {"C2", Flt(1e-08)}}, 26},
+      {first_order, {{"R1", Flt(10000)}, {"Rf", Flt(100000)}, {"C", Flt(1.59e-09)}, {"f", Flt(1000)}}, 16},
+      {filter_order, order_inputs("Butterworth", 1), 14},
+      {filter_order, order_inputs("Chebyshev", 1), 13},
+      {butterworth, {{"n", Int(4)}}, 24},
+      // The sections' loop is counted, not compared; the even order's real pole is 0.0.
+      {chebyshev, {{"n", Int(4)}, {"ripple", Flt(0.5)}}, 37},
+  });
+}
+
 }  // namespace
