@@ -6,7 +6,8 @@
 //                    unless the question says it slides
 //   plate_field      E = V/d between parallel plates: requires a uniform field, excluded
 //                    with fringing
-//   two_parts        L = a + b: two lengths that only their descriptions tell apart
+//   two_parts        L = a + b: two lengths that only their descriptions tell apart, and a
+//                    count of parts that defaults to 2
 //
 // Labels name the speeds by role ("launch", "landing", "landing speed"), "how long" a
 // time, and two labels of one kind and role ("speed", "velocity"). The question-reading
@@ -29,7 +30,7 @@ inline constexpr std::string_view terms_text = R"json({
     "context": [{"phrase": "parallel plates", "tag": "uniform_field"}, {"phrase": "fringing", "tag": "fringing"},
                 {"phrase": "on ice", "tag": "sliding"}, "not an entry", {"phrase": "uphill"}],
     "kind_tags": {"electric_field": "field_given", "number": "counted", "time": 7},
-    "role_default_tags": ["field_given", 3],
+    "role_default_tags": ["field_given", "counted", 3],
     "implied": [{"phrase": "comes to rest", "kind": "speed", "role": "final", "value": 0, "unit": "m/s"},
                 {"phrase": "tiny", "kind": "length", "role": "plain", "value": 1e-5, "unit": "m"},
                 {"phrase": "odd", "kind": "length", "value": "x"}]
@@ -83,9 +84,10 @@ inline std::string model_text(std::string_view terms = terms_text) {
      "residual_terms": [{"s": "E"}, {"*": [{"n": -1}, {"s": "V"}, {"^": [{"s": "d"}, {"n": -1}]}]}],
      "residual_bounded": [], "dimensions_consistent": true},
     {"key": "two_parts", "name": "Two parts of a length", "equation": "L = a + b", "lhs": "L",
-     "order": ["a", "b", "L"],
+     "order": ["a", "b", "L", "k"],
      "symbols": {"a": {"kind": "length", "desc": "first part"}, "b": {"kind": "length", "desc": "second part"},
-                 "L": {"kind": "length", "desc": "whole"}},
+                 "L": {"kind": "length", "desc": "whole"},
+                 "k": {"kind": "number", "desc": "number of parts", "default": {"value": 2, "unit": "1"}}},
      "forms": {"a": [{"terms": [], "bounded_terms": [], "form": {"+": [{"s": "L"}, {"*": [{"n": -1}, {"s": "b"}]}]}}]},
      "residual_terms": [{"s": "L"}, {"*": [{"n": -1}, {"s": "a"}]}, {"*": [{"n": -1}, {"s": "b"}]}],
      "residual_bounded": [], "dimensions_consistent": true}
