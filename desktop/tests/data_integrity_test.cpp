@@ -114,6 +114,15 @@ constexpr Expected expected_capabilities[] = {
     {"elx_adc_quantization_snr", "SSNU"},
     {"elx_adc_enob", "SSNU"},
     {"elx_aperture_jitter_snr", "SSNU"},
+    {"elx_wien_bridge_oscillator", "SSNU"},
+    {"elx_rc_phase_shift_oscillator", "SSNU"},
+    {"elx_opamp_relaxation_oscillator", "SSNU"},
+    {"elx_hartley_oscillator", "SSNU"},
+    {"elx_colpitts_oscillator", "SSNU"},
+    {"elx_crystal_oscillator", "SSNU"},
+    {"elx_555_monostable", "SSNU"},
+    {"elx_555_astable", "SSNU"},
+    {"elx_pll_loop_dynamics", "SSNU"},
 };
 
 const std::map<char, std::string> outcome_codes = {

@@ -102,6 +102,7 @@ std::span<const Entry> data_converter_procedures();
 std::span<const Entry> diodes_procedures();
 std::span<const Entry> mosfet_procedures();
 std::span<const Entry> op_amp_procedures();
+std::span<const Entry> oscillator_procedures();
 std::span<const Entry> power_supply_procedures();
 std::span<const Entry> semiconductor_procedures();
 std::span<const Entry> timing_procedures();
