@@ -44,4 +44,16 @@ TEST(Threads, RootCatchesEveryExceptionAndUsesTheStackSize) {
   EXPECT_EQ(message, "broken invariant");
 }
 
+// A stack no address space can hold: the thread is never created, and the failure says why.
+TEST(Threads, SpawnThatCannotCreateTheThreadStopsWithTheSystemError) {
+  try {
+    threads::spawn([] {}, std::size_t{1} << 60);
+    FAIL() << "the thread was created";
+  } catch (const zelq::ProgrammingError& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message.rfind("cannot create a thread: ", 0), 0u) << message;
+    EXPECT_NE(message.find("(os error "), std::string::npos) << message;
+  }
+}
+
 }  // namespace

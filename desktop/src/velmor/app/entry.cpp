@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "velmor/app/selftest.hpp"
 #include "velmor/app/window.hpp"
 #include "velmor/data/family.hpp"
 #include "velmor/data/models.hpp"
@@ -99,8 +100,7 @@ int run_program(int argc, char** argv) {
       std::printf("%s\n", usage_line().c_str());
       return 0;
     case Request::SelfTest:
-      std::fprintf(stderr, "velmor: this build has no self-test yet\n");
-      return 1;
+      return selftest::run();
     case Request::Window:
       break;
   }

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "zelq/platform/result.hpp"
@@ -62,7 +64,10 @@ Thread spawn(std::function<void()> body, std::size_t stack_size, PanicHandler on
   pthread_attr_destroy(&attributes);
   if (failed) {
     delete start;
-    zelq::stop_thread("cannot create a thread");
+    // The system's reason and its error number, so that a report can tell a thread limit
+    // (EAGAIN) from an exhausted address space (ENOMEM).
+    zelq::stop_thread("cannot create a thread: " + std::string(std::strerror(failed)) + " (os error " +
+                      std::to_string(failed) + ")");
   }
   Thread thread;
   thread.handle_ = handle;
