@@ -8,6 +8,7 @@
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/equality.hpp"
 #include "zelq/sym/pysym.hpp"
+#include "zelq/sym/symparse.hpp"
 
 namespace pysym {
 namespace {
@@ -39,7 +40,11 @@ bool is_number_zero(const sym::SymExpr& expr) { return expr.is_number() && expr.
 
 Result<PyValue> module_s(Args args) {
   PyValue x = TRY(first_arg(args, "S"));
-  if (x.is_str()) return PyError::unsupported("S of a text");
+  if (x.is_str()) {
+    symparse::ParseResult parsed = symparse::parse_expr(x.as_str());
+    if (std::string* message = std::get_if<std::string>(&parsed)) return PyError::value(std::move(*message));
+    return new_sym(std::move(std::get<sym::SymExpr>(parsed)));
+  }
   if (x.is_poly()) return x;
   return new_sym(TRY(pysym::to_expr(x)));
 }
