@@ -164,6 +164,19 @@ TEST_F(SymbolicMethods, PolynomialMethods) {
   });
 }
 
+TEST_F(SymbolicMethods, HugeWalksAreRefusedNotRun) {
+  // Each derivative of x**x is several times larger than the one before.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(show(call("diff", {call("S", {Str("x**x")}).value(), x, Int(40)})), unsupported("expression too large"));
+  // A small shared structure whose tree doubles at each step.
+  PyValue e = x;
+  for (int i = 0; i < 40; ++i) e = sum(call("exp", {e}).value(), e);
+  EXPECT_EQ(show(method(e, "subs", {x, Int(0)})), unsupported("expression too large"));
+  EXPECT_EQ(show(method(e, "expand", {})), unsupported("expression too large"));
+  EXPECT_EQ(show(call("diff", {e, x})), unsupported("expression too large"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 TEST_F(SymbolicMethods, DeepExpressionsAreRefusedNotCrashed) {
   PyValue deep = x;
   for (int i = 0; i < 5000; ++i) deep = call("sin", {deep}).value();

@@ -55,7 +55,7 @@ Result<std::vector<sym::SubsPair>> substitution_pairs(const MethodArgs& args) {
 
 Result<PyValue> expr_subs(const PyValue& receiver, const MethodArgs& args) {
   std::vector<sym::SubsPair> pairs = TRY(substitution_pairs(args));
-  if (std::optional<PyError> error = nesting_error(expr_of(receiver))) return *error;
+  if (std::optional<PyError> error = walk_error(expr_of(receiver))) return *error;
   return new_sym(sym::subs(expr_of(receiver), pairs));
 }
 
@@ -66,7 +66,7 @@ Result<PyValue> expr_diff(const PyValue& receiver, const MethodArgs& args) {
 Result<PyValue> expr_evalf(const PyValue& receiver, const MethodArgs&) { return call("N", {&receiver, 1}); }
 
 Result<PyValue> expr_expand(const PyValue& receiver, const MethodArgs&) {
-  if (std::optional<PyError> error = nesting_error(expr_of(receiver))) return *error;
+  if (std::optional<PyError> error = walk_error(expr_of(receiver))) return *error;
   return new_sym(sym::expand(expr_of(receiver)));
 }
 

@@ -86,7 +86,7 @@ Result<sym::SymExpr> repeated_derivative(sym::SymExpr expr, std::string_view var
   for (std::uint64_t done = 0; done < count; ++done) {
     if (is_number_zero(expr)) return expr;
     if (done == max_derivative_rounds) return PyError::unsupported("diff() count too large");
-    if (std::optional<PyError> error = nesting_error(expr)) return *error;
+    if (std::optional<PyError> error = walk_error(expr)) return *error;
     sym::SymExpr next = sym::diff(expr, variable);
     for (std::size_t back = 1; back <= latest.size(); ++back) {
       if (!sym::expr_eq(next, latest[latest.size() - back])) continue;

@@ -18,6 +18,31 @@ constexpr long max_poly_power = 512;
 
 bool is_number_zero(const sym::SymExpr& expr) { return expr.is_number() && expr.as_number().is_zero(); }
 
+// Whether the expression, walked as a tree, has more than `limit` nodes; the count stops
+// there, so a small shared structure of huge tree size is answered quickly.
+bool tree_size_exceeds(const sym::SymExpr& expr, std::size_t limit) {
+  std::vector<const sym::SymExpr*> pending{&expr};
+  std::size_t count = 0;
+  while (!pending.empty()) {
+    if (++count > limit) return true;
+    const sym::SymExpr& e = *pending.back();
+    pending.pop_back();
+    switch (e.kind()) {
+      case sym::ExprKind::Add:
+      case sym::ExprKind::Mul:
+        for (const sym::SymExpr& member : sym::members(e)) pending.push_back(&member);
+        break;
+      case sym::ExprKind::Pow:
+        pending.push_back(&*e.as_pow().base);
+        pending.push_back(&*e.as_pow().exponent);
+        break;
+      case sym::ExprKind::Func: pending.push_back(&*e.as_func().argument); break;
+      default: break;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 py::PyValue new_sym(sym::SymExpr expr) {
@@ -72,9 +97,10 @@ py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string
 
 py::PyError eval_needs_point() { return type_error("eval() needs a point"); }
 
-std::optional<py::PyError> nesting_error(const sym::SymExpr& expr) {
-  if (expr.depth() <= sym::max_depth) return std::nullopt;
-  return py::PyError::unsupported("expression too deeply nested");
+std::optional<py::PyError> walk_error(const sym::SymExpr& expr) {
+  if (expr.depth() > sym::max_depth) return py::PyError::unsupported("expression too deeply nested");
+  if (tree_size_exceeds(expr, max_walk_nodes)) return py::PyError::unsupported("expression too large");
+  return std::nullopt;
 }
 
 bool expr_truthy(const py::PyValue& value) { return !is_number_zero(expr_of(value)); }

@@ -56,9 +56,13 @@ py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string
 // Type "eval() needs a point".
 py::PyError eval_needs_point();
 
-// Unsupported "expression too deeply nested" for an expression beyond sym::max_depth
-// levels, which the recursive walks (derivative, substitution, expansion) do not take.
-std::optional<py::PyError> nesting_error(const sym::SymExpr& expr);
+// Why the recursive walks (derivative, substitution, expansion) do not take an
+// expression: Unsupported "expression too deeply nested" beyond sym::max_depth levels,
+// and "expression too large" beyond max_walk_nodes nodes counted as a tree (shared parts
+// once per occurrence, as the walks visit them). None for an expression they take.
+std::optional<py::PyError> walk_error(const sym::SymExpr& expr);
+
+inline constexpr std::size_t max_walk_nodes = 50000;
 
 using HandlerAnswer = std::optional<py::Result<py::PyValue>>;
 
