@@ -174,7 +174,8 @@ TEST_F(SymbolicMethods, HugeWalksAreRefusedNotRun) {
   EXPECT_EQ(show(method(e, "subs", {x, Int(0)})), unsupported("expression too large"));
   EXPECT_EQ(show(method(e, "expand", {})), unsupported("expression too large"));
   EXPECT_EQ(show(call("diff", {e, x})), unsupported("expression too large"));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // About a second in an optimised build; without the bound these run for ever.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 TEST_F(SymbolicMethods, DeepExpressionsAreRefusedNotCrashed) {

@@ -173,8 +173,10 @@ Result<PyValue> call(std::string_view name, std::span<const PyValue> args) {
 Result<std::vector<sym::SubsPair>> subs_pairs(const py::DictEntries& entries) {
   std::vector<sym::SubsPair> pairs;
   for (const auto& [key, value] : entries) {
+    // Both read before the pair is made: an error return must not leave a pair half built.
     sym::Shared<std::string> name = TRY(generator_name(key));
-    pairs.push_back({std::move(name), TRY(pysym::to_expr(value))});
+    sym::SymExpr expr = TRY(pysym::to_expr(value));
+    pairs.push_back({std::move(name), std::move(expr)});
   }
   return pairs;
 }
