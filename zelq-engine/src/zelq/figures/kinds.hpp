@@ -1,0 +1,35 @@
+#pragma once
+// The figure kinds: each gives a figure body for the answer when it applies, or nothing.
+// The planner tries them in its order and pushes every body it gets.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/figures/context.hpp"
+#include "zelq/figures/document.hpp"
+
+namespace figures {
+
+// The members of the first output whose value is an object of at least `least_count`
+// (and at most 30) members, numbers among them, one bar per numeric member.
+std::optional<FigureBody> parts_bars(const PlanContext& context, std::size_t least_count);
+
+// The numeric outputs of the most common unit side by side, when at least `least_count`.
+std::optional<FigureBody> answers_side_by_side(const PlanContext& context,
+                                               std::size_t least_count);
+
+// A heat map of the first matrix output (more than one entry; names holding "edge" are
+// left to the network graph).
+std::optional<FigureBody> matrix_figure(const PlanContext& context);
+
+// The list outputs as an x–y plot when one list rises and others read as values over it,
+// otherwise as an entry plot of the first list and its companions.
+std::optional<FigureBody> list_plot(const PlanContext& context);
+
+// How far each letter of a text input moved along the alphabet in a text output.
+std::optional<FigureBody> letter_shift(const PlanContext& context);
+
+}  // namespace figures
