@@ -35,6 +35,10 @@ struct PlanContext {
   std::vector<lib::NamedInput> inputs;   // as the caller wrote them
 };
 
+// The declared inputs of the capability: a procedure's inputs, else a formula relation's
+// symbols; empty for an unknown key.
+std::vector<InputSpec> input_specs(const pack::Pack& model, std::string_view key);
+
 // The first spec whose symbol is the name, or null.
 const InputSpec* find_spec(const std::vector<InputSpec>& specs, std::string_view name);
 
