@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/figures/budget.hpp"
 #include "zelq/figures/context.hpp"
 #include "zelq/figures/document.hpp"
+#include "zelq/figures/knobs.hpp"
 
 namespace figures {
 
@@ -29,7 +31,28 @@ std::optional<FigureBody> matrix_figure(const PlanContext& context);
 // otherwise as an entry plot of the first list and its companions.
 std::optional<FigureBody> list_plot(const PlanContext& context);
 
+// The answer re-solved over n sample values of one knob, drawn as lines over it.
+std::optional<FigureBody> sweep_plot(Sampler& sampler, const PlanContext& context,
+                                     const Knob& knob, std::size_t n);
+
+// The headline for every choice of the first boolean or choice input whose choices change it.
+std::optional<FigureBody> choice_bars(Sampler& sampler, const PlanContext& context);
+
+// A text result over a grid of values of two knobs, one colour per text.
+std::optional<FigureBody> grid_2d(Sampler& sampler, const PlanContext& context,
+                                  const Knob& first, const Knob& second);
+
+// At most n of the values, evenly spread, the first and the last always among them.
+std::vector<double> pick_evenly(const std::vector<double>& values, std::size_t n);
+
 // How far each letter of a text input moved along the alphabet in a text output.
 std::optional<FigureBody> letter_shift(const PlanContext& context);
+
+// A network from an "edges" input or from outputs whose names hold "edge".
+std::optional<FigureBody> graph_figure(const PlanContext& context);
+
+// The pieces of a text split at every ",", ";" and blank, trimmed, empty ones skipped.
+std::vector<std::string> list_items(std::string_view text);
+
 
 }  // namespace figures
