@@ -48,6 +48,14 @@ std::vector<double> pick_evenly(const std::vector<double>& values, std::size_t n
 // How far each letter of a text input moved along the alphabet in a text output.
 std::optional<FigureBody> letter_shift(const PlanContext& context);
 
+// The complex outputs in the complex plane; with a knob, the lines they trace as it varies.
+std::optional<FigureBody> complex_roots_figure(Sampler& sampler, const PlanContext& context,
+                                               const Knob* knob);
+
+// The rows of an entered two-column matrix as points in the plane, or else two-entry
+// vectors as arrows from the origin; never beside an "edges" input.
+std::optional<FigureBody> points_figure(const PlanContext& context);
+
 // A network from an "edges" input or from outputs whose names hold "edge".
 std::optional<FigureBody> graph_figure(const PlanContext& context);
 
