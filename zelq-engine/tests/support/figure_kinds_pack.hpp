@@ -7,6 +7,8 @@
 //             of the literals 1/0/true/false with and, or, not and brackets gives its value
 //             (a variable reads as false);
 //             anything else is refused. With "words only" in note, 1 and 0 are refused.
+//   k_text    a (text), b (text, optional) → v = capitals of a + 10 × capitals of b
+//             + 0.01 × the letters of both; a text with a digit is refused.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,13 @@ inline constexpr std::string_view kinds_pack_text = R"json({
        {"symbol": "expr", "kind": "label", "meaning": "expression", "type": "text"},
        {"symbol": "note", "kind": "label", "meaning": "note", "type": "text", "required": false}],
      "outputs": [{"symbol": "out", "kind": "flag", "meaning": "logic output"},
-                 {"symbol": "level", "kind": "voltage", "meaning": "output level"}]}
+                 {"symbol": "level", "kind": "voltage", "meaning": "output level"}]},
+    {"key": "k_text", "name": "Test text", "method": "v", "primary": "v", "native": true,
+     "structured_example": "solve('k_text', a='AaBb')",
+     "inputs": [
+       {"symbol": "a", "kind": "label", "meaning": "first text", "type": "text"},
+       {"symbol": "b", "kind": "label", "meaning": "second text", "type": "text", "required": false}],
+     "outputs": [{"symbol": "v", "kind": "number", "meaning": "text score"}]}
   ]})json";
 
 class LogicReader {
@@ -157,6 +165,7 @@ class KindsFixture {
       ++solves;
       if (key == "k_mode") return mode(out, args);
       if (key == "k_logic") return logic(out, args);
+      if (key == "k_text") return text_score(out, args);
       out.set_failed();
     };
   }
@@ -184,6 +193,20 @@ class KindsFixture {
     if (!value) value = LogicReader(text, words_only).read();
     if (!value) return out.set_refused("not a logic expression");
     out.set_solved({{"out", json::Value(*value)}, {"level", json::Value::number(*value ? 5.0 : 0.0)}}, 0.0);
+  }
+
+  static void text_score(engine::ProcOutcome& out, const py::ArgMap& args) {
+    double score = 0;
+    for (const auto& [name, weight] : {std::pair{"a", 1.0}, std::pair{"b", 10.0}}) {
+      auto found = args.find(name);
+      if (found == args.end()) continue;
+      for (char c : found->second.as_str()) {
+        if (std::isdigit(static_cast<unsigned char>(c))) return out.set_refused("digits are not letters");
+        if (std::isupper(static_cast<unsigned char>(c))) score += weight;
+        if (std::isalpha(static_cast<unsigned char>(c))) score += 0.01;
+      }
+    }
+    out.set_solved({{"v", json::Value::number(score)}}, 0.0);
   }
 
   pack::Pack pack_;
