@@ -106,6 +106,12 @@ TEST(LetterShift, PairsTheLettersOfATextInputAndAStringOutput) {
   EXPECT_NE(body->body.find(">22</text>"), std::string::npos);
   expect_document(*body);
 
+  context.inputs = texts({{"msg", "Zebra"}});
+  context.outputs = {AnswerOutput{"code", json::Value("Afcsb"), "", ""}};
+  std::optional<FigureBody> wrapped = letter_shift(context);
+  ASSERT_TRUE(wrapped.has_value());
+  EXPECT_EQ(count_of(wrapped->body, "text-anchor=\"middle\">1</text>"), 5u);
+
   std::string long_text(41, 'a');
   context.inputs = texts({{"msg", long_text.c_str()}});
   context.outputs = {AnswerOutput{"code", json::Value(std::string(41, 'd')), "", ""}};

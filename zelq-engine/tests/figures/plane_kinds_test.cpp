@@ -176,6 +176,15 @@ TEST(GraphFigure, LimitsOnEdgesAndNodes) {
   EXPECT_EQ(count_of(body->body, "r=\"9\""), 32u);
   EXPECT_NE(body->body.find(">n31</text>"), std::string::npos);
   EXPECT_EQ(list_items(" a, b;c  d;;"), (std::vector<std::string>{"a", "b", "c", "d"}));
+
+  // Four nodes on the circle; 436.25 and 163.75 are exact ties, written to even.
+  context.outputs = {output("edges", "[[\"a\",\"b\"],[\"c\",\"d\"]]")};
+  std::optional<FigureBody> square = graph_figure(context);
+  ASSERT_TRUE(square.has_value());
+  for (const char* at : {"cx=\"300.0\" cy=\"56.0\"", "cx=\"436.2\" cy=\"165.0\"",
+                         "cx=\"300.0\" cy=\"274.0\"", "cx=\"163.8\" cy=\"165.0\""}) {
+    EXPECT_NE(square->body.find(at), std::string::npos) << at;
+  }
 }
 
 }  // namespace

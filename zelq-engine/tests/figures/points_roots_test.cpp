@@ -130,6 +130,13 @@ TEST(ComplexRoots, EnteredRootsAtEqualScales) {
   EXPECT_NE(circled->body.find("cx=\"300.0\" cy=\"161.0\" r=\"50.4\""), std::string::npos);
   EXPECT_NE(circled->description.find(" Dashed: the unit circle."), std::string::npos);
 
+  context.outputs = {output("z", "{\"re\": 0, \"im\": 1}")};
+  std::optional<FigureBody> unit = complex_roots_figure(sampler, context, nullptr);
+  ASSERT_TRUE(unit.has_value());
+  EXPECT_NE(unit->body.find("<circle class=\"zelqp-m\" cx=\"300.0\" cy=\"60.1\" r=\"6\"/><text "
+                            "class=\"zelqp-mt\" x=\"309.0\" y=\"52.1\">z = 0 + 1i</text>"),
+            std::string::npos);
+
   context.outputs = {output("z", "{\"re\": null, \"im\": 0}")};
   std::optional<FigureBody> unread = complex_roots_figure(sampler, context, nullptr);
   ASSERT_TRUE(unread.has_value());
