@@ -1,0 +1,10 @@
+// Figures: the network graph figure. Not drawn in this build yet: it gives no figure, and the
+// planner goes on with its next kind.
+
+#include "zelq/figures/kinds.hpp"
+
+namespace figures {
+
+std::optional<FigureBody> graph_figure(const PlanContext&) { return std::nullopt; }
+
+}  // namespace figures
