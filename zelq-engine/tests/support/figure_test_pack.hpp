@@ -8,10 +8,15 @@
 //   t_divider   Vs [V], R1 [ohm], R2 [ohm], k (integer 1..20, optional) →
 //               Vout [V], Vdrop [V], I [A], P [W], region (text), ok (yes/no).
 //               R1 ≤ 0 is refused; Vs above 1000 V costs 100,000 extra work units.
+//   t_probe     shape (choice), x, w (numbers), n (integer), v (vector) → y, flag (yes/no);
+//               the shape says how y moves: smooth (x + w + n + sum of v), even (1 at
+//               whole even x, else 0), far (1 when |x| ≥ 10 or n ≥ 40), flag (y = x + w,
+//               flag = x > 2.2), refuse (every call refused), list (only ys = [x, 2x]).
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,7 +61,20 @@ inline constexpr std::string_view pack_text = R"json({
        {"symbol": "I", "kind": "current", "meaning": "divider current"},
        {"symbol": "P", "kind": "power", "meaning": "power of all stages"},
        {"symbol": "region", "kind": "label", "meaning": "output region"},
-       {"symbol": "ok", "kind": "flag", "meaning": "current below 10 mA"}]}
+       {"symbol": "ok", "kind": "flag", "meaning": "current below 10 mA"}]},
+    {"key": "t_probe", "name": "Test probe", "method": "by shape", "primary": "y", "native": true,
+     "structured_example": "solve('t_probe', shape='smooth', x=2)",
+     "inputs": [
+       {"symbol": "shape", "kind": "number", "meaning": "how y moves", "type": "choice",
+        "choices": ["smooth", "even", "far", "flag", "refuse", "list"]},
+       {"symbol": "x", "kind": "number", "meaning": "first amount"},
+       {"symbol": "w", "kind": "number", "meaning": "second amount", "required": false},
+       {"symbol": "n", "kind": "number", "meaning": "a count", "type": "integer", "required": false},
+       {"symbol": "v", "kind": "number", "meaning": "amounts", "type": "vector", "required": false}],
+     "outputs": [
+       {"symbol": "y", "kind": "gain", "meaning": "response"},
+       {"symbol": "flag", "kind": "flag", "meaning": "x above 2.2"},
+       {"symbol": "ys", "kind": "number", "meaning": "responses"}]}
   ]})json";
 
 // A monotonic clock that moves only when told.
@@ -159,7 +177,33 @@ class Fixture {
  private:
   static void body(std::string_view key, Calc& calc, engine::ProcOutcome& out, const py::ArgMap& args) {
     if (key == "t_divider") return divider(calc, out, args);
+    if (key == "t_probe") return probe(calc, out, args);
     out.set_failed();
+  }
+
+  static void probe(Calc& calc, engine::ProcOutcome& out, const py::ArgMap& args) {
+    const std::string shape = args.at("shape").as_str();
+    const double x = arg_float(args, "x");
+    const double w = arg_float(args, "w");
+    const double n = arg_float(args, "n");
+    if (shape == "refuse") return out.set_refused("refused");
+    if (shape == "list") {
+      return out.set_solved({{"ys", json::Value(json::Array{number(x), number(calc.mul(2.0, x))})}}, 0.0);
+    }
+    double y = 0.0;
+    if (shape == "smooth") {
+      y = calc.add(calc.add(x, w), n);
+      if (const auto v = args.find("v"); v != args.end())
+        for (const double entry : v->second.as_vector()) y = calc.add(y, entry);
+    } else if (shape == "even") {
+      y = x == std::trunc(x) && std::fmod(x, 2.0) == 0.0 ? 1.0 : 0.0;
+    } else if (shape == "far") {
+      y = !calc.lt(std::fabs(x), 10.0) || !calc.lt(n, 40.0) ? 1.0 : 0.0;
+    } else if (shape == "flag") {
+      y = calc.add(x, w);
+    }
+    const bool flag = shape == "flag" && calc.lt(2.2, x);
+    out.set_solved({{"y", number(y)}, {"flag", json::Value(flag)}}, 0.0);
   }
 
   static void divider(Calc& calc, engine::ProcOutcome& out, const py::ArgMap& args) {

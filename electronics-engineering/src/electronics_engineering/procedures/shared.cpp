@@ -1,6 +1,8 @@
 // Result cleaning and the per-thread constants of the procedure bodies. The formulas
 // that bodies of several topics share are lazy and live in body.hpp.
 
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -21,6 +23,24 @@ V clean_result(const V& d) {
   return V(py::new_dict(std::move(cleaned)));
 }
 
+namespace {
+
+// A Float takes the path of every number without the text round trip: the 12 significant
+// digits that ".12g" writes (correctly rounded from the exact binary value, ties to even)
+// read back as the nearest double, then the one counted addition of 0.0.
+py::PyValue rounded_to_12_digits(double x) {
+  if (x == 0.0) return py::PyValue::from_float(0.0);
+  if (!std::isfinite(x)) return py::PyValue::from_float(x);
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 11);
+  double read_back = 0.0;
+  std::from_chars(text, written.ptr, read_back, std::chars_format::scientific);
+  V counted = V(py::PyValue::from_float(read_back)) + 0.0;
+  return std::move(counted).take();
+}
+
+}  // namespace
+
 V clean_value(const V& v) {
   const py::PyValue& x = v.value();
   if (x.is_bool() || x.is_str() || x.is_none() || x.is_integer()) return v;
@@ -29,6 +49,7 @@ V clean_value(const V& v) {
     for (const py::PyValue& item : unwrap(py::iterate(x))) items.push_back(clean_value(V(item)).take());
     return V(py::new_list(std::move(items)));
   }
+  if (x.is_float()) return V(rounded_to_12_digits(x.as_float()));
   if (v == 0) return 0.0;
   if (!V(isfinite(v))) return v;
   // ".12g" rounds the exact binary value to 12 significant digits, ties to even.

@@ -59,6 +59,13 @@ Result<std::optional<PyValue>> float_or_none(const PyValue& v) {
 
 Result<PyValue> maximum(std::span<const PyValue> arguments) { return py::min_max(arguments, py::Extreme::Max); }
 
+// max(a, b) as the builtin computes it for two arguments (one "<", the first of equals
+// kept), without gathering the arguments into a list first.
+Result<PyValue> larger(const PyValue& a, const PyValue& b) {
+  if (TRY(py::lt(a, b))) return b;
+  return a;
+}
+
 Result<PyValue> sequence_residual(const PyValue& a, const PyValue& b) {
   if (!is_sequence(a) || !is_sequence(b)) return float_value(infinity);
   const PyValue length_a = TRY(py::builtin_len(a));
@@ -90,8 +97,7 @@ Result<PyValue> number_residual(const PyValue& a, const PyValue& b) {
     const PyValue abs_y = TRY(py::builtin_abs(*y));
     if (TRY(py::lt(abs_y, tiny))) return float_value(0.0);
   }
-  const PyValue arguments[] = {TRY(py::builtin_abs(*x)), TRY(py::builtin_abs(*y))};
-  const PyValue scale = TRY(maximum(arguments));
+  const PyValue scale = TRY(larger(TRY(py::builtin_abs(*x)), TRY(py::builtin_abs(*y))));
   return py::truediv(d, scale);
 }
 
@@ -124,9 +130,39 @@ Result<PyValue> evaluate_again(const PyValue& d, const Entry& entry) {
   return entry.body(values);
 }
 
+bool has_text_keys(const PyValue& d) {
+  py::SharedAccess reading(d.access());
+  for (const auto& entry : d.dict_entries())
+    if (!entry.first.is_str()) return false;
+  return true;
+}
+
+// The value of the text key in a Dict whose keys are all texts.
+const PyValue* find_text_key(const PyValue& d, const std::string& key) {
+  for (const auto& [name, value] : d.dict_entries())
+    if (name.as_str() == key) return &value;
+  return nullptr;
+}
+
+// Two result Dicts keyed by texts, as every body gives them: the entries are read in
+// place, with the same residuals, order and "<" steps as the general walk below.
+Result<PyValue> compare_text_keyed(const PyValue& r1, const PyValue& r2) {
+  PyValue acc = float_value(0.0);
+  py::SharedAccess reading_first(r1.access());
+  py::SharedAccess reading_second(r2.access());
+  for (const auto& [key, value] : r2.dict_entries()) {
+    const PyValue* first = find_text_key(r1, key.as_str());
+    if (first == nullptr) return float_value(infinity);
+    const PyValue r = TRY(residual(*first, value));
+    acc = TRY(larger(acc, r));
+  }
+  return acc;
+}
+
 // The largest residual over the entries of r2 matched by key against r1; +infinity as
 // soon as a key of r2 is missing from r1.
 Result<PyValue> compare_results(const PyValue& r1, const PyValue& r2) {
+  if (r1.is_dict() && r2.is_dict() && has_text_keys(r1) && has_text_keys(r2)) return compare_text_keyed(r1, r2);
   PyValue acc = float_value(0.0);
   const PyValue items = TRY(py::call_method(r2, "items", {}));
   py::ValueIter walk = TRY(py::ValueIter::create(items));
@@ -136,15 +172,32 @@ Result<PyValue> compare_results(const PyValue& r1, const PyValue& r2) {
     if (!TRY(py::contains(r1, key_value[0]))) return float_value(infinity);
     const PyValue first = TRY(py::getitem(r1, key_value[0]));
     const PyValue r = TRY(residual(first, key_value[1]));
-    const PyValue arguments[] = {acc, r};
-    acc = TRY(maximum(arguments));
+    acc = TRY(larger(acc, r));
   }
   return acc;
 }
 
+// The same arguments as evaluate_again reads from a fresh Dict of args, made straight
+// from args; none when a required input is missing, whose error the Dict's lookup words.
+std::optional<std::vector<PyValue>> arguments_again(const py::ArgMap& args, const Entry& entry) {
+  std::vector<PyValue> values;
+  values.reserve(entry.input_count);
+  for (const InputSpec& input : entry.inputs()) {
+    const auto found = args.find(std::string(input.name));
+    if (found != args.end()) {
+      values.push_back(py::from_proc_arg(found->second));
+    } else if (input.required()) {
+      return std::nullopt;
+    } else {
+      values.push_back(input.default_value());
+    }
+  }
+  return values;
+}
+
 Result<double> check(const PyValue& r1, const py::ArgMap& args, const Entry& entry) {
-  const PyValue d = argument_dict(args);
-  Result<PyValue> r2 = evaluate_again(d, entry);
+  std::optional<std::vector<PyValue>> again = arguments_again(args, entry);
+  Result<PyValue> r2 = again ? entry.body(*again) : evaluate_again(argument_dict(args), entry);
   if (!r2.ok()) {
     // A body that accepted these arguments once and fails on them now depends on
     // something besides its arguments; only the work limit is passed on as an error.

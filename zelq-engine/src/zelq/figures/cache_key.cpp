@@ -4,13 +4,23 @@
 
 namespace figures {
 
+// The compact text of [key, inputs, target], written member by member so that the
+// request's values are not copied into an array first.
 std::string figure_cache_key(const json::Value& request) {
-  json::Array key;
+  std::string key = "[";
+  bool first = true;
   for (const char* name : {"key", "inputs", "target"}) {
+    if (!first) key += ',';
+    first = false;
     const json::Value* member = request.find(name);
-    key.push_back(member != nullptr ? *member : json::Value());
+    if (member != nullptr) {
+      json::write_to(key, *member);
+    } else {
+      key += "null";
+    }
   }
-  return json::write(json::Value(std::move(key)));
+  key += ']';
+  return key;
 }
 
 }  // namespace figures

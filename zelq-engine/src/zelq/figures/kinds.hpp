@@ -13,6 +13,7 @@
 #include "zelq/figures/context.hpp"
 #include "zelq/figures/document.hpp"
 #include "zelq/figures/knobs.hpp"
+#include "zelq/figures/truth_table.hpp"
 
 namespace figures {
 

@@ -211,11 +211,25 @@ bool is_number_text(std::string_view text) {
 // Writer
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+bool plain_json_byte(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+
+}  // namespace
+
 void write_string(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
   std::size_t i = 0;
   while (i < text.size()) {
+    // Plain ASCII needs no escape: copy the whole run at once.
+    std::size_t run = i;
+    while (run < text.size() && plain_json_byte(static_cast<unsigned char>(text[run]))) ++run;
+    if (run > i) {
+      out.append(text.data() + i, run - i);
+      i = run;
+      continue;
+    }
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x80) {
       // Copy one well-formed sequence as it is; a malformed byte becomes U+FFFD.

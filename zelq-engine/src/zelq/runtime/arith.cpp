@@ -311,15 +311,16 @@ Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
     return work_limit_reached();
   // A hook declines unless one of its own kinds takes part, so the hooks are asked
   // only then.
+  // Two Floats meet no hook and no row before the float step; going there at once
+  // spares the common case the pair tests.
+  if (a.is_float() && b.is_float()) [[likely]]
+    return ieee_arithmetic(a.as_float(), b.as_float(), op);
   if (has_hook_operand(a, b)) [[unlikely]] {
     if (auto answer = ask_binary_hooks(a, b, op_text(op))) return std::move(*answer);
   }
   if (op != Op::Div) {
     if (auto ints = int_pair(a, b)) return small_arithmetic(ints->first, ints->second, op);
   }
-  // Two Floats meet no row before the float step; going there at once spares the
-  // common case the pair tests.
-  if (a.is_float() && b.is_float()) return ieee_arithmetic(a.as_float(), b.as_float(), op);
   if (auto big = big_operands(a, b)) return big_arithmetic(big->first, big->second, op);
   if (auto complex = complex_operands(a, b)) return complex_arithmetic(complex->first, complex->second, op);
   if (auto exact = fraction_operands(a, b)) return fraction_arithmetic(exact->first, exact->second, op);
@@ -332,10 +333,10 @@ Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
 
 }  // namespace
 
-Result<PyValue> add(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Add); }
-Result<PyValue> sub(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Sub); }
-Result<PyValue> mul(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Mul); }
-Result<PyValue> truediv(const PyValue& dividend, const PyValue& divisor) {
+Result<PyValue> add_any(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Add); }
+Result<PyValue> sub_any(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Sub); }
+Result<PyValue> mul_any(const PyValue& a, const PyValue& b) { return arithmetic(a, b, Op::Mul); }
+Result<PyValue> truediv_any(const PyValue& dividend, const PyValue& divisor) {
   return arithmetic(dividend, divisor, Op::Div);
 }
 

@@ -17,6 +17,7 @@
 
 #include "zelq/runtime/value.hpp"
 #include "zelq/runtime/frac.hpp"
+#include "zelq/runtime/work.hpp"
 
 namespace py {
 
@@ -39,10 +40,47 @@ PyError unsupported_operand(std::string_view op);
 // Unsupported "an integer beyond 64 bits": also the text of the big-integer size guards.
 PyError integer_beyond_64_bits();
 
-Result<PyValue> add(const PyValue& a, const PyValue& b);
-Result<PyValue> sub(const PyValue& a, const PyValue& b);
-Result<PyValue> mul(const PyValue& a, const PyValue& b);
-Result<PyValue> truediv(const PyValue& dividend, const PyValue& divisor);
+// Every operand pair; the inline operators below take two Floats themselves, the case
+// that numeric bodies meet on almost every step.
+Result<PyValue> add_any(const PyValue& a, const PyValue& b);
+Result<PyValue> sub_any(const PyValue& a, const PyValue& b);
+Result<PyValue> mul_any(const PyValue& a, const PyValue& b);
+Result<PyValue> truediv_any(const PyValue& dividend, const PyValue& divisor);
+
+inline Result<PyValue> add(const PyValue& a, const PyValue& b) {
+  if (a.is_float() && b.is_float()) [[likely]] {
+    if (!count_work()) [[unlikely]]
+      return work_limit_reached();
+    return PyValue::from_float(a.as_float() + b.as_float());
+  }
+  return add_any(a, b);
+}
+inline Result<PyValue> sub(const PyValue& a, const PyValue& b) {
+  if (a.is_float() && b.is_float()) [[likely]] {
+    if (!count_work()) [[unlikely]]
+      return work_limit_reached();
+    return PyValue::from_float(a.as_float() - b.as_float());
+  }
+  return sub_any(a, b);
+}
+inline Result<PyValue> mul(const PyValue& a, const PyValue& b) {
+  if (a.is_float() && b.is_float()) [[likely]] {
+    if (!count_work()) [[unlikely]]
+      return work_limit_reached();
+    return PyValue::from_float(a.as_float() * b.as_float());
+  }
+  return mul_any(a, b);
+}
+inline Result<PyValue> truediv(const PyValue& dividend, const PyValue& divisor) {
+  if (dividend.is_float() && divisor.is_float()) [[likely]] {
+    if (!count_work()) [[unlikely]]
+      return work_limit_reached();
+    if (divisor.as_float() == 0.0) [[unlikely]]
+      return PyError::zero_division();
+    return PyValue::from_float(dividend.as_float() / divisor.as_float());
+  }
+  return truediv_any(dividend, divisor);
+}
 // Counts no work and asks no hook; a kind with a table negates through it.
 Result<PyValue> neg(const PyValue& operand);
 

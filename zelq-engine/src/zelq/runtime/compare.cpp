@@ -103,7 +103,7 @@ bool float_pair(const PyValue& a, const PyValue& b) {
 
 }  // namespace
 
-Result<bool> lt(const PyValue& a, const PyValue& b) {
+Result<bool> lt_any(const PyValue& a, const PyValue& b) {
   if (!count_work()) [[unlikely]]
     return work_limit_reached();
   if (a.is_set() || b.is_set()) {
@@ -116,7 +116,7 @@ Result<bool> lt(const PyValue& a, const PyValue& b) {
   return order == Ordering::Less;
 }
 
-Result<bool> le(const PyValue& a, const PyValue& b) {
+Result<bool> le_any(const PyValue& a, const PyValue& b) {
   if (!count_work()) [[unlikely]]
     return work_limit_reached();
   if (a.is_set() || b.is_set()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zelq/runtime/value.hpp"
+#include "zelq/runtime/work.hpp"
 
 namespace py {
 
@@ -23,9 +24,27 @@ inline constexpr std::size_t insertion_sort_limit = 20;
 // The order of a against b; counts no work.
 Result<Ordering> compare(const PyValue& a, const PyValue& b);
 
-// a < b and a <= b; each counts one unit of work before anything else.
-Result<bool> lt(const PyValue& a, const PyValue& b);
-Result<bool> le(const PyValue& a, const PyValue& b);
+// a < b and a <= b; each counts one unit of work before anything else. Two Floats are
+// compared inline (false for a NaN); the other pairs go to lt_any and le_any.
+Result<bool> lt_any(const PyValue& a, const PyValue& b);
+Result<bool> le_any(const PyValue& a, const PyValue& b);
+
+inline Result<bool> lt(const PyValue& a, const PyValue& b) {
+  if (a.is_float() && b.is_float()) [[likely]] {
+    if (!count_work()) [[unlikely]]
+      return work_limit_reached();
+    return a.as_float() < b.as_float();
+  }
+  return lt_any(a, b);
+}
+inline Result<bool> le(const PyValue& a, const PyValue& b) {
+  if (a.is_float() && b.is_float()) [[likely]] {
+    if (!count_work()) [[unlikely]]
+      return work_limit_reached();
+    return a.as_float() <= b.as_float();
+  }
+  return le_any(a, b);
+}
 
 // Every item of the Set a equals (py::eq) some item of the Set b.
 bool is_subset(const PyValue& a, const PyValue& b);

@@ -85,7 +85,7 @@ bool is_infinite_float(const PyValue& v) { return v.is_float() && std::isinf(v.a
 
 }  // namespace
 
-bool eq(const PyValue& a, const PyValue& b) {
+bool eq_any(const PyValue& a, const PyValue& b) {
   const Kind ka = a.kind(), kb = b.kind();
   auto either = [&](Kind k) { return ka == k || kb == k; };
   if (ka == Kind::None) return kb == Kind::None;

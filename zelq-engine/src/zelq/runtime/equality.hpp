@@ -18,7 +18,12 @@ namespace py {
 // Match values equal nothing, themselves included. A container compared again with the
 // same container while that comparison is under way (a container that holds itself),
 // or containers nested deeper than max_equality_depth, compare unequal.
-bool eq(const PyValue& a, const PyValue& b);
+bool eq_any(const PyValue& a, const PyValue& b);
+inline bool eq(const PyValue& a, const PyValue& b) {
+  if (a.is_float() && b.is_float()) [[likely]]
+    return a.as_float() == b.as_float();
+  return eq_any(a, b);
+}
 
 inline constexpr std::size_t max_equality_depth = 256;
 

@@ -109,40 +109,12 @@ ExclusiveAccess::~ExclusiveAccess() { access_.writer = false; }
 // ---------------------------------------------------------------------------------
 // Copying and releasing
 
-PyValue::PyValue(const PyValue& other) : kind_(other.kind_), payload_(other.payload_) { retain(); }
-
-PyValue::PyValue(PyValue&& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
-  other.kind_ = Kind::None;
-}
-
-PyValue& PyValue::operator=(const PyValue& other) {
-  if (this != &other) {
-    other.retain();
-    release();
-    kind_ = other.kind_;
-    payload_ = other.payload_;
-  }
-  return *this;
-}
-
-PyValue& PyValue::operator=(PyValue&& other) noexcept {
-  if (this != &other) {
-    release();
-    kind_ = other.kind_;
-    payload_ = other.payload_;
-    other.kind_ = Kind::None;
-  }
-  return *this;
-}
-
-void PyValue::retain() const {
-  if (!is_heap()) return;
+void PyValue::retain_block() const {
   if (payload_.block->references == std::numeric_limits<std::uint32_t>::max()) std::abort();
   ++payload_.block->references;
 }
 
-void PyValue::release() {
-  if (!is_heap()) return;
+void PyValue::release_block() {
   Block* block = payload_.block;
   kind_ = Kind::None;
   if (--block->references == 0) delete block;
@@ -150,34 +122,6 @@ void PyValue::release() {
 
 // ---------------------------------------------------------------------------------
 // Construction and access
-
-PyValue PyValue::boolean(bool value) {
-  PyValue v;
-  v.kind_ = Kind::Bool;
-  v.payload_.boolean = value;
-  return v;
-}
-
-PyValue PyValue::integer(std::int64_t value) {
-  PyValue v;
-  v.kind_ = Kind::Int;
-  v.payload_.integer = value;
-  return v;
-}
-
-PyValue PyValue::from_float(double value) {
-  PyValue v;
-  v.kind_ = Kind::Float;
-  v.payload_.real = value;
-  return v;
-}
-
-PyValue PyValue::complex(double re, double im) {
-  PyValue v;
-  v.kind_ = Kind::Complex;
-  v.payload_.complex = Complex{re, im};
-  return v;
-}
 
 PyValue PyValue::from_block(Kind kind, Block* block) {
   if (kind != Kind::BigInt && kind <= Kind::Complex) zelq::stop_thread("a payload block for an inline kind");
@@ -187,32 +131,8 @@ PyValue PyValue::from_block(Kind kind, Block* block) {
   return v;
 }
 
-namespace {
-
-[[noreturn]] void wrong_kind(const char* wanted, Kind actual) {
-  zelq::stop_thread(std::string("expected a ") + wanted + " value, got " + type_name(actual));
-}
-
-}  // namespace
-
-bool PyValue::as_bool() const {
-  if (kind_ != Kind::Bool) wrong_kind("bool", kind_);
-  return payload_.boolean;
-}
-
-std::int64_t PyValue::as_int() const {
-  if (kind_ != Kind::Int) wrong_kind("int", kind_);
-  return payload_.integer;
-}
-
-double PyValue::as_float() const {
-  if (kind_ != Kind::Float) wrong_kind("float", kind_);
-  return payload_.real;
-}
-
-Complex PyValue::as_complex() const {
-  if (kind_ != Kind::Complex) wrong_kind("complex", kind_);
-  return payload_.complex;
+void PyValue::wrong_kind(const char* wanted, Kind actual) {
+  zelq::stop_thread(std::string("expected a ") + wanted + " value, got " + py::type_name(actual));
 }
 
 const mpz_class& PyValue::as_bigint() const {

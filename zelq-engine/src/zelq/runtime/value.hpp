@@ -153,17 +153,55 @@ struct MpfBlock;       // runtime/mpf.hpp
 class PyValue {
  public:
   PyValue() : kind_(Kind::None) {}
-  PyValue(const PyValue& other);
-  PyValue(PyValue&& other) noexcept;
-  PyValue& operator=(const PyValue& other);
-  PyValue& operator=(PyValue&& other) noexcept;
+  // Inline: every arithmetic step copies, moves and drops values, and most of them are
+  // numbers held in place, for which these are a few stores.
+  PyValue(const PyValue& other) : kind_(other.kind_), payload_(other.payload_) { retain(); }
+  PyValue(PyValue&& other) noexcept : kind_(other.kind_), payload_(other.payload_) { other.kind_ = Kind::None; }
+  PyValue& operator=(const PyValue& other) {
+    if (this != &other) {
+      other.retain();
+      release();
+      kind_ = other.kind_;
+      payload_ = other.payload_;
+    }
+    return *this;
+  }
+  PyValue& operator=(PyValue&& other) noexcept {
+    if (this != &other) {
+      release();
+      kind_ = other.kind_;
+      payload_ = other.payload_;
+      other.kind_ = Kind::None;
+    }
+    return *this;
+  }
   ~PyValue() { release(); }
 
   static PyValue none() { return PyValue(); }
-  static PyValue boolean(bool value);
-  static PyValue integer(std::int64_t value);
-  static PyValue from_float(double value);
-  static PyValue complex(double re, double im);
+  static PyValue boolean(bool value) {
+    PyValue v;
+    v.kind_ = Kind::Bool;
+    v.payload_.boolean = value;
+    return v;
+  }
+  static PyValue integer(std::int64_t value) {
+    PyValue v;
+    v.kind_ = Kind::Int;
+    v.payload_.integer = value;
+    return v;
+  }
+  static PyValue from_float(double value) {
+    PyValue v;
+    v.kind_ = Kind::Float;
+    v.payload_.real = value;
+    return v;
+  }
+  static PyValue complex(double re, double im) {
+    PyValue v;
+    v.kind_ = Kind::Complex;
+    v.payload_.complex = Complex{re, im};
+    return v;
+  }
   // Takes over a freshly made block (count one) of the given heap kind.
   static PyValue from_block(Kind kind, Block* block);
 
@@ -193,10 +231,22 @@ class PyValue {
   bool is_heap() const { return kind_ == Kind::BigInt || kind_ > Kind::Complex; }
 
   // Accessors assert the tag (a wrong tag stops the thread).
-  bool as_bool() const;
-  std::int64_t as_int() const;
-  double as_float() const;
-  Complex as_complex() const;
+  bool as_bool() const {
+    if (kind_ != Kind::Bool) wrong_kind("bool", kind_);
+    return payload_.boolean;
+  }
+  std::int64_t as_int() const {
+    if (kind_ != Kind::Int) wrong_kind("int", kind_);
+    return payload_.integer;
+  }
+  double as_float() const {
+    if (kind_ != Kind::Float) wrong_kind("float", kind_);
+    return payload_.real;
+  }
+  Complex as_complex() const {
+    if (kind_ != Kind::Complex) wrong_kind("complex", kind_);
+    return payload_.complex;
+  }
   const mpz_class& as_bigint() const;
   const std::string& as_str() const;
   std::vector<PyValue>& list_items() const;   // List: mutable payload, take an Access
@@ -216,8 +266,15 @@ class PyValue {
   bool same_block(const PyValue& other) const;
 
  private:
-  void release();
-  void retain() const;
+  [[noreturn]] static void wrong_kind(const char* wanted, Kind actual);
+  void retain() const {
+    if (is_heap()) retain_block();
+  }
+  void release() {
+    if (is_heap()) release_block();
+  }
+  void retain_block() const;
+  void release_block();
 
   Kind kind_;
   union Payload {
