@@ -151,6 +151,48 @@ TEST(SweepPlot, OutwardWalkStopsAtSixteenSolutions) {
             std::string::npos);
 }
 
+TEST(SweepPlot, FewSolutionsAreRefinedOnceBetweenTheirNeighbours) {
+  // The base answer holds for R1 = 1000 while the knob stands at -100: of the first nine
+  // values (-175 to -25 in steps of 18.75) only the entered one is a solution, so the
+  // stretch between its neighbours is sampled again.
+  Fixture fx;
+  PlanContext context = divider_context(fx, figure_test::divider_inputs());
+  Knob upper = number_knob("R1", -100, "ohm", "Upper resistance");
+  Sampler sampler = fx.sampler();
+  EXPECT_FALSE(sweep_plot(sampler, context, upper, 9).has_value());
+  std::vector<double> solved = values_of(fx, "R1");
+  ASSERT_EQ(solved.size(), 8u + 24u);
+  for (std::size_t i = 8; i < solved.size(); ++i) {
+    EXPECT_GT(solved[i], -118.75);
+    EXPECT_LT(solved[i], -81.25);
+  }
+
+  fx.calls.clear();
+  Sampler seven_left = fx.sampler(15);
+  EXPECT_FALSE(sweep_plot(seven_left, context, upper, 9).has_value());
+  EXPECT_EQ(fx.calls.size(), 8u);
+}
+
+TEST(SweepPlot, SolvesCutByTheWorkLimitAreCountedNotDrawn) {
+  // Supplies above 1000 V cost 100,000 more work units; with 60,000 spent by every body
+  // they pass the per-solve limit of 150,000 that a first cost of 2000 gives.
+  Fixture fx;
+  // Of 375 to 2625 in steps of 281.25 only 1218.75 is cut inside the plotted range, which
+  // runs up to the entered 1500 V.
+  PlanContext context = divider_context(fx, figure_test::divider_inputs("1500 V"));
+  Sampler sampler = fx.sampler();
+  sampler.take_first_cost(2000);
+  fx.extra_work = 60'000;
+  std::optional<FigureBody> body =
+      sweep_plot(sampler, context, number_knob("Vs", 1500, "V", "Supply voltage"), 9);
+  ASSERT_TRUE(body.has_value());
+  EXPECT_NE(body->description.find("runs from 375 to 1500 V"), std::string::npos) << body->description;
+  EXPECT_NE(body->description.find(" 1 value that would take too long to compute here is left out."),
+            std::string::npos)
+      << body->description;
+  EXPECT_EQ(body->description.find("admit no answer"), std::string::npos);
+}
+
 TEST(SweepPlot, NoAnswerSamplesBeyondTheSolutionsAreDropped) {
   Fixture fx;
   PlanContext context = divider_context(fx, figure_test::divider_inputs());
