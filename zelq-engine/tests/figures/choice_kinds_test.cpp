@@ -149,6 +149,21 @@ TEST(TruthTable, AssignmentModeSolvesEveryOtherRow) {
   EXPECT_FALSE(truth_table(short_budget, context).has_value());
 }
 
+TEST(TruthTable, FiveVariablesMakeAKarnaughMap) {
+  KindsFixture fx;
+  PlanContext context = context_for(fx, "k_logic", texts({{"expr", "A=1, B=0, C=1, D=0, E=1"}}));
+  Sampler sampler = sampler_for(fx, "k_logic");
+  std::optional<FigureBody> body = truth_table(sampler, context);
+  ASSERT_TRUE(body.has_value());
+  EXPECT_EQ(fx.solves, 31);
+  EXPECT_NE(body->description.find("to A, B, C, D, E (cells ordered as a Karnaugh map), each computed"),
+            std::string::npos);
+  EXPECT_NE(body->description.find("; 16 of 32 give a nonzero value. Ringed cell: your expr"),
+            std::string::npos);
+  EXPECT_NE(body->body.find(">C D E</text>"), std::string::npos);
+  expect_document(*body);
+}
+
 TEST(TruthTable, BitSpellingFollowsTheEnteredValue) {
   KindsFixture fx;
   std::vector<std::string> seen;
@@ -185,6 +200,22 @@ TEST(TruthTable, FormulaModeFindsTheLiteralsAndAResponsiveFormula) {
   // 1 refused, then true; one responsiveness solve; four rows.
   EXPECT_EQ(fx.solves, 2 + 1 + 4);
   expect_document(*body);
+}
+
+TEST(TruthTable, TwoFormulasKeepTheAnswerColumn) {
+  // The capability reads expr alone: note never changes the answer and gets no column.
+  KindsFixture fx;
+  PlanContext context = context_for(fx, "k_logic", texts({{"expr", "a and b"}, {"note", "a or c"}}));
+  Sampler sampler = sampler_for(fx, "k_logic");
+  std::optional<FigureBody> body = truth_table(sampler, context);
+  ASSERT_TRUE(body.has_value());
+  EXPECT_EQ(body->title, "Truth table of expr and note over a, b, c");
+  EXPECT_EQ(body->description,
+            "Every assignment of true (1) and false (0) to a, b, c (8 rows), each computed with the "
+            "variables of expr and note replaced by those values. Columns expr: each formula's value "
+            "in that row; column out (logic output): the answer for that row's values alone; 2 of 8 "
+            "rows give true.");
+  EXPECT_EQ(fx.solves, 1 + 2 + 8 + 8);
 }
 
 TEST(TruthTable, RewriteAndKarnaughLayout) {
