@@ -105,6 +105,18 @@ TEST(PointsFigure, VectorsFromTheOrigin) {
 
   context.outputs = {output("a", "[1, 0]", "m"), output("b", "[0, 2]", "A")};
   EXPECT_FALSE(points_figure(context).has_value());
+
+  // An entered vector first: its own colours, while the computed ones count from its place.
+  PlanContext mixed;
+  mixed.specs = {spec_of("v", "vector", "m")};
+  mixed.inputs = {{"v", lib::InputValue::text("1, 1")}};
+  mixed.outputs = {output("a", "[1, 0]", "m"), output("b", "[0, 2]", "m")};
+  std::optional<FigureBody> three = points_figure(mixed);
+  ASSERT_TRUE(three.has_value());
+  EXPECT_NE(three->body.find("<line class=\"zelqp-c4\""), std::string::npos);
+  EXPECT_NE(three->body.find("<circle class=\"zelqp-d2\""), std::string::npos);
+  EXPECT_NE(three->body.find("<circle class=\"zelqp-d3\""), std::string::npos);
+  EXPECT_EQ(three->body.find("<circle class=\"zelqp-d\""), std::string::npos);
 }
 
 TEST(ComplexRoots, EnteredRootsAtEqualScales) {
