@@ -82,6 +82,19 @@ TEST(Grid2d, MapsTheTextResultOverTwoKnobs) {
   EXPECT_LT(body->body.find("<rect class=\"zelqp-b"), body->body.find("zelqp-f"));
   expect_document(*body);
 
+  // A single column has no width: no cells, but the axes, the ring and the legend.
+  Knob single = divider_knob("R1", 1000, "ohm", "Upper resistance");
+  single.samples = std::vector<double>{1000};
+  single.text_output = "region";
+  Knob supply_rows = divider_knob("Vs", 5, "V", "Supply voltage");
+  Sampler column = fx.sampler();
+  std::optional<FigureBody> thin = grid_2d(column, context, single, supply_rows);
+  ASSERT_TRUE(thin.has_value());
+  EXPECT_EQ(count_of(thin->body, "<rect class=\"zelqp-b"), 2u);  // the legend's swatches only
+  EXPECT_NE(thin->body.find("<circle class=\"zelqp-k\""), std::string::npos);
+  EXPECT_EQ(count_of(thin->body, "<text class=\"zelqp-lt\""), 2u);
+  EXPECT_NE(thin->description.find(" 1 x 11 combinations"), std::string::npos) << thin->description;
+
   // One text everywhere: nothing to map.
   Knob second = divider_knob("R2", 1000, "ohm", "Lower resistance");
   second.samples = std::vector<double>{1000};
