@@ -55,6 +55,10 @@ TEST(ModelCatalogue, CompleteTopicsListTheirKeysInOrder) {
     const char* topic;
     std::vector<std::string> keys;
   } topics[] = {
+      {"Active filters",
+       {"elx_butterworth_section_q", "elx_chebyshev_sections", "elx_filter_order", "elx_first_order_active_lowpass",
+        "elx_mfb_bandpass", "elx_mfb_lowpass", "elx_sallen_key_equal_component_design", "elx_sallen_key_highpass",
+        "elx_sallen_key_lowpass"}},
       {"CMOS", {"elx_cmos_propagation_delay", "elx_cmos_switching_threshold"}},
       {"Data converters",
        {"elx_adc_code", "elx_adc_enob", "elx_adc_quantization_snr", "elx_aperture_jitter_snr", "elx_dac_binary_weighted",
@@ -67,6 +71,10 @@ TEST(ModelCatalogue, CompleteTopicsListTheirKeysInOrder) {
         "elx_inverting_amplifier", "elx_inverting_amplifier_finite_gain", "elx_negative_feedback",
         "elx_noninverting_amplifier", "elx_opamp_dc_offset", "elx_opamp_differentiator", "elx_opamp_integrator",
         "elx_schmitt_trigger", "elx_slew_rate_limit", "elx_summing_amplifier", "elx_two_pole_phase_margin"}},
+      {"Oscillators",
+       {"elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_crystal_oscillator",
+        "elx_hartley_oscillator", "elx_opamp_relaxation_oscillator", "elx_pll_loop_dynamics",
+        "elx_rc_phase_shift_oscillator", "elx_wien_bridge_oscillator"}},
       {"Timing",
        {"elx_cmos_dynamic_power", "elx_elmore_delay", "elx_metastability_mtbf", "elx_rc_delay_rise_time",
         "elx_setup_hold_timing"}},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,17 @@ TEST(ModelSearch, WarmUpCall) {
   EXPECT_EQ(hit_keys(ask::search(electronics_engineering::model(), "energy", 1)).size(), 1u);
 }
 
-// Typing a capability's name a letter at a time lists it from the second letter on.
+// Typing a capability's name a letter at a time lists it from the second letter on. The
+// search reads words only, so the digits that begin a name such as "555 timer ..." find
+// nothing by themselves.
 TEST(ModelSearch, TypingANameFindsItsCapability) {
   const pack::Pack& model = electronics_engineering::model();
   for (const pack::Procedure& procedure : model.procedures) {
     const std::size_t length = uni::char_count(procedure.name);
-    for (std::size_t typed = 2; typed <= length; ++typed) {
+    for (std::size_t typed = 1; typed <= length; ++typed) {
       const std::string prefix = procedure.name.substr(0, uni::byte_offset(procedure.name, typed));
+      if (std::count_if(prefix.begin(), prefix.end(), [](unsigned char c) { return std::isalpha(c) != 0; }) < 2)
+        continue;
       const std::vector<std::string> keys = hit_keys(ask::search(model, prefix, 60));
       EXPECT_NE(std::find(keys.begin(), keys.end(), procedure.key), keys.end())
           << procedure.key << " not listed for \"" << prefix << "\"";

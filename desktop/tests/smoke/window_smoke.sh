@@ -5,7 +5,17 @@
 #
 #   window_smoke.sh VELMOR CLOSE_WINDOW [ARGUMENT...]
 #
-# The arguments after the first two are given to velmor.
+# The arguments after the first two are given to velmor. With SMOKE_STEPS naming a file,
+# its steps run before the close, one per line ("#" starts a comment):
+#   click X Y       click at a point of the window
+#   key KEY...      press keys, as xdotool names them (ctrl+k, Return, Down)
+#   type TEXT       type a text
+#   wait SECONDS    let the window work
+#   shot NAME       save the screen as NAME.png (SCREENSHOT is the tool; into SMOKE_SHOTS
+#                   when set, else a scratch directory)
+#   differs A B     fail unless the screen now differs from shot A within 15 s; the screen
+#                   is saved again as B (a slow machine may take a while to draw)
+# and velmor must still run after each step.
 set -euo pipefail
 velmor="$1"
 close_window="$2"
@@ -47,6 +57,40 @@ expect "minimum size" "$(xprop -id "$window" WM_NORMAL_HINTS)" "minimum size: 76
 expect "size" "$(xwininfo -id "$window")" "Width: 1320"
 # The icon property starts with the picture's width and height.
 expect "icon" "$(xprop -id "$window" -f _NET_WM_ICON 32c ' = $0 by $1' _NET_WM_ICON)" "= 256 by 256\$"
+
+shots="${SMOKE_SHOTS:-$work/shots}"
+mkdir -p "$shots"
+run_step() {  # run_step VERB [ARGUMENT...]
+  local verb="$1"
+  shift
+  case "$verb" in
+    click) xdotool mousemove --window "$window" "$1" "$2" click 1 ;;
+    key) xdotool key --delay 80 "$@" ;;
+    type) xdotool type --delay 40 "$*" ;;
+    wait) sleep "$1" ;;
+    shot) "$SCREENSHOT" "$shots/$1.png" || fail "cannot take the screenshot $1" ;;
+    differs)
+      for _ in $(seq 75); do
+        cmp -s "$shots/$1.png" "$shots/$2.png" || return 0
+        sleep 0.2
+        "$SCREENSHOT" "$shots/$2.png" || fail "cannot take the screenshot $2"
+      done
+      fail "the screen did not change from $1 to $2"
+      ;;
+    *) fail "unknown step: $verb" ;;
+  esac
+  kill -0 "$pid" 2>/dev/null || fail "velmor ended during the step: $verb $*"
+}
+if [ -n "${SMOKE_STEPS:-}" ]; then
+  # Keys go to the window under the pointer (there is no window manager).
+  xdotool mousemove --window "$window" 660 430
+  while IFS= read -r line; do
+    line="${line%%#*}"
+    [ -z "${line// /}" ] && continue
+    read -r -a words <<<"$line"
+    if [ "${words[0]}" = type ]; then run_step type "${line#*type }"; else run_step "${words[@]}"; fi
+  done <"$SMOKE_STEPS"
+fi
 
 "$close_window" "$window" || fail "cannot send the close request"
 for _ in $(seq 300); do

@@ -63,6 +63,21 @@ struct AppContext {
   const search::Engine* engine = &search::installed_engine();
 };
 
+// Presses of the window's own shortcuts since the last frame, taken before the toolkit
+// saw them.
+struct FrameInput {
+  int ctrl_k = 0;
+  int ctrl_enter = 0;
+};
+
+// Turns the figures of an accepted message into the view's figures with their textures.
+using Upload = std::vector<ShownFigure> (*)(compute::Figures);
+// The figures without textures: each card then says its figure could not be drawn. The
+// window's upload until it makes textures of the images.
+std::vector<ShownFigure> untextured_figures(compute::Figures figures);
+// No image for any SVG: what a theme switch's redraw gives until the window rasterises SVG.
+std::shared_ptr<const compute::FigureImage> no_image(std::string_view svg, bool dark, float scale);
+
 struct App {
   Screen screen = StartScreen{};
   std::string search;    // the search box's text
@@ -85,6 +100,9 @@ struct App {
   Repaint repaint;
   bool (*start_worker)(ComputeJob) = &start_compute_worker;
   const search::Engine* engine = &search::installed_engine();
+  Upload upload = &untextured_figures;
+  bool (*start_redraw)(RedrawJob) = &start_redraw_worker;
+  Rasterise rasterise = &no_image;
 
   App() : App(WorkerChannel::open()) {}
 
@@ -92,6 +110,10 @@ struct App {
   // "--ask" or, without it, opens "--open" ("model" or "model/capability").
   static App create(const AppContext& context, const std::optional<std::string>& open,
                     const std::optional<std::string>& theme, const std::optional<std::string>& ask);
+
+  // One frame of the window, inside the toolkit's frame: worker results, shortcuts,
+  // then the top bar, the side panel, the central column and the About window.
+  void update(const FrameInput& input);
 
   // The open capability, if any.
   CapabilityView* view();

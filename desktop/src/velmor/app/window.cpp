@@ -4,16 +4,20 @@
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
-
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "velmor/app/app.hpp"
+#include "velmor/app/frame.hpp"
 #include "velmor/app/system_theme.hpp"
 #include "velmor/app/theme.hpp"
+#include "velmor/app/ui.hpp"
 #include "velmor/math/fonts.hpp"
 #include "zelq/platform/embed.hpp"
 
@@ -44,8 +48,8 @@ void set_icon(GLFWwindow* window) {
   const std::string_view png = velmor_icon_text();
   int width = 0, height = 0, channels = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()), &width,
-                            &height, &channels, 4),
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()), &width, &height,
+                            &channels, 4),
       stbi_image_free);
   if (!pixels) return;
   const GLFWimage image{width, height, pixels.get()};
@@ -73,6 +77,54 @@ void rescale(App& app, GLFWwindow* window) {
   apply_theme(toolkit, app.dark, app.scale);
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
+// Keys between two frames. The toolkit reads key states, not events, once per frame: a
+// key pressed and released between two frames would never look pressed. Such a release
+// is held back and handed over after the next frame.
+struct KeyEvent {
+  int key;
+  int scancode;
+  int mods;
+};
+struct PendingKeys {
+  FrameInput shortcuts;
+  std::vector<int> pressed;  // since the last frame
+  std::vector<KeyEvent> held_releases;
+};
+PendingKeys pending_keys;
+
+// Installed in place of the toolkit's own key callback, which it feeds.
+void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  switch (classify_key(key, action, mods)) {
+    case KeyUse::Search:
+      ++pending_keys.shortcuts.ctrl_k;
+      return;
+    case KeyUse::Compute:
+      ++pending_keys.shortcuts.ctrl_enter;
+      return;
+    case KeyUse::Swallow:
+      return;
+    case KeyUse::Toolkit:
+      break;
+  }
+  std::vector<int>& pressed = pending_keys.pressed;
+  if (action == GLFW_RELEASE && std::find(pressed.begin(), pressed.end(), key) != pressed.end()) {
+    pending_keys.held_releases.push_back({key, scancode, mods});
+    return;
+  }
+  if (action == GLFW_PRESS) pressed.push_back(key);
+  ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
+}
+
+// After a frame: the releases held back reach the toolkit; true when there were any, so
+// that a frame follows in which the keys look released.
+bool hand_over_releases(GLFWwindow* window) {
+  pending_keys.pressed.clear();
+  std::vector<KeyEvent> releases = std::exchange(pending_keys.held_releases, {});
+  for (const KeyEvent& event : releases)
+    ImGui_ImplGlfw_KeyCallback(window, event.key, event.scancode, GLFW_RELEASE, event.mods);
+  return !releases.empty();
 }
 
 }  // namespace
@@ -107,6 +159,7 @@ int run_window(const CommandLine& command) {
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing is saved between runs
   ImGui_ImplGlfw_InitForOpenGL(window, true);
+  glfwSetKeyCallback(window, on_key);
   ImGui_ImplOpenGL3_Init("#version 150");
 
   AppContext context;
@@ -118,8 +171,20 @@ int run_window(const CommandLine& command) {
   math::build_fonts(*context.toolkit);
   glfwSetWindowContentScaleCallback(window, note_content_scale);
 
+  // The loop sleeps until an event or a worker's repaint; after each it draws two more
+  // frames (layouts settle a frame late), and it draws continuously while something turns.
+  constexpr int frames_after_event = 2;
+  int frames_left = 0;
+  bool animating = false;
   while (!glfwWindowShouldClose(window)) {
-    glfwWaitEvents();
+    if (animating)
+      glfwWaitEventsTimeout(1.0 / 60.0);
+    else if (frames_left > 0)
+      glfwPollEvents();
+    else {
+      glfwWaitEvents();
+      frames_left = frames_after_event + 1;
+    }
     if (content_scale_changed) {
       content_scale_changed = false;
       rescale(app, window);
@@ -127,19 +192,20 @@ int run_window(const CommandLine& command) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-    ImGui::Begin("##main", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
-    ImGui::TextUnformatted(title.c_str());
-    ImGui::End();
+    app.update(std::exchange(pending_keys.shortcuts, {}));
     ImGui::Render();
     int width = 0, height = 0;
     glfwGetFramebufferSize(window, &width, &height);
     glViewport(0, 0, width, height);
-    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    const Rgba clear = palette(app.dark).background;
+    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(window);
+
+    --frames_left;
+    animating = ui::take_animation_request();
+    if (hand_over_releases(window) || ui::take_frame_request()) frames_left = std::max(frames_left, 1);
   }
 
   ImGui_ImplOpenGL3_Shutdown();

@@ -32,9 +32,8 @@
 //
 //   }  // namespace procedures
 //
-// Building a capability moves its line from the list of those not built yet below into
-// its topic's table, not_built("key", ...) becoming PROCEDURE(key, ...); a new topic file
-// declares its table in procedures.hpp and adds it to the topics here.
+// A new capability adds its line to its topic's table; a new topic file declares its
+// table in procedures.hpp and adds it to the topics here.
 
 #include "electronics_engineering/procedures/procedures.hpp"
 #include "zelq/runtime/procargs.hpp"
@@ -52,44 +51,18 @@ py::PyValue InputSpec::default_value() const {
 
 namespace {
 
-// The capabilities whose bodies are not built yet, by catalogue topic: they answer Failed.
-std::span<const Entry> not_built_procedures() {
-  static constexpr Entry table[] = {
-      // Active filters and oscillators
-      not_built("elx_555_astable", {"RA", "RB", "C"}),
-      not_built("elx_555_monostable", {"R", "C"}),
-      not_built("elx_butterworth_section_q", {"n"}),
-      not_built("elx_chebyshev_sections", {"n", "ripple"}),
-      not_built("elx_colpitts_oscillator", {"L", "C1", "C2"}),
-      not_built("elx_crystal_oscillator", {"Lm", "Cm", "Rm", "C0"}),
-      not_built("elx_filter_order", {"ftype", "fp", "fs", "Ap", "As"}),
-      not_built("elx_first_order_active_lowpass", {"R1", "Rf", "C", "f"}),
-      not_built("elx_hartley_oscillator", {"L1", "L2", "M", "C"}),
-      not_built("elx_mfb_bandpass", {"R1", "R2", "R3", "C1", "C2"}),
-      not_built("elx_mfb_lowpass", {"R1", "R2", "R3", "C1", "C2"}),
-      not_built("elx_opamp_relaxation_oscillator", {"R", "C", "R1", "R2"}),
-      not_built("elx_pll_loop_dynamics", {"Kd", "Ko", "tau1", "tau2"}),
-      not_built("elx_rc_phase_shift_oscillator", {"R", "C", "ladder"}),
-      not_built("elx_sallen_key_equal_component_design", {"fc", "Q", "C"}),
-      not_built("elx_sallen_key_highpass", {"C1", "C2", "R1", "R2", "K"}),
-      not_built("elx_sallen_key_lowpass", {"R1", "R2", "C1", "C2", "K"}),
-      not_built("elx_wien_bridge_oscillator", {"R1", "C1", "R2", "C2"}),
-      // Data converters
-  };
-  return table;
-}
-
 constexpr TopicTable topics[] = {
+    &active_filter_procedures,
     &bjt_procedures,
     &cmos_procedures,
     &data_converter_procedures,
     &diodes_procedures,
     &mosfet_procedures,
     &op_amp_procedures,
+    &oscillator_procedures,
     &power_supply_procedures,
     &semiconductor_procedures,
     &timing_procedures,
-    &not_built_procedures,
 };
 
 }  // namespace

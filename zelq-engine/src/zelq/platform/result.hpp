@@ -4,6 +4,7 @@
 // `return error;` read naturally. TRY(expr) unwraps a Result or returns its error.
 
 #include <cassert>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -34,16 +35,51 @@ class [[nodiscard]] Result {
   using value_type = T;
   using error_type = E;
 
-  Result(const T& value) : state_(std::in_place_index<0>, value) {}
-  Result(T&& value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Result(const E& error) : state_(std::in_place_index<1>, error) {}
-  Result(E&& error) : state_(std::in_place_index<1>, std::move(error)) {}
+  Result(const T& value) : ok_(true) { new (&value_) T(value); }
+  Result(T&& value) : ok_(true) { new (&value_) T(std::move(value)); }
+  Result(const E& error) : ok_(false) { new (&error_) E(error); }
+  Result(E&& error) : ok_(false) { new (&error_) E(std::move(error)); }
   template <class U>
     requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::decay_t<U>, T> &&
              !std::is_same_v<std::decay_t<U>, E> && !std::is_constructible_v<E, U&&>)
-  Result(U&& value) : state_(std::in_place_index<0>, T(std::forward<U>(value))) {}
+  Result(U&& value) : ok_(true) {
+    new (&value_) T(std::forward<U>(value));
+  }
 
-  bool ok() const { return state_.index() == 0; }
+  // A union with a flag rather than std::variant: results are made and taken apart on
+  // every runtime operation, and this keeps those steps to the one member's own.
+  Result(const Result& other) : ok_(other.ok_) {
+    if (ok_)
+      new (&value_) T(other.value_);
+    else
+      new (&error_) E(other.error_);
+  }
+  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<E>)
+      : ok_(other.ok_) {
+    if (ok_)
+      new (&value_) T(std::move(other.value_));
+    else
+      new (&error_) E(std::move(other.error_));
+  }
+  Result& operator=(const Result& other) {
+    if (this != &other) {
+      Result copy(other);
+      destroy();
+      construct_from(std::move(copy));
+    }
+    return *this;
+  }
+  Result& operator=(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T> &&
+                                             std::is_nothrow_move_constructible_v<E>) {
+    if (this != &other) {
+      destroy();
+      construct_from(std::move(other));
+    }
+    return *this;
+  }
+  ~Result() { destroy(); }
+
+  bool ok() const { return ok_; }
   explicit operator bool() const { return ok(); }
 
   T& value() & { return checked_value(); }
@@ -52,18 +88,38 @@ class [[nodiscard]] Result {
   const E& error() const& { return const_cast<Result*>(this)->checked_error(); }
   E&& error() && { return std::move(checked_error()); }
 
-  T value_or(T fallback) const& { return ok() ? std::get<0>(state_) : std::move(fallback); }
+  T value_or(T fallback) const& { return ok() ? value_ : std::move(fallback); }
 
  private:
+  void destroy() {
+    if (ok_)
+      value_.~T();
+    else
+      error_.~E();
+  }
+  void construct_from(Result&& other) {
+    ok_ = other.ok_;
+    if (ok_)
+      new (&value_) T(std::move(other.value_));
+    else
+      new (&error_) E(std::move(other.error_));
+  }
   T& checked_value() {
-    if (!ok()) stop_thread("Result::value() called on an error");
-    return std::get<0>(state_);
+    if (!ok_) [[unlikely]]
+      stop_thread("Result::value() called on an error");
+    return value_;
   }
   E& checked_error() {
-    if (ok()) stop_thread("Result::error() called on a value");
-    return std::get<1>(const_cast<std::variant<T, E>&>(state_));
+    if (ok_) [[unlikely]]
+      stop_thread("Result::error() called on a value");
+    return error_;
   }
-  std::variant<T, E> state_;
+
+  union {
+    T value_;
+    E error_;
+  };
+  bool ok_;
 };
 
 // The success marker of a Result that carries no value.

@@ -1,0 +1,193 @@
+// The per-frame update: drain, palette, shortcuts, then the top bar, the side panel, the
+// central column and the About window, in that order.
+
+#include "velmor/app/frame.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "velmor/app/actions.hpp"
+#include "velmor/app/entry.hpp"
+#include "velmor/app/top_bar.hpp"
+#include "velmor/app/ui.hpp"
+#include "velmor/app/views.hpp"
+
+namespace app {
+namespace {
+
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+
+constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                                         ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+// A panel's look: its fill, a 1-point outline, square corners and its inner margin.
+class PanelStyle {
+ public:
+  PanelStyle(Rgba fill, std::optional<Rgba> outline, ImVec2 margin) {
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::colour_vec(fill));
+    ImGui::PushStyleColor(ImGuiCol_Border, ui::colour_vec(outline.value_or(fill)));
+    // The side panel resizes from its edge; its corner grip would only suggest a height.
+    ImGui::PushStyleColor(ImGuiCol_ResizeGrip, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ResizeGripHovered, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ResizeGripActive, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, outline ? ui::pt(1.0f) : 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(ui::pt(margin.x), ui::pt(margin.y)));
+  }
+  ~PanelStyle() {
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(5);
+  }
+};
+
+// A text field that was active when the last frame ended still owns Enter.
+bool text_field_active() {
+  const ImGuiContext& toolkit = *ImGui::GetCurrentContext();
+  return toolkit.ActiveId != 0 && toolkit.ActiveId == toolkit.InputTextState.ID;
+}
+
+// Across the full width, as tall as its content; returns its height.
+float top_panel(App& app, const Palette& colours) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImVec2(display.x, 0.0f));  // 0: fitted to the content
+  ThemeSwitch theme_switch = ThemeSwitch::no;
+  float height = 0.0f;
+  {
+    PanelStyle style(colours.panel, colours.border, ImVec2(14, 9));
+    ImGui::Begin("##top_bar", nullptr, panel_flags | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar);
+    theme_switch = top_bar(colours.accent, app);
+    height = std::max(ImGui::GetWindowHeight(), ui::pt(20.0f));
+    ImGui::End();
+  }
+  if (theme_switch == ThemeSwitch::yes) switch_theme(app);
+  return height;
+}
+
+// Below the top bar to the bottom edge; 330 points wide at first, then as the user drags
+// its edge, between 250 and 560. Returns its width.
+float side_window(App& app, const Palette& colours, float top) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float height = std::max(display.y - top, 1.0f);
+  ImGui::SetNextWindowPos(ImVec2(0, top));
+  ImGui::SetNextWindowSize(ImVec2(ui::pt(330.0f), height), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(ui::pt(250.0f), height), ImVec2(ui::pt(560.0f), height));
+  PanelStyle style(colours.panel, colours.border, ImVec2(12, 12));
+  ImGui::Begin("##side_panel", nullptr,
+               panel_flags | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+  side_panel(app, colours);
+  const float width = ImGui::GetWindowWidth();
+  ImGui::End();
+  return width;
+}
+
+void central_panel(App& app, const Palette& colours, float top, float left) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(left, top));
+  ImGui::SetNextWindowSize(ImVec2(std::max(display.x - left, 1.0f), std::max(display.y - top, 1.0f)));
+  if (app.scroll_to_top) {
+    ImGui::SetNextWindowScroll(ImVec2(-1.0f, 0.0f));
+    app.scroll_to_top = false;
+  }
+  PanelStyle style(colours.background, std::nullopt, ImVec2(20, 14));
+  ImGui::Begin("##central", nullptr, panel_flags | ImGuiWindowFlags_NoResize);
+  const Column column = central_column(ImGui::GetContentRegionAvail().x);
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + column.gap);
+  ImGui::BeginGroup();
+  capability_view(column.width, app, colours);
+  ImGui::EndGroup();
+  ImGui::End();
+}
+
+// Centred on the window, 420 points wide, fixed; its close button clears about_open.
+void about_panel(App& app, const Palette& colours) {
+  const std::string title = "About " + window_title() + "###about";
+  bool open = app.about_open;
+  if (open) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(ui::pt(420.0f), 0.0f));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings;
+    if (ImGui::Begin(title.c_str(), &open, flags)) about_window(colours.muted, colours.accent);
+    ImGui::End();
+  }
+  app.about_open = open;
+}
+
+}  // namespace
+
+std::vector<ShownFigure> untextured_figures(compute::Figures figures) {
+  std::vector<ShownFigure> shown;
+  shown.reserve(figures.size());
+  for (compute::RenderedFigure& figure : figures) shown.push_back({nullptr, std::move(figure)});
+  return shown;
+}
+
+std::shared_ptr<const compute::FigureImage> no_image(std::string_view, bool, float) { return nullptr; }
+
+void drain_channel(App& app) {
+  while (std::optional<WorkerMessage> message = app.rx.try_receive()) {
+    CapabilityView* view = app.view();
+    if (view == nullptr) continue;
+    std::visit(Overloaded{
+                   [&](FiguresMessage& figures) {
+                     if (figures.request != app.request) return;
+                     view->figures = app.upload(std::move(figures.figures));
+                     view->figures_dark = figures.dark;
+                   },
+                   [&](AnswerMessage& answer) {
+                     if (answer.request != app.request) return;
+                     view->computing = false;
+                     view->answer = std::move(answer.answer);
+                     view->figures = app.upload(std::move(answer.figures));
+                     view->figures_dark = answer.dark;
+                   },
+               },
+               *message);
+  }
+}
+
+KeyUse classify_key(int key, int action, int mods) {
+  if ((mods & GLFW_MOD_CONTROL) == 0) return KeyUse::Toolkit;
+  const bool k = key == GLFW_KEY_K;
+  const bool enter = key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER;
+  if (!k && !enter) return KeyUse::Toolkit;
+  if (action == GLFW_PRESS) return k ? KeyUse::Search : KeyUse::Compute;
+  if (action == GLFW_REPEAT) return KeyUse::Swallow;
+  return KeyUse::Toolkit;  // a release: the toolkit never saw the key go down
+}
+
+void handle_shortcuts(App& app, const ShortcutInput& input) {
+  if (input.ctrl_k > 0) app.focus_search = true;
+  if (input.ctrl_enter > 0)
+    start_computation(app);
+  else if (app.view() != nullptr && !input.field_focused && input.enter_pressed)
+    start_computation(app);
+}
+
+Column central_column(float available) {
+  const float width = std::min(available - ui::pt(14.0f), ui::pt(1180.0f));
+  return {std::max(0.0f, (available - width) / 2.0f), width};
+}
+
+void App::update(const FrameInput& input) {
+  ui::set_scale(scale);
+  drain_channel(*this);
+  // The palette stays the frame's even when the theme is switched in it.
+  const Palette colours = palette(dark);
+  handle_shortcuts(*this, {input.ctrl_k, input.ctrl_enter, ui::enter_pressed(), text_field_active()});
+  const float top = top_panel(*this, colours);
+  const float left = side_window(*this, colours, top);
+  central_panel(*this, colours, top, left);
+  about_panel(*this, colours);
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+// One frame of the window: worker results taken from the channel, the keyboard shortcuts,
+// and the four areas (top bar, side panel, central column, About window). The pieces are
+// exposed so they can be checked without a window.
+
+#include <vector>
+
+#include "velmor/app/app.hpp"
+#include "velmor/app/palette.hpp"
+
+namespace app {
+
+// Takes every pending worker message. A message counts only while a capability is open
+// and it carries the current request number; an answer clears `computing`, and each
+// accepted message replaces the figures with its own, made into textures by app.upload.
+void drain_channel(App& app);
+
+// What a key event of the window is. Ctrl+K and Ctrl+Enter (with Shift or Alt too, and
+// keypad Enter alike) are taken before the toolkit sees them; their repeats are
+// swallowed, so a held key counts once. Everything else goes to the toolkit.
+enum class KeyUse { Toolkit, Search, Compute, Swallow };
+KeyUse classify_key(int key, int action, int mods);
+
+struct ShortcutInput {
+  int ctrl_k = 0;              // presses since the last frame
+  int ctrl_enter = 0;          // presses since the last frame
+  bool enter_pressed = false;  // Enter or keypad Enter went down in this frame, repeats not counted
+  bool field_focused = false;  // a text field had the keyboard focus at the end of the last frame
+};
+
+// Ctrl+K asks for the search box; Ctrl+Enter computes the open capability; a plain Enter
+// (any modifiers) computes it when no text field has the focus.
+void handle_shortcuts(App& app, const ShortcutInput& input);
+
+// The central column for the available width: at most 1180 points wide, 14 points
+// narrower than the area, centred after a gap.
+struct Column {
+  float gap;
+  float width;
+};
+Column central_column(float available);
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// The ten colours of the window in one theme. The frame builds the palette anew from the
+// theme flag and lends it to the panels; nothing keeps it.
+
+#include "velmor/app/theme.hpp"
+
+namespace app {
+
+struct Palette {
+  Rgba background;  // the central area
+  Rgba panel;       // top bar and side panel
+  Rgba surface;     // cards
+  Rgba border;      // outlines of the bars, the panel and the cards
+  Rgba text;
+  Rgba muted;   // secondary text
+  Rgba accent;  // the brand, links, the About heading
+  Rgba good;    // title of a solved answer
+  Rgba bad;     // title of every other answer
+  Rgba inset;   // boxes inside a card
+};
+
+constexpr Palette palette(bool dark) {
+  if (dark)
+    return {{0x12, 0x11, 0x17}, {0x17, 0x16, 0x1d}, {0x1d, 0x1c, 0x25}, {0x30, 0x2e, 0x3b}, {0xe8, 0xe6, 0xef},
+            {0xa0, 0x9d, 0xac}, {0xff, 0x5c, 0x93}, {0x3d, 0xd6, 0x9b}, {0xff, 0x8a, 0x7a}, {0x14, 0x13, 0x1a}};
+  return {{0xf5, 0xf4, 0xf8}, {0xee, 0xec, 0xf3}, {0xff, 0xff, 0xff}, {0xe0, 0xde, 0xe8}, {0x1d, 0x1b, 0x26},
+          {0x6b, 0x68, 0x78}, {0xe0, 0x30, 0x6f}, {0x12, 0x8a, 0x5e}, {0xb4, 0x3a, 0x2a}, {0xfa, 0xf9, 0xfc}};
+}
+
+}  // namespace app

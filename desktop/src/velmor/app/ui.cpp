@@ -1,0 +1,302 @@
+#include "velmor/app/ui.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <utility>
+
+#include "velmor/math/fonts.hpp"
+
+namespace app::ui {
+namespace {
+
+float content_scale = 1.0f;
+bool frame_requested = false;
+bool animation_requested = false;
+
+// The font and pixel size of a text style in the current context; the current font at
+// its size when the family is not installed.
+struct ResolvedFont {
+  ImFont* font;
+  float pixels;
+};
+
+ResolvedFont resolve(Font font) {
+  if (std::optional<math::FamilyFont> found = math::family_font(font.family, font.size))
+    return {found->font, found->pixel_size};
+  return {ImGui::GetFont(), ImGui::GetFontSize()};
+}
+
+// Bytes of the UTF-8 character at text (at least 1, so a malformed byte still advances).
+std::size_t character_length(const char* text, const char* end) {
+  unsigned int character = 0;
+  const int length = ImTextCharFromUtf8(&character, text, end);
+  return length > 0 ? static_cast<std::size_t>(length) : 1;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+void set_scale(float scale) { content_scale = scale > 0.0f ? scale : 1.0f; }
+float pt(float points) { return points * content_scale; }
+
+ImU32 colour(Rgba rgba) { return IM_COL32(rgba.r, rgba.g, rgba.b, rgba.a); }
+ImVec4 colour_vec(Rgba rgba) { return ImVec4(rgba.r / 255.0f, rgba.g / 255.0f, rgba.b / 255.0f, rgba.a / 255.0f); }
+
+FontScope::FontScope(Font font) {
+  std::optional<math::FamilyFont> found = math::family_font(font.family, font.size);
+  if (!found) return;
+  ImGui::PushFont(found->font);
+  pushed_ = true;
+  // Sizes between the baked ones are drawn scaled from the next larger one.
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  previous_window_scale_ = window->FontWindowScale;
+  const float natural = found->font->FontSize * ImGui::GetIO().FontGlobalScale;
+  const float factor = natural > 0.0f ? found->pixel_size / natural : 1.0f;
+  if (std::fabs(factor - previous_window_scale_) > 1e-3f) ImGui::SetWindowFontScale(factor);
+}
+
+FontScope::~FontScope() {
+  if (!pushed_) return;
+  if (ImGui::GetCurrentWindow()->FontWindowScale != previous_window_scale_)
+    ImGui::SetWindowFontScale(previous_window_scale_);
+  ImGui::PopFont();
+}
+
+ImVec2 text_size(std::string_view text, Font font, float wrap_width) {
+  const ResolvedFont resolved = resolve(font);
+  return resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, wrap_width, text.data(), text.data() + text.size());
+}
+
+void label(std::string_view text, Font font, std::optional<Rgba> text_colour, float width) {
+  FontScope scope(font);
+  if (text_colour) ImGui::PushStyleColor(ImGuiCol_Text, colour_vec(*text_colour));
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(width, 1.0f));
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  ImGui::PopTextWrapPos();
+  if (text_colour) ImGui::PopStyleColor();
+}
+
+void space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + pt(points)); }
+
+std::vector<Piece> wrap_sections(std::span<const Section> parts, float width) {
+  std::vector<Piece> pieces;
+  float x = 0.0f;
+  int line = 0;
+  for (std::size_t index = 0; index < parts.size(); ++index) {
+    const std::string_view text = parts[index].text;
+    const ResolvedFont resolved = resolve(parts[index].font);
+    const float scale = resolved.pixels / resolved.font->FontSize;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin;
+    while (at < end) {
+      if (x == 0.0f && line > 0) {
+        while (at < end && is_blank(*at)) ++at;
+        if (at == end) break;
+      }
+      const float room = width - x;
+      const char* stop = resolved.font->CalcWordWrapPositionA(scale, at, end, std::max(room, 1.0f));
+      if (stop == at) stop = at + character_length(at, end);
+      const float piece_width = resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, -1.0f, at, stop).x;
+      // What does not fit after earlier text starts the next line.
+      if (x > 0.0f && piece_width > room) {
+        x = 0.0f;
+        ++line;
+        continue;
+      }
+      pieces.push_back({index, static_cast<std::size_t>(at - begin), static_cast<std::size_t>(stop - begin), x, line});
+      x += piece_width;
+      at = stop;
+      if (at < end) {
+        x = 0.0f;
+        ++line;
+      }
+    }
+  }
+  return pieces;
+}
+
+void sections(std::span<const Section> parts, float width) {
+  const std::vector<Piece> pieces = wrap_sections(parts, width);
+  std::vector<ResolvedFont> fonts;
+  for (const Section& part : parts) fonts.push_back(resolve(part.font));
+
+  // Each line is as tall as its tallest font; texts share the line's baseline.
+  const int lines = pieces.empty() ? 1 : pieces.back().line + 1;
+  std::vector<float> ascent(lines, 0.0f), descent(lines, 0.0f);
+  float right = 0.0f;
+  for (const Piece& piece : pieces) {
+    const ResolvedFont& font = fonts[piece.section];
+    const float scale = font.pixels / font.font->FontSize;
+    ascent[piece.line] = std::max(ascent[piece.line], font.font->Ascent * scale);
+    descent[piece.line] = std::max(descent[piece.line], font.pixels - font.font->Ascent * scale);
+    const std::string_view text = parts[piece.section].text;
+    right = std::max(right, piece.x + font.font
+                                          ->CalcTextSizeA(font.pixels, FLT_MAX, -1.0f, text.data() + piece.begin,
+                                                          text.data() + piece.end)
+                                          .x);
+  }
+  std::vector<float> top(lines + 1, 0.0f);
+  for (int line = 0; line < lines; ++line) top[line + 1] = top[line] + ascent[line] + descent[line];
+  if (pieces.empty()) top[1] = ImGui::GetFontSize();
+
+  const ImVec2 origin = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(ImVec2(right, top[lines]));
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  for (const Piece& piece : pieces) {
+    const ResolvedFont& font = fonts[piece.section];
+    const float scale = font.pixels / font.font->FontSize;
+    float y = origin.y + top[piece.line];
+    const float line_height = top[piece.line + 1] - top[piece.line];
+    switch (parts[piece.section].align) {
+      case Align::Baseline:
+        y += ascent[piece.line] - font.font->Ascent * scale;
+        break;
+      case Align::Top:
+        break;
+      case Align::Bottom:
+        y += line_height - font.pixels;
+        break;
+      case Align::Middle:
+        y += (line_height - font.pixels) / 2.0f;
+        break;
+    }
+    const std::string_view text = parts[piece.section].text;
+    draw->AddText(font.font, font.pixels, ImVec2(origin.x + piece.x, y), colour(parts[piece.section].colour),
+                  text.data() + piece.begin, text.data() + piece.end);
+  }
+}
+
+FrameStyle card_style(const Palette& palette) { return {ImVec2(16, 16), palette.surface, palette.border, 10}; }
+FrameStyle inset_style(const Palette& palette) { return {ImVec2(14, 10), palette.inset, palette.border, 8}; }
+FrameStyle tile_style(const Palette& palette) { return {ImVec2(12, 8), palette.inset, std::nullopt, 8}; }
+
+Frame::Frame(std::string_view id, float width, const FrameStyle& style)
+    : id_(ImGui::GetID(id.data(), id.data() + id.size())),
+      start_(ImGui::GetCursorScreenPos()),
+      width_(width),
+      margin_(pt(style.margin.x), pt(style.margin.y)) {
+  inner_width_ = std::max(width_ - 2.0f * margin_.x, 1.0f);
+  const float height = ImGui::GetStateStorage()->GetFloat(id_, 0.0f);
+  if (height > 0.0f) {
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 end(start_.x + width_, start_.y + height);
+    draw->AddRectFilled(start_, end, colour(style.fill), pt(style.radius));
+    if (style.outline) draw->AddRect(start_, end, colour(*style.outline), pt(style.radius), 0, pt(1.0f));
+  }
+  ImGui::SetCursorScreenPos(ImVec2(start_.x + margin_.x, start_.y + margin_.y));
+  ImGui::BeginGroup();
+}
+
+Frame::~Frame() {
+  if (open_) finish(false);
+}
+
+bool Frame::end_clicked() {
+  if (open_) finish(true);
+  return clicked_;
+}
+
+void Frame::finish(bool sense_clicks) {
+  open_ = false;
+  ImGui::EndGroup();
+  const float height = ImGui::GetItemRectMax().y + margin_.y - start_.y;
+  ImGuiStorage* storage = ImGui::GetStateStorage();
+  if (std::fabs(storage->GetFloat(id_, 0.0f) - height) > 0.5f) {
+    storage->SetFloat(id_, height);
+    request_frame();
+  }
+  ImGui::SetCursorScreenPos(start_);
+  const ImVec2 size(width_, std::max(height, 1.0f));
+  if (sense_clicks) {
+    ImGui::PushID(static_cast<int>(id_));
+    clicked_ = ImGui::InvisibleButton("##frame", size);
+    ImGui::PopID();
+  } else {
+    ImGui::Dummy(size);
+  }
+}
+
+Flow::Flow(float width) : right_(ImGui::GetCursorScreenPos().x + width) {}
+
+void Flow::next(float item_width) {
+  if (!first_ && ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + item_width <= right_) ImGui::SameLine();
+  first_ = false;
+}
+
+float Flow::room() const { return std::max(right_ - ImGui::GetCursorScreenPos().x, 1.0f); }
+
+void columns(int n, float width, const std::function<void(int, float)>& draw) {
+  const ImVec2 start = ImGui::GetCursorScreenPos();
+  const float gap = ImGui::GetStyle().ItemSpacing.x;
+  const float column_width = std::max((width - gap * static_cast<float>(n - 1)) / static_cast<float>(n), 1.0f);
+  float bottom = start.y;
+  for (int i = 0; i < n; ++i) {
+    ImGui::SetCursorScreenPos(ImVec2(start.x + static_cast<float>(i) * (column_width + gap), start.y));
+    ImGui::BeginGroup();
+    ImGui::PushID(i);
+    draw(i, column_width);
+    ImGui::PopID();
+    ImGui::EndGroup();
+    bottom = std::max(bottom, ImGui::GetItemRectMax().y);
+  }
+  ImGui::SetCursorScreenPos(ImVec2(start.x, bottom));
+  ImGui::Dummy(ImVec2(width, 0.0f));
+}
+
+bool link(std::string_view text, Font font, Rgba link_colour, float width) {
+  const ImVec2 size = text_size(text, font, width);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImGui::PushID(text.data(), text.data() + text.size());
+  const bool clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
+  ImGui::PopID();
+  const bool hovered = ImGui::IsItemHovered();
+  const ResolvedFont resolved = resolve(font);
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->AddText(resolved.font, resolved.pixels, at, colour(link_colour), text.data(), text.data() + text.size(),
+                width > 0.0f ? width : 0.0f);
+  if (hovered) {
+    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    draw->AddLine(ImVec2(at.x, at.y + size.y), ImVec2(at.x + size.x, at.y + size.y), colour(link_colour), pt(1.0f));
+  }
+  return clicked;
+}
+
+void hover_text(std::string_view text) {
+  if (!ImGui::IsItemHovered()) return;
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(ImGui::GetFontSize() * 35.0f);
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
+}
+
+bool enter_pressed() {
+  return ImGui::IsKeyPressed(GLFW_KEY_ENTER, false) || ImGui::IsKeyPressed(GLFW_KEY_KP_ENTER, false);
+}
+
+void spinner() {
+  const float size = ImGui::GetFrameHeight();
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(ImVec2(size, size));
+  const ImVec2 centre(at.x + size / 2.0f, at.y + size / 2.0f);
+  const float radius = size / 2.0f - pt(3.0f);
+  const float start = static_cast<float>(ImGui::GetTime()) * 6.0f;
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->PathArcTo(centre, radius, start, start + 4.2f, 24);
+  draw->PathStroke(ImGui::GetColorU32(ImGuiCol_Text), 0, pt(2.0f));
+  request_animation();
+}
+
+void request_frame() { frame_requested = true; }
+void request_animation() { animation_requested = true; }
+
+bool take_frame_request() { return std::exchange(frame_requested, false); }
+bool take_animation_request() { return std::exchange(animation_requested, false); }
+
+}  // namespace app::ui

@@ -1,0 +1,306 @@
+// The per-frame update and the capability view's rules: worker results taken or dropped,
+// the keyboard shortcuts, the column layout, and what the cards show and carry out.
+
+#include <gtest/gtest.h>
+
+#include "support/headless_frames.hpp"
+#include "velmor/app/actions.hpp"
+#include "velmor/app/capability_view.hpp"
+#include "velmor/app/frame.hpp"
+#include "velmor/data/family.hpp"
+
+namespace {
+
+constexpr std::string_view model_id = "electronics_engineering";
+constexpr std::string_view zener = "elx_zener_regulator";
+constexpr std::string_view diode = "elx_diode_voltage";
+
+std::size_t uploads = 0;
+std::vector<app::ShownFigure> count_upload(compute::Figures figures) {
+  ++uploads;
+  return app::untextured_figures(std::move(figures));
+}
+
+compute::Figures figures_named(std::vector<std::string> slugs) {
+  compute::Figures figures;
+  for (std::string& slug : slugs) figures.push_back({std::move(slug), "t", "", "<svg/>", nullptr});
+  return figures;
+}
+
+compute::ShownAnswer answer_of(std::string outcome) {
+  compute::ShownAnswer answer;
+  answer.outcome = std::move(outcome);
+  answer.solved = answer.outcome == "SOLVED";
+  return answer;
+}
+
+// A capability open with request number 5 and a computation running.
+app::App app_at_request_5() {
+  app::App app = headless::make_app();
+  app::open_capability(app, model_id, zener, app::ComputeNow::yes);
+  app.request = 5;
+  app.upload = &count_upload;
+  uploads = 0;
+  return app;
+}
+
+TEST(Drain, MessagesOnTheStartScreenAreDropped) {
+  app::App app = headless::make_app();
+  app.upload = &count_upload;
+  uploads = 0;
+  app.tx.send(app::AnswerMessage{answer_of("SOLVED"), figures_named({"a"}), app.request, true});
+  app::drain_channel(app);
+  EXPECT_TRUE(std::holds_alternative<app::StartScreen>(app.screen));
+  EXPECT_EQ(uploads, 0u);
+  EXPECT_FALSE(app.rx.try_receive().has_value());
+}
+
+TEST(Drain, FiguresOnlyReplacesFiguresAndTheirTheme) {
+  app::App app = app_at_request_5();
+  app.view()->answer = answer_of("SOLVED");
+  app.view()->figures_dark = false;
+  app.tx.send(app::FiguresMessage{figures_named({"redrawn"}), 5, true});
+  app::drain_channel(app);
+  const app::CapabilityView& view = *app.view();
+  ASSERT_EQ(view.figures.size(), 1u);
+  EXPECT_EQ(view.figures[0].figure.slug, "redrawn");
+  EXPECT_TRUE(view.figures_dark);
+  EXPECT_TRUE(view.computing);
+  ASSERT_TRUE(view.answer.has_value());
+  EXPECT_EQ(view.answer->outcome, "SOLVED");
+}
+
+TEST(Drain, AnswerOfAnEarlierRequestIsDropped) {
+  app::App app = app_at_request_5();
+  app.tx.send(app::AnswerMessage{answer_of("SOLVED"), figures_named({"old"}), 4, false});
+  app::drain_channel(app);
+  EXPECT_TRUE(app.view()->computing);
+  EXPECT_FALSE(app.view()->answer.has_value());
+  EXPECT_EQ(uploads, 0u);
+}
+
+TEST(Drain, AnswerWithoutFiguresEmptiesThem) {
+  app::App app = app_at_request_5();
+  app.view()->figures = app::untextured_figures(figures_named({"before"}));
+  app.tx.send(app::AnswerMessage{answer_of("INVALID_INPUT"), {}, 5, true});
+  app::drain_channel(app);
+  EXPECT_TRUE(app.view()->figures.empty());
+  EXPECT_FALSE(app.view()->computing);
+  EXPECT_EQ(app.view()->answer->outcome, "INVALID_INPUT");
+}
+
+TEST(Drain, PendingMessagesAreTakenInSendingOrder) {
+  app::App app = app_at_request_5();
+  app.tx.send(app::AnswerMessage{answer_of("SOLVED"), figures_named({"light"}), 5, false});
+  app.tx.send(app::FiguresMessage{figures_named({"dark"}), 5, true});
+  app::drain_channel(app);
+  EXPECT_EQ(uploads, 2u);
+  EXPECT_EQ(app.view()->answer->outcome, "SOLVED");
+  ASSERT_EQ(app.view()->figures.size(), 1u);
+  EXPECT_EQ(app.view()->figures[0].figure.slug, "dark");
+  EXPECT_TRUE(app.view()->figures_dark);
+}
+
+TEST(Shortcuts, KeysTakenBeforeTheToolkit) {
+  struct Case {
+    int key, action, mods;
+    app::KeyUse use;
+  };
+  const Case cases[] = {
+      {GLFW_KEY_K, GLFW_PRESS, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT, app::KeyUse::Search},
+      {GLFW_KEY_K, GLFW_PRESS, GLFW_MOD_SHIFT, app::KeyUse::Toolkit},
+      {GLFW_KEY_ENTER, GLFW_PRESS, GLFW_MOD_CONTROL, app::KeyUse::Compute},
+      {GLFW_KEY_KP_ENTER, GLFW_PRESS, GLFW_MOD_CONTROL | GLFW_MOD_ALT, app::KeyUse::Compute},
+      {GLFW_KEY_ENTER, GLFW_REPEAT, GLFW_MOD_CONTROL, app::KeyUse::Swallow},
+      {GLFW_KEY_K, GLFW_REPEAT, GLFW_MOD_CONTROL, app::KeyUse::Swallow},
+      {GLFW_KEY_ENTER, GLFW_RELEASE, GLFW_MOD_CONTROL, app::KeyUse::Toolkit},
+      {GLFW_KEY_ENTER, GLFW_PRESS, GLFW_MOD_SHIFT, app::KeyUse::Toolkit},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(app::classify_key(c.key, c.action, c.mods), c.use) << c.key << " " << c.action << " " << c.mods;
+}
+
+TEST(Shortcuts, Effects) {
+  {  // Ctrl+K with the About window open
+    app::App app = headless::make_app();
+    app.about_open = true;
+    app::handle_shortcuts(app, {.ctrl_k = 1});
+    EXPECT_TRUE(app.focus_search);
+  }
+  {  // Ctrl+Enter on the start screen
+    app::App app = headless::make_app();
+    app::handle_shortcuts(app, {.ctrl_enter = 1});
+    EXPECT_EQ(app.request, 0u);
+    EXPECT_TRUE(headless::started.empty());
+  }
+  {  // Enter (Shift held: any modifiers) with nothing focused, then with a field focused
+    app::App app = headless::make_app();
+    app::open_capability(app, model_id, zener, app::ComputeNow::no);
+    app::handle_shortcuts(app, {.enter_pressed = true});
+    EXPECT_EQ(headless::started.size(), 1u);
+    app::handle_shortcuts(app, {.enter_pressed = true, .field_focused = true});
+    EXPECT_EQ(headless::started.size(), 1u);
+    // Ctrl+Enter computes even from a focused field, which never saw the key.
+    app::handle_shortcuts(app, {.ctrl_enter = 2, .field_focused = true});
+    EXPECT_EQ(headless::started.size(), 2u);
+  }
+}
+
+TEST(Shortcuts, HeldEnterComputesOnce) {
+  headless::Frames frames;
+  app::App app = headless::make_app();
+  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  frames.frame(app);
+  frames.set_key(GLFW_KEY_ENTER, true);
+  for (int i = 0; i < 90; ++i) frames.frame(app);  // past the toolkit's repeat delay
+  EXPECT_EQ(headless::started.size(), 1u);
+}
+
+TEST(Layout, CentralColumnAndOverviewGrid) {
+  const std::pair<float, app::Column> columns[] = {{1194, {7, 1180}}, {700, {7, 686}}, {1600, {210, 1180}}};
+  for (const auto& [available, expected] : columns) {
+    const app::Column column = app::central_column(available);
+    EXPECT_FLOAT_EQ(column.gap, expected.gap) << available;
+    EXPECT_FLOAT_EQ(column.width, expected.width) << available;
+  }
+  const std::pair<float, int> grids[] = {{359, 1}, {720, 2}, {1079, 2}, {5000, 3}};
+  for (const auto& [width, n] : grids) EXPECT_EQ(app::overview_columns(width), n) << width;
+}
+
+search::QuestionReading reading_of(std::string_view key, std::vector<std::string_view> alternatives) {
+  search::QuestionReading reading;
+  reading.hit = search::make_hit(model_id, key, "", "", 1.0f);
+  for (std::string_view other : alternatives)
+    reading.alternatives.push_back(search::make_hit(model_id, other, "", "", 0));
+  return reading;
+}
+
+TEST(ViewRules, ReadingCardShowsForTheCapabilityTheReadingWasAppliedTo) {
+  struct Case {
+    const char* name;
+    std::string_view open;
+    std::vector<std::string_view> alternatives;  // the reading's hit is zener
+    std::optional<std::string_view> read_as;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"own reading", zener, {}, zener, true},
+      {"an alternative", diode, {diode}, diode, true},
+      {"applied to another capability", zener, {diode}, diode, false},
+      {"neither the hit nor an alternative", diode, {}, diode, false},
+      {"never applied", zener, {}, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    app::App app = headless::make_app();
+    app::open_capability(app, model_id, c.open, app::ComputeNow::no);
+    app.reading = reading_of(zener, c.alternatives);
+    if (c.read_as) app.read_as = app::CapabilityRef{std::string(model_id), std::string(*c.read_as)};
+    EXPECT_EQ(app::shows_reading_card(app), c.shows) << c.name;
+  }
+}
+
+TEST(ViewRules, ChoosingAClosestCapabilityOpensAndComputesIt) {
+  app::App app = headless::make_app();
+  app.not_understood =
+      search::NotUnderstood{"No model reads this question.", {search::make_hit(model_id, zener, "", "", 0)}};
+  const search::CapabilityHit chosen = app.not_understood->closest[0];
+  app::choose_closest(app, chosen.model_id, chosen.key);
+  EXPECT_FALSE(app.not_understood.has_value());
+  ASSERT_NE(app.view(), nullptr);
+  EXPECT_EQ(app.view()->key, zener);
+  EXPECT_EQ(headless::started.size(), 1u);
+}
+
+TEST(ViewRules, FocusRequestActsInOneFrame) {
+  headless::Frames frames;
+  app::App app = headless::make_app();
+  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  app.focus = "Vin";
+  frames.frame(app);
+  EXPECT_FALSE(app.focus.has_value());
+  frames.frame(app);
+  frames.frame(app);
+  EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "a field of the form took the keyboard focus";
+}
+
+TEST(ViewRules, ConditionTrees) {
+  data::CapData capability;
+  capability.conditions = {json::Value("a"), json::Value("b"), json::Value("c"), json::Value("d"), json::Value("e")};
+  capability.cond_math = {std::nullopt, json::Value(nullptr), fake_engine::parse(R"(["zz", 1])"),
+                          fake_engine::parse(R"(["i", "x"])")};
+  EXPECT_EQ(app::condition_tree(capability, 0), nullptr);
+  EXPECT_EQ(app::condition_tree(capability, 1), nullptr);
+  EXPECT_EQ(app::condition_tree(capability, 2), nullptr);
+  ASSERT_NE(app::condition_tree(capability, 3), nullptr);
+  EXPECT_EQ(*app::condition_tree(capability, 3), capability.cond_math[3]);
+  EXPECT_EQ(app::condition_tree(capability, 4), nullptr) << "no entry for the fifth condition";
+  EXPECT_EQ(app::condition_text(json::Value("R > 0")), "R > 0");
+  EXPECT_EQ(app::condition_text(fake_engine::parse(R"({"x":1})")), R"({"x":1})");
+}
+
+TEST(ViewRules, HeaderNamesTheModel) {
+  EXPECT_EQ(app::model_display_name("no_such_model"), "no_such_model");
+  EXPECT_EQ(app::model_display_name(model_id), data::find_model(data::catalogue(), model_id)->display);
+}
+
+TEST(ViewRules, OverviewCountLine) {
+  data::IndexModel model;
+  model.version = "2.0";
+  model.topics = {{"A", {{"a1", "A 1", "procedure"}, {"a2", "A 2", "procedure"}, {"a3", "A 3", "formula"}}},
+                  {"B", {{"b1", "B 1", "procedure"}}}};
+  EXPECT_EQ(app::overview_count_line(model), "4 capabilities in 2 topics · version 2.0");
+
+  const data::IndexModel& embedded = *data::find_model(data::catalogue(), model_id);
+  std::size_t entries = 0;
+  for (const data::IndexTopic& topic : embedded.topics) entries += topic.caps.size();
+  EXPECT_EQ(app::overview_count_line(embedded), std::to_string(entries) + " capabilities in " +
+                                                    std::to_string(embedded.topics.size()) + " topics · version " +
+                                                    embedded.version);
+}
+
+TEST(ViewRules, ResetAndComputeInOneFrameStartOneComputationWithTheWorkedExample) {
+  app::App app = headless::make_app();
+  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  compute::InputRow& row = app.view()->form.rows[0];
+  const std::string example = row.example_value;
+  row.value = "999";
+  row.unit = "mV";
+  app::carry_out_form_requests(app, {.compute = true, .reset = true});
+  ASSERT_EQ(headless::started.size(), 1u);
+  EXPECT_EQ(headless::started[0].form.rows[0].value, example);
+  EXPECT_EQ(headless::started[0].form.rows[0].unit, row.example_unit);
+}
+
+TEST(ViewRules, NoFigureNote) {
+  app::App app = headless::make_app();
+  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  app::CapabilityView& view = *app.view();
+  EXPECT_FALSE(app::shows_no_figure_note(view)) << "no answer";
+  view.answer = answer_of("SOLVED");
+  EXPECT_TRUE(app::shows_no_figure_note(view));
+  view.computing = true;
+  EXPECT_FALSE(app::shows_no_figure_note(view)) << "a computation runs";
+  view.computing = false;
+  view.answer = answer_of("NEEDS_INPUT");
+  EXPECT_FALSE(app::shows_no_figure_note(view)) << "not solved";
+}
+
+// Every screen draws without upsetting the toolkit's stacks, with an unread question on top.
+TEST(Frames, EveryScreenDraws) {
+  headless::Frames frames;
+  app::App app = headless::make_app();
+  app.not_understood =
+      search::NotUnderstood{"No model reads this question.", {search::make_hit(model_id, zener, "", "", 0)}};
+  frames.frame(app);
+  app.screen = app::OverviewScreen{data::MODELS[0].id};
+  frames.frame(app);
+  app::open_capability(app, model_id, zener, app::ComputeNow::yes);
+  app.view()->answer = answer_of("SOLVED");
+  app.view()->answer->values.push_back({"Vout", "load voltage", "10", "10", "V"});
+  app.view()->figures = app::untextured_figures(figures_named({"a", "b", "c"}));
+  app.about_open = true;
+  for (int i = 0; i < 3; ++i) frames.frame(app);
+  EXPECT_EQ(app.view()->key, zener);
+}
+
+}  // namespace

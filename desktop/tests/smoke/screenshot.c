@@ -1,0 +1,58 @@
+/* Saves the whole screen of the X server as a PNG file, so a smoke test's steps can be
+ * looked at afterwards.
+ *
+ *   screenshot FILE.png
+ */
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+static unsigned channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while ((mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return (unsigned)(((pixel >> shift) & mask) * 255 / mask);
+}
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: screenshot FILE.png\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(NULL);
+  if (display == NULL) {
+    fprintf(stderr, "screenshot: cannot open the display\n");
+    return 1;
+  }
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, root, &attributes);
+  XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (image == NULL) {
+    fprintf(stderr, "screenshot: cannot read the screen\n");
+    XCloseDisplay(display);
+    return 1;
+  }
+  unsigned char* rgb = malloc((size_t)attributes.width * attributes.height * 3);
+  for (int y = 0; y < attributes.height; ++y)
+    for (int x = 0; x < attributes.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      unsigned char* out = rgb + ((size_t)y * attributes.width + x) * 3;
+      out[0] = (unsigned char)channel(pixel, image->red_mask);
+      out[1] = (unsigned char)channel(pixel, image->green_mask);
+      out[2] = (unsigned char)channel(pixel, image->blue_mask);
+    }
+  const int written = stbi_write_png(argv[1], attributes.width, attributes.height, 3, rgb, attributes.width * 3);
+  free(rgb);
+  XDestroyImage(image);
+  XCloseDisplay(display);
+  return written ? 0 : 1;
+}

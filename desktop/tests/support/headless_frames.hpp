@@ -1,0 +1,83 @@
+#pragma once
+// Frames of the application object drawn into a toolkit context without a window: the
+// toolkit's own font, a fixed display size, keys by their GLFW codes as the window's
+// backend maps them, and computations recorded instead of run.
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+
+#include <vector>
+
+#include "fake_engine.hpp"
+#include "velmor/app/app.hpp"
+
+namespace headless {
+
+inline std::vector<app::ComputeJob> started;
+inline bool record_start(app::ComputeJob job) {
+  started.push_back(std::move(job));
+  return true;
+}
+inline bool no_warm_up() { return false; }
+
+inline std::vector<app::RedrawJob> redraws;
+inline bool record_redraw(app::RedrawJob job) {
+  redraws.push_back(std::move(job));
+  return true;
+}
+
+// An App whose computations and redraws are recorded, with the fake engine; no fonts or
+// theme are installed into a toolkit.
+inline app::App make_app(std::optional<std::string> open = {}) {
+  started.clear();
+  redraws.clear();
+  fake_engine::reset();
+  app::AppContext context;
+  context.start_worker = &record_start;
+  context.start_warm_up = &no_warm_up;
+  context.engine = &fake_engine::engine;
+  app::App made = app::App::create(context, open, std::string("dark"), std::nullopt);
+  made.start_redraw = &record_redraw;
+  return made;
+}
+
+class Frames {
+ public:
+  Frames() : context_(ImGui::CreateContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1320, 860);
+    io.DeltaTime = 1.0f / 60.0f;
+    const std::pair<ImGuiKey, int> keys[] = {
+        {ImGuiKey_Tab, GLFW_KEY_TAB},
+        {ImGuiKey_LeftArrow, GLFW_KEY_LEFT},
+        {ImGuiKey_RightArrow, GLFW_KEY_RIGHT},
+        {ImGuiKey_UpArrow, GLFW_KEY_UP},
+        {ImGuiKey_DownArrow, GLFW_KEY_DOWN},
+        {ImGuiKey_Backspace, GLFW_KEY_BACKSPACE},
+        {ImGuiKey_Enter, GLFW_KEY_ENTER},
+        {ImGuiKey_Escape, GLFW_KEY_ESCAPE},
+        {ImGuiKey_KeyPadEnter, GLFW_KEY_KP_ENTER},
+        {ImGuiKey_Delete, GLFW_KEY_DELETE},
+    };
+    for (const auto& [key, code] : keys) io.KeyMap[key] = code;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  }
+  ~Frames() { ImGui::DestroyContext(context_); }
+  Frames(const Frames&) = delete;
+  Frames& operator=(const Frames&) = delete;
+
+  void frame(app::App& app, app::FrameInput input = {}) {
+    ImGui::NewFrame();
+    app.update(input);
+    ImGui::Render();
+  }
+  void set_key(int code, bool down) { ImGui::GetIO().KeysDown[code] = down; }
+
+ private:
+  ImGuiContext* context_;
+};
+
+}  // namespace headless
