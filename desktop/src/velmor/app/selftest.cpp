@@ -133,7 +133,9 @@ std::vector<SelftestRow> run_pool(SharedRun& run, unsigned size) {
                                         worker_failures.push_back(message);
                                       }));
       } catch (const std::exception& error) {
-        // The threads already started are joined as the pool goes out of scope.
+        // The threads already started finish the model they hold and take no other; they
+        // are joined as the pool goes out of scope.
+        run.next_model.store(data::MODELS.size());
         throw std::runtime_error(std::string("a self-test thread starts: ") + error.what());
       }
     }
