@@ -64,6 +64,21 @@ TEST_F(RealFonts, ServiceServesARepeatedTextFromItsCache) {
   EXPECT_NE(fonts.lay_out("sin", "math", 15.5f, 1), first);
 }
 
+TEST_F(RealFonts, LayoutWithFontsSetsTheFormulaInOneColourInTheGivenContext) {
+  ImGui::SetCurrentContext(nullptr);
+  const math::MathBox box =
+      math::layout_with_fonts(*context, json::parse(R"(["g",[["i","x"],["t","if"]]])").value(), 0xff102030u, 21.0f);
+  EXPECT_EQ(ImGui::GetCurrentContext(), nullptr) << "the caller's context is restored";
+  ImGui::SetCurrentContext(context);
+  ASSERT_EQ(box.items.size(), 2u);
+  for (const math::MathItem& item : box.items) {
+    const math::LaidOutText& text = *std::get<math::Text>(item).text;
+    EXPECT_EQ(text.colour, 0xff102030u) << text.text;
+    EXPECT_NE(text.font, nullptr) << text.text;
+  }
+  EXPECT_EQ(std::get<math::Text>(box.items[0]).text->font, math::family_font("math-it", 21.0f)->font);
+}
+
 TEST_F(RealFonts, ProbeReportsEmptyNonFiniteAndInvalidFormulas) {
   math::ImGuiFonts fonts;
   const struct {
@@ -79,6 +94,8 @@ TEST_F(RealFonts, ProbeReportsEmptyNonFiniteAndInvalidFormulas) {
       {R"(["g",[["i","x"],["zz",1]]])", "unknown node zz with 1 arguments"},
       {R"(["f",["n","1"]])", "unknown node f with 1 arguments"},
       {R"(["g",[["i","x"]]])", "ok"},
+      // Beyond the toolkit's 16-bit characters: measured as its replacement glyph.
+      {R"(["g",[["i","\ud835\udc65"]]])", "ok"},
   };
   for (const auto& c : cases) EXPECT_EQ(probe(fonts, c.tree), c.result) << c.tree;
   const auto typeset = math::try_typeset(fonts, json::parse(R"(["^",["i","x"],["n","2"]])").value(), 21.0f);

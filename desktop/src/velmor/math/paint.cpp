@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,17 @@ std::string cache_key(std::string_view text, std::string_view family, float size
 // Beyond this many distinct texts the cache starts again: formulas come and go with the
 // capability shown.
 constexpr std::size_t cache_limit = 4096;
+
+// The cached texts point at the atlas's fonts: a new set of fonts, even at the addresses
+// of freed ones, must not be taken for the old.
+std::size_t hash_of_fonts(const ImFontAtlas& atlas) {
+  std::size_t hash = 0;
+  for (const ImFont* font : atlas.Fonts) {
+    hash = hash * 31 + std::hash<const void*>{}(font);
+    hash = hash * 31 + std::hash<float>{}(font->FontSize);
+  }
+  return hash;
+}
 
 ImVec2 at(Point origin, Point point) { return ImVec2(origin.x + point.x, origin.y + point.y); }
 
@@ -73,9 +85,10 @@ struct Painter {
 SharedText ImGuiFonts::lay_out(std::string_view text, std::string_view family, float size, Colour colour) {
   ImGuiContext* context = ImGui::GetCurrentContext();
   const ImFontAtlas* atlas = context != nullptr ? ImGui::GetIO().Fonts : nullptr;
-  const Fonts now = atlas == nullptr ? Fonts{}
-                                     : Fonts{context,           atlas,  atlas->TexWidth, atlas->TexHeight,
-                                             atlas->Fonts.Size, ImGui::GetIO().FontGlobalScale, scale_};
+  Fonts now;
+  if (atlas != nullptr)
+    now = {context,           atlas, atlas->TexWidth, atlas->TexHeight, atlas->Fonts.Size, hash_of_fonts(*atlas),
+           ImGui::GetIO().FontGlobalScale, scale_};
   if (!(now == measured_with_) || cache_.size() >= cache_limit) {
     cache_.clear();
     measured_with_ = now;

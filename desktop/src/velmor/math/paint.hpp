@@ -37,6 +37,7 @@ class ImGuiFonts : public FontService {
     int atlas_width = 0;
     int atlas_height = 0;
     int font_count = 0;
+    std::size_t fonts_hash = 0;  // the fonts' addresses and sizes
     float global_scale = 0.0f;
     float scale = 0.0f;
     bool operator==(const Fonts&) const = default;
