@@ -157,8 +157,9 @@ struct Painting : RealFonts {
 };
 
 bool same_vertices(const ImDrawList& a, const ImDrawList& b) {
-  return a.VtxBuffer.Size == b.VtxBuffer.Size && a.IdxBuffer.Size == b.IdxBuffer.Size &&
-         std::memcmp(a.VtxBuffer.Data, b.VtxBuffer.Data, sizeof(ImDrawVert) * a.VtxBuffer.Size) == 0 &&
+  if (a.VtxBuffer.Size != b.VtxBuffer.Size || a.IdxBuffer.Size != b.IdxBuffer.Size) return false;
+  if (a.VtxBuffer.Size == 0) return a.IdxBuffer.Size == 0;  // empty buffers hold no array to compare
+  return std::memcmp(a.VtxBuffer.Data, b.VtxBuffer.Data, sizeof(ImDrawVert) * a.VtxBuffer.Size) == 0 &&
          std::memcmp(a.IdxBuffer.Data, b.IdxBuffer.Data, sizeof(ImDrawIdx) * a.IdxBuffer.Size) == 0;
 }
 
