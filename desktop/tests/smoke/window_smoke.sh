@@ -11,6 +11,7 @@
 #   key KEY...      press keys, as xdotool names them (ctrl+k, Return, Down)
 #   type TEXT       type a text
 #   wait SECONDS    let the window work
+#   size W H        resize the window to W × H pixels
 #   shot NAME       save the screen as NAME.png (SCREENSHOT is the tool; into SMOKE_SHOTS
 #                   when set, else a scratch directory)
 #   differs A B     fail unless the screen now differs from shot A within 15 s; the screen
@@ -68,6 +69,7 @@ run_step() {  # run_step VERB [ARGUMENT...]
     key) xdotool key --delay 80 "$@" ;;
     type) xdotool type --delay 40 "$*" ;;
     wait) sleep "$1" ;;
+    size) xdotool windowsize "$window" "$1" "$2" ;;
     shot) "$SCREENSHOT" "$shots/$1.png" || fail "cannot take the screenshot $1" ;;
     differs)
       for _ in $(seq 75); do

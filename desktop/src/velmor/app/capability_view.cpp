@@ -19,6 +19,7 @@
 #include "velmor/app/views.hpp"
 #include "velmor/data/family.hpp"
 #include "velmor/math/tree.hpp"
+#include "velmor/math/widgets.hpp"
 
 namespace app {
 namespace {
@@ -186,30 +187,6 @@ void reading_view(float width, const App& app, const CapabilityView& view, const
   }
 }
 
-// The equation as its plain pieces: scripts smaller at the top or bottom of the line.
-// Typeset formulas take its place once the formula painter draws them.
-void equation_text(const data::CapData& capability, Rgba colour, float width) {
-  std::vector<ui::Section> pieces;
-  for (const auto& [text, style] : capability.eq) {
-    if (style == 1)
-      pieces.push_back({text, {"proportional", 13.2f}, colour, ui::Align::Top});
-    else if (style == 2)
-      pieces.push_back({text, {"proportional", 13.2f}, colour, ui::Align::Bottom});
-    else
-      pieces.push_back({text, {"proportional", 20.0f}, colour, ui::Align::Middle});
-  }
-  ui::sections(pieces, width);
-}
-
-void condition_row(const json::Value& condition, const Palette& colours, float width) {
-  ui::Flow row(width);
-  row.next(ui::text_size("•", ui::body_font).x);
-  ui::label("•", ui::body_font, colours.accent, row.room());
-  const std::string text = condition_text(condition);
-  row.next(std::min(ui::text_size(text, ui::body_font).x, width));
-  ui::label(text, ui::body_font, std::nullopt, row.room());
-}
-
 void capability_header(float width, const CapabilityView& view, const Palette& colours) {
   ui::Frame card("header", width, ui::card_style(colours));
   const float inner = card.inner_width();
@@ -220,7 +197,7 @@ void capability_header(float width, const CapabilityView& view, const Palette& c
   if (!capability.eq.empty() || capability.math) {
     ui::space(4);
     ui::Frame box("equation", inner, ui::inset_style(colours));
-    equation_text(capability, colours.text, box.inner_width());
+    math::formula_widget(capability, colours, box.inner_width());
   }
   if (!capability.purpose.empty()) {
     ui::space(4);
@@ -231,7 +208,8 @@ void capability_header(float width, const CapabilityView& view, const Palette& c
     section_caption(colours.muted, "Holds when", inner);
     for (std::size_t i = 0; i < capability.conditions.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));
-      condition_row(capability.conditions[i], colours, inner);
+      math::condition_widget(colours.text, colours.accent, condition_tree(capability, i), capability.conditions[i],
+                             inner);
       ImGui::PopID();
     }
   }

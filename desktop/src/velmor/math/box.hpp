@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+struct ImFont;
+
 namespace math {
 
 // A colour packed in 32 bits as the painter takes it; layout only passes it through.
@@ -36,6 +38,9 @@ struct LaidOutText {
   // Distance from the top of the laid-out text down to its first glyph's baseline;
   // none when the text has no glyph.
   std::optional<float> first_baseline;
+  // The toolkit font that draws it at `size`; none from a service that only measures,
+  // in which case the painter's current font stands in.
+  ImFont* font = nullptr;
 };
 
 // The service may hand the same layout to every atom with the same content.
