@@ -19,7 +19,7 @@
 #include "velmor/data/model.hpp"
 #include "velmor/data/models.hpp"
 #include "velmor/math/fonts.hpp"
-#include "velmor/math/tree.hpp"
+#include "velmor/math/paint.hpp"
 #include "zelq/platform/threads.hpp"
 
 namespace selftest {
@@ -167,11 +167,11 @@ QuestionCounts check_questions() {
   return counts;
 }
 
-// The formula probe: none when the tree passes, else why not. For now it validates the
-// tree only; laying it out with the context's fonts comes with the font service.
-std::optional<std::string> probe(const json::Value& tree, float /*size*/) {
-  math::Check check = math::check_node(tree);
-  if (!check) return check.error().text;
+// The typesetting probe with the context's fonts: none when the tree typesets, else why
+// not.
+std::optional<std::string> probe(math::FontService& fonts, const json::Value& tree, float size) {
+  const auto typeset = math::try_typeset(fonts, tree, size);
+  if (!typeset) return typeset.error().text;
   return std::nullopt;
 }
 
@@ -324,11 +324,12 @@ FormulaCounts check_formulas() {
   FormulaCounts counts;
   HeadlessContext context;
   ImGui::NewFrame();
+  math::ImGuiFonts fonts;
   for_each_installed_capability([&](std::string_view model_id, const std::string& key, const data::CapData& cap) {
     const std::string label = std::string(model_id) + "/" + key;
     if (!cap.eq.empty() || cap.math) ++counts.formulas;
     if (cap.math) {
-      if (std::optional<std::string> error = probe(*cap.math, equation_size))
+      if (std::optional<std::string> error = probe(fonts, *cap.math, equation_size))
         counts.failures.push_back(label + ": " + *error);
       else
         ++counts.typeset;
@@ -336,7 +337,7 @@ FormulaCounts check_formulas() {
     counts.conditions += cap.conditions.size();
     for (const std::optional<json::Value>& condition : cap.cond_math) {
       if (!condition) continue;
-      if (std::optional<std::string> error = probe(*condition, condition_size))
+      if (std::optional<std::string> error = probe(fonts, *condition, condition_size))
         counts.failures.push_back(label + " (condition): " + *error);
       else
         ++counts.conditions_typeset;
