@@ -87,9 +87,30 @@ std::string fixed(double x, int precision) {
   return buffer;
 }
 
+ShortestDigits shortest_digits(double x) {
+  char text[32];
+  const char* const end = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific).ptr;
+  ShortestDigits result;
+  const char* c = text;
+  for (; c != end && *c != 'e'; ++c) {
+    if (*c != '.') result.digits[result.count++] = *c;
+  }
+  // "e", the exponent's sign, then its digits
+  ++c;
+  const bool negative = c != end && *c == '-';
+  if (c != end && (*c == '-' || *c == '+')) ++c;
+  int exponent = 0;
+  for (; c != end; ++c) exponent = exponent * 10 + (*c - '0');
+  result.exponent = negative ? -exponent : exponent;
+  return result;
+}
+
 Digits decimal_digits(double x, int precision) {
-  std::string text = precision < 0 ? chars(std::fabs(x), std::chars_format::scientific)
-                                   : scientific(std::fabs(x), precision);
+  if (precision < 0) {
+    const ShortestDigits shortest = shortest_digits(x);
+    return Digits{std::string(shortest.digits, static_cast<std::size_t>(shortest.count)), shortest.exponent};
+  }
+  std::string text = scientific(std::fabs(x), precision);
   Digits result;
   size_t e = text.find('e');
   for (size_t i = 0; i < e; ++i) {
