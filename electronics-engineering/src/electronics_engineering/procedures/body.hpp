@@ -210,12 +210,21 @@ class V {
   py::PyValue value_;
 };
 
-// The operand as kept in an expression: a V (copied or made from a literal) or the
-// expression itself.
+// A named V used in an expression, read where the expression is computed. Nothing can
+// assign to it in between: the expression is computed within the statement that builds
+// it, and its operations and functions change no named value.
+struct ValueRef {
+  const V* value;
+};
+
+// The operand as kept in an expression: a named V by reference, a V made from a
+// temporary or a literal, or the expression itself.
 template <class T>
 PROCEDURES_INLINE auto keep(T&& operand) {
   if constexpr (NodeType<T>)
     return std::remove_cvref_t<T>(std::move(operand));
+  else if constexpr (ValueOperand<T> && std::is_lvalue_reference_v<T>)
+    return ValueRef{&operand};
   else
     return V(std::forward<T>(operand));
 }
@@ -229,6 +238,7 @@ PROCEDURES_INLINE T settle(py::Result<T>&& result) {
 PROCEDURES_INLINE py::PyValue settle(V&& value) { return std::move(value).take(); }
 
 PROCEDURES_INLINE py::PyValue compute(V&& operand) { return std::move(operand).take(); }
+PROCEDURES_INLINE const py::PyValue& compute(ValueRef operand) { return operand.value->value(); }
 template <NodeOperand N>
 PROCEDURES_INLINE py::PyValue compute(N&& node) {
   return std::move(node).evaluate();
@@ -238,6 +248,11 @@ template <Operand T>
 PROCEDURES_INLINE py::PyValue compute_now(T&& operand) {
   return compute(keep(std::forward<T>(operand)));
 }
+
+// What an operand's value is held as while its operation waits for the others: a named
+// V's own value, or the computed one.
+template <class Kept>
+using Held = decltype(compute(std::declval<Kept>()));
 
 // An operation F waiting for its operands. evaluate() computes the operands left to
 // right, then applies F (which gives a py::Result or a V), and raises its error.
@@ -252,8 +267,8 @@ class Node {
   template <std::size_t... I>
   PROCEDURES_INLINE py::PyValue evaluate_in_order(std::index_sequence<I...>) && {
     // A braced list is computed element by element, in order.
-    std::array<py::PyValue, sizeof...(Operands)> values{compute(std::get<I>(std::move(operands_)))...};
-    return settle(function_(values[I]...));
+    std::tuple<Held<Operands>...> values{compute(std::get<I>(std::move(operands_)))...};
+    return settle(function_(std::get<I>(values)...));
   }
 
   F function_;
@@ -319,50 +334,52 @@ auto floordiv(A&& a, B&& b) {
   return lazy(Call<&py::floordiv>{}, std::forward<A>(a), std::forward<B>(b));
 }
 
-// Both operands computed, the left one first.
-template <class A, class B>
-PROCEDURES_INLINE std::pair<py::PyValue, py::PyValue> compute_pair(A&& a, B&& b) {
-  py::PyValue left = compute_now(std::forward<A>(a));
-  py::PyValue right = compute_now(std::forward<B>(b));
-  return {std::move(left), std::move(right)};
+// Both operands computed, the left one first, and compared.
+template <class A, class B, class Compare>
+PROCEDURES_INLINE bool compare_operands(A&& a, B&& b, Compare compare) {
+  auto kept_left = keep(std::forward<A>(a));
+  auto kept_right = keep(std::forward<B>(b));
+  decltype(auto) left = compute(std::move(kept_left));
+  decltype(auto) right = compute(std::move(kept_right));
+  return compare(left, right);
 }
 
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator<(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return unwrap(py::lt(left, right));
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::lt(left, right)); });
 }
 // The runtime has no ">": a > b is b < a.
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator>(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return unwrap(py::lt(right, left));
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::lt(right, left)); });
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator<=(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return unwrap(py::le(left, right));
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::le(left, right)); });
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator>=(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return unwrap(py::le(right, left));
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::le(right, left)); });
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator==(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return py::eq(left, right);
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return py::eq(left, right); });
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator!=(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return !py::eq(left, right);
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return !py::eq(left, right); });
 }
 
 template <Operand B>

@@ -39,6 +39,8 @@ void Object::set(std::string name, Value value) {
   members_.push_back(Member{std::move(name), std::move(value)});
 }
 
+Object::Object(std::vector<Member> members) : members_(std::move(members)) {}
+
 void Object::append(std::string name, Value value) { members_.push_back(Member{std::move(name), std::move(value)}); }
 
 std::vector<Member>::const_iterator Object::begin() const { return members_.begin(); }
@@ -613,21 +615,36 @@ Result<Value> Reader::read_array_value() {
 
 Result<Value> Reader::read_object_value() {
   TRY(enter_object());
-  Object members;
-  // Large objects find repeated names through an index instead of a linear search.
-  std::unordered_map<std::string, std::size_t> positions;
+  // A repeated name is looked for among the members read so far; past a few members,
+  // through an index of their names instead.
+  constexpr std::size_t indexed_from = 16;
+  std::unordered_map<std::string, std::size_t> positions;  // filled once there are more
   std::vector<Member> list;
+  auto position_of = [&](const std::string& name) -> std::optional<std::size_t> {
+    if (list.size() <= indexed_from) {
+      for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return i;
+      return std::nullopt;
+    }
+    if (positions.empty())
+      for (std::size_t i = 0; i < list.size(); ++i) positions.emplace(list[i].name, i);
+    const auto found = positions.find(name);
+    if (found == positions.end()) return std::nullopt;
+    return found->second;
+  };
   bool first = true;
   while (TRY(more_members(first))) {
     first = false;
     std::string name = TRY(read_name());
     Value value = TRY(read_value());
-    auto [at, inserted] = positions.try_emplace(name, list.size());
-    if (inserted) list.push_back(Member{std::move(name), std::move(value)});
-    else list[at->second].value = std::move(value);
+    if (const std::optional<std::size_t> at = position_of(name)) {
+      list[*at].value = std::move(value);
+      continue;
+    }
+    if (!positions.empty()) positions.emplace(name, list.size());
+    list.push_back(Member{std::move(name), std::move(value)});
   }
-  for (Member& member : list) members.append(std::move(member.name), std::move(member.value));
-  return Value(std::move(members));
+  return Value(Object(std::move(list)));
 }
 
 Status Reader::finish() {

@@ -46,6 +46,8 @@ class Object {
  public:
   Object() = default;
   Object(std::initializer_list<Member> members);
+  // Members whose names differ, taken over in their order.
+  explicit Object(std::vector<Member> members);
 
   const Value* find(std::string_view name) const;
   Value* find(std::string_view name);
