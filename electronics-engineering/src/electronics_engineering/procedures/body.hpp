@@ -58,6 +58,9 @@
 //   and the work counted up to it are Python's. Consequences for authors:
 //   - write `V x = ...`, never `auto x = ...` (an unevaluated expression kept in a
 //     variable does not compile when used);
+//   - an expression reads the named values it uses where it is computed, so a function
+//     that gives an unevaluated expression (returns auto) builds it only from its own
+//     operands, never from its local variables or by-value parameters;
 //   - the arguments of the functions that take V (checks, dict, tuple, list, call,
 //     unpack, each, parallel with braces, clean_result) are computed when the call is
 //     made; when an expression holds two such calls whose arguments compute and could
