@@ -162,9 +162,7 @@ Counts catalogue_counts() {
   return counts;
 }
 
-// Waits for the rest of the model: the MOSFET, CMOS and Timing capabilities and the
-// active filters and oscillators, which land on their own branches.
-TEST(WholeModel, DISABLED_HoldsEveryCapability) {
+TEST(WholeModel, HoldsEveryCapability) {
   EXPECT_EQ(model_data_counts(), (Counts{
                                      {"procedures", 92},
                                      {"inputs", 402},

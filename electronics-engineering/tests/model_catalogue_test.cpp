@@ -55,6 +55,10 @@ TEST(ModelCatalogue, CompleteTopicsListTheirKeysInOrder) {
     const char* topic;
     std::vector<std::string> keys;
   } topics[] = {
+      {"Active filters",
+       {"elx_butterworth_section_q", "elx_chebyshev_sections", "elx_filter_order", "elx_first_order_active_lowpass",
+        "elx_mfb_bandpass", "elx_mfb_lowpass", "elx_sallen_key_equal_component_design", "elx_sallen_key_highpass",
+        "elx_sallen_key_lowpass"}},
       {"CMOS", {"elx_cmos_propagation_delay", "elx_cmos_switching_threshold"}},
       {"Data converters",
        {"elx_adc_code", "elx_adc_enob", "elx_adc_quantization_snr", "elx_aperture_jitter_snr", "elx_dac_binary_weighted",

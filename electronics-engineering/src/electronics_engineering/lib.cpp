@@ -19,13 +19,6 @@ std::atomic<bool> built{false};
 // references to it from any thread.
 const pack::Pack* domain = nullptr;
 
-// A text in double quotes with backslash escapes, as error texts appear in debug output.
-std::string quoted(const std::string& text) {
-  const std::string debug = py::PyError::other(text).debug();  // Other("...")
-  const std::string_view wrapper = "Other(";
-  return debug.substr(wrapper.size(), debug.size() - wrapper.size() - 1);
-}
-
 }  // namespace
 
 std::string_view model_id() { return "electronics_engineering"; }
@@ -35,7 +28,7 @@ void init_model() {
   if (built.load(std::memory_order_relaxed)) return;
   pack::Result<pack::Pack> loaded = pack::load_pack(model_data_text());
   // The model data is part of the program: only a defective build fails here.
-  if (!loaded.ok()) zelq::stop_thread("the bundled model data is valid: " + quoted(loaded.error().text));
+  if (!loaded.ok()) zelq::stop_thread("the bundled model data is valid: " + py::debug_quoted(loaded.error().text));
   auto* made = new pack::Pack(std::move(loaded).value());
   made->dispatch = &procedures::dispatch;
   domain = made;

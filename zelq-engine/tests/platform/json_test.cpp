@@ -37,6 +37,17 @@ TEST(JsonValue, LaterDuplicateMemberReplacesValueAtEarlierPosition) {
   EXPECT_EQ(json::write(json::Value(made)), R"({"x":null,"y":"t"})");
 }
 
+TEST(JsonValue, RemovingAMemberKeepsTheOthersInOrder) {
+  json::Value v = parsed(R"({"a":1,"b":2,"c":3})");
+  json::Object& members = v.as_object();
+  EXPECT_TRUE(members.remove("b"));
+  EXPECT_FALSE(members.remove("b"));
+  EXPECT_EQ(json::write(v), R"({"a":1,"c":3})");
+  members.set("b", json::Value::integer(4));  // a removed name comes back at the end
+  EXPECT_TRUE(members.remove("a"));
+  EXPECT_EQ(json::write(v), R"({"c":3,"b":4})");
+}
+
 TEST(JsonValue, FindLooksOnlyIntoObjects) {
   const json::Value v = parsed(R"({"a":{"b":"c"}})");
   ASSERT_NE(v.find("a"), nullptr);

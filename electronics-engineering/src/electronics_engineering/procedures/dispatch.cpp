@@ -32,9 +32,8 @@
 //
 //   }  // namespace procedures
 //
-// Building a capability moves its line from the list of those not built yet below into
-// its topic's table, not_built("key", ...) becoming PROCEDURE(key, ...); a new topic file
-// declares its table in procedures.hpp and adds it to the topics here.
+// A new capability adds its line to its topic's table; a new topic file declares its
+// table in procedures.hpp and adds it to the topics here.
 
 #include "electronics_engineering/procedures/procedures.hpp"
 #include "zelq/runtime/procargs.hpp"
@@ -52,25 +51,8 @@ py::PyValue InputSpec::default_value() const {
 
 namespace {
 
-// The capabilities whose bodies are not built yet, by catalogue topic: they answer Failed.
-std::span<const Entry> not_built_procedures() {
-  static constexpr Entry table[] = {
-      // Active filters and oscillators
-      not_built("elx_butterworth_section_q", {"n"}),
-      not_built("elx_chebyshev_sections", {"n", "ripple"}),
-      not_built("elx_filter_order", {"ftype", "fp", "fs", "Ap", "As"}),
-      not_built("elx_first_order_active_lowpass", {"R1", "Rf", "C", "f"}),
-      not_built("elx_mfb_bandpass", {"R1", "R2", "R3", "C1", "C2"}),
-      not_built("elx_mfb_lowpass", {"R1", "R2", "R3", "C1", "C2"}),
-      not_built("elx_sallen_key_equal_component_design", {"fc", "Q", "C"}),
-      not_built("elx_sallen_key_highpass", {"C1", "C2", "R1", "R2", "K"}),
-      not_built("elx_sallen_key_lowpass", {"R1", "R2", "C1", "C2", "K"}),
-      // Data converters
-  };
-  return table;
-}
-
 constexpr TopicTable topics[] = {
+    &active_filter_procedures,
     &bjt_procedures,
     &cmos_procedures,
     &data_converter_procedures,
@@ -81,7 +63,6 @@ constexpr TopicTable topics[] = {
     &power_supply_procedures,
     &semiconductor_procedures,
     &timing_procedures,
-    &not_built_procedures,
 };
 
 }  // namespace

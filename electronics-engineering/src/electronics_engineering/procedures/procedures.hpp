@@ -72,7 +72,7 @@ struct Entry {
   std::string_view key;
   std::array<InputSpec, max_inputs> input_slots{};
   std::size_t input_count = 0;
-  BodyCall body = nullptr;  // null: the capability's body is not built yet
+  BodyCall body = nullptr;  // null: no body (such an entry answers Failed)
 
   constexpr std::span<const InputSpec> inputs() const { return {input_slots.data(), input_count}; }
   constexpr bool built() const { return body != nullptr; }
@@ -87,15 +87,10 @@ consteval Entry entry(std::string_view key, const InputSpec (&inputs)[N], BodyCa
   return made;
 }
 
-// The entry of a capability whose body is not built yet: it answers Failed.
-template <std::size_t N>
-consteval Entry not_built(std::string_view key, const InputSpec (&inputs)[N]) {
-  return entry(key, inputs, nullptr);
-}
-
 // A topic's table: its capabilities, each bound to its body. Each topic's source file
 // defines its own at its end.
 using TopicTable = std::span<const Entry> (*)();
+std::span<const Entry> active_filter_procedures();
 std::span<const Entry> bjt_procedures();
 std::span<const Entry> cmos_procedures();
 std::span<const Entry> data_converter_procedures();

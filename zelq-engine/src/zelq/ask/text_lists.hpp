@@ -3,6 +3,7 @@
 // question entry and the figure code.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ask {
@@ -20,5 +21,8 @@ void sort_strings_small(std::vector<std::string>& texts);
 // Removes every text equal to the one right before it, keeping the first of each run; on a
 // sorted list this leaves each text once.
 void dedup_strings(std::vector<std::string>& texts);
+
+// The texts in order with the separator between each two.
+std::string join_strings(const std::vector<std::string>& texts, std::string_view separator);
 
 }  // namespace ask

@@ -40,6 +40,14 @@ void Object::set(std::string name, Value value) {
 
 void Object::append(std::string name, Value value) { members_.push_back(Member{std::move(name), std::move(value)}); }
 
+bool Object::remove(std::string_view name) {
+  const auto found =
+      std::find_if(members_.begin(), members_.end(), [&](const Member& member) { return member.name == name; });
+  if (found == members_.end()) return false;
+  members_.erase(found);
+  return true;
+}
+
 std::vector<Member>::const_iterator Object::begin() const { return members_.begin(); }
 std::vector<Member>::const_iterator Object::end() const { return members_.end(); }
 const Member& Object::operator[](std::size_t index) const { return members_.at(index); }

@@ -52,6 +52,8 @@ class Object {
   void set(std::string name, Value value);
   // Appends without looking for the name; for callers that know it is new.
   void append(std::string name, Value value);
+  // Removes the member of that name, the others keeping their order; false when absent.
+  bool remove(std::string_view name);
 
   std::size_t size() const { return members_.size(); }
   bool empty() const { return members_.empty(); }

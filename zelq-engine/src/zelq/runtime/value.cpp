@@ -80,13 +80,17 @@ void append_debug_char(std::string& text, char32_t c) {
 
 }  // namespace
 
+std::string debug_quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char32_t c : uni::decode_valid(text)) append_debug_char(out, c);
+  out += '"';
+  return out;
+}
+
 std::string PyError::debug() const {
   std::string text = error_kind_name(kind_);
   if (!has_message()) return text;
-  text += "(\"";
-  for (char32_t c : uni::decode_valid(message_)) append_debug_char(text, c);
-  text += "\")";
-  return text;
+  return text + "(" + debug_quoted(message_) + ")";
 }
 
 // ---------------------------------------------------------------------------------

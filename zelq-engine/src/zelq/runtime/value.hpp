@@ -85,6 +85,11 @@ class PyError {
 
 const char* error_kind_name(ErrorKind kind);
 
+// The text in double quotes as debug output writes it: a quote and a backslash escaped
+// with a backslash, line feed, carriage return, tab and NUL as \n \r \t \0, other
+// unprintable or combining characters as \u{hex}.
+std::string debug_quoted(std::string_view text);
+
 template <class T>
 using Result = zelq::Result<T, PyError>;
 using Status = zelq::Result<void, PyError>;

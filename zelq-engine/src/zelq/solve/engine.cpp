@@ -556,55 +556,33 @@ std::vector<lib::NamedInput> request_inputs(const json::Value& request) {
   return inputs;
 }
 
-std::string answer_json(const Answer& answer) {
-  std::string out = "{";
-  text_member(out, "outcome", outcome_code(answer.outcome));
-  text_member(out, "message", answer.message);
-  member_name(out, "value");
-  out += answer.value ? json::float_text(*answer.value) : "null";
-  member_name(out, "unit");
-  if (answer.unit) {
-    json::write_string(out, *answer.unit);
-  } else {
-    out += "null";
-  }
-  if (answer.solved_for) text_member(out, "solved_for", *answer.solved_for);
+json::Value answer_value(const Answer& answer) {
+  json::Object out;
+  out.append("outcome", outcome_code(answer.outcome));
+  out.append("message", answer.message);
+  out.append("value", answer.value ? json::Value::number(*answer.value) : json::Value());
+  out.append("unit", answer.unit ? json::Value(*answer.unit) : json::Value());
+  if (answer.solved_for) out.append("solved_for", *answer.solved_for);
   if (!answer.si.empty()) {
-    member_name(out, "si");
-    out += '[';
-    for (std::size_t i = 0; i < answer.si.size(); ++i) {
-      if (i > 0) out += ',';
-      out += '[';
-      json::write_string(out, answer.si[i].first);
-      out += ',';
-      out += json::float_text(answer.si[i].second);
-      out += ']';
-    }
-    out += ']';
+    json::Array pairs;
+    for (const auto& [name, si] : answer.si) pairs.push_back(json::Array{name, json::Value::number(si)});
+    out.append("si", std::move(pairs));
   }
   if (!answer.values.empty()) {
-    member_name(out, "values");
-    out += '[';
-    for (std::size_t i = 0; i < answer.values.size(); ++i) {
-      if (i > 0) out += ',';
-      out += '[';
-      json::write_string(out, answer.values[i].name);
-      out += ',';
-      json::write_to(out, answer.values[i].value);
-      out += ',';
-      json::write_string(out, answer.values[i].unit);
-      out += ']';
-    }
-    out += ']';
+    json::Array triples;
+    for (const OutputEntry& entry : answer.values) triples.push_back(json::Array{entry.name, entry.value, entry.unit});
+    out.append("values", std::move(triples));
   }
-  if (answer.target) text_member(out, "target", *answer.target);
-  if (!answer.phrase.empty()) text_member(out, "phrase", answer.phrase);
-  if (!answer.assumptions.empty()) lib::serialize_assumptions(out, answer.assumptions);
-  if (!answer.name.empty()) text_member(out, "name", answer.name);
-  if (!answer.equation.empty()) text_member(out, "equation", answer.equation);
-  out += '}';
+  if (answer.target) out.append("target", *answer.target);
+  if (!answer.phrase.empty()) out.append("phrase", answer.phrase);
+  if (!answer.assumptions.empty())
+    out.append("assumptions", json::Array(answer.assumptions.begin(), answer.assumptions.end()));
+  if (!answer.name.empty()) out.append("name", answer.name);
+  if (!answer.equation.empty()) out.append("equation", answer.equation);
   return out;
 }
+
+std::string answer_json(const Answer& answer) { return json::write(answer_value(answer)); }
 
 std::string solve_json(const pack::Pack& domain, std::string_view request_text) {
   const json::Result<json::Value> parsed = json::parse(request_text);

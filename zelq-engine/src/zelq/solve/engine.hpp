@@ -182,7 +182,10 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text);
 // The request's inputs as a list: object members in order, or [name, value] pairs.
 std::vector<lib::NamedInput> request_inputs(const json::Value& request);
 
-// The answer JSON: "outcome", "message", "value" and "unit" always, the rest when set.
+// The answer as a JSON object: "outcome", "message", "value" and "unit" always, the rest
+// when set; a value that is not finite is null. The question reply embeds this object, and
+// the JSON entry writes it as compact text.
+json::Value answer_value(const Answer& answer);
 std::string answer_json(const Answer& answer);
 
 }  // namespace engine
