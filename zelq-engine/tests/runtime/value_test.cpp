@@ -76,15 +76,14 @@ TEST(PyValue, ConversionToFloat) {
   EXPECT_EQ(py::to_f64(Expr(sym::SymExpr::number(py::Rational::from_parts(1, 3)))).value(), 1.0 / 3.0);
 }
 
-// Until the operators on symbolic values exist, they say so instead of answering wrongly.
-TEST(PyValue, SymbolicAlgebraNotYetAvailable) {
-  const PyError unavailable = PyError::unsupported("symbolic algebra is not available");
+// The symbolic handler answers only for Expr and Poly operands; the number tower and
+// the conversions see everything else.
+TEST(PyValue, SymbolicHandlerDeclinesOtherKinds) {
   const sym::SymExpr x = sym::SymExpr::symbol("x");
   const PyValue sum = Expr(
       sym::SymExpr(sym::Add{sym::Shared<std::vector<sym::SymExpr>>({sym::SymExpr::integer(1), x})}));
   EXPECT_EQ(py::to_f64(sum).error(), PyError::type("Cannot convert expression to float"));
-  EXPECT_EQ(pysym::binary_op(Expr(x), Int(1), "+").value().error(), unavailable);
-  EXPECT_EQ(pysym::binary_op(Int(1), sum, "**").value().error(), unavailable);
+  EXPECT_TRUE(pysym::binary_op(Expr(x), Int(1), "+"));
   EXPECT_FALSE(pysym::binary_op(Int(1), Flt(2.0), "+"));
 }
 

@@ -57,6 +57,7 @@ TEST(Pow, NumbersFoldExactly) {
       {"(-8)**(1/3)", pw(n(-8), q(1, 3)), "Pow(-8, 1/3)"},
       // A square of a prime beyond the trial divisors is found by the final root test.
       {"(100003**2)**(1/2)", pw(big(power(100003, 2)), q(1, 2)), "100003"},
+      {"(2**7*3**4*7**3*11)**(1/2)", pw(n(128 * 81 * 343 * 11), q(1, 2)), "Mul[504, Pow(154, 1/2)]"},
   });
 }
 
@@ -99,6 +100,9 @@ TEST(Pow, HugePowersStayUnevaluated) {
       {"(-1)**(-2**63)", pw(n(-1), big(int64_min)), "1"},
       {"(-1)**(2**64)", pw(n(-1), big(two_to(64))), "Pow(-1, 18446744073709551616)"},
   });
+  // A root of a large perfect power: each divisor's powers come out in one step.
+  const SymExpr root = pw(big(power(9, 262144)), q(1, 2));
+  EXPECT_TRUE(root.is_number() && root.as_number() == py::Rational::from_integer(power(3, 262144)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 

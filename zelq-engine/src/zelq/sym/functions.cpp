@@ -173,6 +173,15 @@ SymExpr neg(SymExpr x) { return mul2(SymExpr::integer(-1), std::move(x)); }
 
 SymExpr sqrt(SymExpr x) { return pow(std::move(x), SymExpr::number(ratio(1, 2))); }
 
+SymExpr add2(SymExpr a, SymExpr b) {
+  std::vector<SymExpr> terms;
+  terms.push_back(std::move(a));
+  terms.push_back(std::move(b));
+  return make_add(std::move(terms));
+}
+
+SymExpr sub2(SymExpr a, SymExpr b) { return add2(std::move(a), neg(std::move(b))); }
+
 py::Rational rat_abs(const py::Rational& r) { return r.abs(); }
 
 bool has_minus_sign(const SymExpr& x) {

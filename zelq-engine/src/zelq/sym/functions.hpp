@@ -3,6 +3,7 @@
 //
 //   apply_function    kind(argument), automatically simplified; the only maker of Func
 //   div, neg, sqrt    a / b, -x and x**(1/2) in canonical form
+//   add2, sub2        a + b and a - b in canonical form
 //   rat_abs           |r| of a rational
 //   has_minus_sign, take_minus_sign   the sign test and extraction of odd/even functions
 //   sin_pi_multiple   the exact value of sin(k*pi) for the multiples of pi/6 and pi/4
@@ -19,6 +20,8 @@ SymExpr apply_function(FuncKind kind, SymExpr argument);
 SymExpr div(SymExpr a, SymExpr b);
 SymExpr neg(SymExpr x);
 SymExpr sqrt(SymExpr x);
+SymExpr add2(SymExpr a, SymExpr b);
+SymExpr sub2(SymExpr a, SymExpr b);
 
 py::Rational rat_abs(const py::Rational& r);
 

@@ -2,6 +2,7 @@
 
 #include <gmpxx.h>
 
+#include <array>
 #include <optional>
 
 #include "zelq/runtime/arith.hpp"
@@ -43,19 +44,33 @@ std::optional<py::Rational> signed_power(const py::Rational& base, long k) {
   return bounded_power(k < 0 ? base.reciprocal() : base, magnitude(k));
 }
 
+// Whether n (below the trial limit) is prime, from a sieve made at compile time.
+constexpr auto composite_sieve = [] {
+  std::array<bool, trial_divisor_limit> composite{};
+  for (unsigned long p = 2; p * p < trial_divisor_limit; ++p) {
+    if (composite[p]) continue;
+    for (unsigned long multiple = p * p; multiple < trial_divisor_limit; multiple += p) composite[multiple] = true;
+  }
+  return composite;
+}();
+
 // m = outside**q * rest with every q-th power that the trial divisors find (and a rest
-// that is itself a q-th power) moved outside.
+// that is itself a q-th power) moved outside. Only prime divisors are tried: once every
+// p**q of the primes below t is out of the rest, no multiple of them to the q-th power
+// divides it, so the composite trials would find nothing. Each divisor's powers are
+// removed in one step.
 std::pair<mpz_class, mpz_class> extract_perfect_power(const mpz_class& m, unsigned long q) {
-  mpz_class outside = 1, rest = m, power;
+  mpz_class outside = 1, rest = m, power, taken;
   for (unsigned long t = 2; t < trial_divisor_limit && mpz_cmp_ui(rest.get_mpz_t(), t * t) >= 0; ++t) {
     // t**q >= 2**(q * floor(log2 t)); once that reaches the size of the rest, t**q cannot
     // divide it, nor can any later t. This also keeps t**q within twice the rest's size.
     if ((bit_length(mpz_class(t)) - 1) * q >= bit_length(rest)) break;
+    if (composite_sieve[t]) continue;
     mpz_ui_pow_ui(power.get_mpz_t(), t, q);
-    while (mpz_divisible_p(rest.get_mpz_t(), power.get_mpz_t())) {
-      mpz_divexact(rest.get_mpz_t(), rest.get_mpz_t(), power.get_mpz_t());
-      outside *= t;
-    }
+    const mp_bitcnt_t count = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), power.get_mpz_t());
+    if (count == 0) continue;
+    mpz_ui_pow_ui(taken.get_mpz_t(), t, count);
+    outside *= taken;
   }
   mpz_class root;
   if (mpz_root(root.get_mpz_t(), rest.get_mpz_t(), q) != 0) {

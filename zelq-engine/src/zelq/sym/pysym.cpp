@@ -8,11 +8,40 @@
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/procargs.hpp"
 
+// Sections: values and conversions; the operators; the tables of the Expr and Poly kinds.
+
 namespace pysym {
 namespace {
 
-// The arithmetic of symbolic values is not built yet.
-py::PyError algebra_unavailable() { return py::PyError::unsupported("symbolic algebra is not available"); }
+// A Poly raised to an exact integer from 0 up to this stays a Poly.
+constexpr long max_poly_power = 512;
+
+bool is_number_zero(const sym::SymExpr& expr) { return expr.is_number() && expr.as_number().is_zero(); }
+
+// Whether the expression, walked as a tree, has more than `limit` nodes; the count stops
+// there, so a small shared structure of huge tree size is answered quickly.
+bool tree_size_exceeds(const sym::SymExpr& expr, std::size_t limit) {
+  std::vector<const sym::SymExpr*> pending{&expr};
+  std::size_t count = 0;
+  while (!pending.empty()) {
+    if (++count > limit) return true;
+    const sym::SymExpr& e = *pending.back();
+    pending.pop_back();
+    switch (e.kind()) {
+      case sym::ExprKind::Add:
+      case sym::ExprKind::Mul:
+        for (const sym::SymExpr& member : sym::members(e)) pending.push_back(&member);
+        break;
+      case sym::ExprKind::Pow:
+        pending.push_back(&*e.as_pow().base);
+        pending.push_back(&*e.as_pow().exponent);
+        break;
+      case sym::ExprKind::Func: pending.push_back(&*e.as_func().argument); break;
+      default: break;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -32,17 +61,54 @@ const Poly& poly_of(const py::PyValue& value) {
   return value.payload<py::PolyBlock>().poly;
 }
 
-HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, std::string_view) {
-  if (!a.is_expr() && !a.is_poly() && !b.is_expr() && !b.is_poly()) return std::nullopt;
-  return py::Result<py::PyValue>(algebra_unavailable());
+py::Result<sym::SymExpr> to_expr(const py::PyValue& value) {
+  if (value.is_poly()) return poly_to_expr(poly_of(value));
+  if (std::optional<sym::SymExpr> expr = py::to_expr(value)) return std::move(*expr);
+  return type_error(msg::fill("cannot use {} as an expression", value.type_name()));
 }
 
-bool expr_truthy(const py::PyValue& value) {
-  const sym::SymExpr& expr = expr_of(value);
-  return !(expr.is_number() && expr.as_number().is_zero());
+std::optional<Poly> to_poly(const sym::Shared<std::string>& generator, const py::PyValue& value) {
+  if (value.is_poly()) {
+    const Poly& poly = poly_of(value);
+    // Rational arithmetic would see an irrational polynomial as zero, and one in another
+    // generator as a polynomial in this one: both are left to expression arithmetic.
+    if (poly.is_irrational() || *poly.generator != *generator) return std::nullopt;
+    return poly;
+  }
+  std::optional<sym::SymExpr> expr = py::to_expr(value);
+  if (!expr) return std::nullopt;
+  std::variant<Poly, PolyRefusal> read = expr_to_poly(*expr, generator);
+  if (Poly* poly = std::get_if<Poly>(&read)) return std::move(*poly);
+  return std::nullopt;
 }
 
-bool poly_truthy(const py::PyValue& value) { return !poly_of(value).coefficients.empty(); }
+py::Result<sym::Shared<std::string>> generator_name(const py::PyValue& value) {
+  if (value.is_str()) return sym::Shared<std::string>(value.as_str());
+  if (value.is_expr() && expr_of(value).is(sym::ExprKind::Symbol)) return expr_of(value).as_symbol().name;
+  return type_error("a variable is expected");
+}
+
+py::PyError type_error(std::string message) { return py::PyError::type(std::move(message)); }
+
+py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string_view function_name) {
+  if (args.empty()) return type_error(msg::fill("sympy.{}() missing an argument", function_name));
+  return args.front();
+}
+
+py::PyError eval_needs_point() { return type_error("eval() needs a point"); }
+
+std::optional<py::PyError> walk_error(const sym::SymExpr& expr) {
+  if (expr.depth() > sym::max_depth) return py::PyError::unsupported("expression too deeply nested");
+  if (tree_size_exceeds(expr, max_walk_nodes)) return py::PyError::unsupported("expression too large");
+  return std::nullopt;
+}
+
+bool expr_truthy(const py::PyValue& value) { return !is_number_zero(expr_of(value)); }
+
+bool poly_truthy(const py::PyValue& value) {
+  const Poly& poly = poly_of(value);
+  return !poly.coefficients.empty() || (poly.symbolic_coefficients && !(*poly.symbolic_coefficients)->empty());
+}
 
 py::Result<double> expr_to_f64(const py::PyValue& value) {
   std::optional<double> x = sym::eval_f64(expr_of(value), sym::SymbolLookup{});
@@ -63,25 +129,63 @@ bool poly_eq(const Poly& a, const Poly& b) {
   return true;
 }
 
-sym::SymExpr poly_to_expr(const Poly& poly) {
-  const sym::SymExpr generator(sym::Symbol{poly.generator});
-  std::vector<sym::SymExpr> terms;
-  auto add_term = [&](sym::SymExpr coefficient, std::int64_t k) {
-    if (coefficient.is_number() && coefficient.as_number().is_zero()) return;
-    terms.push_back(sym::mul2(std::move(coefficient), sym::pow(generator, sym::SymExpr::integer(k))));
-  };
-  if (poly.symbolic_coefficients) {
-    const std::vector<sym::SymExpr>& coefficients = **poly.symbolic_coefficients;
-    for (std::size_t k = 0; k < coefficients.size(); ++k) add_term(coefficients[k], static_cast<std::int64_t>(k));
-  } else {
-    for (std::size_t k = 0; k < poly.coefficients.size(); ++k) {
-      add_term(sym::SymExpr::number(poly.coefficients[k]), static_cast<std::int64_t>(k));
-    }
-  }
-  return sym::make_add(std::move(terms));
+// ---------------------------------------------------------------------------------
+// The operators
+
+namespace {
+
+sym::SymExpr expression_op(sym::SymExpr a, sym::SymExpr b, std::string_view op) {
+  if (op == "+") return sym::add2(std::move(a), std::move(b));
+  if (op == "-") return sym::sub2(std::move(a), std::move(b));
+  if (op == "*") return sym::mul2(std::move(a), std::move(b));
+  // Division by the exact zero is complex infinity, whatever the dividend.
+  if (op == "/") return is_number_zero(b) ? sym::SymExpr::zoo() : sym::div(std::move(a), std::move(b));
+  return sym::pow(std::move(a), std::move(b));
 }
 
-std::string poly_text(const Poly& poly) { return sym::expr_to_string(poly_to_expr(poly)); }
+// The exponent of a Poly power that keeps it a Poly: an exact integer from 0 to 512.
+std::optional<std::uint32_t> poly_power_exponent(const py::PyValue& value) {
+  std::optional<sym::SymExpr> expr = py::to_expr(value);
+  if (!expr || !expr->is_number() || !expr->as_number().is_integer()) return std::nullopt;
+  const mpz_class& n = expr->as_number().numerator();
+  if (n < 0 || n > max_poly_power) return std::nullopt;
+  return static_cast<std::uint32_t>(n.get_ui());
+}
+
+std::optional<Poly> poly_arithmetic(const py::PyValue& a, const py::PyValue& b, std::string_view op) {
+  const sym::Shared<std::string>& generator = a.is_poly() ? poly_of(a).generator : poly_of(b).generator;
+  if (op == "+" || op == "-" || op == "*") {
+    std::optional<Poly> left = to_poly(generator, a);
+    if (!left) return std::nullopt;
+    std::optional<Poly> right = to_poly(generator, b);
+    if (!right) return std::nullopt;
+    if (op == "+") return poly_add(*left, right->coefficients);
+    if (op == "-") return poly_add(*left, poly_neg(*right).coefficients);
+    return poly_mul(*left, right->coefficients);
+  }
+  if (op == "**" && a.is_poly() && !poly_of(a).is_irrational()) {
+    if (std::optional<std::uint32_t> n = poly_power_exponent(b)) return poly_pow(poly_of(a), *n);
+  }
+  return std::nullopt;
+}
+
+py::Result<py::PyValue> poly_operation(const py::PyValue& a, const py::PyValue& b, std::string_view op) {
+  if (std::optional<Poly> poly = poly_arithmetic(a, b, op)) return new_poly(std::move(*poly));
+  sym::SymExpr left = TRY(pysym::to_expr(a));
+  sym::SymExpr right = TRY(pysym::to_expr(b));
+  return new_sym(expression_op(std::move(left), std::move(right), op));
+}
+
+}  // namespace
+
+HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, std::string_view op) {
+  if (a.is_poly() || b.is_poly()) return poly_operation(a, b, op);
+  if (!a.is_expr() && !b.is_expr()) return std::nullopt;
+  std::optional<sym::SymExpr> left = py::to_expr(a);
+  std::optional<sym::SymExpr> right = py::to_expr(b);
+  if (!left || !right) return py::Result<py::PyValue>(py::unsupported_operand(op));
+  return py::Result<py::PyValue>(new_sym(expression_op(std::move(*left), std::move(*right), op)));
+}
 
 }  // namespace pysym
 
@@ -92,17 +196,9 @@ std::string poly_text(const Poly& poly) { return sym::expr_to_string(poly_to_exp
 namespace pysym {
 namespace {
 
-// The Expr and Poly methods are not built yet: every name is refused with the family's
-// Unsupported text.
-constexpr py::MethodFamily expr_methods{{}, "expression method .{}", ""};
-constexpr py::MethodFamily poly_methods{{}, "polynomial method .{}", ""};
+py::Result<py::PyValue> negate_expr(const py::PyValue& value) { return new_sym(sym::neg(expr_of(value))); }
 
-// The canonical negation of an expression is its product with -1, and a polynomial
-// times -1 has every coefficient negated.
-py::Result<py::PyValue> negate(const py::PyValue& value) {
-  if (auto answer = binary_op(py::PyValue::integer(-1), value, "*")) return std::move(*answer);
-  return py::unsupported_operand("unary -");
-}
+py::Result<py::PyValue> negate_poly(const py::PyValue& value) { return new_poly(poly_neg(poly_of(value))); }
 
 bool expr_value_eq(const py::PyValue& a, const py::PyValue& b) {
   std::optional<sym::SymExpr> x = py::to_expr(a);
@@ -146,25 +242,21 @@ constinit const KindOps expr_ops{
     .truthy = pysym::expr_truthy,
     .to_f64 = pysym::expr_to_f64,
     .to_expr = [](const PyValue& v) -> std::optional<sym::SymExpr> { return sym::expr_clone(pysym::expr_of(v)); },
-    .neg = pysym::negate,
+    .neg = pysym::negate_expr,
     .to_int = pysym::expr_to_int,
     .repr = [](const PyValue& v) { return sym::expr_to_string(pysym::expr_of(v)); },
     .to_json = pysym::expr_json,
-    .call_method = [](const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
-      return dispatch(pysym::expr_methods, receiver, name, args);
-    },
+    .call_method = pysym::call_expr_method,
 };
 
 constinit const KindOps poly_ops{
     .binary = pysym::binary_op,
     .eq = pysym::poly_value_eq,
     .truthy = pysym::poly_truthy,
-    .neg = pysym::negate,
+    .neg = pysym::negate_poly,
     .repr = pysym::poly_repr,
     .to_json = [](const PyValue& v) -> json::Value { return pysym::poly_text(pysym::poly_of(v)); },
-    .call_method = [](const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
-      return dispatch(pysym::poly_methods, receiver, name, args);
-    },
+    .call_method = pysym::call_poly_method,
 };
 
 }  // namespace py

@@ -1,34 +1,31 @@
 #pragma once
-// The runtime's side of symbolic algebra: the Expr and Poly kinds.
+// The runtime's side of symbolic algebra: the Expr and Poly kinds and the sympy-like
+// module.
 //
-//   Poly, ExprBlock, PolyBlock   the payloads of Expr and Poly values
+//   ExprBlock, PolyBlock         the payloads of Expr and Poly values
 //   new_sym, new_poly            wrapping a payload into a value
+//   to_expr, to_poly             runtime values read as an expression / a polynomial
+//   generator_name, first_arg    argument readers of the module functions and methods
 //   binary_op                    the symbolic handler of the arithmetic operators
+//   call                         the module functions by name ("S", "N", "diff", ...)
+//   subs_pairs                   a Dict's entries as substitution pairs
+//   call_expr_method, call_poly_method   the methods of Expr and Poly values
 //   truth value, float value, equality and text of the payloads
-//
-// The arithmetic operators on symbolic values are not built yet: they answer Unsupported
-// "symbolic algebra is not available".
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "zelq/runtime/value.hpp"
 #include "zelq/runtime/frac.hpp"
+#include "zelq/runtime/value.hpp"
+#include "zelq/sym/calculus.hpp"
+#include "zelq/sym/numeric.hpp"
+#include "zelq/sym/poly.hpp"
 #include "zelq/sym/sym.hpp"
 
 namespace pysym {
-
-// A polynomial in one generator. coefficients[k] is the coefficient of generator**k;
-// the last one is never zero (the zero polynomial has none). The symbolic coefficient
-// list is present only for a polynomial whose coefficients are not all rational; then
-// the rational list is empty.
-struct Poly {
-  std::vector<py::Rational> coefficients;
-  sym::Shared<std::string> generator;
-  std::optional<sym::Shared<std::vector<sym::SymExpr>>> symbolic_coefficients;
-};
 
 // A new Expr / Poly value that takes over the payload.
 py::PyValue new_sym(sym::SymExpr expr);
@@ -38,13 +35,55 @@ py::PyValue new_poly(Poly poly);
 const sym::SymExpr& expr_of(const py::PyValue& value);
 const Poly& poly_of(const py::PyValue& value);
 
+// A Poly as its expression, any other value as py::to_expr reads it; Type "cannot use
+// {} as an expression" with the type name for what it refuses.
+py::Result<sym::SymExpr> to_expr(const py::PyValue& value);
+
+// The value as a rational polynomial in the generator: a Poly in that generator as it is,
+// any other value through py::to_expr and expr_to_poly. None for a Poly in another
+// generator or with irrational coefficients, and for everything that does not read so.
+std::optional<Poly> to_poly(const sym::Shared<std::string>& generator, const py::PyValue& value);
+
+// A Str's text or the name of an Expr holding one Symbol; else Type "a variable is
+// expected".
+py::Result<sym::Shared<std::string>> generator_name(const py::PyValue& value);
+
+py::PyError type_error(std::string message);
+
+// Copy of the first argument, or Type "sympy.{}() missing an argument" with the name.
+py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string_view function_name);
+
+// Type "eval() needs a point".
+py::PyError eval_needs_point();
+
+// Why the recursive walks (derivative, substitution, expansion) do not take an
+// expression: Unsupported "expression too deeply nested" beyond sym::max_depth levels,
+// and "expression too large" beyond max_walk_nodes nodes counted as a tree (shared parts
+// once per occurrence, as the walks visit them). None for an expression they take.
+std::optional<py::PyError> walk_error(const sym::SymExpr& expr);
+
+inline constexpr std::size_t max_walk_nodes = 50000;
+
 using HandlerAnswer = std::optional<py::Result<py::PyValue>>;
 
 // "+", "-", "*", "/" or "**"; declines unless an operand is an Expr or a Poly.
 HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, std::string_view op);
 
-// An Expr is false only when it is the number zero; a Poly only when it has no
-// coefficients.
+// The module function of that name (matched exactly); Unsupported "sympy.{}" for a name
+// it does not have.
+py::Result<py::PyValue> call(std::string_view name, std::span<const py::PyValue> args);
+
+// Each key by generator_name, each value by to_expr, in the entries' order; the first
+// error instead.
+py::Result<std::vector<sym::SubsPair>> subs_pairs(const py::DictEntries& entries);
+
+py::Result<py::PyValue> call_expr_method(const py::PyValue& receiver, std::string_view name,
+                                         std::span<const py::PyValue> args);
+py::Result<py::PyValue> call_poly_method(const py::PyValue& receiver, std::string_view name,
+                                         std::span<const py::PyValue> args);
+
+// An Expr is false only when it is the number zero; a Poly only when it has neither
+// rational nor symbolic coefficients.
 bool expr_truthy(const py::PyValue& value);
 bool poly_truthy(const py::PyValue& value);
 
@@ -56,13 +95,6 @@ py::Result<double> expr_to_f64(const py::PyValue& value);
 // Same generator bytes, pairwise equal rational coefficients, and symbolic coefficient
 // lists both absent, one shared list, or pairwise structurally equal.
 bool poly_eq(const Poly& a, const Poly& b);
-
-// The polynomial as an expression: the sum of c_k * generator**k over the non-zero
-// coefficients (the symbolic ones when the polynomial has them); 0 for none.
-sym::SymExpr poly_to_expr(const Poly& poly);
-
-// The text of the polynomial as an expression ("3*x**2 + 1", "0").
-std::string poly_text(const Poly& poly);
 
 }  // namespace pysym
 

@@ -1,0 +1,102 @@
+// Figures of the real model's worked examples, planned from the answers the engine's
+// JSON entry keeps.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "electronics_engineering/lib.hpp"
+#include "support/figure_check.hpp"
+#include "support/worked_examples.hpp"
+#include "zelq/figures/planner.hpp"
+#include "zelq/figures/probing.hpp"
+#include "zelq/solve/engine.hpp"
+
+namespace {
+
+struct Solved {
+  std::vector<lib::NamedInput> inputs;
+  engine::RecalledAnswer cached;
+};
+
+Solved solved_request(const json::Value& request) {
+  (void)engine::solve_json(electronics_engineering::model(), json::write(request));
+  const std::optional<engine::RecalledAnswer> recalled = engine::recall_answer(request);
+  EXPECT_TRUE(recalled.has_value()) << json::write(request);
+  return {engine::request_inputs(request), recalled.value_or(engine::RecalledAnswer{})};
+}
+
+json::Value request_of(const char* key, std::vector<std::pair<const char*, const char*>> texts) {
+  json::Object inputs;
+  for (const auto& [name, value] : texts) inputs.append(name, json::Value(value));
+  return json::Value(json::Object{{"key", json::Value(key)}, {"inputs", json::Value(std::move(inputs))}});
+}
+
+// Probing the cached answer's knobs with a fresh budget of 400 solves.
+struct Probed {
+  std::vector<figures::ScoredKnob> ranked;
+  std::uint64_t solves = 0;
+};
+
+Probed probed(const char* key, std::vector<std::pair<const char*, const char*>> texts) {
+  const Solved solved = solved_request(request_of(key, texts));
+  const pack::Pack& model = electronics_engineering::model();
+  const auto context = figures::plan_context(model, key, solved.inputs, solved.cached.answer);
+  EXPECT_TRUE(context.has_value());
+  if (!context) return {};
+  figures::Sampler sampler(model, key, std::nullopt, 400, std::nullopt, figures::steady_clock_source());
+  sampler.take_first_cost(solved.cached.cost);
+  Probed result;
+  result.ranked = figures::score_knobs(sampler, *context, figures::find_knobs(*context));
+  result.solves = sampler.samples_done();
+  return result;
+}
+
+TEST(FigurePlan, LedSeriesResistorKnobsRankBySupplyCurrentAndForwardVoltage) {
+  const Probed result = probed("elx_led_series_resistor", {{"Vs", "5"}, {"Vf", "2"}, {"If", "0.02"}});
+  ASSERT_EQ(result.ranked.size(), 3u);
+  const char* names[] = {"Vs", "If", "Vf"};
+  const double scores[] = {0.5, 0.25, 40.0 / 260.0};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(result.ranked[i].knob.name, names[i]);
+    EXPECT_NEAR(result.ranked[i].score, scores[i], 1e-9);
+    EXPECT_EQ(result.ranked[i].knob.range_mode, figures::RangeMode::plain);
+    EXPECT_FALSE(result.ranked[i].knob.step.has_value());
+  }
+  EXPECT_EQ(result.solves, 6u);  // each decisive at its first set
+}
+
+TEST(FigurePlan, DopedCarrierConcentrationsRankTheDonorsFirstByTheirType) {
+  const Probed result =
+      probed("elx_doped_carrier_concentrations", {{"ND", "1e22"}, {"NA", "6e21"}, {"ni", "1.5e16"}});
+  ASSERT_EQ(result.ranked.size(), 2u);
+  EXPECT_EQ(result.ranked[0].knob.name, "ND");
+  EXPECT_GT(result.ranked[0].score, 1.0);
+  EXPECT_EQ(result.ranked[0].knob.text_output, "type");
+  EXPECT_EQ(result.ranked[1].knob.name, "NA");
+}
+
+// Every worked example is planned from its cached answer within a small budget; whatever
+// figures come are whole documents numbered from 1 whose descriptions end with the inputs.
+TEST(FigurePlan, WorkedExamplesPlanFromTheCachedAnswer) {
+  const pack::Pack& model = electronics_engineering::model();
+  for (const domain_test::WorkedExample& example : domain_test::worked_examples()) {
+    const Solved solved = solved_request(example.request);
+    ASSERT_EQ(solved.cached.answer.outcome, engine::solved) << example.key;
+    const std::string suffix = figures::inputs_suffix(solved.inputs);
+    if (example.key == "elx_led_series_resistor") {
+      EXPECT_EQ(suffix, " Your inputs: Vs = 5, Vf = 2, If = 0.02.");
+    }
+    const std::vector<figures::Figure> figures =
+        figures::plan_figures(model, example.key, solved.inputs, std::nullopt, 60, std::nullopt, solved.cached);
+    EXPECT_LE(figures.size(), 4u);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      EXPECT_EQ(figures[i].id, figures::figure_slug(example.key) + "-live-" + std::to_string(i + 1));
+      EXPECT_TRUE(figures[i].description.ends_with(suffix)) << figures[i].description;
+      EXPECT_TRUE(figure_test::is_figure_document(figures[i].svg));
+    }
+  }
+}
+
+}  // namespace

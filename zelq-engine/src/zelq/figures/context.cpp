@@ -1,0 +1,58 @@
+// Figures: the plan context.
+
+#include "zelq/figures/context.hpp"
+
+#include "zelq/solve/engine.hpp"
+
+namespace figures {
+
+namespace {
+
+InputSpec procedure_input_spec(const pack::Pack& model, const pack::ProcInput& input) {
+  InputSpec spec;
+  if (input.min) spec.min = input.min->value;
+  if (input.max) spec.max = input.max->value;
+  spec.input = input;
+  spec.symbol = input.symbol;
+  spec.meaning = input.meaning;
+  spec.type = input.type_text.empty() ? "number" : input.type_text;
+  spec.unit = engine::unit_of_kind(model, input.kind);
+  spec.choices = input.type_text == "boolean" ? std::vector<std::string>{"true", "false"} : input.choices;
+  return spec;
+}
+
+InputSpec relation_symbol_spec(const pack::Pack& model, const pack::RelationSymbol& symbol) {
+  InputSpec spec;
+  if (symbol.sign == "nonnegative" || symbol.sign == "positive") spec.min = 0.0;
+  spec.symbol = symbol.name;
+  spec.meaning = symbol.desc;
+  spec.type = "number";
+  spec.unit = engine::unit_of_kind(model, symbol.kind);
+  return spec;
+}
+
+}  // namespace
+
+std::vector<InputSpec> input_specs(const pack::Pack& model, std::string_view key) {
+  std::vector<InputSpec> specs;
+  for (const pack::Procedure& procedure : model.procedures) {
+    if (procedure.key != key) continue;
+    for (const pack::ProcInput& input : procedure.inputs) specs.push_back(procedure_input_spec(model, input));
+    return specs;
+  }
+  for (const pack::Relation& relation : model.relations) {
+    if (relation.key != key) continue;
+    for (const pack::RelationSymbol& symbol : relation.symbols) specs.push_back(relation_symbol_spec(model, symbol));
+    return specs;
+  }
+  return specs;
+}
+
+const InputSpec* find_spec(const std::vector<InputSpec>& specs, std::string_view name) {
+  for (const InputSpec& spec : specs) {
+    if (spec.symbol == name) return &spec;
+  }
+  return nullptr;
+}
+
+}  // namespace figures

@@ -1,0 +1,335 @@
+// A network drawn from an entered or computed edge list.
+//
+// Sections: finding the edges; placing the nodes; nodes named by the answer and by the
+// inputs; drawing.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "zelq/figures/kinds.hpp"
+#include "zelq/figures/labels.hpp"
+#include "zelq/figures/plot.hpp"
+#include "zelq/figures/rewrite.hpp"
+#include "zelq/figures/svg_text.hpp"
+#include "zelq/model/coerce.hpp"
+#include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/num.hpp"
+
+namespace figures {
+namespace {
+
+constexpr std::size_t kMostEdges = 60;
+constexpr std::size_t kMostNodes = 32;
+constexpr std::size_t kMostWeightedEdges = 30;
+constexpr std::size_t kMostNamingItems = 64;
+constexpr std::size_t kLargeNodeCount = 16;
+
+struct Graph {
+  py::EdgeList edges;
+  std::string name;
+  bool from_input = false;
+};
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+bool contains(const std::vector<std::string>& list, std::string_view name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+std::optional<py::ProcArg> coerced(const PlanContext& context, const lib::NamedInput& input,
+                                   std::string_view type) {
+  const InputSpec* spec = find_spec(context.specs, input.name);
+  if (spec == nullptr || spec->type != type || !spec->input) return std::nullopt;
+  auto arg = coerce::coerce_input(*spec->input, input.value);
+  if (!arg.ok()) return std::nullopt;
+  return std::move(arg).value();
+}
+
+// The text of an edge end: a string's text, any other value's compact JSON text.
+std::string node_text(const json::Value& item) {
+  return item.is_string() ? item.as_string() : json::write(item);
+}
+
+// Edges from the first "edges" input that coerces; an empty list leaves them to the
+// outputs. Nothing when an output's element is not an edge: the figure is abandoned.
+std::optional<Graph> find_edges(const PlanContext& context) {
+  for (const lib::NamedInput& input : context.inputs) {
+    std::optional<py::ProcArg> arg = coerced(context, input, "edges");
+    if (!arg || !arg->is_edges()) continue;
+    if (!arg->as_edges().empty()) return Graph{arg->as_edges(), input.name, true};
+    break;
+  }
+  Graph graph;
+  for (const AnswerOutput& output : context.outputs) {
+    if (output.name.find("edge") == std::string::npos || !output.value.is_array()) continue;
+    const json::Array& elements = output.value.as_array();
+    for (std::size_t i = 0; i < std::min(elements.size(), kMostEdges); ++i) {
+      const json::Value& element = elements[i];
+      if (!element.is_array() || element.as_array().size() < 2) return std::nullopt;
+      graph.edges.push_back(
+          {node_text(element.as_array()[0]), node_text(element.as_array()[1]), std::nullopt});
+    }
+    graph.name = output.name;
+  }
+  return graph;
+}
+
+// A node name as a row number: decimal digits with one optional leading "+".
+std::optional<std::uint64_t> row_number(std::string_view name) {
+  if (!name.empty() && name.front() == '+') name.remove_prefix(1);
+  if (name.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return std::nullopt;
+    std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// Coordinates from the last matrix input of two columns that every node names a row of.
+std::optional<std::vector<Point>> given_coordinates(const PlanContext& context,
+                                                    const std::vector<std::string>& nodes) {
+  std::optional<std::vector<Point>> found;
+  for (const lib::NamedInput& input : context.inputs) {
+    std::optional<py::ProcArg> arg = coerced(context, input, "matrix");
+    if (!arg || !arg->is_matrix()) continue;
+    const py::FloatMatrix& rows = arg->as_matrix();
+    if (rows.empty() || rows.front().size() != 2) continue;
+    std::vector<Point> points;
+    for (const std::string& node : nodes) {
+      std::optional<std::uint64_t> row = row_number(node);
+      if (!row || *row >= rows.size()) break;
+      points.push_back({rows[*row][0], rows[*row][1]});
+    }
+    if (points.size() == nodes.size()) found = std::move(points);
+  }
+  return found;
+}
+
+std::optional<std::vector<Point>> fitted(const std::vector<Point>& given) {
+  std::vector<double> xs;
+  std::vector<double> ys;
+  for (const Point& p : given) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+  }
+  std::optional<PlaneAxes> axes = equal_scale_fit(xs, ys);
+  if (!axes) return std::nullopt;
+  std::vector<Point> out;
+  for (const Point& p : given) {
+    out.push_back({(p.x - axes->x.min) / (axes->x.max - axes->x.min) * 408 + 96,
+                   278 - (p.y - axes->y.min) / (axes->y.max - axes->y.min) * 234});
+  }
+  return out;
+}
+
+std::vector<Point> on_circle(std::size_t n) {
+  std::vector<Point> out;
+  for (std::size_t i = 0; i < n; ++i) {
+    double a = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n) -
+               std::numbers::pi / 2;
+    out.push_back({300 + 136.25 * std::cos(a), 165 + 109 * std::sin(a)});
+  }
+  return out;
+}
+
+// A naming item: a string's text, or a whole JSON number in the 64-bit range.
+std::optional<std::string> item_name(const json::Value& item) {
+  if (item.is_string()) return item.as_string();
+  if (item.is_number()) {
+    if (std::optional<std::int64_t> n = item.to_int64()) return std::to_string(*n);
+  }
+  return std::nullopt;
+}
+
+bool names_a_node_word(std::string_view name) {
+  for (const char* word : {"best", "most", "node", "nearest", "farthest"}) {
+    if (name.find(word) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+struct NodeValues {
+  std::string name;
+  std::vector<std::string> texts;
+};
+
+void read_answer_names(const PlanContext& context, const std::vector<std::string>& nodes,
+                       std::vector<std::string>& filled, std::optional<NodeValues>& values) {
+  for (const AnswerOutput& output : context.outputs) {
+    const json::Value& value = output.value;
+    if (value.is_array()) {
+      const json::Array& items = value.as_array();
+      if (items.empty() || items.size() > kMostNamingItems) continue;
+      std::vector<std::optional<std::string>> names;
+      for (const json::Value& item : items) names.push_back(item_name(item));
+      bool all_nodes = std::all_of(names.begin(), names.end(), [&](const auto& name) {
+        return name && contains(nodes, *name);
+      });
+      if (!values && items.size() == nodes.size() && !all_nodes &&
+          std::all_of(items.begin(), items.end(),
+                      [](const json::Value& item) { return finite_number(item).has_value(); })) {
+        NodeValues read{output.name, {}};
+        for (const json::Value& item : items) {
+          read.texts.push_back(num::format_sig(*finite_number(item), 3));
+        }
+        values = std::move(read);
+      } else if (all_nodes && items.size() < nodes.size()) {
+        for (const auto& name : names) {
+          if (!contains(filled, *name)) filled.push_back(*name);
+        }
+      }
+      continue;
+    }
+    std::optional<std::string> text = value.is_string() || value.is_number() ? item_name(value)
+                                                                              : std::nullopt;
+    if (text && contains(nodes, *text) && names_a_node_word(output.name)) filled.push_back(*text);
+  }
+}
+
+std::vector<std::string> read_input_names(const PlanContext& context, const Graph& graph,
+                                          const std::vector<std::string>& nodes) {
+  std::vector<std::string> ringed;
+  for (const lib::NamedInput& input : context.inputs) {
+    if (input.name == graph.name) continue;
+    const InputSpec* spec = find_spec(context.specs, input.name);
+    if (spec == nullptr) continue;
+    std::string text = input_text(input.value).value_or("");
+    std::vector<std::string> pieces;
+    if (spec->type == "text" || spec->type == "integer" || spec->type == "vector") {
+      pieces = list_items(text);
+    } else if (spec->type == "number") {
+      pieces.emplace_back(uni::trim(text));
+    } else {
+      continue;
+    }
+    if (pieces.size() >= nodes.size()) continue;
+    if (!std::all_of(pieces.begin(), pieces.end(),
+                     [&](const std::string& piece) { return contains(nodes, piece); })) {
+      continue;
+    }
+    for (const std::string& piece : pieces) {
+      if (!contains(ringed, piece)) ringed.push_back(piece);
+    }
+  }
+  return ringed;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) {
+    if (!out.empty()) out += ", ";
+    out += item;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> list_items(std::string_view text) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of(",; ", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = uni::trim(text.substr(start, end - start));
+    if (!piece.empty()) pieces.emplace_back(piece);
+    start = end + 1;
+  }
+  return pieces;
+}
+
+std::optional<FigureBody> graph_figure(const PlanContext& context) {
+  std::optional<Graph> graph = find_edges(context);
+  if (!graph || graph->edges.empty() || graph->edges.size() > kMostEdges) return std::nullopt;
+
+  std::vector<std::string> nodes;
+  for (const py::Edge& edge : graph->edges) {
+    for (const std::string* name : {&edge.from, &edge.to}) {
+      if (!contains(nodes, *name)) nodes.push_back(*name);
+    }
+  }
+  if (nodes.size() > kMostNodes) return std::nullopt;
+
+  std::optional<std::vector<Point>> given = given_coordinates(context, nodes);
+  std::vector<Point> positions;
+  if (given) {
+    std::optional<std::vector<Point>> fit = fitted(*given);
+    if (!fit) return std::nullopt;
+    positions = std::move(*fit);
+  } else {
+    positions = on_circle(nodes.size());
+  }
+
+  std::vector<std::string> filled;
+  std::optional<NodeValues> values;
+  read_answer_names(context, nodes, filled, values);
+  std::vector<std::string> ringed = read_input_names(context, *graph, nodes);
+
+  std::string body;
+  marker_text(body, context.summary);
+  bool weights_drawn = false;
+  for (const py::Edge& edge : graph->edges) {
+    const Point& p = positions[std::find(nodes.begin(), nodes.end(), edge.from) - nodes.begin()];
+    const Point& q = positions[std::find(nodes.begin(), nodes.end(), edge.to) - nodes.begin()];
+    append_element(body, "<line class=\"zelqp-k\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/>",
+                   {p.x, p.y, q.x, q.y});
+    if (graph->edges.size() <= kMostWeightedEdges && edge.weight) {
+      std::string weight = xml_escape(num::format_sig(*edge.weight, 4));
+      append_element(body,
+                     "<text class=\"zelqp-vt\" x=\"{:.1}\" y=\"{:.1}\" "
+                     "text-anchor=\"middle\">{}</text>",
+                     {(p.x + q.x) / 2 + 4, (p.y + q.y) / 2 - 4, weight});
+      weights_drawn = true;
+    }
+  }
+  double r = nodes.size() <= kLargeNodeCount ? 13 : 9;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const Point& p = positions[i];
+    if (contains(ringed, nodes[i])) {
+      append_element(body, "<circle class=\"zelqp-k\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"{:.1}\"/>",
+                     {p.x, p.y, r + 5});
+    }
+    std::string label = xml_escape(clip_text(nodes[i], 4));
+    append_element(body,
+                   "<circle class=\"{0}\" cx=\"{1:.1}\" cy=\"{2:.1}\" r=\"{3}\"/><text "
+                   "class=\"zelqp-bt\" x=\"{1:.1}\" y=\"{4:.1}\" text-anchor=\"middle\">{5}</text>",
+                   {contains(filled, nodes[i]) ? "zelqp-d" : "zelqp-d4", p.x, p.y, r, p.y + 4.5,
+                    label});
+    if (values && i < values->texts.size()) {
+      std::string text = xml_escape(values->texts[i]);
+      append_element(body,
+                     "<text class=\"zelqp-vt\" x=\"{:.1}\" y=\"{:.1}\" "
+                     "text-anchor=\"middle\">{}</text>",
+                     {p.x, p.y + r + 15, text});
+    }
+  }
+
+  std::string title =
+      graph->from_input
+          ? fill_template("The network of {} ({} nodes, {} edges)",
+                          {graph->name, nodes.size(), graph->edges.size()})
+          : fill_template("The computed {} as a graph", {graph->name});
+  std::string description = fill_template(
+      "The {} edges as given{}, drawn {}.",
+      {graph->edges.size(), weights_drawn ? " (weights written on them)" : "",
+       given ? "at the given coordinates" : "with the nodes on a circle"});
+  if (!filled.empty()) {
+    description += fill_template(" Filled: nodes named by the answer ({}).", {joined(filled)});
+  }
+  if (!ringed.empty()) {
+    description += fill_template(" Ringed: nodes named in the inputs ({}).", {joined(ringed)});
+  }
+  if (values) description += fill_template(" Under each node: its {}.", {values->name});
+  return FigureBody{std::move(title), std::move(body), std::move(description)};
+}
+
+}  // namespace figures

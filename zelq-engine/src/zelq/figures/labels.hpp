@@ -1,0 +1,36 @@
+#pragma once
+// Label texts: series labels, capitalisation, bracketed suffixes, sentence case and
+// cutting to a number of characters. Characters are Unicode scalar values; case
+// mappings are Unicode's full single-character mappings ('ß' upper-cases to "SS").
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/figures/outputs.hpp"
+
+namespace figures {
+
+// "Output voltage (V)", "V, entry 1": the output's meaning (else the name) capitalised
+// and cut to 48 characters, the 1-based entry number, and the unit unless plain.
+std::string series_label(const std::vector<AnswerOutput>& outputs, const OutputRef& ref);
+
+// The text with its first character upper-cased.
+std::string capitalize(std::string_view text);
+
+// "Load current (mA)" → "Load current": drops the last " (…" when the text ends with ")".
+std::string strip_paren_suffix(std::string_view text);
+
+// Lower-cases the first character when the first word is a capital followed only by
+// small letters ("Vout" → "vout"); "LED current", "I" and "3 dB" stay as they are.
+std::string sentence_case(std::string_view text);
+
+// The lower-case mapping of c followed by the rest.
+std::string lowercase_first(char32_t c, std::string_view rest);
+
+// The text when it has at most n characters, else its first n − 3 characters without
+// trailing white space and "...". n is at least 3.
+std::string clip_text(std::string_view text, std::size_t n);
+
+}  // namespace figures

@@ -1,0 +1,68 @@
+// How far each letter of a text input moved along the alphabet in a text output.
+
+#include <string>
+#include <vector>
+
+#include "zelq/figures/bar_chart.hpp"
+#include "zelq/figures/kinds.hpp"
+#include "zelq/figures/rewrite.hpp"
+#include "zelq/figures/svg_text.hpp"
+
+namespace figures {
+namespace {
+
+constexpr std::size_t kLeastLetters = 2;
+constexpr std::size_t kMostLetters = 400;
+constexpr std::size_t kMostBars = 40;
+
+std::string ascii_letters(std::string_view text) {
+  std::string letters;
+  for (char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) letters += c;
+  }
+  return letters;
+}
+
+int alphabet_position(char c) { return c >= 'a' ? c - 'a' : c - 'A'; }
+
+std::optional<FigureBody> shift_figure(const PlanContext& context, const std::string& input_name,
+                                       const std::string& in, const AnswerOutput& output,
+                                       const std::string& out) {
+  std::vector<std::string> categories;
+  BarSeries shifts;
+  for (std::size_t i = 0; i < std::min(in.size(), kMostBars); ++i) {
+    categories.push_back(std::string{in[i], out[i]});
+    shifts.values.push_back(static_cast<double>(
+        ((alphabet_position(out[i]) - alphabet_position(in[i])) % 26 + 26) % 26));
+  }
+  std::string body = bar_chart(categories, {shifts}, {}, "Letter (in, out)", "Shift in the alphabet",
+                               context.summary);
+  if (body.empty()) return std::nullopt;
+  return FigureBody{
+      fill_template("How far each letter of {} moves", {input_name}), std::move(body),
+      fill_template("For each letter of {} and the same position of {}: how many places along the "
+                    "alphabet (A to Z, wrapping round) it moved{}.",
+                    {input_name, output.name, in.size() > kMostBars ? " (first 40 letters)" : ""})};
+}
+
+}  // namespace
+
+std::optional<FigureBody> letter_shift(const PlanContext& context) {
+  for (const lib::NamedInput& input : context.inputs) {
+    const InputSpec* spec = find_spec(context.specs, input.name);
+    if (spec == nullptr || spec->type != "text") continue;
+    std::optional<std::string> text = input_text(input.value);
+    if (!text) return std::nullopt;
+    std::string in = ascii_letters(*text);
+    for (const AnswerOutput& output : context.outputs) {
+      if (!output.value.is_string()) continue;
+      std::string out = ascii_letters(output.value.as_string());
+      if (in.size() >= kLeastLetters && in.size() <= kMostLetters && out.size() == in.size()) {
+        return shift_figure(context, input.name, in, output, out);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace figures

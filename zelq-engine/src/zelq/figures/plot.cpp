@@ -1,0 +1,226 @@
+#include "zelq/figures/plot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "zelq/figures/document.hpp"
+#include "zelq/figures/labels.hpp"
+#include "zelq/figures/svg_text.hpp"
+#include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/num.hpp"
+
+namespace figures {
+namespace {
+
+// A split of the line when consecutive points jump through a pole: more than 60 % of the
+// frame's height between two values of opposite sign.
+constexpr double kPoleJump = 140.4;
+
+std::int32_t clamp_to_int32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(v);
+}
+
+std::vector<double> linear_ticks(double min, double max) {
+  double span = max - min;
+  if (!(span > 0) || !std::isfinite(span)) return {min};
+  double raw = span / 5;
+  double mag = std::pow(10.0, std::floor(num::log10(raw)));
+  double m = raw / mag;
+  double step = m < 1.5 ? mag * 1 : m < 3 ? mag * 2 : m < 7 ? mag * 5 : mag * 10;
+  double eps = step * 1e-9;
+  double limit = max + eps;
+  std::vector<double> ticks;
+  // Repeated addition, not multiplication: the labels come from the accumulated sums.
+  for (double t = std::ceil(min / step) * step; t <= limit && ticks.size() < 12; t = t + step) {
+    ticks.push_back(std::fabs(t) < eps ? 0.0 : t);
+  }
+  return ticks;
+}
+
+std::vector<double> log_ticks(double min, double max) {
+  std::int64_t lo = clamp_to_int32(std::ceil(num::log10(min)));
+  std::int64_t hi = clamp_to_int32(std::floor(num::log10(max)));
+  if (hi < lo) return {std::sqrt(max / min) * min};
+  std::int64_t count = std::max<std::int64_t>(hi - lo + 1, 1);
+  std::int64_t step = std::max<std::int64_t>((count + 5) / 6, 1);
+  std::vector<double> ticks;
+  for (std::int64_t k = lo; k <= hi; k += step) {
+    ticks.push_back(std::pow(10.0, static_cast<double>(k)));
+  }
+  return ticks;
+}
+
+struct Extent {
+  double low = NAN;
+  double high = NAN;
+};
+
+Extent extent_of(const std::vector<double>& values) {
+  Extent extent;
+  for (double v : values) {
+    if (std::isnan(v)) continue;
+    if (std::isnan(extent.low) || v < extent.low) extent.low = v;
+    if (std::isnan(extent.high) || v > extent.high) extent.high = v;
+  }
+  return extent;
+}
+
+// A range whose low end is not below its high end, or whose width is not finite, is
+// widened on both sides by 1 (low end 0) or by a tenth of the low end.
+void widen_empty_range(double& low, double& high) {
+  if (low < high && std::isfinite(high - low)) return;
+  double d = low == 0 ? 1 : 0.1 * std::fabs(low);
+  low = low - d;
+  high = high + d;
+}
+
+std::string tick_label(double v) { return xml_escape(num::format_sig(v, 4)); }
+
+}  // namespace
+
+double axis_position(const Axis& axis, double v) {
+  double t = axis.logarithmic
+                 ? (num::log10(v) - num::log10(axis.min)) /
+                       (num::log10(axis.max) - num::log10(axis.min))
+                 : (v - axis.min) / (axis.max - axis.min);
+  return t * (axis.last_pixel - axis.first_pixel) + axis.first_pixel;
+}
+
+std::vector<double> nice_ticks(const Axis& axis) {
+  return axis.logarithmic ? log_ticks(axis.min, axis.max) : linear_ticks(axis.min, axis.max);
+}
+
+void draw_axes(std::string& body, const std::optional<Axis>& x_axis,
+               const std::optional<Axis>& y_axis, std::string_view x_title,
+               std::string_view y_title, std::string_view note) {
+  if (x_axis) {
+    for (double v : nice_ticks(*x_axis)) {
+      std::string label = tick_label(v);
+      append_element(body,
+                     "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1}\" x2=\"{0:.1}\" "
+                     "y2=\"{2}\"/><text class=\"zelqp-t\" x=\"{0:.1}\" y=\"{3}\" "
+                     "text-anchor=\"middle\">{4}</text>",
+                     {axis_position(*x_axis, v), 44, 278, 298, label});
+    }
+  }
+  if (y_axis) {
+    for (double v : nice_ticks(*y_axis)) {
+      double y = axis_position(*y_axis, v);
+      std::string label = tick_label(v);
+      append_element(body,
+                     "<line class=\"zelqp-g\" x1=\"{0}\" y1=\"{1:.1}\" x2=\"{2}\" "
+                     "y2=\"{1:.1}\"/><text class=\"zelqp-t\" x=\"{3}\" y=\"{4:.1}\" "
+                     "text-anchor=\"end\">{5}</text>",
+                     {96, y, 504, 90, y + 5, label});
+    }
+  }
+  append_element(body, "<rect class=\"zelqp-f\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>",
+                 {96, 44, 408, 234});
+  if (!x_title.empty()) {
+    std::string title = xml_escape(clip_text(x_title, 62));
+    append_element(body,
+                   "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"326\" "
+                   "text-anchor=\"middle\">{}</text>",
+                   {300.0, title});
+  }
+  if (!y_title.empty()) {
+    std::string title = xml_escape(clip_text(y_title, 34));
+    append_element(body,
+                   "<text class=\"zelqp-l\" transform=\"translate(16,{:.1}) rotate(-90)\" "
+                   "text-anchor=\"middle\">{}</text>",
+                   {161.0, title});
+  }
+  marker_text(body, note);
+}
+
+std::string path_data(const std::vector<std::optional<PlotPoint>>& points, const Axis& x_axis,
+                      const Axis& y_axis) {
+  std::string out;
+  bool previous_drawn = false;
+  bool any_drawn = false;
+  double last_y = 0;
+  double last_py = 0;
+  for (const std::optional<PlotPoint>& point : points) {
+    bool drawable = point.has_value() && !(x_axis.logarithmic && !(point->x > 0)) &&
+                    !(y_axis.logarithmic && !(point->y > 0));
+    double px = 0;
+    double py = 0;
+    if (drawable) {
+      px = axis_position(x_axis, point->x);
+      py = axis_position(y_axis, point->y);
+      drawable = std::isfinite(px) && std::isfinite(py);
+    }
+    if (!drawable) {
+      previous_drawn = false;
+      continue;
+    }
+    bool through_pole =
+        any_drawn && last_y * point->y < 0 && std::fabs(last_py - py) > kPoleJump;
+    const char* letter = previous_drawn && !through_pole ? "L" : "M";
+    append_element(out, "{}{:.1},{:.1} ", {letter, px, py});
+    previous_drawn = true;
+    any_drawn = true;
+    last_y = point->y;
+    last_py = py;
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+void legend(std::string& body, const std::vector<LegendEntry>& entries) {
+  double x = 504;
+  int drawn = 0;
+  for (auto it = entries.rbegin(); it != entries.rend() && drawn < 4; ++it) {
+    if (it->label.empty()) continue;
+    std::string label = clip_text(it->label, 22);
+    double chars = static_cast<double>(uni::char_count(label));
+    x = x - (7 * chars + 22);
+    std::string escaped = xml_escape(label);
+    append_element(body,
+                   "<rect class=\"{}\" x=\"{:.1}\" y=\"28\" width=\"12\" height=\"10\"/>"
+                   "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"37\">{}</text>",
+                   {it->style_class, x, x + 16, escaped});
+    ++drawn;
+  }
+}
+
+std::optional<PlaneAxes> equal_scale_fit(const std::vector<double>& xs,
+                                         const std::vector<double>& ys) {
+  Extent x = extent_of(xs);
+  Extent y = extent_of(ys);
+  double x_span = x.high - x.low;
+  double y_span = y.high - y.low;
+  double span = std::isnan(x_span) ? y_span : std::isnan(y_span) ? x_span : std::max(x_span, y_span);
+  span = std::max(span, 1e-300);
+  double h = 0.58 * span;
+  double cy = (y.low + y.high) * 0.5;
+  double cx = (x.low + x.high) * 0.5;
+  double w = h * 408 / 234;
+  double x_low = cx - w;
+  double x_high = cx + w;
+  double y_low = cy - h;
+  double y_high = cy + h;
+  widen_empty_range(x_low, x_high);
+  widen_empty_range(y_low, y_high);
+  for (double v : {x_low, x_high, y_low, y_high, x_high - x_low, y_high - y_low}) {
+    if (!std::isfinite(v)) return std::nullopt;
+  }
+  return PlaneAxes{{x_low, x_high, 96, 504, false}, {y_low, y_high, 278, 44, false}};
+}
+
+void marker_text(std::string& body, std::string_view note) {
+  if (note.empty()) return;
+  std::string escaped = xml_escape(note);
+  append_element(body, "<text class=\"zelqp-mt\" x=\"{}\" y=\"20\">{}</text>", {96, escaped});
+}
+
+}  // namespace figures

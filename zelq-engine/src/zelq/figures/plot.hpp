@@ -1,0 +1,74 @@
+#pragma once
+// The drawing kit of the plotting figures: the plot frame (x 96 to 504, y 44 to 278 of the
+// 520 × 340 document, larger values drawn higher), axes with grid lines and tick labels at
+// round values, axis titles, the path data of a line through data points, the legend above
+// the frame's right end and the note above its left end. The kit writes element texts that
+// the kinds append to their bodies; every text it writes into an element is escaped.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace figures {
+
+inline constexpr double kFrameLeft = 96;
+inline constexpr double kFrameRight = 504;
+inline constexpr double kFrameTop = 44;
+inline constexpr double kFrameBottom = 278;
+
+// One axis of a plot. Kinds pass 96 and 504 as the pixels of an x axis and 278 and 44 as
+// those of a y axis. Expected: min < max, both finite; min > 0 on a logarithmic axis.
+struct Axis {
+  double min = 0;
+  double max = 1;
+  double first_pixel = 0;
+  double last_pixel = 1;
+  bool logarithmic = false;
+};
+
+struct LegendEntry {
+  std::string label;
+  std::string style_class;  // the swatch's class, e.g. "zelqp-c2"
+};
+
+struct PlotPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// The document coordinate of the value v on the axis.
+double axis_position(const Axis& axis, double v);
+
+// Tick values at round numbers, ascending: at most 12 on a linear axis, at most 6 powers
+// of ten on a logarithmic one.
+std::vector<double> nice_ticks(const Axis& axis);
+
+// Appends grid lines and tick labels (under the frame), the frame, the axis titles and the
+// note. A kind without an x axis (a bar chart) gets only horizontal grid lines.
+void draw_axes(std::string& body, const std::optional<Axis>& x_axis,
+               const std::optional<Axis>& y_axis, std::string_view x_title,
+               std::string_view y_title, std::string_view note);
+
+// The "d" attribute of a line through the points; an absent point breaks the line.
+std::string path_data(const std::vector<std::optional<PlotPoint>>& points, const Axis& x_axis,
+                      const Axis& y_axis);
+
+// Appends the legend: at most the last four entries with a label, from right to left.
+void legend(std::string& body, const std::vector<LegendEntry>& entries);
+
+// The axes of a plane figure with one unit taking the same number of pixels on both: the
+// larger extent (at least 1e-300) sets h = 0.58 × span, the y range is centre ± h and the
+// x range centre ± h × 408 / 234. NaN values are passed over. None when a range is not
+// finite even after widening.
+struct PlaneAxes {
+  Axis x;
+  Axis y;
+};
+std::optional<PlaneAxes> equal_scale_fit(const std::vector<double>& xs,
+                                         const std::vector<double>& ys);
+
+// Appends the note above the frame's left end (nothing for an empty note).
+void marker_text(std::string& body, std::string_view note);
+
+}  // namespace figures

@@ -1,0 +1,40 @@
+#pragma once
+// Derivative, substitution, expansion and containment of expressions.
+//
+//   diff            the derivative with respect to a Symbol, by name
+//   subs            simultaneous substitution of Symbols by name, rebuilt canonically
+//   expand_product  a * b multiplied out term by term
+//   expand          products and integer powers (up to 64) of sums multiplied out
+//   has             whether an expression is, or holds, another one
+//
+// Every result is built through the canonical constructors, so their simplifications
+// apply at each step. diff, subs and expand recurse once per level of the expression;
+// the runtime hands them only expressions within sym::max_depth levels. has walks any
+// depth.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/sym/expr.hpp"
+
+namespace sym {
+
+SymExpr diff(const SymExpr& expr, std::string_view variable);
+
+struct SubsPair {
+  Shared<std::string> name;
+  SymExpr value;
+};
+
+// The first pair of a Symbol's name gives its replacement; a replacement is not searched
+// again, so x -> y and y -> x exchange the two.
+SymExpr subs(const SymExpr& expr, const std::vector<SubsPair>& pairs);
+
+SymExpr expand_product(const SymExpr& a, const SymExpr& b);
+
+SymExpr expand(const SymExpr& expr);
+
+bool has(const SymExpr& expr, const SymExpr& part);
+
+}  // namespace sym

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/sym_shape.hpp"
+#include "zelq/sym/calculus.hpp"
+#include "zelq/sym/numeric.hpp"
+
+namespace {
+
+using namespace symtest;
+using sym::FuncKind;
+
+struct TextCase {
+  const char* label;
+  SymExpr expr;
+  const char* text;
+};
+
+void expect_texts(const std::vector<TextCase>& cases) {
+  for (const TextCase& c : cases) EXPECT_EQ(sym::expr_to_string(c.expr), c.text) << c.label;
+}
+
+SymExpr d(const SymExpr& e, const char* v = "x") { return sym::diff(e, v); }
+
+TEST(Derivative, Rules) {
+  expect_texts({
+      {"x**3", d(pw(x(), n(3))), "3*x**2"},
+      {"x*y", d(mul({x(), y()})), "y"},
+      {"x*y in z", d(mul({x(), y()}), "z"), "0"},
+      {"2**x", d(pw(n(2), x())), "2**x*log(2)"},
+      {"x**x", d(pw(x(), x())), "(log(x) + 1)*x**x"},
+      {"sin(x**2)", d(fn(FuncKind::Sin, pw(x(), n(2)))), "2*x*cos(x**2)"},
+      {"cos(x)", d(fn(FuncKind::Cos, x())), "-sin(x)"},
+      {"tan(x)", d(fn(FuncKind::Tan, x())), "tan(x)**2 + 1"},
+      {"sec(x)", d(fn(FuncKind::Sec, x())), "tan(x)*sec(x)"},
+      {"csc(x)", d(fn(FuncKind::Csc, x())), "-csc(x)*cot(x)"},
+      {"acos(x)", d(fn(FuncKind::Acos, x())), "-1/sqrt(-x**2 + 1)"},
+      {"tanh(x)", d(fn(FuncKind::Tanh, x())), "-tanh(x)**2 + 1"},
+      {"exp(2*x)", d(fn(FuncKind::Exp, mul({n(2), x()}))), "2*exp(2*x)"},
+      {"log(x)", d(fn(FuncKind::Log, x())), "1/x"},
+      {"Abs(x)", d(fn(FuncKind::Abs, x())), "x/Abs(x)"},
+      {"atan(x)", d(fn(FuncKind::Atan, x())), "1/(x**2 + 1)"},
+      {"asin(x)", d(fn(FuncKind::Asin, x())), "1/sqrt(-x**2 + 1)"},
+      {"zoo", d(zoo()), "nan"},
+      {"pi", d(pi()), "0"},
+      {"sin(y)", d(fn(FuncKind::Sin, y())), "0"},
+  });
+}
+
+TEST(Substitution, IsSimultaneousAndCanonical) {
+  const SymExpr sum = add({x(), y()});
+  auto pair = [](const char* name, SymExpr value) { return sym::SubsPair{sym::Shared<std::string>(name), value}; };
+  expect_texts({
+      {"x -> 1", sym::subs(sum, {pair("x", n(1))}), "y + 1"},
+      {"x <-> y", sym::subs(sum, {pair("x", y()), pair("y", x())}), "x + y"},
+      {"the first pair wins", sym::subs(sum, {pair("x", n(1)), pair("x", n(2))}), "y + 1"},
+      {"x**2, x -> 2", sym::subs(pw(x(), n(2)), {pair("x", n(2))}), "4"},
+      {"sin(x), x -> 0", sym::subs(fn(FuncKind::Sin, x()), {pair("x", n(0))}), "0"},
+      {"x**y, y -> 1/2", sym::subs(pw(x(), y()), {pair("y", q(1, 2))}), "sqrt(x)"},
+  });
+}
+
+TEST(Expansion, ProductsAndPowersOfSums) {
+  const SymExpr x1 = add({x(), n(1)});
+  expect_texts({
+      {"(x + 1)(x - 1)", sym::expand_product(x1, add({x(), n(-1)})), "x**2 - 1"},
+      {"x * 3", sym::expand_product(x(), n(3)), "3*x"},
+      {"(x + 1)**2", sym::expand(pw(x1, n(2))), "x**2 + 2*x + 1"},
+      {"(x + 1)**65", sym::expand(pw(x1, n(65))), "(x + 1)**65"},
+      {"(x + 1)**-1", sym::expand(pw(x1, n(-1))), "1/(x + 1)"},
+      {"(x + 1)**(1/2)", sym::expand(pw(x1, q(1, 2))), "sqrt(x + 1)"},
+      {"x*(y + 1)", sym::expand(mul({x(), add({y(), n(1)})})), "x*y + x"},
+      {"sin(x*(y + 1))", sym::expand(fn(FuncKind::Sin, mul({x(), add({y(), n(1)})}))), "sin(x*y + x)"},
+      {"2*(x + 1)**2", sym::expand(mul({n(2), pw(x1, n(2))})), "2*x**2 + 4*x + 2"},
+  });
+  // Exactly 64 is multiplied out.
+  EXPECT_EQ(sym::expr_to_string(sym::expand(pw(x1, n(64)))).substr(0, 16), "x**64 + 64*x**63");
+}
+
+TEST(Containment, SearchesEveryPart) {
+  const SymExpr e = add({pw(x(), n(2)), fn(FuncKind::Sin, mul({n(3), y()}))});
+  EXPECT_TRUE(sym::has(e, e));
+  EXPECT_TRUE(sym::has(e, n(2)));  // an exponent
+  EXPECT_TRUE(sym::has(e, mul({n(3), y()})));
+  EXPECT_TRUE(sym::has(e, y()));
+  EXPECT_FALSE(sym::has(e, z()));
+  EXPECT_FALSE(sym::has(e, add({x(), y()})));
+
+  // Far beyond the recursive walks' depth.
+  SymExpr deep = x();
+  for (int i = 0; i < 20000; ++i) deep = fn(FuncKind::Sin, deep);
+  EXPECT_TRUE(sym::has(deep, x()));
+  EXPECT_FALSE(sym::has(deep, y()));
+}
+
+mpz_class ten_to_400() {
+  mpz_class n;
+  mpz_ui_pow_ui(n.get_mpz_t(), 10, 400);
+  return n;
+}
+
+std::string evaluated(const SymExpr& e, std::optional<double> x_value) {
+  pysym::SymbolResolver resolver = [x_value](std::string_view name) -> std::optional<double> {
+    if (name == "x") return x_value;
+    return std::nullopt;
+  };
+  std::variant<double, pysym::NumberFailure> value = pysym::eval_number(e, resolver);
+  if (const double* v = std::get_if<double>(&value)) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", *v);
+    return text;
+  }
+  switch (std::get<pysym::NumberFailure>(value)) {
+    case pysym::NumberFailure::Pole: return "pole";
+    case pysym::NumberFailure::NoValue: return "no value";
+    case pysym::NumberFailure::DomainError: return "domain error";
+  }
+  return "?";
+}
+
+TEST(NumericValue, PolesDomainsAndEdges) {
+  struct Case {
+    const char* label;
+    SymExpr expr;
+    std::optional<double> x;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"1/2", q(1, 2), std::nullopt, "0.5"},
+      {"pi**2", pw(pi(), n(2)), std::nullopt, "9.869604401089358"},
+      {"x unbound", x(), std::nullopt, "no value"},
+      {"zoo", zoo(), std::nullopt, "no value"},
+      {"(-8)**(1/3)", pw(n(-8), q(1, 3)), std::nullopt, "domain error"},
+      {"asin(2)", fn(FuncKind::Asin, n(2)), std::nullopt, "domain error"},
+      {"10**400", big(ten_to_400()), std::nullopt, "nan"},
+      {"x**-1 at 0", pw(x(), n(-1)), 0.0, "pole"},
+      {"csc(x) at 0", fn(FuncKind::Csc, x()), 0.0, "pole"},
+      {"cot(x) at 0", fn(FuncKind::Cot, x()), 0.0, "pole"},
+      {"log(x) at 0", fn(FuncKind::Log, x()), 0.0, "-inf"},
+      {"x**-pi at 0", pw(x(), mul({n(-1), pi()})), 0.0, "pole"},
+      {"log(x) at -1", fn(FuncKind::Log, x()), -1.0, "domain error"},
+      {"x**(1/2) at -1", pw(x(), q(1, 2)), -1.0, "domain error"},
+      {"x**-1 at -1", pw(x(), n(-1)), -1.0, "-1"},
+      {"x**(2**40) at 1: clamped, not refused", pw(x(), big(mpz_class(1) << 40)), 1.0, "1"},
+      {"x**3 + 1 at 2", add({pw(x(), n(3)), n(1)}), 2.0, "9"},
+      {"exp(x) at 1000: no finiteness test", fn(FuncKind::Exp, x()), 1000.0, "inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(evaluated(c.expr, c.x), c.expected) << c.label;
+}
+
+}  // namespace

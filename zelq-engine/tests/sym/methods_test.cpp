@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/test_values.hpp"
+#include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/methods.hpp"
+#include "zelq/runtime/powmod.hpp"
+#include "zelq/runtime/text.hpp"
+#include "zelq/sym/pysym.hpp"
+
+namespace {
+
+using namespace pytest;
+
+Result<PyValue> call(std::string_view name, std::vector<PyValue> args) { return pysym::call(name, args); }
+Result<PyValue> method(const PyValue& receiver, std::string_view name, std::vector<PyValue> args) {
+  return py::call_method(receiver, name, args);
+}
+
+// The kind and repr of a result, or the error.
+std::string show(const Result<PyValue>& result) {
+  if (!result.ok()) return result.error().debug();
+  return std::string(result.value().type_name()) + " " + py::repr(result.value());
+}
+
+struct Case {
+  const char* label;
+  Result<PyValue> result;
+  std::string expected;
+};
+
+void expect_shown(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(show(c.result), c.expected) << c.label;
+}
+
+std::string type_error(const char* message) { return PyError::type(message).debug(); }
+std::string unsupported(const char* message) { return PyError::unsupported(message).debug(); }
+
+class SymbolicMethods : public ::testing::Test {
+ protected:
+  static PyValue symbol(const char* name) { return Expr(sym::SymExpr::symbol(name)); }
+  static PyValue power(const PyValue& base, std::int64_t n) { return py::pow(base, Int(n)).value(); }
+  static PyValue sum(const PyValue& a, const PyValue& b) { return py::add(a, b).value(); }
+  static PyValue product(const PyValue& a, const PyValue& b) { return py::mul(a, b).value(); }
+  PyValue poly(const PyValue& expr) const { return call("Poly", {expr, x}).value(); }
+
+  const PyValue x = symbol("x"), y = symbol("y"), a = symbol("a");
+  const PyValue cube = power(x, 3);
+};
+
+TEST_F(SymbolicMethods, DiffFunctionAndMethod) {
+  expect_shown({
+      {"diff(x**3, x)", call("diff", {cube, x}), "Expr 3*x**2"},
+      {"diff(x**3, 'x')", call("diff", {cube, Str("x")}), "Expr 3*x**2"},
+      {"diff(x**3, x, 2)", call("diff", {cube, x, Int(2)}), "Expr 6*x"},
+      {"diff(x**3, x, 0)", call("diff", {cube, x, Int(0)}), "Expr x**3"},
+      {"diff(x**3, x, -1)", call("diff", {cube, x, Int(-1)}), "Expr x**3"},
+      {"diff(x**4, x, 2.9)", call("diff", {power(x, 4), x, Flt(2.9)}), "Expr 12*x**2"},
+      {"diff(x*y, x, y)", call("diff", {product(x, y), x, y}), "Expr 1"},
+      {"diff(x**3, 3)", call("diff", {cube, Int(3)}), type_error("a variable is expected")},
+      {"diff(x**3, x + 1)", call("diff", {cube, sum(x, Int(1))}), type_error("a variable is expected")},
+      {"diff(x**3)", call("diff", {cube}), type_error("diff() needs a variable")},
+      {"diff()", call("diff", {}), type_error("sympy.diff() missing an argument")},
+      {"(x**3).diff(x, 2)", method(cube, "diff", {x, Int(2)}), "Expr 6*x"},
+      {"(x**3).diff()", method(cube, "diff", {}), type_error("diff() needs a variable")},
+  });
+}
+
+TEST_F(SymbolicMethods, HugeDerivativeCountsSettleQuickly) {
+  const PyValue exp_x = call("exp", {x}).value();
+  const PyValue sin_x = call("sin", {x}).value();
+  const auto start = std::chrono::steady_clock::now();
+  expect_shown({
+      {"exp(x), 2**64", call("diff", {exp_x, x, Flt(18446744073709551616.0)}), "Expr exp(x)"},
+      {"sin(x), 10**15 + 1", call("diff", {sin_x, x, Int(1000000000000001)}), "Expr cos(x)"},
+      {"sin(x), 10**15 + 2", call("diff", {sin_x, x, Int(1000000000000002)}), "Expr -sin(x)"},
+      {"sin(x), 3", call("diff", {sin_x, x, Int(3)}), "Expr -cos(x)"},
+      {"x**3, 10**9", call("diff", {cube, x, Int(1000000000)}), "Expr 0"},
+      {"x*exp(x), 10**6", call("diff", {product(x, exp_x), x, Int(1000000)}), unsupported("diff() count too large")},
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // A count up to the bound is computed in full.
+  expect_shown({{"x*exp(x), 1000", call("diff", {product(x, exp_x), x, Int(1000)}), "Expr x*exp(x) + 1000*exp(x)"}});
+}
+
+TEST_F(SymbolicMethods, Subs) {
+  const PyValue x_plus_y = sum(x, y);
+  const PyValue x_plus_1 = sum(x, Int(1));
+  expect_shown({
+      {"subs(x, 1)", method(x_plus_y, "subs", {x, Int(1)}), "Expr y + 1"},
+      {"subs({x: y, y: x})", method(x_plus_y, "subs", {Dict({{x, y}, {y, x}})}), "Expr x + y"},
+      {"subs({'x': 2})", method(x_plus_1, "subs", {Dict({{Str("x"), Int(2)}})}), "Expr 3"},
+      {"(x**2).subs('x', 2)", method(power(x, 2), "subs", {Str("x"), Int(2)}), "Expr 4"},
+      {"sin(x).subs(x, 0)", method(call("sin", {x}).value(), "subs", {x, Int(0)}), "Expr 0"},
+      {"subs(x, 2, 3)", method(x_plus_1, "subs", {x, Int(2), Int(3)}), "Expr 3"},
+      {"subs(3, 2)", method(x_plus_1, "subs", {Int(3), Int(2)}), type_error("a variable is expected")},
+      {"subs(x, 's')", method(x_plus_1, "subs", {x, Str("s")}), type_error("cannot use str as an expression")},
+      {"subs({x: 's'})", method(x_plus_1, "subs", {Dict({{x, Str("s")}})}),
+       type_error("cannot use str as an expression")},
+      {"subs([x, 2])", method(x_plus_1, "subs", {List({x, Int(2)})}), type_error("subs() arguments")},
+      {"subs()", method(x_plus_1, "subs", {}), type_error(".subs() missing an argument")},
+  });
+}
+
+TEST_F(SymbolicMethods, ExpandHasEvalfAndUnknownNames) {
+  const PyValue x_plus_1 = sum(x, Int(1));
+  expect_shown({
+      {"expand (x + 1)**2", method(power(x_plus_1, 2), "expand", {}), "Expr x**2 + 2*x + 1"},
+      {"expand x*(y + 1)", method(product(x, sum(y, Int(1))), "expand", {}), "Expr x*y + x"},
+      {"has()", method(x, "has", {}), "bool False"},
+      {"(x + y).has(x)", method(sum(x, y), "has", {x}), "bool True"},
+      {"(x + y).has('x')", method(sum(x, y), "has", {Str("x")}), "bool False"},
+      {"(x**2).has(S(2))", method(power(x, 2), "has", {call("S", {Int(2)}).value()}), "bool True"},
+      {"(x + y).has(1, y)", method(sum(x, y), "has", {Int(1), y}), "bool True"},
+      {"(2*pi).evalf(30)", method(product(Int(2), Expr(sym::SymExpr::pi())), "evalf", {Int(30)}),
+       "float 6.283185307179586"},
+      {"x.foo()", method(x, "foo", {}), unsupported("expression method .foo")},
+  });
+}
+
+TEST_F(SymbolicMethods, NumericValueAndSign) {
+  const PyValue pi = Expr(sym::SymExpr::pi());
+  expect_shown({
+      {"N(2)", call("N", {Int(2)}), "float 2.0"},
+      {"N(1/2)", call("N", {Frac(1, 2)}), "float 0.5"},
+      {"N(pi)", call("N", {pi}), "float 3.141592653589793"},
+      {"N(x)", call("N", {x}), "float nan"},
+      {"N(1/0 as zoo)", call("N", {py::truediv(x, Int(0)).value()}), "float nan"},
+      {"N(sqrt(-1))", call("N", {call("sqrt", {Int(-1)}).value()}), "complex (nan+nanj)"},
+      {"N(10**400)", call("N", {Big(ten_to(400))}), "float nan"},
+      {"N('a')", call("N", {Str("a")}), type_error("cannot use str as an expression")},
+      {"sign(pi - 4)", call("sign", {py::sub(pi, Int(4)).value()}), "Expr -1"},
+      {"sign(sqrt(2))", call("sign", {call("sqrt", {Int(2)}).value()}), "Expr 1"},
+      {"sign(log(-1))", call("sign", {call("log", {Int(-1)}).value()}), unsupported("sign")},
+  });
+}
+
+TEST_F(SymbolicMethods, PolynomialMethods) {
+  const PyValue p = poly(sum(power(x, 2), Int(1)));
+  const PyValue irrational = poly(product(a, x));
+  expect_shown({
+      {"eval(2)", method(p, "eval", {Int(2)}), "Expr 5"},
+      {"eval(2.0)", method(p, "eval", {Flt(2.0)}), "float 5.0"},
+      {"eval(1/2)", method(p, "eval", {Frac(1, 2)}), "Expr 5/4"},
+      {"eval(S(3))", method(p, "eval", {call("S", {Int(3)}).value()}), "Expr 10"},
+      {"eval(pi)", method(p, "eval", {Expr(sym::SymExpr::pi())}), "float 10.869604401089358"},
+      {"eval(y)", method(p, "eval", {y}), type_error("Cannot convert expression to float")},
+      {"eval()", method(p, "eval", {}), type_error("eval() needs a point")},
+      {"zero eval(3)", method(poly(Int(0)), "eval", {Int(3)}), "Expr 0"},
+      {"zero eval(3.0)", method(poly(Int(0)), "eval", {Flt(3.0)}), "float 0.0"},
+      {"10**400 x eval(1.0)", method(poly(product(Big(ten_to(400)), x)), "eval", {Flt(1.0)}), "float nan"},
+      {"degree", method(p, "degree", {}), "int 2"},
+      {"constant degree", method(poly(Int(7)), "degree", {}), "int 0"},
+      {"zero degree", method(poly(Int(0)), "degree", {}), "float -inf"},
+      {"monic", method(poly(sum(product(Int(2), x), Int(4))), "monic", {}), "Poly Poly(x + 2, x, domain='QQ')"},
+      {"diff", method(p, "diff", {}), "Poly Poly(2*x, x, domain='QQ')"},
+      {"foo", method(p, "foo", {}), unsupported("polynomial method .foo")},
+      {"irrational degree", method(irrational, "degree", {}), "int 1"},
+      {"irrational monic", method(irrational, "monic", {}),
+       unsupported("method .monic of a polynomial with irrational coefficients")},
+      {"irrational foo", method(irrational, "foo", {}),
+       unsupported("method .foo of a polynomial with irrational coefficients")},
+  });
+}
+
+TEST_F(SymbolicMethods, HugeWalksAreRefusedNotRun) {
+  // Each derivative of x**x is several times larger than the one before.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(show(call("diff", {call("S", {Str("x**x")}).value(), x, Int(40)})), unsupported("expression too large"));
+  // A small shared structure whose tree doubles at each step.
+  PyValue e = x;
+  for (int i = 0; i < 40; ++i) e = sum(call("exp", {e}).value(), e);
+  EXPECT_EQ(show(method(e, "subs", {x, Int(0)})), unsupported("expression too large"));
+  EXPECT_EQ(show(method(e, "expand", {})), unsupported("expression too large"));
+  EXPECT_EQ(show(call("diff", {e, x})), unsupported("expression too large"));
+  // About a second in an optimised build; without the bound these run for ever.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(SymbolicMethods, DeepExpressionsAreRefusedNotCrashed) {
+  PyValue deep = x;
+  for (int i = 0; i < 5000; ++i) deep = call("sin", {deep}).value();
+  const std::string too_deep = unsupported("expression too deeply nested");
+  EXPECT_EQ(show(call("diff", {deep, x})), too_deep);
+  EXPECT_EQ(show(method(deep, "subs", {x, Int(0)})), too_deep);
+  EXPECT_EQ(show(method(deep, "expand", {})), too_deep);
+  EXPECT_EQ(show(call("N", {deep})), "float nan");
+  EXPECT_EQ(show(method(deep, "has", {x})), "bool True");
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "support/test_values.hpp"
+#include "zelq/platform/json.hpp"
+#include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/methods.hpp"
+#include "zelq/runtime/powmod.hpp"
+#include "zelq/runtime/procargs.hpp"
+#include "zelq/runtime/text.hpp"
+#include "zelq/sym/pysym.hpp"
+
+namespace {
+
+using namespace pytest;
+
+PyValue symbol(const char* name) { return Expr(sym::SymExpr::symbol(name)); }
+
+Result<PyValue> call(std::string_view name, std::vector<PyValue> args) { return pysym::call(name, args); }
+
+// The kind and repr of a result, or the error.
+std::string show(const Result<PyValue>& result) {
+  if (!result.ok()) return result.error().debug();
+  return std::string(result.value().type_name()) + " " + py::repr(result.value());
+}
+
+struct Case {
+  const char* label;
+  Result<PyValue> result;
+  std::string expected;
+};
+
+void expect_shown(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(show(c.result), c.expected) << c.label;
+}
+
+std::string type_error(const char* message) { return PyError::type(message).debug(); }
+
+class SymbolicValues : public ::testing::Test {
+ protected:
+  const PyValue x = symbol("x"), y = symbol("y"), a = symbol("a");
+  const PyValue p = call("Poly", {x, x}).value();
+  // a*x + 1 in x: its coefficients are not all rational.
+  const PyValue irrational = call("Poly", {py::add(py::mul(a, x).value(), Int(1)).value(), x}).value();
+};
+
+TEST_F(SymbolicValues, PolynomialOperators) {
+  expect_shown({
+      {"p + 1", py::add(p, Int(1)), "Poly Poly(x + 1, x, domain='QQ')"},
+      {"1 + p", py::add(Int(1), p), "Poly Poly(x + 1, x, domain='QQ')"},
+      {"p - p", py::sub(p, p), "Poly Poly(0, x, domain='QQ')"},
+      {"p * p", py::mul(p, p), "Poly Poly(x**2, x, domain='QQ')"},
+      {"p ** 0", py::pow(p, Int(0)), "Poly Poly(1, x, domain='QQ')"},
+      {"p ** 2", py::pow(p, Int(2)), "Poly Poly(x**2, x, domain='QQ')"},
+      {"-p", py::neg(p), "Poly Poly(-x, x, domain='QQ')"},
+      {"p ** -1", py::pow(p, Int(-1)), "Expr 1/x"},
+      {"p ** (1/2)", py::pow(p, Frac(1, 2)), "Expr sqrt(x)"},
+      {"p ** 513", py::pow(p, Int(513)), "Expr x**513"},
+      {"2 ** p", py::pow(Int(2), p), "Expr 2**x"},
+      {"p / 2", py::truediv(p, Int(2)), "Expr x/2"},
+      {"p + y", py::add(p, y), "Expr x + y"},
+      {"p + 'a'", py::add(p, Str("a")), type_error("cannot use str as an expression")},
+      // Polynomials in different generators meet as expressions.
+      {"Poly(x) + Poly(y)", py::add(p, call("Poly", {y, y}).value()), "Expr x + y"},
+  });
+}
+
+TEST_F(SymbolicValues, ExpressionOperators) {
+  expect_shown({
+      {"x + 1", py::add(x, Int(1)), "Expr x + 1"},
+      {"1 - x", py::sub(Int(1), x), "Expr -x + 1"},
+      {"True + x", py::add(Bool(true), x), "Expr x + 1"},
+      {"x * x", py::mul(x, x), "Expr x**2"},
+      {"x ** y", py::pow(x, y), "Expr x**y"},
+      // A Float enters with its exact binary value.
+      {"x + 0.1", py::add(x, Flt(0.1)), "Expr x + 3602879701896397/36028797018963968"},
+      {"x / 0.0", py::truediv(x, Flt(0.0)), "Expr zoo"},
+      {"0 / (x - x)", py::truediv(Int(0), py::sub(x, x).value()), "Expr zoo"},
+      {"x + 'a'", py::add(x, Str("a")), type_error("unsupported operand for +")},
+      {"x + inf", py::add(x, Flt(inf_value)), type_error("unsupported operand for +")},
+      {"-x", py::neg(x), "Expr -x"},
+  });
+}
+
+TEST_F(SymbolicValues, ModuleFunctions) {
+  expect_shown({
+      {"S(3)", call("S", {Int(3)}), "Expr 3"},
+      {"sqrt(12)", call("sqrt", {Int(12)}), "Expr 2*sqrt(3)"},
+      {"sin(0)", call("sin", {Int(0)}), "Expr 0"},
+      {"exp(x)", call("exp", {x}), "Expr exp(x)"},
+      {"Abs(-x)", call("Abs", {py::neg(x).value()}), "Expr Abs(x)"},
+      {"log(p)", call("log", {p}), "Expr log(x)"},
+      {"cbrt(x)", call("cbrt", {x}), PyError::unsupported("sympy.cbrt").debug()},
+      {"sin()", call("sin", {}), type_error("sympy.sin() missing an argument")},
+      {"sin('a')", call("sin", {Str("a")}), type_error("cannot use str as an expression")},
+      {"Poly(x**2 + 1, x)", call("Poly", {py::add(py::mul(x, x).value(), Int(1)).value(), x}),
+       "Poly Poly(x**2 + 1, x, domain='QQ')"},
+      {"Poly(1/x, x)", call("Poly", {py::truediv(Int(1), x).value(), x}), PyError::other("PolynomialError").debug()},
+      {"Poly(x)", call("Poly", {x}), PyError::unsupported("Poly without a generator").debug()},
+      {"Poly(x, 3)", call("Poly", {x, Int(3)}), type_error("a variable is expected")},
+      {"Poly(x**2 + 1 in x, 'y')",
+       call("Poly", {call("Poly", {py::add(py::mul(x, x).value(), Int(1)).value(), x}).value(), Str("y")}),
+       "Poly Poly(y**2 + 1, y, domain='QQ')"},
+      {"sign(-3)", call("sign", {Int(-3)}), "Expr -1"},
+      {"sign(0)", call("sign", {Int(0)}), "Expr 0"},
+      {"sign(5/2)", call("sign", {Frac(5, 2)}), "Expr 1"},
+      {"sign(x)", call("sign", {x}), PyError::unsupported("sign").debug()},
+      {"sign('a')", call("sign", {Str("a")}), type_error("sign() of this value")},
+      {"sign(p)", call("sign", {p}), type_error("sign() of this value")},
+      {"prod([2, 3])", call("prod", {List({Int(2), Int(3)})}), "Expr 6"},
+      {"prod([])", call("prod", {List({})}), "Expr 1"},
+      {"prod([p, p])", call("prod", {List({p, p})}), "Poly Poly(x**2, x, domain='QQ')"},
+      {"prod(5)", call("prod", {Int(5)}), py::iterate(Int(5)).error().debug()},
+  });
+  const Result<PyValue> same = call("S", {p});
+  EXPECT_TRUE(same.ok() && same.value().same_block(p));
+}
+
+TEST_F(SymbolicValues, PolynomialWithIrrationalCoefficients) {
+  EXPECT_EQ(py::repr(irrational), "Poly(a*x + 1, x, domain='QQ')");
+  EXPECT_TRUE(py::truthy(irrational));
+  expect_shown({
+      {"degree", py::call_method(irrational, "degree", {}), "int 1"},
+      {"it + 1", py::add(irrational, Int(1)), "Expr a*x + 2"},
+      {"it * p", py::mul(irrational, p), "Expr x*(a*x + 1)"},
+      {"it ** 2", py::pow(irrational, Int(2)), "Expr (a*x + 1)**2"},
+      {"-it", py::neg(irrational), "Poly Poly(-a*x - 1, x, domain='QQ')"},
+      {"Poly(it, y)", call("Poly", {irrational, y}), "Poly Poly(a*y + 1, y, domain='QQ')"},
+  });
+}
+
+TEST_F(SymbolicValues, TextsAndJson) {
+  EXPECT_EQ(json::write(py::to_json(call("S", {call("sqrt", {Int(4)}).value()}).value())), "2.0");
+  EXPECT_EQ(json::write(py::to_json(Expr(sym::SymExpr::pi()))), "3.141592653589793");
+  EXPECT_EQ(json::write(py::to_json(x)), "\"x\"");
+  EXPECT_EQ(json::write(py::to_json(py::add(p, Int(1)).value())), "\"x + 1\"");
+  EXPECT_EQ(py::to_str(py::add(x, Int(1)).value()), "x + 1");
+}
+
+}  // namespace
