@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "velmor/compute/draw_figures.hpp"
+#include "velmor/data/models.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace {
@@ -133,6 +134,24 @@ TEST(DrawFigures, FiguresInOrderWithImagesWhereTheyDraw) {
   EXPECT_EQ(figures[1].image, nullptr);
   EXPECT_EQ(figures[2].image, nullptr);
   EXPECT_NE(figures[3].image, nullptr);
+}
+
+TEST(DrawFigures, SolvedComputationGetsThePlannersFigures) {
+  const data::ModelEntry& entry = data::MODELS[0];
+  const std::string request =
+      R"({"key":"elx_zener_regulator","inputs":{"Vin":"20 V","Rs":"220 ohm","Vz":"10 V","RL":"1000 ohm"},)"
+      R"("target":null})";
+  ASSERT_NE(engine::solve_json(entry.model(), request).find(R"("outcome":"SOLVED")"), std::string::npos);
+  const std::vector<compute::RenderedFigure> figures = compute::draw_figures(entry.model, request, false, 1.0f);
+  ASSERT_FALSE(figures.empty());
+  EXPECT_LE(figures.size(), 4u);
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    EXPECT_EQ(figures[i].slug, "elx-zener-regulator-live-" + std::to_string(i + 1));
+    EXPECT_FALSE(figures[i].title.empty());
+    ASSERT_NE(figures[i].image, nullptr) << figures[i].slug;
+    EXPECT_EQ(figures[i].image->width, 520u);
+    EXPECT_EQ(figures[i].image->height, 340u);
+  }
 }
 
 TEST(FigureList, MissingOrWrongMembersReadAsEmptyTexts) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "velmor/compute/render.hpp"
+#include "zelq/figures/planner.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace compute {
@@ -47,12 +48,18 @@ std::string member_text(const json::Value& figure, std::string_view name) {
   return member != nullptr && member->is_string() ? member->as_string() : std::string();
 }
 
-// The figure planner is not part of this build yet: no capability has figures.
-std::vector<PlannedFigure> no_planned_figures(FigurePlanCall) { return {}; }
-
 }  // namespace
 
-std::vector<PlannedFigure> installed_planner(FigurePlanCall call) { return no_planned_figures(std::move(call)); }
+std::vector<PlannedFigure> installed_planner(FigurePlanCall call) {
+  std::vector<figures::Figure> planned = figures::plan_figures(*call.domain, call.key, call.inputs, call.target,
+                                                               call.budget, call.ms, std::move(call.cached));
+  std::vector<PlannedFigure> figures;
+  figures.reserve(planned.size());
+  for (figures::Figure& figure : planned)
+    figures.push_back({std::move(figure.id), std::move(figure.title), std::move(figure.svg),
+                       std::move(figure.description)});
+  return figures;
+}
 
 std::string figure_list_json(const std::vector<PlannedFigure>& figures) {
   json::Array list;
