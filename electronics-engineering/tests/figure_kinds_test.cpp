@@ -59,7 +59,7 @@ std::optional<figures::FigureBody> best_sweep(
   EXPECT_TRUE(example.has_value()) << key;
   if (!example) return std::nullopt;
   figures::Sampler sampler(electronics_engineering::model(), key, std::nullopt, 400, std::nullopt,
-                           figures::steady_clock_source());
+                           figure_test::frozen_clock());
   std::vector<figures::Knob> ranked =
       figures::rank_knobs(sampler, example->context, figures::find_knobs(example->context));
   EXPECT_FALSE(ranked.empty()) << key;

@@ -45,7 +45,7 @@ Probed probed(const char* key, std::vector<std::pair<const char*, const char*>> 
   const auto context = figures::plan_context(model, key, solved.inputs, solved.cached.answer);
   EXPECT_TRUE(context.has_value());
   if (!context) return {};
-  figures::Sampler sampler(model, key, std::nullopt, 400, std::nullopt, figures::steady_clock_source());
+  figures::Sampler sampler(model, key, std::nullopt, 400, std::nullopt, figure_test::frozen_clock());
   sampler.take_first_cost(solved.cached.cost);
   Probed result;
   result.ranked = figures::score_knobs(sampler, *context, figures::find_knobs(*context));
@@ -77,8 +77,8 @@ TEST(FigurePlan, DopedCarrierConcentrationsRankTheDonorsFirstByTheirType) {
   EXPECT_EQ(result.ranked[1].knob.name, "NA");
 }
 
-// Every worked example is planned from its cached answer within a small budget; whatever
-// figures come are whole documents numbered from 1 whose descriptions end with the inputs.
+// Every worked example is planned from its cached answer within a small budget: one to
+// four figures, whole documents numbered from 1 whose descriptions end with the inputs.
 TEST(FigurePlan, WorkedExamplesPlanFromTheCachedAnswer) {
   const pack::Pack& model = electronics_engineering::model();
   for (const domain_test::WorkedExample& example : domain_test::worked_examples()) {
@@ -89,7 +89,9 @@ TEST(FigurePlan, WorkedExamplesPlanFromTheCachedAnswer) {
       EXPECT_EQ(suffix, " Your inputs: Vs = 5, Vf = 2, If = 0.02.");
     }
     const std::vector<figures::Figure> figures =
-        figures::plan_figures(model, example.key, solved.inputs, std::nullopt, 60, std::nullopt, solved.cached);
+        figures::plan_figures_using(model, example.key, solved.inputs, std::nullopt, 60, std::nullopt, solved.cached,
+                                    figure_test::frozen_clock(), figures::FigureKinds{});
+    EXPECT_GE(figures.size(), 1u) << example.key;
     EXPECT_LE(figures.size(), 4u);
     for (std::size_t i = 0; i < figures.size(); ++i) {
       EXPECT_EQ(figures[i].id, figures::figure_slug(example.key) + "-live-" + std::to_string(i + 1));

@@ -99,6 +99,11 @@ TEST(CleanValue, RoundsFloatsToTwelveSignificantDigits) {
       {Flt(1.0000000000005), "1.0"},
       {Flt(1000000000005.0), "1000000000000.0"},  // an exact tie goes to the even digit
       {Flt(1000000000015.0), "1000000000020.0"},
+      // Shortest digits at a tie ("...5" as 13th and last digit): the binary value decides.
+      {Flt(0.1234567890125), "0.123456789012"},
+      {Flt(0.1234567890135), "0.123456789014"},
+      {Flt(98765432109.85), "98765432109.9"},
+      {Flt(1.234567890125e-30), "1.23456789013e-30"},
       {Flt(-2.5e-7 / 3.0), "-8.33333333333e-08"},
       {Flt(5e-324), "5e-324"},
       {Flt(-0.0), "0.0"},

@@ -8,6 +8,7 @@
 # The arguments after the first two are given to velmor. With SMOKE_STEPS naming a file,
 # its steps run before the close, one per line ("#" starts a comment):
 #   click X Y       click at a point of the window
+#   scroll X Y N    turn the mouse wheel N notches down over a point of the window
 #   key KEY...      press keys, as xdotool names them (ctrl+k, Return, Down)
 #   type TEXT       type a text
 #   wait SECONDS    let the window work
@@ -66,6 +67,7 @@ run_step() {  # run_step VERB [ARGUMENT...]
   shift
   case "$verb" in
     click) xdotool mousemove --window "$window" "$1" "$2" click 1 ;;
+    scroll) xdotool mousemove --window "$window" "$1" "$2" click --repeat "$3" --delay 30 5 ;;
     key) xdotool key --delay 80 "$@" ;;
     type) xdotool type --delay 40 "$*" ;;
     wait) sleep "$1" ;;

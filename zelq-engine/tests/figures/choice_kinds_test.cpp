@@ -36,7 +36,7 @@ PlanContext context_for(KindsFixture& fx, std::string_view key, std::vector<lib:
 }
 
 Sampler sampler_for(KindsFixture& fx, std::string key, std::uint64_t cap = max_samples) {
-  return Sampler(fx.pack(), std::move(key), std::nullopt, cap, std::nullopt, steady_clock_source());
+  return Sampler(fx.pack(), std::move(key), std::nullopt, cap, std::nullopt, figure_test::frozen_clock());
 }
 
 void expect_document(const FigureBody& body) {
@@ -181,7 +181,7 @@ TEST(TruthTable, BitSpellingFollowsTheEnteredValue) {
   context.specs = input_specs(logged, "k_logic");
   context.inputs = inputs;
   seen.clear();
-  Sampler sampler(logged, "k_logic", std::nullopt, max_samples, std::nullopt, steady_clock_source());
+  Sampler sampler(logged, "k_logic", std::nullopt, max_samples, std::nullopt, figure_test::frozen_clock());
   ASSERT_TRUE(truth_table(sampler, context).has_value());
   EXPECT_EQ(seen, (std::vector<std::string>{"x=FALSE; y=f", "x=FALSE; y=t", "x=TRUE; y=t"}));
 }

@@ -31,7 +31,7 @@ PlanContext text_context(KindsFixture& fx, std::vector<std::pair<const char*, co
 }
 
 Sampler sampler_for(KindsFixture& fx, std::uint64_t cap = max_samples) {
-  return Sampler(fx.pack(), "k_text", std::nullopt, cap, std::nullopt, steady_clock_source());
+  return Sampler(fx.pack(), "k_text", std::nullopt, cap, std::nullopt, figure_test::frozen_clock());
 }
 
 void expect_document(const FigureBody& body) {

@@ -108,6 +108,8 @@ TEST(Arithmetic, Sequences) {
       {"list + tuple", py::add, List({}), Tuple({}), type_error("+")},
       {"str * 3", py::mul, Str("ab"), Int(3), Str("ababab")},
       {"str * -2", py::mul, Str("ab"), Int(-2), Str("")},
+      {"str * 7", py::mul, Str("a·c"), Int(7), Str("a·ca·ca·ca·ca·ca·ca·c")},
+      {"one character * 5", py::mul, Str("z"), Int(5), Str("zzzzz")},
       {"3 * [1]", py::mul, Int(3), List({Int(1)}), List({Int(1), Int(1), Int(1)})},
       {"[1, 2] * 0", py::mul, List({Int(1), Int(2)}), Int(0), List({})},
       {"empty str * max", py::mul, Str(""), Int(int_max), Str("")},

@@ -217,6 +217,14 @@ TEST(FormatHelpers, CommasAndPadding) {
   spec.fill = U'·';
   EXPECT_EQ(pyfmt::pad(spec, "-", "0x", "f", '='), "-0x··f");
   EXPECT_EQ(pyfmt::pad(spec, "", "", "abcdefg", '<'), "abcdefg");
+  // Wide padding, centred: the fill split in two, the odd one after.
+  spec.width = 100'002;
+  std::string half;
+  for (int i = 0; i < 50'000; ++i) half += "·";
+  EXPECT_EQ(pyfmt::pad(spec, "", "", "x", '^'), half + "x" + half + "·");
+  py::Result<std::string> wide = pyfmt::format_value(Int(1), "810085");
+  ASSERT_TRUE(wide.ok());
+  EXPECT_EQ(wide.value(), std::string(810'084, ' ') + "1");
 }
 
 }  // namespace

@@ -6,9 +6,18 @@
 #include <gtest/gtest.h>
 #include <librsvg/rsvg.h>
 
+#include <chrono>
 #include <string>
 
+#include "zelq/figures/budget.hpp"
+
 namespace figure_test {
+
+// A clock that never moves: the figures' wall-clock bound never cuts a test's plan short,
+// however loaded the machine (the sample cap and the work allowance still do).
+inline figures::MonotonicClock frozen_clock() {
+  return [] { return std::chrono::steady_clock::time_point(std::chrono::seconds(1000)); };
+}
 
 // "nan" or "inf" not inside a longer lower-case word.
 inline bool holds_non_finite_word(const std::string& value) {

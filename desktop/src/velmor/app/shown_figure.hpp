@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "velmor/compute/figure.hpp"
 
@@ -13,6 +14,7 @@ namespace app {
 // the deleter given by whoever made it on the window's thread.
 struct FigureTexture {
   std::uint64_t id = 0;  // the toolkit's texture id
+  std::string name;      // "fig-" and the figure's slug
   std::uint32_t width = 0;
   std::uint32_t height = 0;
 };

@@ -16,8 +16,10 @@
 #include "velmor/app/app.hpp"
 #include "velmor/app/frame.hpp"
 #include "velmor/app/system_theme.hpp"
+#include "velmor/app/textures.hpp"
 #include "velmor/app/theme.hpp"
 #include "velmor/app/ui.hpp"
+#include "velmor/compute/render.hpp"
 #include "velmor/math/fonts.hpp"
 #include "zelq/platform/embed.hpp"
 
@@ -168,6 +170,8 @@ int run_window(const CommandLine& command) {
   context.system_dark = scheme_is_dark(portal_colour_scheme());
   context.repaint = [] { glfwPostEmptyEvent(); };
   App app = App::create(context, command.open, command.theme, command.ask);
+  app.upload = &upload_gl_figures;
+  app.rasterise = &compute::render_svg;
   math::build_fonts(*context.toolkit);
   glfwSetWindowContentScaleCallback(window, note_content_scale);
 
@@ -208,6 +212,8 @@ int run_window(const CommandLine& command) {
     if (hand_over_releases(window) || ui::take_frame_request()) frames_left = std::max(frames_left, 1);
   }
 
+  // The figures' textures go while their context still exists.
+  app.screen = StartScreen{};
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();

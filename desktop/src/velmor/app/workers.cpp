@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "velmor/compute/draw_figures.hpp"
 #include "zelq/ask/search.hpp"
 #include "zelq/platform/result.hpp"
 #include "zelq/platform/threads.hpp"
@@ -13,16 +14,13 @@ compute::RequestResult compute_request(const data::ModelEntry& entry, const comp
   return compute::run_request(entry, form);
 }
 
-// The figure planner is not wired in yet: solved answers travel without figures.
-compute::Figures no_figures(const pack::Pack& (*)(), std::string_view, bool, float) { return {}; }
-
 void ask_for_repaint(const Repaint& repaint) {
   if (repaint) repaint();
 }
 
 }  // namespace
 
-const ComputeSteps window_steps{&compute_request, &no_figures};
+const ComputeSteps window_steps{&compute_request, &compute::draw_figures};
 
 compute::ShownAnswer stopped_answer() {
   compute::ShownAnswer answer;

@@ -58,6 +58,9 @@
 //   and the work counted up to it are Python's. Consequences for authors:
 //   - write `V x = ...`, never `auto x = ...` (an unevaluated expression kept in a
 //     variable does not compile when used);
+//   - an expression reads the named values it uses where it is computed, so a function
+//     that gives an unevaluated expression (returns auto) builds it only from its own
+//     operands, never from its local variables or by-value parameters;
 //   - the arguments of the functions that take V (checks, dict, tuple, list, call,
 //     unpack, each, parallel with braces, clean_result) are computed when the call is
 //     made; when an expression holds two such calls whose arguments compute and could
@@ -109,14 +112,25 @@ struct BodyError {
 // Ends the body with a Value error: a refusal with this message.
 [[noreturn]] void refuse(std::string_view message);
 
+// The steps of every operation of a body are forced inline: a body is a long chain of
+// them, each only a few instructions on numbers once the calls are gone.
+#define PROCEDURES_INLINE [[gnu::always_inline]] inline
+
 template <class T>
-T unwrap(py::Result<T>&& result) {
-  if (!result.ok()) raise(std::move(result).error());
+[[noreturn, gnu::cold, gnu::noinline]] void raise_error_of(py::Result<T>&& result) {
+  raise(std::move(result).error());
+}
+
+template <class T>
+PROCEDURES_INLINE T unwrap(py::Result<T>&& result) {
+  if (!result.ok()) [[unlikely]]
+    raise_error_of(std::move(result));
   return std::move(result).value();
 }
 
-inline void unwrap(py::Status&& status) {
-  if (!status.ok()) raise(std::move(status).error());
+PROCEDURES_INLINE void unwrap(py::Status&& status) {
+  if (!status.ok()) [[unlikely]]
+    raise_error_of(std::move(status));
 }
 
 // ---------------------------------------------------------------------------------
@@ -163,23 +177,23 @@ concept BinaryOperands = Operand<A> && Operand<B> && (ValueOperand<A> || NodeTyp
 class V {
  public:
   V() = default;
-  V(py::PyValue value) : value_(std::move(value)) {}
+  PROCEDURES_INLINE V(py::PyValue value) : value_(std::move(value)) {}
   template <IntegerLiteral T>
-  V(T n) : value_(py::PyValue::integer(static_cast<std::int64_t>(n))) {}
+  PROCEDURES_INLINE V(T n) : value_(py::PyValue::integer(static_cast<std::int64_t>(n))) {}
   template <FloatLiteral T>
-  V(T x) : value_(py::PyValue::from_float(static_cast<double>(x))) {}
+  PROCEDURES_INLINE V(T x) : value_(py::PyValue::from_float(static_cast<double>(x))) {}
   V(const char* text) : value_(py::new_str(text)) {}
   V(std::string_view text) : value_(py::new_str(text)) {}
   V(const std::string& text) : value_(py::new_str(text)) {}
   // Computes an expression.
   template <NodeOperand N>
-  V(N&& node) : value_(std::move(node).evaluate()) {}
+  PROCEDURES_INLINE V(N&& node) : value_(std::move(node).evaluate()) {}
 
   static V none() { return V(); }
   static V boolean(bool flag) { return V(py::PyValue::boolean(flag)); }
 
-  const py::PyValue& value() const& { return value_; }
-  py::PyValue take() && { return std::move(value_); }
+  PROCEDURES_INLINE const py::PyValue& value() const& { return value_; }
+  PROCEDURES_INLINE py::PyValue take() && { return std::move(value_); }
 
   explicit operator bool() const { return py::truthy(value_); }
 
@@ -199,12 +213,21 @@ class V {
   py::PyValue value_;
 };
 
-// The operand as kept in an expression: a V (copied or made from a literal) or the
-// expression itself.
+// A named V used in an expression, read where the expression is computed. Nothing can
+// assign to it in between: the expression is computed within the statement that builds
+// it, and its operations and functions change no named value.
+struct ValueRef {
+  const V* value;
+};
+
+// The operand as kept in an expression: a named V by reference, a V made from a
+// temporary or a literal, or the expression itself.
 template <class T>
-auto keep(T&& operand) {
+PROCEDURES_INLINE auto keep(T&& operand) {
   if constexpr (NodeType<T>)
     return std::remove_cvref_t<T>(std::move(operand));
+  else if constexpr (ValueOperand<T> && std::is_lvalue_reference_v<T>)
+    return ValueRef{&operand};
   else
     return V(std::forward<T>(operand));
 }
@@ -212,37 +235,43 @@ auto keep(T&& operand) {
 // The value of an operation applied in an expression: a runtime operation's result, or
 // a V from a function written with this layer.
 template <class T>
-T settle(py::Result<T>&& result) {
+PROCEDURES_INLINE T settle(py::Result<T>&& result) {
   return unwrap(std::move(result));
 }
-inline py::PyValue settle(V&& value) { return std::move(value).take(); }
+PROCEDURES_INLINE py::PyValue settle(V&& value) { return std::move(value).take(); }
 
-inline py::PyValue compute(V&& operand) { return std::move(operand).take(); }
+PROCEDURES_INLINE py::PyValue compute(V&& operand) { return std::move(operand).take(); }
+PROCEDURES_INLINE const py::PyValue& compute(ValueRef operand) { return operand.value->value(); }
 template <NodeOperand N>
-py::PyValue compute(N&& node) {
+PROCEDURES_INLINE py::PyValue compute(N&& node) {
   return std::move(node).evaluate();
 }
 // The value of any operand, computed now.
 template <Operand T>
-py::PyValue compute_now(T&& operand) {
+PROCEDURES_INLINE py::PyValue compute_now(T&& operand) {
   return compute(keep(std::forward<T>(operand)));
 }
+
+// What an operand's value is held as while its operation waits for the others: a named
+// V's own value, or the computed one.
+template <class Kept>
+using Held = decltype(compute(std::declval<Kept>()));
 
 // An operation F waiting for its operands. evaluate() computes the operands left to
 // right, then applies F (which gives a py::Result or a V), and raises its error.
 template <class F, class... Operands>
 class Node {
  public:
-  Node(F function, Operands... operands) : function_(std::move(function)), operands_(std::move(operands)...) {}
+  PROCEDURES_INLINE Node(F function, Operands... operands) : function_(std::move(function)), operands_(std::move(operands)...) {}
 
-  py::PyValue evaluate() && { return std::move(*this).evaluate_in_order(std::index_sequence_for<Operands...>{}); }
+  PROCEDURES_INLINE py::PyValue evaluate() && { return std::move(*this).evaluate_in_order(std::index_sequence_for<Operands...>{}); }
 
  private:
   template <std::size_t... I>
-  py::PyValue evaluate_in_order(std::index_sequence<I...>) && {
+  PROCEDURES_INLINE py::PyValue evaluate_in_order(std::index_sequence<I...>) && {
     // A braced list is computed element by element, in order.
-    std::array<py::PyValue, sizeof...(Operands)> values{compute(std::get<I>(std::move(operands_)))...};
-    return settle(function_(values[I]...));
+    std::tuple<Held<Operands>...> values{compute(std::get<I>(std::move(operands_)))...};
+    return settle(function_(std::get<I>(values)...));
   }
 
   F function_;
@@ -252,7 +281,7 @@ class Node {
 // A lazy application of a function of runtime values to operands. Authors extend the
 // layer with it: `template <Operand X> auto twice(X&& x) { return lazy(fn, x); }`.
 template <class F, class... A>
-auto lazy(F function, A&&... operands) {
+PROCEDURES_INLINE auto lazy(F function, A&&... operands) {
   return Node<F, decltype(keep(std::forward<A>(operands)))...>(std::move(function),
                                                                keep(std::forward<A>(operands))...);
 }
@@ -261,7 +290,7 @@ auto lazy(F function, A&&... operands) {
 template <auto Operation>
 struct Call {
   template <class... A>
-  auto operator()(const A&... args) const {
+  PROCEDURES_INLINE auto operator()(const A&... args) const {
     return Operation(args...);
   }
 };
@@ -271,32 +300,32 @@ struct Call {
 
 template <class A, class B>
   requires BinaryOperands<A, B>
-auto operator+(A&& a, B&& b) {
+PROCEDURES_INLINE auto operator+(A&& a, B&& b) {
   return lazy(Call<&py::add>{}, std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
-auto operator-(A&& a, B&& b) {
+PROCEDURES_INLINE auto operator-(A&& a, B&& b) {
   return lazy(Call<&py::sub>{}, std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
-auto operator*(A&& a, B&& b) {
+PROCEDURES_INLINE auto operator*(A&& a, B&& b) {
   return lazy(Call<&py::mul>{}, std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
-auto operator/(A&& a, B&& b) {
+PROCEDURES_INLINE auto operator/(A&& a, B&& b) {
   return lazy(Call<&py::truediv>{}, std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
-auto operator%(A&& a, B&& b) {
+PROCEDURES_INLINE auto operator%(A&& a, B&& b) {
   return lazy(Call<&py::modulo>{}, std::forward<A>(a), std::forward<B>(b));
 }
 template <class A>
   requires(ValueOperand<A> || NodeOperand<A>)
-auto operator-(A&& a) {
+PROCEDURES_INLINE auto operator-(A&& a) {
   return lazy(Call<&py::neg>{}, std::forward<A>(a));
 }
 template <Operand A, Operand B>
@@ -308,72 +337,74 @@ auto floordiv(A&& a, B&& b) {
   return lazy(Call<&py::floordiv>{}, std::forward<A>(a), std::forward<B>(b));
 }
 
-// Both operands computed, the left one first.
-template <class A, class B>
-std::pair<py::PyValue, py::PyValue> compute_pair(A&& a, B&& b) {
-  py::PyValue left = compute_now(std::forward<A>(a));
-  py::PyValue right = compute_now(std::forward<B>(b));
-  return {std::move(left), std::move(right)};
+// Both operands computed, the left one first, and compared.
+template <class A, class B, class Compare>
+PROCEDURES_INLINE bool compare_operands(A&& a, B&& b, Compare compare) {
+  auto kept_left = keep(std::forward<A>(a));
+  auto kept_right = keep(std::forward<B>(b));
+  decltype(auto) left = compute(std::move(kept_left));
+  decltype(auto) right = compute(std::move(kept_right));
+  return compare(left, right);
 }
 
 template <class A, class B>
   requires BinaryOperands<A, B>
-bool operator<(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return unwrap(py::lt(left, right));
+PROCEDURES_INLINE bool operator<(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::lt(left, right)); });
 }
 // The runtime has no ">": a > b is b < a.
 template <class A, class B>
   requires BinaryOperands<A, B>
-bool operator>(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return unwrap(py::lt(right, left));
+PROCEDURES_INLINE bool operator>(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::lt(right, left)); });
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
-bool operator<=(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return unwrap(py::le(left, right));
+PROCEDURES_INLINE bool operator<=(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::le(left, right)); });
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
-bool operator>=(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return unwrap(py::le(right, left));
+PROCEDURES_INLINE bool operator>=(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::le(right, left)); });
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
-bool operator==(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return py::eq(left, right);
+PROCEDURES_INLINE bool operator==(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return py::eq(left, right); });
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
-bool operator!=(A&& a, B&& b) {
-  auto [left, right] = compute_pair(std::forward<A>(a), std::forward<B>(b));
-  return !py::eq(left, right);
+PROCEDURES_INLINE bool operator!=(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return !py::eq(left, right); });
 }
 
 template <Operand B>
-V& V::operator+=(B&& operand) {
+PROCEDURES_INLINE V& V::operator+=(B&& operand) {
   py::PyValue right = compute_now(std::forward<B>(operand));
   value_ = unwrap(py::iadd(value_, right));
   return *this;
 }
 template <Operand B>
-V& V::operator-=(B&& operand) {
+PROCEDURES_INLINE V& V::operator-=(B&& operand) {
   py::PyValue right = compute_now(std::forward<B>(operand));
   value_ = unwrap(py::sub(value_, right));
   return *this;
 }
 template <Operand B>
-V& V::operator*=(B&& operand) {
+PROCEDURES_INLINE V& V::operator*=(B&& operand) {
   py::PyValue right = compute_now(std::forward<B>(operand));
   value_ = unwrap(py::mul(value_, right));
   return *this;
 }
 template <Operand B>
-V& V::operator/=(B&& operand) {
+PROCEDURES_INLINE V& V::operator/=(B&& operand) {
   py::PyValue right = compute_now(std::forward<B>(operand));
   value_ = unwrap(py::truediv(value_, right));
   return *this;
@@ -397,10 +428,22 @@ auto math(std::string_view name, X&& x) {
   return lazy(MathFunction{name}, std::forward<X>(x));
 }
 
-#define PROCEDURES_MATH_FUNCTION(fn) \
-  template <Operand X>               \
-  auto fn(X&& x) {                   \
-    return math(#fn, std::forward<X>(x)); \
+// A function of the math module named in the source, found in its table when compiled.
+template <pymath::Function F>
+struct KnownMathFunction {
+  PROCEDURES_INLINE py::Result<py::PyValue> operator()(const py::PyValue& x) const { return pymath::call(F, x); }
+};
+
+consteval pymath::Function math_function(std::string_view name) {
+  pymath::Function found;
+  if (!pymath::find_function(name, found)) throw "not a function of the math module";
+  return found;
+}
+
+#define PROCEDURES_MATH_FUNCTION(fn)                                                      \
+  template <Operand X>                                                                    \
+  PROCEDURES_INLINE auto fn(X&& x) {                                                      \
+    return lazy(KnownMathFunction<math_function(#fn)>{}, std::forward<X>(x));             \
   }
 PROCEDURES_MATH_FUNCTION(sqrt)
 PROCEDURES_MATH_FUNCTION(exp)

@@ -34,25 +34,36 @@ void check_items(const V& values, Bound bound, std::string_view names, std::stri
     if (!passes(item, bound)) refuse(std::string(names).append(suffix));
 }
 
+// The values of a braced list walked in place: the same items, in the same order, as
+// the walk over a Tuple of them.
+void check_items(std::initializer_list<V> values, Bound bound, std::string_view names, std::string_view suffix) {
+  for (const V& item : values)
+    if (!passes(item, bound)) refuse(std::string(names).append(suffix));
+}
+
 }  // namespace
 
 void check_positive(std::string_view names, const V& values) {
   check_items(values, Bound::Positive, names, " must be a positive number");
 }
 
-void check_positive(std::string_view names, std::initializer_list<V> values) { check_positive(names, tuple(values)); }
+void check_positive(std::string_view names, std::initializer_list<V> values) {
+  check_items(values, Bound::Positive, names, " must be a positive number");
+}
 
 void check_nonnegative(std::string_view names, const V& values) {
   check_items(values, Bound::NonNegative, names, " must be zero or positive");
 }
 
 void check_nonnegative(std::string_view names, std::initializer_list<V> values) {
-  check_nonnegative(names, tuple(values));
+  check_items(values, Bound::NonNegative, names, " must be zero or positive");
 }
 
 void check_finite(const V& values) { check_items(values, Bound::None, "", "every input must be a finite number"); }
 
-void check_finite(std::initializer_list<V> values) { check_finite(tuple(values)); }
+void check_finite(std::initializer_list<V> values) {
+  check_items(values, Bound::None, "", "every input must be a finite number");
+}
 
 void require(const V& condition, std::string_view message) {
   if (!condition) refuse(message);

@@ -3,10 +3,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "electronics_engineering/procedures/body.hpp"
+#include "zelq/platform/numtext.hpp"
 
 namespace procedures::inline body {
 
@@ -14,6 +16,15 @@ namespace procedures::inline body {
 // Result cleaning
 
 V clean_result(const V& d) {
+  const py::PyValue& result = d.value();
+  if (result.is_dict()) {
+    // The entries read in place, as the walk over items() below reads them.
+    py::DictEntries cleaned;
+    py::SharedAccess reading(result.access());
+    cleaned.reserve(result.dict_entries().size());
+    for (const auto& [key, value] : result.dict_entries()) cleaned.emplace_back(key, clean_value(V(value)).take());
+    return V(py::new_dict(std::move(cleaned)));
+  }
   V pairs = call(d, "items");
   py::DictEntries cleaned;
   for (const py::PyValue& pair : unwrap(py::iterate(pairs.value()))) {
@@ -25,17 +36,43 @@ V clean_result(const V& d) {
 
 namespace {
 
-// A Float takes the path of every number without the text round trip: the 12 significant
-// digits that ".12g" writes (correctly rounded from the exact binary value, ties to even)
-// read back as the nearest double, then the one counted addition of 0.0.
-py::PyValue rounded_to_12_digits(double x) {
-  if (x == 0.0) return py::PyValue::from_float(0.0);
-  if (!std::isfinite(x)) return py::PyValue::from_float(x);
+// ".12g" as text and back, for the cases the digits below cannot settle.
+double through_text(double x) {
   char text[32];
   const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 11);
   double read_back = 0.0;
   std::from_chars(text, written.ptr, read_back, std::chars_format::scientific);
-  V counted = V(py::PyValue::from_float(read_back)) + 0.0;
+  return read_back;
+}
+
+// The 12 significant digits that ".12g" writes (correctly rounded from the exact binary
+// value, ties to even), read back as the nearest double. The shortest digits of x decide
+// it without text: with at most 12 of them they are x's own 12 digits, which read back
+// as x; with more, rounding them at the 12th digit rounds x the same way unless they
+// end exactly at a tie ("...5" as 13th and last digit), where only the binary value can
+// tell. The 12 digits as an integer read back exactly when the power of ten is exact.
+double twelve_digits(double x) {
+  const numtext::ShortestDigits shortest = numtext::shortest_digits(x);
+  if (shortest.count <= 12) return x;
+  if (shortest.count == 13 && shortest.digits[12] == '5') return through_text(x);
+  std::int64_t kept = 0;
+  for (int i = 0; i < 12; ++i) kept = kept * 10 + (shortest.digits[i] - '0');
+  if (shortest.digits[12] >= '5') ++kept;  // beyond the tie: rounds up
+  const int scale = shortest.exponent - 11;
+  constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (scale > 22 || scale < -22) return through_text(x);
+  const double whole = static_cast<double>(kept);  // at most 10^12: exact
+  const double magnitude = scale >= 0 ? whole * powers[scale] : whole / powers[-scale];
+  return std::signbit(x) ? -magnitude : magnitude;
+}
+
+// A Float takes the path of every number without the text round trip: its 12 digits,
+// then the one counted addition of 0.0.
+py::PyValue rounded_to_12_digits(double x) {
+  if (x == 0.0) return py::PyValue::from_float(0.0);
+  if (!std::isfinite(x)) return py::PyValue::from_float(x);
+  V counted = V(py::PyValue::from_float(twelve_digits(x))) + 0.0;
   return std::move(counted).take();
 }
 

@@ -312,7 +312,10 @@ Assignment assign_pairs(const ScoreMatrix& scores, float margin) {
       }
     }
     if (!cell) break;
-    const auto [row, column] = *cell;
+    // Plain variables rather than a structured binding, which clang 14 does not let the
+    // lambdas below capture.
+    const std::size_t row = cell->first;
+    const std::size_t column = cell->second;
     // Rivals are looked for over every cell of the row and column, taken or blocked.
     if (rival_score(columns, column, [&](std::size_t c) { return scores[row][c]; }) * margin > best) {
       row_blocked[row] = true;

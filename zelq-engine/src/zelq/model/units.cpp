@@ -3,6 +3,8 @@
 #include "zelq/model/units.hpp"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
@@ -389,7 +391,9 @@ Result<ParsedUnit> parse_product(const Tokens& tokens, std::size_t& position, st
   return product;
 }
 
-Result<ParsedUnit> parse(std::string_view text) {
+namespace {
+
+Result<ParsedUnit> parse_text(std::string_view text) {
   const auto characters = uni::decode(text);
   if (!characters) return not_a_unit(text);
   std::string normalized;
@@ -412,6 +416,34 @@ Result<ParsedUnit> parse(std::string_view text) {
   std::size_t position = 0;
   ParsedUnit unit = TRY(parse_product(*tokens, position, text));
   if (position < tokens->size()) return not_a_unit(text);
+  return unit;
+}
+
+}  // namespace
+
+// Requests name the same few unit texts again and again, so each thread keeps what the
+// last texts it read gave.
+Result<ParsedUnit> parse(std::string_view text) {
+  struct Kept {
+    std::string text;
+    Result<ParsedUnit> unit;
+  };
+  constexpr std::size_t kept_texts = 16;
+  constexpr std::size_t longest_kept = 64;
+  thread_local std::vector<Kept> kept;
+  thread_local std::size_t oldest = 0;
+  for (const Kept& entry : kept) {
+    if (entry.text == text) return entry.unit;
+  }
+  Result<ParsedUnit> unit = parse_text(text);
+  if (text.size() <= longest_kept) {
+    if (kept.size() < kept_texts) {
+      kept.push_back({std::string(text), unit});
+    } else {
+      kept[oldest] = {std::string(text), unit};
+      oldest = (oldest + 1) % kept_texts;
+    }
+  }
   return unit;
 }
 

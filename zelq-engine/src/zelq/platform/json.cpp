@@ -3,6 +3,7 @@
 #include "zelq/platform/json.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "zelq/platform/numtext.hpp"
@@ -37,6 +38,8 @@ void Object::set(std::string name, Value value) {
   }
   members_.push_back(Member{std::move(name), std::move(value)});
 }
+
+Object::Object(std::vector<Member> members) : members_(std::move(members)) {}
 
 void Object::append(std::string name, Value value) { members_.push_back(Member{std::move(name), std::move(value)}); }
 
@@ -153,34 +156,53 @@ bool json_value_eq(const Value& a, const Value& b) {
 
 std::string float_text(double x) {
   if (!std::isfinite(x)) return "null";
-  std::string out = std::signbit(x) ? "-" : "";
-  if (x == 0) return out + "0.0";
-  const numtext::Digits d = numtext::decimal_digits(x);
-  const int digit_count = static_cast<int>(d.digits.size());
+  // The longest text: a sign, "0.0000" and 17 digits, or a sign, 17 digits with a point
+  // and an exponent of "e-324".
+  char text[32];
+  char* out = text;
+  if (std::signbit(x)) *out++ = '-';
+  if (x == 0) {
+    *out++ = '0';
+    *out++ = '.';
+    *out++ = '0';
+    return std::string(text, out);
+  }
+  const numtext::ShortestDigits d = numtext::shortest_digits(x);
+  const char* const digits = d.digits;
+  const int digit_count = d.count;
+  auto put = [&](const char* from, int count) {
+    for (int i = 0; i < count; ++i) *out++ = from[i];
+  };
+  auto zeros = [&](int count) {
+    for (int i = 0; i < count; ++i) *out++ = '0';
+  };
   if (d.exponent >= -5 && d.exponent < 16) {
     if (d.exponent < 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
-      out += d.digits;
+      *out++ = '0';
+      *out++ = '.';
+      zeros(-d.exponent - 1);
+      put(digits, digit_count);
     } else if (digit_count <= d.exponent + 1) {
-      out += d.digits;
-      out.append(static_cast<std::size_t>(d.exponent + 1 - digit_count), '0');
-      out += ".0";
+      put(digits, digit_count);
+      zeros(d.exponent + 1 - digit_count);
+      *out++ = '.';
+      *out++ = '0';
     } else {
-      out += d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1));
-      out += '.';
-      out += d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
+      put(digits, d.exponent + 1);
+      *out++ = '.';
+      put(digits + d.exponent + 1, digit_count - d.exponent - 1);
     }
-    return out;
+    return std::string(text, out);
   }
-  out += d.digits[0];
+  *out++ = digits[0];
   if (digit_count > 1) {
-    out += '.';
-    out += d.digits.substr(1);
+    *out++ = '.';
+    put(digits + 1, digit_count - 1);
   }
-  out += d.exponent < 0 ? "e-" : "e+";
-  out += std::to_string(d.exponent < 0 ? -d.exponent : d.exponent);
-  return out;
+  *out++ = 'e';
+  *out++ = d.exponent < 0 ? '-' : '+';
+  out = std::to_chars(out, text + sizeof text, d.exponent < 0 ? -d.exponent : d.exponent).ptr;
+  return std::string(text, out);
 }
 
 namespace {
@@ -601,21 +623,36 @@ Result<Value> Reader::read_array_value() {
 
 Result<Value> Reader::read_object_value() {
   TRY(enter_object());
-  Object members;
-  // Large objects find repeated names through an index instead of a linear search.
-  std::unordered_map<std::string, std::size_t> positions;
+  // A repeated name is looked for among the members read so far; past a few members,
+  // through an index of their names instead.
+  constexpr std::size_t indexed_from = 16;
+  std::unordered_map<std::string, std::size_t> positions;  // filled once there are more
   std::vector<Member> list;
+  auto position_of = [&](const std::string& name) -> std::optional<std::size_t> {
+    if (list.size() <= indexed_from) {
+      for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return i;
+      return std::nullopt;
+    }
+    if (positions.empty())
+      for (std::size_t i = 0; i < list.size(); ++i) positions.emplace(list[i].name, i);
+    const auto found = positions.find(name);
+    if (found == positions.end()) return std::nullopt;
+    return found->second;
+  };
   bool first = true;
   while (TRY(more_members(first))) {
     first = false;
     std::string name = TRY(read_name());
     Value value = TRY(read_value());
-    auto [at, inserted] = positions.try_emplace(name, list.size());
-    if (inserted) list.push_back(Member{std::move(name), std::move(value)});
-    else list[at->second].value = std::move(value);
+    if (const std::optional<std::size_t> at = position_of(name)) {
+      list[*at].value = std::move(value);
+      continue;
+    }
+    if (!positions.empty()) positions.emplace(name, list.size());
+    list.push_back(Member{std::move(name), std::move(value)});
   }
-  for (Member& member : list) members.append(std::move(member.name), std::move(member.value));
-  return Value(std::move(members));
+  return Value(Object(std::move(list)));
 }
 
 Status Reader::finish() {

@@ -46,6 +46,8 @@ class Object {
  public:
   Object() = default;
   Object(std::initializer_list<Member> members);
+  // Members whose names differ, taken over in their order.
+  explicit Object(std::vector<Member> members);
 
   const Value* find(std::string_view name) const;
   Value* find(std::string_view name);
@@ -55,8 +57,8 @@ class Object {
   // Removes the member of that name, the others keeping their order; false when absent.
   bool remove(std::string_view name);
 
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
+  std::size_t size() const;
+  bool empty() const;
   std::vector<Member>::const_iterator begin() const;
   std::vector<Member>::const_iterator end() const;
   const Member& operator[](std::size_t index) const;
@@ -74,14 +76,15 @@ struct NumberText {
 
 class Value {
  public:
-  Value() = default;
-  Value(std::nullptr_t) {}
-  Value(bool flag) : data_(flag) {}
-  Value(const char* text) : data_(std::string(text)) {}
-  Value(std::string text) : data_(std::move(text)) {}
-  Value(std::string_view text) : data_(std::string(text)) {}
-  Value(Array items) : data_(std::move(items)) {}
-  Value(Object members) : data_(std::move(members)) {}
+  // Defined below Member: the variant's steps need Object's members complete.
+  Value();
+  Value(std::nullptr_t);
+  Value(bool flag);
+  Value(const char* text);
+  Value(std::string text);
+  Value(std::string_view text);
+  Value(Array items);
+  Value(Object members);
   // Numbers are made by the named constructors below, never by implicit conversion.
   template <class T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
@@ -131,6 +134,18 @@ struct Member {
   Value value;
   bool operator==(const Member&) const = default;
 };
+
+inline std::size_t Object::size() const { return members_.size(); }
+inline bool Object::empty() const { return members_.empty(); }
+
+inline Value::Value() = default;
+inline Value::Value(std::nullptr_t) {}
+inline Value::Value(bool flag) : data_(flag) {}
+inline Value::Value(const char* text) : data_(std::string(text)) {}
+inline Value::Value(std::string text) : data_(std::move(text)) {}
+inline Value::Value(std::string_view text) : data_(std::string(text)) {}
+inline Value::Value(Array items) : data_(std::move(items)) {}
+inline Value::Value(Object members) : data_(std::move(members)) {}
 
 // Equality of JSON meaning rather than of layout: numbers by their exact texts (1 and 1.0
 // differ), objects by their members whatever their order. `==` on Value compares object

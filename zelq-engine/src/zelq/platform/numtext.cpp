@@ -1,6 +1,9 @@
 #include "zelq/platform/numtext.hpp"
 
+#include <bit>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -87,9 +90,55 @@ std::string fixed(double x, int precision) {
   return buffer;
 }
 
+namespace {
+
+ShortestDigits compute_shortest_digits(double x) {
+  char text[32];
+  const char* const end = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific).ptr;
+  ShortestDigits result;
+  const char* c = text;
+  for (; c != end && *c != 'e'; ++c) {
+    if (*c != '.') result.digits[result.count++] = *c;
+  }
+  // "e", the exponent's sign, then its digits
+  ++c;
+  const bool negative = c != end && *c == '-';
+  if (c != end && (*c == '-' || *c == '+')) ++c;
+  int exponent = 0;
+  for (; c != end; ++c) exponent = exponent * 10 + (*c - '0');
+  result.exponent = negative ? -exponent : exponent;
+  return result;
+}
+
+}  // namespace
+
+// One answer writes the same few numbers several times (an output when its result is
+// cleaned, again when the check's second run cleans it, as JSON, as the answer's value),
+// so each thread keeps the digits of the last few numbers it wrote.
+ShortestDigits shortest_digits(double x) {
+  struct Kept {
+    std::uint64_t bits;
+    ShortestDigits digits;
+  };
+  constexpr std::size_t kept_numbers = 8;
+  thread_local Kept kept[kept_numbers] = {};
+  thread_local std::size_t oldest = 0;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::fabs(x));
+  for (const Kept& entry : kept) {
+    if (entry.bits == bits && entry.digits.count != 0) return entry.digits;
+  }
+  const ShortestDigits digits = compute_shortest_digits(x);
+  kept[oldest] = {bits, digits};
+  oldest = (oldest + 1) % kept_numbers;
+  return digits;
+}
+
 Digits decimal_digits(double x, int precision) {
-  std::string text = precision < 0 ? chars(std::fabs(x), std::chars_format::scientific)
-                                   : scientific(std::fabs(x), precision);
+  if (precision < 0) {
+    const ShortestDigits shortest = shortest_digits(x);
+    return Digits{std::string(shortest.digits, static_cast<std::size_t>(shortest.count)), shortest.exponent};
+  }
+  std::string text = scientific(std::fabs(x), precision);
   Digits result;
   size_t e = text.find('e');
   for (size_t i = 0; i < e; ++i) {

@@ -31,6 +31,15 @@ struct Digits {
 };
 Digits decimal_digits(double x, int precision = -1);
 
+// The shortest round-trip digits of |x| (finite, non-zero) without allocating: at most
+// 17 digits, no leading zero, with the exponent of decimal_digits.
+struct ShortestDigits {
+  char digits[17];
+  int count = 0;
+  int exponent = 0;
+};
+ShortestDigits shortest_digits(double x);
+
 // Reads a whole text as a double, correctly rounded (ties to even). Accepts an optional
 // leading "+" or "-", decimal digits with an optional point and exponent, and the words
 // "inf", "infinity" and "nan" in any case; rejects "nan(...)", hexadecimal forms, white

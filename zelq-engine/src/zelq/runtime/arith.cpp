@@ -252,11 +252,8 @@ Result<std::size_t> repeat_length(std::size_t length, std::int64_t count, std::s
 }
 
 Result<PyValue> repeat_str(const std::string& text, std::int64_t count) {
-  std::size_t total = TRY(repeat_length(text.size(), count, 1));
-  std::string result;
-  result.reserve(total);
-  while (result.size() < total) result.append(text);
-  return new_str(result);
+  const std::size_t total = TRY(repeat_length(text.size(), count, 1));
+  return new_str(total == 0 ? std::string() : repeated_text(text, static_cast<std::size_t>(count)));
 }
 
 Result<PyValue> repeat_list(const PyValue& list, std::int64_t count) {
@@ -360,6 +357,19 @@ Result<PyValue> neg(const PyValue& operand) {
       return unsupported_operand("unary -");
     }
   }
+}
+
+std::string repeated_text(std::string_view text, std::size_t count) {
+  const std::size_t total = text.size() * count;
+  if (text.size() == 1) return std::string(total, text[0]);
+  std::string result;
+  result.reserve(total);
+  if (total == 0) return result;
+  // The text once, then what is there doubled, then the rest: a few block copies.
+  result.append(text);
+  while (result.size() * 2 <= total) result.append(result.data(), result.size());
+  result.append(result.data(), total - result.size());
+  return result;
 }
 
 }  // namespace py

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -27,6 +28,10 @@ inline constexpr std::uint64_t max_integer_bits = 4'194'304;  // 2^22
 // A Str or List repetition whose result would exceed this many bytes fails Overflow
 // before anything is allocated.
 inline constexpr std::size_t max_repeat_bytes = std::size_t{1} << 28;  // 256 MiB
+
+// The text repeated count times, built with a few block copies; the caller bounds the
+// length (max_repeat_bytes for "*").
+std::string repeated_text(std::string_view text, std::size_t count);
 
 // Kind groups of the tower: Bool, Int and BigInt; those and Float and Mpf.
 inline bool is_integer_kind(const PyValue& v) { return v.is_bool() || v.is_int() || v.is_bigint(); }

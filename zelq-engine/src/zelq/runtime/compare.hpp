@@ -29,11 +29,25 @@ Result<Ordering> compare(const PyValue& a, const PyValue& b);
 Result<bool> lt_any(const PyValue& a, const PyValue& b);
 Result<bool> le_any(const PyValue& a, const PyValue& b);
 
+// An Int meeting a Float (either way round), which "<" and "<=" compare as two floats,
+// the Int by its nearest double: a literal bound such as `0 < x` in a body.
+inline bool int_float_pair(const PyValue& a, const PyValue& b) {
+  return (a.is_int() && b.is_float()) || (a.is_float() && b.is_int());
+}
+inline double int_or_float(const PyValue& v) {
+  return v.is_int() ? static_cast<double>(v.as_int()) : v.as_float();
+}
+
 inline Result<bool> lt(const PyValue& a, const PyValue& b) {
   if (a.is_float() && b.is_float()) [[likely]] {
     if (!count_work()) [[unlikely]]
       return work_limit_reached();
     return a.as_float() < b.as_float();
+  }
+  if (int_float_pair(a, b)) {
+    if (!count_work()) [[unlikely]]
+      return work_limit_reached();
+    return int_or_float(a) < int_or_float(b);
   }
   return lt_any(a, b);
 }
@@ -42,6 +56,11 @@ inline Result<bool> le(const PyValue& a, const PyValue& b) {
     if (!count_work()) [[unlikely]]
       return work_limit_reached();
     return a.as_float() <= b.as_float();
+  }
+  if (int_float_pair(a, b)) {
+    if (!count_work()) [[unlikely]]
+      return work_limit_reached();
+    return int_or_float(a) <= int_or_float(b);
   }
   return le_any(a, b);
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 
+#include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/num.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
@@ -113,11 +114,9 @@ std::string pad(const FormatSpec& spec, std::string_view sign, std::string_view 
   std::string joined = std::string(sign) + std::string(prefix) + std::string(body);
   if (length >= spec.width) return joined;
   const std::uint64_t count = spec.width - length;
-  auto fill = [&spec](std::uint64_t n) {
-    std::string out;
-    for (std::uint64_t k = 0; k < n; ++k) uni::append_utf8(out, spec.fill);
-    return out;
-  };
+  std::string fill_character;
+  uni::append_utf8(fill_character, spec.fill);
+  auto fill = [&fill_character](std::uint64_t n) { return py::repeated_text(fill_character, n); };
   switch (spec.align != '\0' ? spec.align : default_align) {
     case '<': return joined + fill(count);
     case '=': return std::string(sign) + std::string(prefix) + fill(count) + std::string(body);

@@ -301,32 +301,41 @@ double trunc_of(double d) { return std::trunc(d); }
 struct MathFunction {
   std::string_view name;
   Result<PyValue> (*apply)(const PyValue& x);
+  FloatRow float_row = nullptr;  // what apply does with a Float, for the functions read as a double
 };
 
 constexpr MathFunction functions[] = {
-    {"sqrt", on_double<sqrt_row>},       {"exp", on_double<exp_row>},
-    {"expm1", on_double<expm1_row>},     {"log", on_double<log_row>},
-    {"log2", on_double<log2_row>},       {"log10", on_double<log10_row>},
-    {"log1p", on_double<log1p_row>},     {"sin", on_double<sin_row>},
-    {"cos", on_double<cos_row>},         {"tan", on_double<tan_row>},
-    {"asin", on_double<asin_row>},       {"acos", on_double<acos_row>},
-    {"atan", on_double<atan_row>},       {"sinh", on_double<sinh_row>},
-    {"cosh", on_double<cosh_row>},       {"tanh", on_double<tanh_row>},
-    {"asinh", on_double<asinh_row>},     {"acosh", on_double<acosh_row>},
-    {"atanh", on_double<atanh_row>},     {"erf", on_double<erf_row>},
-    {"erfc", on_double<erfc_row>},       {"gamma", on_double<gamma_row>},
-    {"lgamma", on_double<lgamma_row>},   {"fabs", on_double<fabs_row>},
-    {"radians", on_double<radians_row>}, {"degrees", on_double<degrees_row>},
-    {"isnan", on_double<isnan_row>},     {"isinf", on_double<isinf_row>},
-    {"isfinite", on_double<isfinite_row>}, {"floor", to_integer<floor_of>},
+    {"sqrt", on_double<sqrt_row>, sqrt_row},       {"exp", on_double<exp_row>, exp_row},
+    {"expm1", on_double<expm1_row>, expm1_row},     {"log", on_double<log_row>, log_row},
+    {"log2", on_double<log2_row>, log2_row},       {"log10", on_double<log10_row>, log10_row},
+    {"log1p", on_double<log1p_row>, log1p_row},     {"sin", on_double<sin_row>, sin_row},
+    {"cos", on_double<cos_row>, cos_row},         {"tan", on_double<tan_row>, tan_row},
+    {"asin", on_double<asin_row>, asin_row},       {"acos", on_double<acos_row>, acos_row},
+    {"atan", on_double<atan_row>, atan_row},       {"sinh", on_double<sinh_row>, sinh_row},
+    {"cosh", on_double<cosh_row>, cosh_row},       {"tanh", on_double<tanh_row>, tanh_row},
+    {"asinh", on_double<asinh_row>, asinh_row},     {"acosh", on_double<acosh_row>, acosh_row},
+    {"atanh", on_double<atanh_row>, atanh_row},     {"erf", on_double<erf_row>, erf_row},
+    {"erfc", on_double<erfc_row>, erfc_row},       {"gamma", on_double<gamma_row>, gamma_row},
+    {"lgamma", on_double<lgamma_row>, lgamma_row},   {"fabs", on_double<fabs_row>, fabs_row},
+    {"radians", on_double<radians_row>, radians_row}, {"degrees", on_double<degrees_row>, degrees_row},
+    {"isnan", on_double<isnan_row>, isnan_row},     {"isinf", on_double<isinf_row>, isinf_row},
+    {"isfinite", on_double<isfinite_row>, isfinite_row}, {"floor", to_integer<floor_of>},
     {"ceil", to_integer<ceil_of>},       {"trunc", to_integer<trunc_of>},
 };
 
-const MathFunction* find_function(std::string_view name) {
-  for (const MathFunction& function : functions) {
-    if (function.name == name) return &function;
+constexpr bool table_in_name_order() {
+  if (std::size(functions) != std::size(function_names)) return false;
+  for (std::size_t i = 0; i < std::size(functions); ++i) {
+    if (functions[i].name != function_names[i]) return false;
   }
-  return nullptr;
+  return true;
+}
+static_assert(table_in_name_order(), "function_names lists the table's names in its order");
+
+const MathFunction* find_row(std::string_view name) {
+  Function found;
+  if (!find_function(name, found)) return nullptr;
+  return &functions[found.index];
 }
 
 // ---------------------------------------------------------------------------------
@@ -363,13 +372,10 @@ Result<PyValue> round_fraction(std::string_view name, const py::Rational& x) {
 // ---------------------------------------------------------------------------------
 // call
 
-Result<PyValue> call(std::string_view name, const PyValue& x) {
-  const MathFunction* function = find_function(name);
-  if (!function) {
-    // The argument is read before the name is found wanting, so its error comes first.
-    TRY(py::to_f64(x));
-    return PyError::unsupported(msg::fill(unknown_function_message, name));
-  }
+namespace {
+
+Result<PyValue> call_row(const MathFunction& row, const PyValue& x) {
+  const std::string_view name = row.name;
   if (x.is_bigint()) {
     if (is_rounding(name)) return x;
     if (is_logarithm(name)) {
@@ -378,7 +384,26 @@ Result<PyValue> call(std::string_view name, const PyValue& x) {
     }
   }
   if (x.is_fraction() && is_rounding(name)) return round_fraction(name, x.payload<py::FractionBlock>().value);
-  return function->apply(x);
+  return row.apply(x);
+}
+
+}  // namespace
+
+Result<PyValue> call(std::string_view name, const PyValue& x) {
+  const MathFunction* row = find_row(name);
+  if (!row) {
+    // The argument is read before the name is found wanting, so its error comes first.
+    TRY(py::to_f64(x));
+    return PyError::unsupported(msg::fill(unknown_function_message, name));
+  }
+  return call_row(*row, x);
+}
+
+Result<PyValue> call(Function function, const PyValue& x) {
+  const MathFunction& row = functions[function.index];
+  // A Float takes no exact path: straight to the function on its double.
+  if (x.is_float() && row.float_row) return row.float_row(x.as_float());
+  return call_row(row, x);
 }
 
 }  // namespace pymath

@@ -7,7 +7,9 @@
 // approximation with CPython's coefficients, so their bits do not depend on the C
 // library. Nothing here counts work.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "zelq/platform/result.hpp"
@@ -18,6 +20,31 @@ namespace pymath {
 // math.<name>(x): a Float, Int, BigInt or Bool value, or Value "math domain error",
 // Overflow, or Unsupported "math.{}" for a name outside the module.
 py::Result<py::PyValue> call(std::string_view name, const py::PyValue& x);
+
+// The module's functions in the order of its table.
+inline constexpr std::string_view function_names[] = {
+    "sqrt",  "exp",   "expm1", "log",    "log2", "log10", "log1p", "sin",     "cos",     "tan",   "asin",
+    "acos",  "atan",  "sinh",  "cosh",   "tanh", "asinh", "acosh", "atanh",   "erf",     "erfc",  "gamma",
+    "lgamma", "fabs", "radians", "degrees", "isnan", "isinf", "isfinite", "floor", "ceil", "trunc",
+};
+
+// One function of the module, found by its name once, for callers that call it often:
+// call(function, x) is call(name, x) without looking the name up.
+struct Function {
+  std::uint8_t index = 0;
+};
+
+constexpr bool find_function(std::string_view name, Function& found) {
+  for (std::size_t i = 0; i < std::size(function_names); ++i) {
+    if (function_names[i] == name) {
+      found.index = static_cast<std::uint8_t>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+py::Result<py::PyValue> call(Function function, const py::PyValue& x);
 
 // How gamma and lgamma fail: outside the domain, or a finite argument whose result
 // overflows.

@@ -85,11 +85,11 @@ std::optional<CachedAnswer>& last_answer_cell() {
   return cell;
 }
 
-void remember_answer(const json::Value& request, const Answer& answer, std::uint64_t cost) {
+void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost) {
   std::string key = figures::figure_cache_key(request);
   std::optional<CachedAnswer>& cell = last_answer_cell();
   if (answer.outcome == solved) {
-    cell = CachedAnswer{answer, std::move(key), cost};
+    cell = CachedAnswer{std::move(answer), std::move(key), cost};
   } else {
     cell.reset();
   }
@@ -597,9 +597,11 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text) 
   const std::string key = text_of(request.find("key")).value_or("");
   const std::optional<std::string> target = text_of(request.find("target"));
   const std::uint64_t work_before = py::work_counter;
-  const Answer answer = solve(domain, key, request_inputs(request), target);
-  remember_answer(request, answer, py::work_counter - work_before);
-  return answer_json(answer);
+  Answer answer = solve(domain, key, request_inputs(request), target);
+  const std::uint64_t cost = py::work_counter - work_before;
+  std::string text = answer_json(answer);
+  remember_answer(request, std::move(answer), cost);
+  return text;
 }
 
 }  // namespace engine

@@ -101,7 +101,7 @@ struct RecalledAnswer {
 // The calling thread's cell, empty until something is stored.
 std::optional<CachedAnswer>& last_answer_cell();
 // Keeps a copy of a solved answer; any other outcome empties the cell.
-void remember_answer(const json::Value& request, const Answer& answer, std::uint64_t cost);
+void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost);
 // A copy of the kept answer when the request's figure key is the stored one; the entry
 // stays for later look-ups.
 std::optional<RecalledAnswer> recall_answer(const json::Value& request);

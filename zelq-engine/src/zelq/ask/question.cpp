@@ -1,0 +1,166 @@
+#include "zelq/ask/question.hpp"
+
+// Sections: messages, documented forms, candidate readings, the road.
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "zelq/ask/asked.hpp"
+#include "zelq/ask/choice.hpp"
+#include "zelq/ask/forms.hpp"
+#include "zelq/ask/index_cache.hpp"
+#include "zelq/ask/procedure_reader.hpp"
+#include "zelq/ask/question_steps.hpp"
+#include "zelq/ask/relations.hpp"
+#include "zelq/ask/reply.hpp"
+#include "zelq/platform/msg.hpp"
+#include "zelq/platform/unicode.hpp"
+
+namespace ask {
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Messages
+// ---------------------------------------------------------------------------------------
+
+constexpr std::string_view too_long_message = "The question is longer than {} characters.";
+constexpr std::string_view too_many_tokens_message = "The question is too long to read.";
+constexpr std::string_view empty_message = "Type a question, e.g. one of the documented examples.";
+constexpr std::string_view forms_disagree_message =
+    "This question matches documented questions of different capabilities, or reads its values differently: "
+    "choose one.";
+constexpr std::string_view keyless_form_message =
+    "This documented question is not answered by the package: see the capability's guide for what it computes.";
+constexpr std::string_view no_match_message =
+    "No capability of this model matches these words. Search the capabilities or use one of the documented "
+    "examples.";
+
+constexpr std::string_view invalid_input_code = "INVALID_INPUT";
+constexpr std::string_view unrecognized_code = "UNRECOGNIZED_FORMAT";
+constexpr std::string_view ambiguous_code = "AMBIGUOUS";
+
+// A note of the relation reader on the wording, which every procedure reading shares.
+constexpr std::string_view wording_note_prefix = "the wording";
+
+// Characters of the question as the tokenizer decodes it: each ill-formed part is one.
+std::size_t question_chars(std::string_view text) {
+  return uni::is_valid_utf8(text) ? uni::char_count(text) : uni::decode_valid(text).size();
+}
+
+json::Value fail_with(std::string_view outcome, std::string message) {
+  return fail(std::string(outcome), std::move(message));
+}
+
+void add_member(json::Value& reply, std::string name, json::Value value) {
+  reply.as_object().append(std::move(name), std::move(value));
+}
+
+// ---------------------------------------------------------------------------------------
+// Documented forms
+// ---------------------------------------------------------------------------------------
+
+json::Value ambiguous_forms(const pack::Pack& pack, const std::vector<std::string>& names) {
+  json::Value reply = fail_with(ambiguous_code, std::string(forms_disagree_message));
+  std::vector<std::string> keys;
+  for (const std::string& name : names)
+    if (!name.starts_with('!')) keys.push_back(name);
+  add_member(reply, "alternatives", alternatives(pack, keys));
+  add_member(reply, "reading", form_reading);
+  return reply;
+}
+
+// The reply of a question that one documented question reads, or that several read alike.
+json::Value form_reply(const pack::Pack& pack, std::span<const QuestionToken> tokens, const FormMatch& match) {
+  const FormEntry& form = *match.entry;
+  if (form.key.empty()) {
+    json::Value reply =
+        fail_with(form.outcome.empty() ? unrecognized_code : std::string_view(form.outcome),
+                  std::string(keyless_form_message));
+    add_member(reply, "reading", form_reading);
+    return reply;
+  }
+  CandidateReading reading;
+  reading.key = form.key;
+  reading.inputs = match.inputs;
+  reading.target = form.target;
+  // A procedure computes all its outputs: the question's words say which one it asks for.
+  if (const pack::Procedure* procedure = lookup_procedure(pack.procedures, form.key))
+    reading.target = asked_output(*procedure, tokens);
+  return answer_object(pack, reading, form_reading, {});
+}
+
+std::optional<json::Value> read_by_forms(const pack::Pack& pack, const SearchIndex& index,
+                                         std::span<const QuestionToken> tokens, TokenRange range) {
+  const std::vector<FormMatch> matches = match_forms(index, tokens.subspan(range.start, range.end - range.start));
+  if (matches.empty()) return std::nullopt;
+  const std::vector<std::string> names = form_names(matches);
+  const bool agree = names.size() == 1 && std::all_of(matches.begin(), matches.end(), [&](const FormMatch& match) {
+                       return forms_agree(matches.front(), match);
+                     });
+  if (!agree) return ambiguous_forms(pack, names);
+  return form_reply(pack, tokens, matches.front());
+}
+
+// ---------------------------------------------------------------------------------------
+// Candidate readings
+// ---------------------------------------------------------------------------------------
+
+// The procedure readings of the first hits down to the cut; a formula hit uses up a place.
+void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::span<const QuestionToken> tokens,
+                         const std::vector<RankedEntry>& hits, const std::vector<std::string>& relation_notes,
+                         std::vector<CandidateReading>& readings) {
+  const float cut = hits.front().score * hit_cut_factor;
+  for (std::size_t k = 0; k < hits.size() && k < max_procedure_readings; ++k) {
+    const RankedEntry& hit = hits[k];
+    if (hit.score < cut) break;
+    const pack::Procedure* procedure = lookup_procedure(pack.procedures, index.entries[hit.entry].key);
+    if (procedure == nullptr) continue;
+    CandidateReading reading = read_procedure(pack, index, *procedure, tokens);
+    reading.score = hit.score + reading.own_score;
+    for (const std::string& note : relation_notes)
+      if (note.starts_with(wording_note_prefix)) reading.doubt.push_back(note);
+    readings.push_back(std::move(reading));
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The road
+// ---------------------------------------------------------------------------------------
+
+json::Value ask_question(const pack::Pack& pack, std::string_view text) {
+  // Characters first: the tokenizer would silently drop what lies beyond the limit.
+  if (question_chars(text) > max_question_chars)
+    return fail_with(invalid_input_code, msg::fill(too_long_message, max_question_chars));
+  const std::vector<QuestionToken> tokens = tokenize(text);
+  if (tokens.size() >= max_tokens) return fail_with(invalid_input_code, std::string(too_many_tokens_message));
+  if (tokens.empty()) return fail_with(unrecognized_code, std::string(empty_message));
+
+  const std::shared_ptr<const SearchIndex> shared_index = index(pack);
+  const SearchIndex& search_index = *shared_index;
+  // The forms and the search see the question without its lead-in; the readers see it all.
+  const TokenRange range = strip_lead_in(tokens);
+  if (std::optional<json::Value> reply = read_by_forms(pack, search_index, tokens, range)) return std::move(*reply);
+
+  const std::span<const QuestionToken> searched(tokens.data() + range.start, range.end - range.start);
+  const std::vector<RankedEntry> hits = rank(search_index, SearchTerms(searched).rest());
+  if (hits.empty()) return fail_with(unrecognized_code, std::string(no_match_message));
+
+  RelationReadings relations;
+  if (!pack.relations.empty()) relations = read_relations(pack, search_index, tokens, hits);
+  std::vector<CandidateReading> readings = std::move(relations.readings);
+  read_procedure_hits(pack, search_index, tokens, hits, relations.notes, readings);
+
+  sort_readings(readings);
+  note_meaning_word(tokens, readings);
+  keep_formula_readings(pack, readings);
+  write_debug_lines(readings);
+  return choose_reading(pack, readings, hits, relations.notes, search_index);
+}
+
+}  // namespace ask
