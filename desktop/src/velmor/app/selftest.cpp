@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "velmor/app/entry.hpp"
+#include "velmor/compute/draw_figures.hpp"
 #include "velmor/compute/form.hpp"
 #include "velmor/compute/request.hpp"
 #include "velmor/data/family.hpp"
@@ -354,7 +355,7 @@ int run() {
 
   SharedRun shared;
   shared.verbose = is_verbose(std::getenv("VELMOR_SELFTEST_VERBOSE"));
-  shared.draw_figures = [](const pack::Pack& (*)(), std::string_view, bool, float) { return compute::Figures{}; };
+  shared.draw_figures = &compute::draw_figures;
   const unsigned threads = pool_size(threads::processor_count());
   if (!shared.verbose) threads::set_quiet_panics(true);
   std::vector<SelftestRow> rows;
