@@ -12,7 +12,7 @@ cmake --build "$root/build/release"
 ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
 
 cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVELMOR_SANITIZE=ON -DVELMOR_BENCH=OFF
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELMOR_SANITIZE=ON -DVELMOR_BENCH=OFF
 cmake --build "$root/build/sanitize"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
