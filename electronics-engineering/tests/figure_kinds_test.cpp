@@ -45,13 +45,6 @@ std::optional<Example> worked(const std::string& key,
   return std::nullopt;
 }
 
-void expect_document(const figures::FigureBody& body) {
-  std::vector<figures::Figure> figures;
-  figures::push_figure("", "elx", figures, body);
-  ASSERT_EQ(figures.size(), 1u);
-  EXPECT_TRUE(figure_test::is_figure_document(figures.front().svg));
-}
-
 // The best-ranked knob's sweep with a fresh budget of 400 solves.
 std::optional<figures::FigureBody> best_sweep(
     const std::string& key, std::vector<std::pair<const char*, const char*>> texts = {}) {
@@ -74,7 +67,7 @@ TEST(FigureKinds, EveryWorkedExampleShowsItsAnswersSideBySide) {
     ASSERT_TRUE(solved.has_value()) << example.key;
     std::optional<figures::FigureBody> body = figures::answers_side_by_side(solved->context, 1);
     ASSERT_TRUE(body.has_value()) << example.key;
-    expect_document(*body);
+    figure_test::expect_document(*body);
     EXPECT_FALSE(figures::parts_bars(solved->context, 1).has_value()) << example.key;
     ++drawn;
     if (example.key == "elx_builtin_potential") {
@@ -88,7 +81,7 @@ TEST(FigureKinds, LedSeriesResistorSweepsTheSupply) {
   std::optional<figures::FigureBody> body = best_sweep("elx_led_series_resistor");
   ASSERT_TRUE(body.has_value());
   EXPECT_NE(body->body.find(">R = 150 at Vs = 5</text>"), std::string::npos) << body->body;
-  expect_document(*body);
+  figure_test::expect_document(*body);
 }
 
 TEST(FigureKinds, RectifierSweepDrawsTheCompanionsInOneUnit) {
@@ -97,7 +90,7 @@ TEST(FigureKinds, RectifierSweepDrawsTheCompanionsInOneUnit) {
   EXPECT_NE(body->body.find(">Value (V)</text>"), std::string::npos);
   EXPECT_NE(body->body.find("<path class=\"zelqp-c3\""), std::string::npos);
   EXPECT_NE(body->description.find(" as Vm runs from "), std::string::npos) << body->description;
-  expect_document(*body);
+  figure_test::expect_document(*body);
 }
 
 TEST(FigureKinds, DopedCarriersAreShadedByType) {
@@ -111,7 +104,7 @@ TEST(FigureKinds, DopedCarriersAreShadedByType) {
   EXPECT_NE(body->body.find("text-anchor=\"end\">1e+13</text>"), std::string::npos);
   EXPECT_NE(body->body.find(">p-type</text>"), std::string::npos);
   EXPECT_NE(body->body.find(">n-type</text>"), std::string::npos);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 }
 
 }  // namespace

@@ -7,16 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/figure_check.hpp"
+
 namespace figures {
 namespace {
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 BarSeries series_of(std::vector<std::optional<double>> values, std::string name = "") {
   return {std::move(name), std::move(values)};
@@ -79,7 +73,7 @@ TEST(BarChart, CategoryLabelsAreCutAndThinned) {
   for (const Case& c : cases) {
     std::vector<std::optional<double>> values(c.categories, 1.0);
     std::string body = bar_chart(names(c.categories), {series_of(values)}, {}, "", "", "");
-    EXPECT_EQ(count_of(body, "y=\"298\" text-anchor=\"middle\""), c.labelled) << c.categories;
+    EXPECT_EQ(figure_test::count_of(body, "y=\"298\" text-anchor=\"middle\""), c.labelled) << c.categories;
     EXPECT_NE(body.find(c.first_label), std::string::npos) << c.categories;
   }
 }
@@ -89,12 +83,12 @@ TEST(BarChart, SeveralSeriesGetLegendAndValueLabelsOnlyWhenFew) {
   std::vector<std::optional<double>> nine(9, 2.0);
   std::string small = bar_chart(names(8), {series_of(eight, "p"), series_of(eight, "q")}, {},
                                 "", "", "");
-  EXPECT_EQ(count_of(small, "zelqp-bt"), 16u);
+  EXPECT_EQ(figure_test::count_of(small, "zelqp-bt"), 16u);
   EXPECT_NE(small.find("zelqp-b2"), std::string::npos);
   EXPECT_NE(small.find(">q</text>"), std::string::npos);
   std::string large = bar_chart(names(9), {series_of(nine, "p"), series_of(nine, "q")}, {},
                                 "", "", "");
-  EXPECT_EQ(count_of(large, "zelqp-bt"), 0u);
+  EXPECT_EQ(figure_test::count_of(large, "zelqp-bt"), 0u);
 
   // A short series draws no bar where it has no value; the fifth series takes the first
   // class again and the legend shows the last four.
@@ -102,19 +96,19 @@ TEST(BarChart, SeveralSeriesGetLegendAndValueLabelsOnlyWhenFew) {
   for (int j = 0; j < 5; ++j) five.push_back(series_of({1.0}, "s" + std::to_string(j)));
   five[1].values.clear();
   std::string body = bar_chart({"a"}, five, {}, "", "", "");
-  EXPECT_EQ(count_of(body, "<rect class=\"zelqp-b\" "), 2u + 1u);  // two bars, one legend swatch
-  EXPECT_EQ(count_of(body, "zelqp-b2"), 1u);  // the legend swatch of s1 only
+  EXPECT_EQ(figure_test::count_of(body, "<rect class=\"zelqp-b\" "), 2u + 1u);  // two bars, one legend swatch
+  EXPECT_EQ(figure_test::count_of(body, "zelqp-b2"), 1u);  // the legend swatch of s1 only
   EXPECT_EQ(body.find(">s0</text>"), std::string::npos);
 }
 
 TEST(BarChart, HighlightNeedsExactlyOneSeries) {
   std::string one = bar_chart({"a", "b", "c"}, {series_of({1.0, 2.0, 3.0})}, {2}, "", "", "");
-  EXPECT_EQ(count_of(one, "<rect class=\"zelqp-b4\""), 2u);
-  EXPECT_EQ(count_of(one, "<rect class=\"zelqp-b\""), 1u);
+  EXPECT_EQ(figure_test::count_of(one, "<rect class=\"zelqp-b4\""), 2u);
+  EXPECT_EQ(figure_test::count_of(one, "<rect class=\"zelqp-b\""), 1u);
   std::string two = bar_chart({"a", "b", "c"},
                               {series_of({1.0, 2.0, 3.0}, "p"), series_of({1.0, 2.0, 3.0}, "q")},
                               {2}, "", "", "");
-  EXPECT_EQ(count_of(two, "<rect class=\"zelqp-b4\""), 0u);
+  EXPECT_EQ(figure_test::count_of(two, "<rect class=\"zelqp-b4\""), 0u);
 }
 
 TEST(BarChart, NothingToDraw) {

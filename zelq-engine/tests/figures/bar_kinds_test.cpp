@@ -24,22 +24,7 @@ PlanContext context_of(std::vector<AnswerOutput> outputs) {
   return context;
 }
 
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
 // The body as a document, checked the way every figure is.
-void expect_document(const FigureBody& body) {
-  std::vector<Figure> figures;
-  push_figure(" Your inputs: x = 1.", "test-key", figures, body);
-  ASSERT_EQ(figures.size(), 1u);
-  EXPECT_TRUE(figure_test::is_figure_document(figures.front().svg));
-}
-
 TEST(AnswersSideBySide, LargestUnitGroupWins) {
   PlanContext context = context_of({output("a", "5", "V", "first voltage"), output("c", "2", "A"),
                                     output("b", "3", "V"), output("t", "\"text\"")});
@@ -48,10 +33,10 @@ TEST(AnswersSideBySide, LargestUnitGroupWins) {
   EXPECT_EQ(body->title, "The computed values side by side");
   EXPECT_EQ(body->description,
             "Every answer of one unit for your inputs: a (first voltage) = 5; b (b) = 3.");
-  EXPECT_EQ(count_of(body->body, "<rect class=\"zelqp-b\""), 2u);
+  EXPECT_EQ(figure_test::count_of(body->body, "<rect class=\"zelqp-b\""), 2u);
   EXPECT_NE(body->body.find(">Value (V)</text>"), std::string::npos);
   EXPECT_NE(body->body.find(">summary</text>"), std::string::npos);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 }
 
 TEST(AnswersSideBySide, LeastCountAndTies) {
@@ -70,8 +55,8 @@ TEST(AnswersSideBySide, AtMostTwelveBarsAndPlainUnitTitle) {
   for (int i = 0; i < 13; ++i) outputs.push_back(output("v" + std::to_string(i), "1.5", "1"));
   std::optional<FigureBody> body = answers_side_by_side(context_of(outputs), 2);
   ASSERT_TRUE(body.has_value());
-  EXPECT_EQ(count_of(body->body, "<rect class=\"zelqp-b\""), 12u);
-  EXPECT_EQ(count_of(body->description, " = 1.5"), 12u);
+  EXPECT_EQ(figure_test::count_of(body->body, "<rect class=\"zelqp-b\""), 12u);
+  EXPECT_EQ(figure_test::count_of(body->description, " = 1.5"), 12u);
   EXPECT_EQ(body->description.find("v12"), std::string::npos);
   EXPECT_NE(body->body.find(">Value</text>"), std::string::npos);
 }
@@ -92,7 +77,7 @@ TEST(PartsBars, DrawsTheFirstObjectWithEnoughNumericMembers) {
   EXPECT_EQ(body->description, "Power parts for your inputs: re 2, loss_in_total 0.25.");
   EXPECT_NE(body->body.find(">loss_in...</text>"), std::string::npos);
   EXPECT_NE(body->body.find(">Power parts (W)</text>"), std::string::npos);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 
   // With a least count of 1 the object with a single numeric member is drawn first.
   std::optional<FigureBody> first = parts_bars(context, 1);

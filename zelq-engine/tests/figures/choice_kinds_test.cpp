@@ -39,19 +39,6 @@ Sampler sampler_for(KindsFixture& fx, std::string key, std::uint64_t cap = max_s
   return Sampler(fx.pack(), std::move(key), std::nullopt, cap, std::nullopt, figure_test::frozen_clock());
 }
 
-void expect_document(const FigureBody& body) {
-  std::vector<Figure> figures;
-  push_figure("", "k", figures, body);
-  ASSERT_EQ(figures.size(), 1u);
-  EXPECT_TRUE(figure_test::is_figure_document(figures.front().svg));
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 TEST(ChoiceBars, EveryOtherChoiceIsSolvedAndTheEnteredOneHighlighted) {
   KindsFixture fx;
   PlanContext context = context_for(fx, "k_mode", texts({{"mode", " Series "}, {"R", "10 ohm"}}));
@@ -63,9 +50,9 @@ TEST(ChoiceBars, EveryOtherChoiceIsSolvedAndTheEnteredOneHighlighted) {
   EXPECT_EQ(body->description,
             "Impedance for every choice of mode, every other input as you entered it "
             "(highlighted: your choice). series: 10; parallel: 5; open: no answer.");
-  EXPECT_EQ(count_of(body->body, "<rect class=\"zelqp-b\""), 1u);
-  EXPECT_EQ(count_of(body->body, "<rect class=\"zelqp-b4\""), 1u);
-  expect_document(*body);
+  EXPECT_EQ(figure_test::count_of(body->body, "<rect class=\"zelqp-b\""), 1u);
+  EXPECT_EQ(figure_test::count_of(body->body, "<rect class=\"zelqp-b4\""), 1u);
+  figure_test::expect_document(*body);
 
   // Too few solves left for the three choices: the input is passed over unsolved; the
   // boolean after it needs one solve.
@@ -104,20 +91,20 @@ TEST(LetterShift, PairsTheLettersOfATextInputAndAStringOutput) {
   EXPECT_NE(body->body.find(">Az</text>"), std::string::npos);
   EXPECT_NE(body->body.find(">25</text>"), std::string::npos);
   EXPECT_NE(body->body.find(">22</text>"), std::string::npos);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 
   context.inputs = texts({{"msg", "Zebra"}});
   context.outputs = {AnswerOutput{"code", json::Value("Afcsb"), "", ""}};
   std::optional<FigureBody> wrapped = letter_shift(context);
   ASSERT_TRUE(wrapped.has_value());
-  EXPECT_EQ(count_of(wrapped->body, "text-anchor=\"middle\">1</text>"), 5u);
+  EXPECT_EQ(figure_test::count_of(wrapped->body, "text-anchor=\"middle\">1</text>"), 5u);
 
   std::string long_text(41, 'a');
   context.inputs = texts({{"msg", long_text.c_str()}});
   context.outputs = {AnswerOutput{"code", json::Value(std::string(41, 'd')), "", ""}};
   std::optional<FigureBody> clipped = letter_shift(context);
   ASSERT_TRUE(clipped.has_value());
-  EXPECT_EQ(count_of(clipped->body, "<rect class=\"zelqp-b\""), 40u);
+  EXPECT_EQ(figure_test::count_of(clipped->body, "<rect class=\"zelqp-b\""), 40u);
   EXPECT_NE(clipped->description.find("it moved (first 40 letters)."), std::string::npos);
 
   context.inputs = texts({{"msg", "a"}});
@@ -141,9 +128,9 @@ TEST(TruthTable, AssignmentModeSolvesEveryOtherRow) {
   EXPECT_NE(body->body.find("<rect class=\"zelqp-k\" x=\"150.0\" y=\"196.0\" width=\"220.0\" "
                             "height=\"24.0\"/>"),
             std::string::npos);
-  EXPECT_EQ(count_of(body->body, "<rect class=\"zelqp-b\""), 2u);
-  EXPECT_EQ(count_of(body->body, "<rect class=\"zelqp-b4\""), 2u);
-  expect_document(*body);
+  EXPECT_EQ(figure_test::count_of(body->body, "<rect class=\"zelqp-b\""), 2u);
+  EXPECT_EQ(figure_test::count_of(body->body, "<rect class=\"zelqp-b4\""), 2u);
+  figure_test::expect_document(*body);
 
   Sampler short_budget = sampler_for(fx, "k_logic", 2);
   EXPECT_FALSE(truth_table(short_budget, context).has_value());
@@ -161,7 +148,7 @@ TEST(TruthTable, FiveVariablesMakeAKarnaughMap) {
   EXPECT_NE(body->description.find("; 16 of 32 give a nonzero value. Ringed cell: your expr"),
             std::string::npos);
   EXPECT_NE(body->body.find(">C D E</text>"), std::string::npos);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 }
 
 TEST(TruthTable, BitSpellingFollowsTheEnteredValue) {
@@ -199,7 +186,7 @@ TEST(TruthTable, FormulaModeFindsTheLiteralsAndAResponsiveFormula) {
             "row; 1 of 4 rows make it true.");
   // 1 refused, then true; one responsiveness solve; four rows.
   EXPECT_EQ(fx.solves, 2 + 1 + 4);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 }
 
 TEST(TruthTable, TwoFormulasKeepTheAnswerColumn) {
@@ -233,7 +220,7 @@ TEST(TruthTable, RewriteAndKarnaughLayout) {
   EXPECT_NE(map.find("<rect class=\"zelqp-b\" x=\"405.0\" y=\"74.0\" width=\"45.5\" height=\"45.5\"/>"),
             std::string::npos);
   EXPECT_NE(map.find("<rect class=\"zelqp-k\" x=\"403.0\" y=\"72.0\" width=\"49.5\""), std::string::npos);
-  EXPECT_EQ(count_of(map, "zelqp-f"), 30u);
+  EXPECT_EQ(figure_test::count_of(map, "zelqp-f"), 30u);
   std::string six = karnaugh_map({"a", "b", "c", "d", "e", "f"}, std::vector<std::optional<double>>(64), std::nullopt, "");
   EXPECT_NE(six.find("<rect class=\"zelqp-f\" x=\"190.0\" y=\"74.0\" width=\"28.0\""), std::string::npos);
 }

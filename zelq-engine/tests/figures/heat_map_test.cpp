@@ -9,17 +9,10 @@
 #include <vector>
 
 #include "zelq/platform/json.hpp"
+#include "support/figure_check.hpp"
 
 namespace figures {
 namespace {
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 std::vector<std::string> numbered(std::size_t n) {
   std::vector<std::string> out;
@@ -59,19 +52,19 @@ TEST(HeatMap, LargeTableThinsLabelsAndDropsValues) {
   columns[9] = "100";
   std::string body = heat_map(rows, numbered(40), columns, "note");
   EXPECT_EQ(body.find("<text class=\"zelqp-mt\" x=\"96\" y=\"20\">note</text>"), 0u);
-  EXPECT_EQ(count_of(body, "zelqp-ht"), 0u);
+  EXPECT_EQ(figure_test::count_of(body, "zelqp-ht"), 0u);
   EXPECT_NE(body.find("<rect class=\"zelqp-hp\" x=\"180.0\" y=\"52.0\" width=\"5.3\""),
             std::string::npos);
-  EXPECT_EQ(count_of(body, "text-anchor=\"end\" font-size=\"8\""), 14u);
-  EXPECT_EQ(count_of(body, "text-anchor=\"middle\" font-size=\"8\""), 14u);
+  EXPECT_EQ(figure_test::count_of(body, "text-anchor=\"end\" font-size=\"8\""), 14u);
+  EXPECT_EQ(figure_test::count_of(body, "text-anchor=\"middle\" font-size=\"8\""), 14u);
   EXPECT_NE(body.find(">40</text>"), std::string::npos);
   EXPECT_NE(body.find("font-size=\"8\">..</text>"), std::string::npos);  // "100" in 2 characters
 }
 
 TEST(HeatMap, AllZeroTableIsPaleAndPositive) {
   std::string body = heat_map({{0, -0.0}}, {}, {}, "");
-  EXPECT_EQ(count_of(body, "zelqp-hp\""), 2u);
-  EXPECT_EQ(count_of(body, "fill-opacity=\"0.12\""), 2u);
+  EXPECT_EQ(figure_test::count_of(body, "zelqp-hp\""), 2u);
+  EXPECT_EQ(figure_test::count_of(body, "fill-opacity=\"0.12\""), 2u);
 }
 
 TEST(HeatMap, MatrixRowsAcceptsOnlyRectangularFiniteTables) {

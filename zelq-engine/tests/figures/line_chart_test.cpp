@@ -7,16 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/figure_check.hpp"
+
 namespace figures {
 namespace {
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 LineSeries rising(std::size_t n, std::string name = "") {
   LineSeries series{std::move(name), {}};
@@ -67,8 +61,8 @@ TEST(LineChart, DotsFollowTheNumberOfPointsAndDiscreteness) {
   };
   for (const Case& c : cases) {
     std::string body = line_chart({rising(c.points)}, {}, spec_over(1, static_cast<double>(c.points), c.x_values));
-    EXPECT_EQ(count_of(body, "<path class=\"zelqp-c\""), 1u);
-    EXPECT_EQ(count_of(body, "<circle class=\"zelqp-d\""), c.dots) << c.points;
+    EXPECT_EQ(figure_test::count_of(body, "<path class=\"zelqp-c\""), 1u);
+    EXPECT_EQ(figure_test::count_of(body, "<circle class=\"zelqp-d\""), c.dots) << c.points;
   }
 }
 
@@ -162,7 +156,7 @@ TEST(LineChart, LegendOnlyForSeveralSeries) {
   std::string single = line_chart({rising(3, "a")}, {}, spec_over(1, 3));
   EXPECT_EQ(single.find("zelqp-lt"), std::string::npos);
   std::string pair = line_chart({rising(3, "a"), rising(3, "")}, {}, spec_over(1, 3));
-  EXPECT_EQ(count_of(pair, "zelqp-lt"), 1u);
+  EXPECT_EQ(figure_test::count_of(pair, "zelqp-lt"), 1u);
   EXPECT_NE(pair.find("<rect class=\"zelqp-b\" x=\"475.0\" y=\"28\""), std::string::npos);
   EXPECT_NE(pair.find("<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" "
                       "height=\"234\"/></clipPath><g clip-path=\"url(#CLIPID)\">"),

@@ -25,14 +25,6 @@ PlanContext context_of(std::vector<AnswerOutput> outputs) {
   return context;
 }
 
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
 std::string numbers(std::size_t n, double first, double step) {
   std::string out = "[";
   for (std::size_t i = 0; i < n; ++i) {
@@ -40,13 +32,6 @@ std::string numbers(std::size_t n, double first, double step) {
     out += json::float_text(first + step * static_cast<double>(i));
   }
   return out + "]";
-}
-
-void expect_document(const FigureBody& body) {
-  std::vector<Figure> figures;
-  push_figure("", "test", figures, body);
-  ASSERT_EQ(figures.size(), 1u);
-  EXPECT_TRUE(figure_test::is_figure_document(figures.front().svg));
 }
 
 TEST(ListPlot, RisingListWithAPartnerGivesAnXyPlot) {
@@ -57,13 +42,13 @@ TEST(ListPlot, RisingListWithAPartnerGivesAnXyPlot) {
   EXPECT_EQ(body->title, "Voltage gain against frequency");
   EXPECT_EQ(body->description,
             "The computed gain plotted against f (4 points, from your inputs).");
-  EXPECT_EQ(count_of(body->body, "<circle class=\"zelqp-d\""), 4u);
+  EXPECT_EQ(figure_test::count_of(body->body, "<circle class=\"zelqp-d\""), 4u);
   // Stems start on the zero line, which the vertical range always holds.
-  EXPECT_EQ(count_of(body->body, "<line class=\"zelqp-g\" x1=\"117.9\" y1=\"265.5\" x2=\"117.9\""), 1u);
-  EXPECT_EQ(count_of(body->body, "<line class=\"zelqp-g\""),
-            count_of(body->body, "<text class=\"zelqp-t\"") + 4);
+  EXPECT_EQ(figure_test::count_of(body->body, "<line class=\"zelqp-g\" x1=\"117.9\" y1=\"265.5\" x2=\"117.9\""), 1u);
+  EXPECT_EQ(figure_test::count_of(body->body, "<line class=\"zelqp-g\""),
+            figure_test::count_of(body->body, "<text class=\"zelqp-t\"") + 4);
   EXPECT_EQ(body->body.find("zelqp-lt"), std::string::npos);  // one partner: no legend
-  expect_document(*body);
+  figure_test::expect_document(*body);
 }
 
 TEST(ListPlot, PartnersNeedAFraction) {
@@ -88,12 +73,12 @@ TEST(ListPlot, ThreePartnersShareAValueAxisAndALegend) {
   std::optional<FigureBody> body = list_plot(context);
   ASSERT_TRUE(body.has_value());
   EXPECT_NE(body->body.find(">Value</text>"), std::string::npos);
-  EXPECT_EQ(count_of(body->body, "<rect class=\"zelqp-b"), 3u);
-  EXPECT_EQ(count_of(body->body, "<circle class=\"zelqp-d\""), 200u);
-  EXPECT_EQ(count_of(body->body, "zelqp-d3"), 200u);
+  EXPECT_EQ(figure_test::count_of(body->body, "<rect class=\"zelqp-b"), 3u);
+  EXPECT_EQ(figure_test::count_of(body->body, "<circle class=\"zelqp-d\""), 200u);
+  EXPECT_EQ(figure_test::count_of(body->body, "zelqp-d3"), 200u);
   // Series of more than 40 points get no stems: every grid line belongs to a tick.
-  EXPECT_EQ(count_of(body->body, "<line class=\"zelqp-g\""),
-            count_of(body->body, "<text class=\"zelqp-t\""));
+  EXPECT_EQ(figure_test::count_of(body->body, "<line class=\"zelqp-g\""),
+            figure_test::count_of(body->body, "<text class=\"zelqp-t\""));
   EXPECT_NE(body->description.find("The computed a and b and c plotted against t (250 points"),
             std::string::npos);
   EXPECT_EQ(body->body.find("zelqp-d4"), std::string::npos);
@@ -103,7 +88,7 @@ TEST(ListPlot, EntryPlotLabelsAndLongLists) {
   PlanContext twelve = context_of({output("v", numbers(12, 1.5, 1), "V", "voltage")});
   std::optional<FigureBody> bars = list_plot(twelve);
   ASSERT_TRUE(bars.has_value());
-  EXPECT_EQ(count_of(bars->body, "<rect class=\"zelqp-b\""), 12u);
+  EXPECT_EQ(figure_test::count_of(bars->body, "<rect class=\"zelqp-b\""), 12u);
   EXPECT_NE(bars->body.find(">12</text>"), std::string::npos);
   EXPECT_EQ(bars->title, "The computed voltage");
   EXPECT_EQ(bars->description,
@@ -119,8 +104,8 @@ TEST(ListPlot, EntryPlotLabelsAndLongLists) {
   std::optional<FigureBody> lines = list_plot(long_list);
   ASSERT_TRUE(lines.has_value());
   EXPECT_NE(lines->body.find("<path class=\"zelqp-c\""), std::string::npos);
-  EXPECT_EQ(count_of(lines->body, "<circle class=\"zelqp-d\""), 41u);
-  expect_document(*lines);
+  EXPECT_EQ(figure_test::count_of(lines->body, "<circle class=\"zelqp-d\""), 41u);
+  figure_test::expect_document(*lines);
 
   EXPECT_FALSE(list_plot(context_of({output("v", "[1]"), output("w", numbers(401, 0, 1))})).has_value());
 }
@@ -156,8 +141,8 @@ TEST(MatrixFigure, DrawsTheFirstMatrixThatIsNotAnEdgeList) {
   EXPECT_EQ(body->title, "The computed conductance matrix (2 x 3)");
   EXPECT_EQ(body->description,
             "Each cell is one entry of G for your inputs (row by row; shade by size and sign).");
-  EXPECT_EQ(count_of(body->body, "zelqp-hp"), 6u);
-  expect_document(*body);
+  EXPECT_EQ(figure_test::count_of(body->body, "zelqp-hp"), 6u);
+  figure_test::expect_document(*body);
   EXPECT_TRUE(matrix_figure(context_of({output("row", "[[1,2]]")})).has_value());
   EXPECT_FALSE(matrix_figure(context_of({output("edges", "[[0,1],[1,2]]")})).has_value());
 }

@@ -12,19 +12,6 @@
 namespace figures {
 namespace {
 
-void expect_document(const FigureBody& body) {
-  std::vector<Figure> figures;
-  push_figure("", "k", figures, body);
-  ASSERT_EQ(figures.size(), 1u);
-  EXPECT_TRUE(figure_test::is_figure_document(figures.front().svg));
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 Knob divider_knob(std::string name, double value, std::string unit, std::string label) {
   Knob knob;
   knob.name = std::move(name);
@@ -77,10 +64,10 @@ TEST(Grid2d, MapsTheTextResultOverTwoKnobs) {
             "other inputs as entered); the ring marks your inputs, which give high. Blank cells "
             "admit no answer.");
   EXPECT_NE(body->body.find("<circle class=\"zelqp-k\""), std::string::npos);
-  EXPECT_EQ(count_of(body->body, "<text class=\"zelqp-lt\""), 2u);
+  EXPECT_EQ(figure_test::count_of(body->body, "<text class=\"zelqp-lt\""), 2u);
   // Cells come first, under the axes.
   EXPECT_LT(body->body.find("<rect class=\"zelqp-b"), body->body.find("zelqp-f"));
-  expect_document(*body);
+  figure_test::expect_document(*body);
 
   // A single column has no width: no cells, but the axes, the ring and the legend.
   Knob single = divider_knob("R1", 1000, "ohm", "Upper resistance");
@@ -90,9 +77,9 @@ TEST(Grid2d, MapsTheTextResultOverTwoKnobs) {
   Sampler column = fx.sampler();
   std::optional<FigureBody> thin = grid_2d(column, context, single, supply_rows);
   ASSERT_TRUE(thin.has_value());
-  EXPECT_EQ(count_of(thin->body, "<rect class=\"zelqp-b"), 2u);  // the legend's swatches only
+  EXPECT_EQ(figure_test::count_of(thin->body, "<rect class=\"zelqp-b"), 2u);  // the legend's swatches only
   EXPECT_NE(thin->body.find("<circle class=\"zelqp-k\""), std::string::npos);
-  EXPECT_EQ(count_of(thin->body, "<text class=\"zelqp-lt\""), 2u);
+  EXPECT_EQ(figure_test::count_of(thin->body, "<text class=\"zelqp-lt\""), 2u);
   EXPECT_NE(thin->description.find(" 1 x 11 combinations"), std::string::npos) << thin->description;
 
   // One text everywhere: nothing to map.
@@ -143,8 +130,8 @@ TEST(GraphFigure, EnteredEdgesOnACircle) {
             std::string::npos);
   EXPECT_NE(body->body.find("<circle class=\"zelqp-k\" cx=\"182.0\" cy=\"219.5\" r=\"18.0\"/>"),
             std::string::npos);
-  EXPECT_EQ(count_of(body->body, "zelqp-vt"), 3u + 3u);
-  expect_document(*body);
+  EXPECT_EQ(figure_test::count_of(body->body, "zelqp-vt"), 3u + 3u);
+  figure_test::expect_document(*body);
 }
 
 TEST(GraphFigure, ComputedEdgesAndGivenCoordinates) {
@@ -186,7 +173,7 @@ TEST(GraphFigure, LimitsOnEdgesAndNodes) {
   context.outputs = {output("edges", chain(32).c_str())};
   std::optional<FigureBody> body = graph_figure(context);
   ASSERT_TRUE(body.has_value());
-  EXPECT_EQ(count_of(body->body, "r=\"9\""), 32u);
+  EXPECT_EQ(figure_test::count_of(body->body, "r=\"9\""), 32u);
   EXPECT_NE(body->body.find(">n31</text>"), std::string::npos);
   EXPECT_EQ(list_items(" a, b;c  d;;"), (std::vector<std::string>{"a", "b", "c", "d"}));
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zelq/runtime/num.hpp"
+#include "support/figure_check.hpp"
 
 namespace figures {
 namespace {
@@ -21,14 +22,6 @@ std::string tick_labels(const Axis& axis) {
     out += num::format_sig(v, 4);
   }
   return out;
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
 }
 
 TEST(PlotKit, TicksFallOnRoundValues) {
@@ -85,7 +78,7 @@ TEST(PlotKit, AxesWriteGridTicksFrameAndTitles) {
   draw_axes(titled, std::nullopt, std::nullopt, long_title, long_title, "");
   EXPECT_NE(titled.find(">" + std::string(59, 'a') + "...</text>"), std::string::npos);
   EXPECT_NE(titled.find(">" + std::string(31, 'a') + "...</text>"), std::string::npos);
-  EXPECT_EQ(count_of(titled, "zelqp-g"), 0u);
+  EXPECT_EQ(figure_test::count_of(titled, "zelqp-g"), 0u);
 }
 
 TEST(PlotKit, NoteIsEscapedAndEmptyNoteWritesNothing) {
@@ -140,7 +133,7 @@ TEST(PlotKit, LegendRunsFromTheRightAndKeepsTheLastFourLabelled) {
   std::string many;
   legend(many, {{"a", "zelqp-b"}, {"b", "zelqp-b2"}, {"c", "zelqp-b3"}, {"d", "zelqp-b4"},
                 {"e", "zelqp-b"}, {"", "zelqp-b2"}});
-  EXPECT_EQ(count_of(many, "<rect"), 4u);
+  EXPECT_EQ(figure_test::count_of(many, "<rect"), 4u);
   EXPECT_EQ(many.find(">a<"), std::string::npos);
   std::size_t e = many.find(">e<");
   std::size_t b = many.find(">b<");

@@ -12,13 +12,6 @@
 namespace figures {
 namespace {
 
-void expect_document(const FigureBody& body) {
-  std::vector<Figure> figures;
-  push_figure("", "k", figures, body);
-  ASSERT_EQ(figures.size(), 1u);
-  EXPECT_TRUE(figure_test::is_figure_document(figures.front().svg));
-}
-
 InputSpec spec_of(const char* symbol, const char* type, std::string unit = "") {
   pack::ProcInput input;
   input.symbol = symbol;
@@ -54,7 +47,7 @@ TEST(PointsFigure, MatrixRowsAsPointsWithLineAndStar) {
   for (const char* circle : {"cx=\"199.1\" cy=\"211.4\"", "cx=\"300.0\" cy=\"110.6\"", "cx=\"400.9\" cy=\"211.4\""}) {
     EXPECT_NE(body->body.find(std::string("<circle class=\"zelqp-d\" ") + circle), std::string::npos) << circle;
   }
-  expect_document(*body);
+  figure_test::expect_document(*body);
 
   PlanContext full = points_context({{"X", "0 0; 1 1; 2 0"}, {"w", "1, 1"}, {"b", "-1"}, {"q", "1, 0"}});
   std::optional<FigureBody> marked = points_figure(full);
@@ -101,7 +94,7 @@ TEST(PointsFigure, VectorsFromTheOrigin) {
             std::string::npos);
   EXPECT_NE(body->body.find("<line class=\"zelqp-c2\" x1=\"249.6\" y1=\"261.9\" x2=\"249.6\" y2=\"60.1\"/>"),
             std::string::npos);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 
   context.outputs = {output("a", "[1, 0]", "m"), output("b", "[0, 2]", "A")};
   EXPECT_FALSE(points_figure(context).has_value());
@@ -134,7 +127,7 @@ TEST(ComplexRoots, EnteredRootsAtEqualScales) {
             std::string::npos);
   EXPECT_NE(body->body.find("x=\"334.2\" y=\"269.9\">s2 = 1 - 2i</text>"), std::string::npos);
   EXPECT_EQ(body->body.find("stroke-dasharray"), std::string::npos);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 
   context.outputs.push_back(output("p", "0.5", "", "pole radius"));
   std::optional<FigureBody> circled = complex_roots_figure(sampler, context, nullptr);

@@ -46,13 +46,6 @@ std::vector<double> values_of(const Fixture& fx, const char* name) {
   return out;
 }
 
-void expect_document(const FigureBody& body) {
-  std::vector<Figure> figures;
-  push_figure("", "t-divider", figures, body);
-  ASSERT_EQ(figures.size(), 1u);
-  EXPECT_TRUE(figure_test::is_figure_document(figures.front().svg));
-}
-
 TEST(SweepPlot, DrawsTheHeadlineOverTheKnobWithTheEnteredValueMarked) {
   Fixture fx;
   PlanContext context = divider_context(fx, figure_test::divider_inputs());
@@ -70,7 +63,7 @@ TEST(SweepPlot, DrawsTheHeadlineOverTheKnobWithTheEnteredValueMarked) {
   std::vector<double> solved = values_of(fx, "R2");
   EXPECT_EQ(solved.size(), 8u);
   EXPECT_EQ(std::count(solved.begin(), solved.end(), 1000.0), 0);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 }
 
 TEST(SweepPlot, VisitsInBisectionOrderAndKeepsTheEnteredValueWhenTheBudgetEnds) {
@@ -128,7 +121,7 @@ TEST(SweepPlot, ShadesByAChangingTextWhenTheHeadlineIsMissing) {
   EXPECT_EQ(body->description.find("Marked"), std::string::npos);
   EXPECT_NE(body->body.find("zelqp-s2"), std::string::npos);
   EXPECT_EQ(body->body.find("<path"), std::string::npos);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 }
 
 TEST(SweepPlot, OutwardWalkStopsAtSixteenSolutions) {

@@ -34,13 +34,6 @@ Sampler sampler_for(KindsFixture& fx, std::uint64_t cap = max_samples) {
   return Sampler(fx.pack(), "k_text", std::nullopt, cap, std::nullopt, figure_test::frozen_clock());
 }
 
-void expect_document(const FigureBody& body) {
-  std::vector<Figure> figures;
-  push_figure("", "k", figures, body);
-  ASSERT_EQ(figures.size(), 1u);
-  EXPECT_TRUE(figure_test::is_figure_document(figures.front().svg));
-}
-
 TEST(GenotypeFigures, ReadersOfGenotypes) {
   EXPECT_EQ(gene_genotypes("Aa"), (std::vector<std::string>{"AA", "Aa", "aa"}));
   EXPECT_EQ(gene_genotypes("aA"), (std::vector<std::string>{"AA", "aA", "aa"}));
@@ -83,8 +76,8 @@ TEST(GenotypeFigures, BarsForTheLastInputAndAGridOverTheFirstGenes) {
   EXPECT_EQ(grid.title, "Text score for every genotype of the first gene of a and b");
   EXPECT_NE(grid.body.find(">a AA</text>"), std::string::npos);
   EXPECT_NE(grid.body.find(">b aa</text>"), std::string::npos);
-  expect_document(bars);
-  expect_document(grid);
+  figure_test::expect_document(bars);
+  figure_test::expect_document(grid);
 
   KindsFixture other;
   PlanContext differ = text_context(other, {{"a", "AaBb"}, {"b", "BbAa"}});
@@ -135,7 +128,7 @@ TEST(PrefixFigures, LineOverThePrefixesOfOneWord) {
     ++dots;
   }
   EXPECT_EQ(dots, 9u);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 
   Sampler two = sampler_for(fx, 2);
   EXPECT_FALSE(prefix_figures(two, context).has_value());
@@ -153,7 +146,7 @@ TEST(PrefixFigures, GridOverTwoWordsNeedsNineSolves) {
   EXPECT_EQ(fx.solves, 8);
   EXPECT_EQ(body->title, "Text score for the prefixes of a and b");
   EXPECT_NE(body->body.find(">alpha</text>"), std::string::npos);
-  expect_document(*body);
+  figure_test::expect_document(*body);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "zelq/figures/budget.hpp"
+#include "zelq/figures/document.hpp"
 
 namespace figure_test {
 
@@ -53,6 +55,21 @@ inline testing::AssertionResult is_figure_document(const std::string& svg) {
     position = close + 1;
   }
   return testing::AssertionSuccess();
+}
+
+// How many times part occurs in text (overlapping occurrences included).
+inline std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A kind's body, made into a document as the planner would, passes the document check.
+inline void expect_document(const figures::FigureBody& body) {
+  std::vector<figures::Figure> documents;
+  figures::push_figure("", "k", documents, body);
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_TRUE(is_figure_document(documents.front().svg));
 }
 
 }  // namespace figure_test

@@ -30,20 +30,6 @@ struct Cell {
   std::size_t text = 0;  // position in the list of distinct texts
 };
 
-// The range over the outermost values, widened when empty, with 6 % margins.
-std::optional<Axis> grid_axis(double lo, double hi, double first_pixel, double last_pixel) {
-  if (!(lo < hi) || !std::isfinite(hi - lo)) {
-    double d = lo == 0 ? 1 : std::fabs(lo) / 10;
-    lo = lo - d;
-    hi = hi + d;
-  }
-  double margin = 0.06 * (hi - lo);
-  lo = lo - margin;
-  hi = hi + margin;
-  if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo)) return std::nullopt;
-  return Axis{lo, hi, first_pixel, last_pixel, false};
-}
-
 // The edges of cell i lie half-way to the neighbouring values.
 std::pair<double, double> cell_edges(const std::vector<double>& values, std::size_t i) {
   if (values.size() == 1) return {values[0], values[0]};
@@ -99,8 +85,8 @@ std::optional<FigureBody> grid_2d(Sampler& sampler, const PlanContext& context, 
   }
   if (texts.size() < 2 || cells.size() < kLeastAnswered) return std::nullopt;
 
-  std::optional<Axis> x_axis = grid_axis(xs.front(), xs.back(), 96, 504);
-  std::optional<Axis> y_axis = grid_axis(ys.front(), ys.back(), 278, 44);
+  std::optional<Axis> x_axis = padded_axis(xs.front(), xs.back(), 96, 504);
+  std::optional<Axis> y_axis = padded_axis(ys.front(), ys.back(), 278, 44);
   if (!x_axis || !y_axis) return std::nullopt;
   auto px = [&](double v) { return 96 + 408 * (v - x_axis->min) / (x_axis->max - x_axis->min); };
   auto py = [&](double v) { return 278 - 234 * (v - y_axis->min) / (y_axis->max - y_axis->min); };

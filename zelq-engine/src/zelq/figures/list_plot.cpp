@@ -54,20 +54,6 @@ std::string label_of(const PlanContext& context, const ListOutput& list) {
   return series_label(context.outputs, OutputRef::whole(list.output->name));
 }
 
-// A range fixed like the bar chart's: widened when empty, then 6 % margins.
-std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double last_pixel) {
-  if (!(lo < hi) || !std::isfinite(hi - lo)) {
-    double d = lo == 0 ? 1 : std::fabs(lo) / 10;
-    lo = lo - d;
-    hi = hi + d;
-  }
-  double margin = 0.06 * (hi - lo);
-  lo = lo - margin;
-  hi = hi + margin;
-  if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo)) return std::nullopt;
-  return Axis{lo, hi, first_pixel, last_pixel, false};
-}
-
 std::string joined_names(const std::vector<const ListOutput*>& lists, std::string_view separator) {
   std::string out;
   for (const ListOutput* list : lists) {

@@ -87,6 +87,19 @@ std::string tick_label(double v) { return xml_escape(num::format_sig(v, 4)); }
 
 }  // namespace
 
+std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double last_pixel) {
+  if (!(lo < hi) || !std::isfinite(hi - lo)) {
+    double d = lo == 0 ? 1 : std::fabs(lo) / 10;
+    lo = lo - d;
+    hi = hi + d;
+  }
+  double margin = 0.06 * (hi - lo);
+  lo = lo - margin;
+  hi = hi + margin;
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo)) return std::nullopt;
+  return Axis{lo, hi, first_pixel, last_pixel, false};
+}
+
 double axis_position(const Axis& axis, double v) {
   double t = axis.logarithmic
                  ? (num::log10(v) - num::log10(axis.min)) /

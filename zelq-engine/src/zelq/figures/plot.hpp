@@ -37,6 +37,11 @@ struct PlotPoint {
   double y = 0;
 };
 
+// A linear axis over lo..hi between the two pixels, as the list plot and the grid fix it:
+// an empty or non-finite range widened by 1 (lo 0) or |lo| / 10 on both sides, then 6 %
+// margins. None when the range is still not finite.
+std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double last_pixel);
+
 // The document coordinate of the value v on the axis.
 double axis_position(const Axis& axis, double v);
 
