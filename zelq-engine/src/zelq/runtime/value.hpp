@@ -160,14 +160,20 @@ class PyValue {
   PyValue() : kind_(Kind::None) {}
   // Inline: every arithmetic step copies, moves and drops values, and most of them are
   // numbers held in place, for which these are a few stores.
-  PyValue(const PyValue& other) : kind_(other.kind_), payload_(other.payload_) { retain(); }
-  PyValue(PyValue&& other) noexcept : kind_(other.kind_), payload_(other.payload_) { other.kind_ = Kind::None; }
+  PyValue(const PyValue& other) : kind_(other.kind_) {
+    take_payload(other);
+    retain();
+  }
+  PyValue(PyValue&& other) noexcept : kind_(other.kind_) {
+    take_payload(other);
+    other.kind_ = Kind::None;
+  }
   PyValue& operator=(const PyValue& other) {
     if (this != &other) {
       other.retain();
       release();
       kind_ = other.kind_;
-      payload_ = other.payload_;
+      take_payload(other);
     }
     return *this;
   }
@@ -175,7 +181,7 @@ class PyValue {
     if (this != &other) {
       release();
       kind_ = other.kind_;
-      payload_ = other.payload_;
+      take_payload(other);
       other.kind_ = Kind::None;
     }
     return *this;
@@ -280,6 +286,15 @@ class PyValue {
   }
   void retain_block() const;
   void release_block();
+  // Copies only the payload's live bytes. A number was stored as its 8 bytes: reading
+  // the whole 16-byte union back right away would stall the store forwarding on every
+  // arithmetic step of a body.
+  void take_payload(const PyValue& other) {
+    if (other.kind_ == Kind::Complex) [[unlikely]]
+      payload_.complex = other.payload_.complex;
+    else
+      payload_.integer = other.payload_.integer;
+  }
 
   Kind kind_;
   union Payload {
