@@ -178,8 +178,12 @@ std::optional<double> plain_number(const lib::InputValue& value) {
 // A later value of a name replaces the earlier one. Built anew rather than assigned: an
 // assignment between variants of the argument trips a false uninitialised-use warning.
 void set_arg(py::ArgMap& args, const std::string& name, py::ProcArg arg) {
-  args.erase(name);
-  args.emplace(name, std::move(arg));
+  const auto found = args.lower_bound(name);
+  if (found != args.end() && found->first == name) {
+    args.emplace_hint(args.erase(found), name, std::move(arg));
+  } else {
+    args.emplace_hint(found, name, std::move(arg));
+  }
 }
 
 // What the runner holds once every given input was read.
@@ -233,6 +237,7 @@ zelq::Result<void, Answer> read_number_input(const pack::Pack& domain, const pac
 zelq::Result<ReadInputs, Answer> read_inputs(const pack::Pack& domain, const pack::Procedure& procedure,
                                              std::string_view key, const std::vector<lib::NamedInput>& inputs) {
   ReadInputs read;
+  read.names.reserve(inputs.size());
   for (const lib::NamedInput& given : inputs) {
     const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
                                     [&](const pack::ProcInput& candidate) { return candidate.symbol == given.name; });
@@ -410,6 +415,19 @@ std::optional<std::string> failed_input_check(const pack::Procedure& procedure, 
   return std::nullopt;
 }
 
+// The outputs of a solved call, taken over rather than copied.
+std::vector<OutputEntry> take_outputs(const pack::Procedure& procedure, const pack::Pack& pack,
+                                      std::vector<ProcOutput>&& outputs) {
+  std::vector<OutputEntry> entries;
+  entries.reserve(outputs.size());
+  for (ProcOutput& output : outputs) {
+    const pack::ProcOutput* declared = find_output(procedure, output.first);
+    std::string unit = unit_of_kind(pack, declared != nullptr ? declared->kind : "");
+    entries.push_back({std::move(output.first), std::move(output.second), std::move(unit)});
+  }
+  return entries;
+}
+
 Answer call_native(const pack::Pack& domain, const pack::Procedure& procedure, std::string_view key,
                    const py::ArgMap& args, std::vector<SiEntry> si) {
   if (!domain.dispatch) return internal_error_answer();
@@ -422,8 +440,9 @@ Answer call_native(const pack::Pack& domain, const pack::Procedure& procedure, s
   }
   if (outcome.is_refused()) return refusal_answer(procedure, si, outcome.refused().message);
   if (!outcome.is_solved()) return internal_error_answer();
-  const ProcSolved& result = outcome.solved();
-  return finish_answer(procedure, domain, collect_outputs(procedure, domain, result.outputs), result.residual,
+  const double residual = outcome.solved().residual;
+  std::vector<ProcOutput> outputs = std::move(std::get<ProcSolved>(outcome.state).outputs);
+  return finish_answer(procedure, domain, take_outputs(procedure, domain, std::move(outputs)), residual,
                        std::move(si));
 }
 
@@ -483,9 +502,32 @@ Answer compute_by_formulas(const pack::Pack& domain, const pack::Procedure& proc
 // ---------------------------------------------------------------------------------
 // 6. Solve entry
 
+namespace {
+
+// The procedure runner once the key has found its procedure.
+Answer run_found(const pack::Pack& domain, const pack::Procedure& procedure, std::string_view key,
+                 const std::vector<lib::NamedInput>& inputs) {
+  zelq::Result<ReadInputs, Answer> read_result = read_inputs(domain, procedure, key, inputs);
+  if (!read_result.ok()) return std::move(read_result).error();
+  const ReadInputs& read = read_result.value();
+  if (std::optional<Answer> missing = missing_inputs_answer(procedure, key, read.args)) return std::move(*missing);
+
+  std::vector<SiEntry> si;
+  si.reserve(read.names.size());
+  for (const std::string& name : read.names) si.emplace_back(name, read.values.find(name)->second);
+
+  if (std::optional<std::string> reason = failed_input_check(procedure, read.values)) {
+    return refusal_answer(procedure, si, *reason);
+  }
+  if (procedure.native) return call_native(domain, procedure, key, read.args, std::move(si));
+  return compute_by_formulas(domain, procedure, read.values, std::move(si));
+}
+
+}  // namespace
+
 Answer solve(const pack::Pack& domain, std::string_view key, const std::vector<lib::NamedInput>& inputs,
              const std::optional<std::string>& target) {
-  if (find_procedure(domain, key) != nullptr) return run_procedure(domain, key, inputs);
+  if (const pack::Procedure* procedure = find_procedure(domain, key)) return run_found(domain, *procedure, key, inputs);
   for (const pack::Relation& relation : domain.relations) {
     if (relation.key == key) return solve_relation(domain, relation, key, inputs, target);
   }
@@ -495,20 +537,7 @@ Answer solve(const pack::Pack& domain, std::string_view key, const std::vector<l
 Answer run_procedure(const pack::Pack& domain, std::string_view key, const std::vector<lib::NamedInput>& inputs) {
   const pack::Procedure* procedure = find_procedure(domain, key);
   if (procedure == nullptr) return failure_answer(invalid_input, msg::fill(text::unknown_capability, key));
-  zelq::Result<ReadInputs, Answer> read_result = read_inputs(domain, *procedure, key, inputs);
-  if (!read_result.ok()) return std::move(read_result).error();
-  const ReadInputs& read = read_result.value();
-  if (std::optional<Answer> missing = missing_inputs_answer(*procedure, key, read.args)) return std::move(*missing);
-
-  std::vector<SiEntry> si;
-  si.reserve(read.names.size());
-  for (const std::string& name : read.names) si.emplace_back(name, read.values.find(name)->second);
-
-  if (std::optional<std::string> reason = failed_input_check(*procedure, read.values)) {
-    return refusal_answer(*procedure, si, *reason);
-  }
-  if (procedure->native) return call_native(domain, *procedure, key, read.args, std::move(si));
-  return compute_by_formulas(domain, *procedure, read.values, std::move(si));
+  return run_found(domain, *procedure, key, inputs);
 }
 
 // ---------------------------------------------------------------------------------
