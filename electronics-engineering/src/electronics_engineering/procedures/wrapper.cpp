@@ -140,11 +140,13 @@ bool has_text_keys(const PyValue& d) {
 }
 
 // The value of the text key in a Dict whose keys are all texts. Results of one body share
-// the Str of each key, which settles most matches without comparing texts.
+// the Str of each key, whose one text settles most matches without comparing texts.
 const PyValue* find_text_key(const PyValue& d, const PyValue& key) {
   const std::string& text = key.as_str();
-  for (const auto& [name, value] : d.dict_entries())
-    if (name.same_block(key) || name.as_str() == text) return &value;
+  for (const auto& [name, value] : d.dict_entries()) {
+    const std::string& candidate = name.as_str();
+    if (&candidate == &text || candidate == text) return &value;
+  }
   return nullptr;
 }
 
