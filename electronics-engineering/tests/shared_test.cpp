@@ -128,6 +128,32 @@ TEST(CleanResult, KeepsKeysAndOrder) {
   EXPECT_EQ(describe(attempt([] { return clean_result(List({})); })), "error Unsupported(\"method .items\")");
 }
 
+// A Dict that something else still holds is never cleaned in place, not even when it is
+// handed over as a temporary.
+TEST(CleanResult, LeavesADictHeldElsewhereAsItWas) {
+  const py::PyValue held = py::new_dict({{Str("P_in"), Flt(6.0600000000000005)}});
+  EXPECT_EQ(describe(attempt([&] { return clean_result(V(held)); })), "{'P_in': 6.06}");
+  EXPECT_EQ(describe(held), "{'P_in': 6.0600000000000005}");
+  EXPECT_EQ(describe(attempt([] { return clean_result(dict({{"P_in", 6.0600000000000005}})); })), "{'P_in': 6.06}");
+}
+
+// Result dictionaries share the Str of their keys between calls: a key is always its
+// text as written at this call, and a value stored into one Dict is seen in no other.
+TEST(Dict, KeysAreTheirTextsAtEachCall) {
+  std::string key = "alpha";
+  const V first = dict({{key, 1}});
+  key[0] = 'b';  // the same buffer, another text
+  const V second = dict({{key, 2}});
+  EXPECT_EQ(describe(first.value()), "{'alpha': 1}");
+  EXPECT_EQ(describe(second.value()), "{'blpha': 2}");
+
+  const auto made = [] { return dict({{"x", 1}, {"y", 2}}); };
+  const V changed = made();
+  ASSERT_TRUE(py::setitem(changed.value(), Str("x"), Int(5)).ok());
+  EXPECT_EQ(describe(changed.value()), "{'x': 5, 'y': 2}");
+  EXPECT_EQ(describe(made().value()), "{'x': 1, 'y': 2}");
+}
+
 // Each formula computed as a body computes it: its value, or the error that ends the body.
 py::Result<py::PyValue> parallel_of(py::PyValue rs) {
   return attempt([&] { return parallel(V(rs)); });

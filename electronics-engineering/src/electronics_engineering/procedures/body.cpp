@@ -1,5 +1,8 @@
 #include "electronics_engineering/procedures/body.hpp"
 
+#include <array>
+#include <cstdint>
+
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/text.hpp"
 #include "zelq/runtime/fmt.hpp"
@@ -16,6 +19,26 @@ std::vector<py::PyValue> values_of(std::initializer_list<V> items) {
 }
 
 py::PyValue tuple_of(std::initializer_list<V> items) { return py::new_tuple(values_of(items)); }
+
+// The Str of a key written in a body. Bodies make their result dictionaries with the same
+// few literal keys on every call, and a Str never changes once made, so each thread keeps
+// the Str of the keys it met last and shares it instead of making a new one. A key is
+// found by the address of its text and confirmed by the text itself: another text met
+// later at the same address takes the slot over, never the old Str.
+py::PyValue key_str(std::string_view key) {
+  struct Slot {
+    const char* text = nullptr;
+    py::PyValue str;
+  };
+  constexpr std::size_t slot_count = 256;
+  thread_local std::array<Slot, slot_count> slots;
+  const auto address = reinterpret_cast<std::uintptr_t>(key.data());
+  Slot& slot = slots[(address ^ (address >> 8)) % slot_count];
+  if (slot.text == key.data() && slot.str.is_str() && slot.str.as_str() == key) return slot.str;
+  slot.text = key.data();
+  slot.str = py::new_str(key);
+  return slot.str;
+}
 
 }  // namespace
 
@@ -49,7 +72,7 @@ V list(std::initializer_list<V> items) { return V(py::new_list(values_of(items))
 V dict(std::initializer_list<DictEntry> entries) {
   py::DictEntries made;
   made.reserve(entries.size());
-  for (const DictEntry& entry : entries) made.emplace_back(py::new_str(entry.key), entry.value.value());
+  for (const DictEntry& entry : entries) made.emplace_back(key_str(entry.key), entry.value.value());
   return V(py::new_dict(std::move(made)));
 }
 

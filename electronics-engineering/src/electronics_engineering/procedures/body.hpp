@@ -596,6 +596,9 @@ void require(const V& condition, std::string_view message);
 
 // A new Dict with the same keys in the same order and every value cleaned.
 V clean_result(const V& d);
+// The same for a Dict made for the call (clean_result(dict({...}))): held by nothing
+// else, it cannot be told from a new one, so its values are cleaned in place.
+V clean_result(V&& d);
 // A finite, non-zero Float rounded to 12 significant digits; a zero becomes 0.0; NaN and
 // the infinities, integers, Bools, texts and None unchanged; a List or Tuple becomes a
 // List of cleaned items.

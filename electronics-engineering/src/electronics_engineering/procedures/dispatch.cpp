@@ -69,11 +69,26 @@ constexpr TopicTable topics[] = {
 
 std::span<const TopicTable> dispatch_topics() { return topics; }
 
-const Entry* find_entry(std::string_view key) {
+namespace {
+
+const Entry* search_tables(std::string_view key) {
   for (const TopicTable topic : topics)
     for (const Entry& candidate : topic())
       if (candidate.key == key) return &candidate;
   return nullptr;
+}
+
+}  // namespace
+
+// A thread mostly calls one capability many times in a row (a figure's sweep, a repeated
+// request), so the entry last found is compared first; the tables are fixed, so the
+// remembered entry never goes stale.
+const Entry* find_entry(std::string_view key) {
+  thread_local const Entry* last_found = nullptr;
+  if (last_found != nullptr && last_found->key == key) return last_found;
+  const Entry* found = search_tables(key);
+  if (found != nullptr) last_found = found;
+  return found;
 }
 
 void dispatch(engine::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
@@ -87,7 +102,7 @@ void dispatch(engine::ProcOutcome& out, std::string_view key, const py::ArgMap& 
   std::vector<py::PyValue> values;
   values.reserve(found->input_count);
   for (const InputSpec& input : found->inputs()) {
-    const auto given = args.find(std::string(input.name));
+    const auto given = args.find(input.name);
     if (given != args.end()) {
       values.push_back(py::from_proc_arg(given->second));
     } else if (!input.required()) {

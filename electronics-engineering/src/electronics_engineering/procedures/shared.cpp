@@ -34,6 +34,21 @@ V clean_result(const V& d) {
   return V(py::new_dict(std::move(cleaned)));
 }
 
+V clean_result(V&& d) {
+  py::PyValue result = std::move(d).take();
+  if (!result.is_dict() || result.block()->references != 1) {
+    const V shared(std::move(result));
+    return clean_result(shared);
+  }
+  // The values are cleaned in the order of the walk above; nothing else can reach this
+  // Dict, so no value being cleaned can read it.
+  {
+    py::ExclusiveAccess writing(result.access());
+    for (auto& entry : result.dict_entries()) entry.second = clean_value(V(entry.second)).take();
+  }
+  return V(std::move(result));
+}
+
 namespace {
 
 // ".12g" as text and back, for the cases the digits below cannot settle.

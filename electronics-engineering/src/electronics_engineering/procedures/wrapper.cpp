@@ -46,8 +46,9 @@ void debug_line(std::string_view prefix, std::string_view text) {
 bool is_sequence(const PyValue& v) { return v.is_list() || v.is_tuple(); }
 
 // float() of one operand of the residual; none when the value has no float, which makes
-// the residual +infinity.
+// the residual +infinity. A Float is its own float().
 Result<std::optional<PyValue>> float_or_none(const PyValue& v) {
+  if (v.is_float()) return std::optional<PyValue>(v);
   Result<PyValue> converted = py::builtin_float(v);
   if (converted.ok()) return std::optional<PyValue>(std::move(converted).value());
   const PyError& error = converted.error();
@@ -90,7 +91,8 @@ Result<PyValue> number_residual(const PyValue& a, const PyValue& b) {
   if (!y) return float_value(infinity);
   const PyValue difference = TRY(py::sub(*x, *y));
   const PyValue d = TRY(py::builtin_abs(difference));
-  if (py::eq(d, PyValue::integer(0))) return float_value(0.0);
+  // d is a Float (both operands are): equal to the Int 0 exactly when equal to 0.0.
+  if (py::eq(d, float_value(0.0))) return float_value(0.0);
   const PyValue tiny = float_value(1e-15);
   const PyValue abs_x = TRY(py::builtin_abs(*x));
   if (TRY(py::lt(abs_x, tiny))) {
@@ -137,10 +139,14 @@ bool has_text_keys(const PyValue& d) {
   return true;
 }
 
-// The value of the text key in a Dict whose keys are all texts.
-const PyValue* find_text_key(const PyValue& d, const std::string& key) {
-  for (const auto& [name, value] : d.dict_entries())
-    if (name.as_str() == key) return &value;
+// The value of the text key in a Dict whose keys are all texts. Results of one body share
+// the Str of each key, whose one text settles most matches without comparing texts.
+const PyValue* find_text_key(const PyValue& d, const PyValue& key) {
+  const std::string& text = key.as_str();
+  for (const auto& [name, value] : d.dict_entries()) {
+    const std::string& candidate = name.as_str();
+    if (&candidate == &text || candidate == text) return &value;
+  }
   return nullptr;
 }
 
@@ -151,7 +157,7 @@ Result<PyValue> compare_text_keyed(const PyValue& r1, const PyValue& r2) {
   py::SharedAccess reading_first(r1.access());
   py::SharedAccess reading_second(r2.access());
   for (const auto& [key, value] : r2.dict_entries()) {
-    const PyValue* first = find_text_key(r1, key.as_str());
+    const PyValue* first = find_text_key(r1, key);
     if (first == nullptr) return float_value(infinity);
     const PyValue r = TRY(residual(*first, value));
     acc = TRY(larger(acc, r));
@@ -183,7 +189,7 @@ std::optional<std::vector<PyValue>> arguments_again(const py::ArgMap& args, cons
   std::vector<PyValue> values;
   values.reserve(entry.input_count);
   for (const InputSpec& input : entry.inputs()) {
-    const auto found = args.find(std::string(input.name));
+    const auto found = args.find(input.name);
     if (found != args.end()) {
       values.push_back(py::from_proc_arg(found->second));
     } else if (input.required()) {
@@ -208,10 +214,15 @@ Result<double> check(const PyValue& r1, const py::ArgMap& args, const Entry& ent
   return py::to_f64(acc);
 }
 
+// The outputs named by the str of their keys, with the JSON of their values; the texts
+// and Floats that bodies give are taken straight, without the general conversions' walks.
 std::vector<engine::ProcOutput> outputs_of(const PyValue& r1) {
   std::vector<engine::ProcOutput> outputs;
   py::SharedAccess reading(r1.access());
-  for (const auto& [key, value] : r1.dict_entries()) outputs.emplace_back(py::to_str(key), py::to_json(value));
+  outputs.reserve(r1.dict_entries().size());
+  for (const auto& [key, value] : r1.dict_entries())
+    outputs.emplace_back(key.is_str() ? key.as_str() : py::to_str(key),
+                         value.is_float() ? py::float_json(value.as_float()) : py::to_json(value));
   return outputs;
 }
 

@@ -3,6 +3,7 @@
 // (the runtime turns it into a PyValue), and the argument map of one procedure call.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,7 +74,8 @@ class ProcArg {
   Payload payload_;
 };
 
-// The coerced inputs of one procedure call by input name; only read by the dispatcher.
-using ArgMap = std::map<std::string, ProcArg>;
+// The coerced inputs of one procedure call by input name; only read by the dispatcher,
+// which looks inputs up by the names in its tables without making strings of them.
+using ArgMap = std::map<std::string, ProcArg, std::less<>>;
 
 }  // namespace py
