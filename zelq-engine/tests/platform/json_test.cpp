@@ -110,6 +110,14 @@ TEST(JsonNumber, FloatNotation) {
   for (const Case& c : cases) {
     EXPECT_EQ(json::float_text(c.x), c.text);
     EXPECT_EQ(json::write(json::Value::number(c.x)), c.text);
+    std::string appended = "[1,";
+    json::append_float_text(appended, c.x);
+    EXPECT_EQ(appended, std::string("[1,") + c.text);
+  }
+  for (double not_finite : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    std::string appended = "[";
+    json::append_float_text(appended, not_finite);
+    EXPECT_EQ(appended, "[null");
   }
   EXPECT_TRUE(json::Value::number(std::nan("")).is_null());
   EXPECT_TRUE(json::Value::number(-HUGE_VAL).is_null());
