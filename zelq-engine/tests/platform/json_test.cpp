@@ -174,6 +174,40 @@ TEST(JsonWriter, StringEscapes) {
   }
 }
 
+// Plain text is scanned in words of several bytes: a byte that needs care must be found
+// wherever it sits in a word, in the first word or a later one, or in the tail.
+TEST(JsonWriter, StringEscapesAtEveryPosition) {
+  struct Case {
+    std::string byte;
+    const char* written;
+  };
+  const Case cases[] = {
+      {std::string(1, '\0'), "\\u0000"},
+      {"\x1f", "\\u001f"},
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"\n", "\\n"},
+      {"\x7f", "\x7f"},
+      {"\xff", "\xEF\xBF\xBD"},
+      {"\xC3\xA9", "\xC3\xA9"},
+      // The neighbours of the bytes that need care are written as they are.
+      {" ", " "},
+      {"!", "!"},
+      {"#", "#"},
+      {"[", "["},
+      {"]", "]"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at = 0; at <= 19; ++at) {
+      const std::string before(at, 'a'), after(19 - at, 'b');
+      std::string out = "x";
+      json::write_string(out, before + c.byte + after);
+      EXPECT_EQ(out, "x\"" + before + c.written + after + "\"")
+          << "byte " << int(static_cast<unsigned char>(c.byte[0])) << " at " << at;
+    }
+  }
+}
+
 TEST(JsonWriter, SpacedLayoutSeparatesItemsAndNames) {
   const json::Value v = parsed(R"({"a":[1,2,{}],"b":{"c":null,"d":"x, y"}})");
   EXPECT_EQ(json::write(v, json::Layout::spaced), R"({"a": [1, 2, {}], "b": {"c": null, "d": "x, y"}})");

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -251,9 +253,26 @@ namespace {
 
 bool plain_json_byte(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
 
-// The length of the text's leading run that is written as it is.
+// Whether one of a word's eight bytes is no plain byte: from 0x80, below 0x20, a
+// quotation mark or a backslash. The byte tests tell whether such a byte exists, not
+// which one it is.
+bool word_needs_care(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  auto has_zero_byte = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+  const bool has_control = ((word - ones * 0x20) & ~word & highs) != 0;
+  return (word & highs) != 0 || has_control || has_zero_byte(word ^ (ones * '"')) ||
+         has_zero_byte(word ^ (ones * '\\'));
+}
+
+// The length of the run of plain bytes from `from` on: eight bytes at a time while they
+// are all plain, then byte by byte.
 std::size_t plain_run(std::string_view text, std::size_t from) {
   std::size_t end = from;
+  for (std::uint64_t word; end + sizeof word <= text.size(); end += sizeof word) {
+    std::memcpy(&word, text.data() + end, sizeof word);
+    if (word_needs_care(word)) break;
+  }
   while (end < text.size() && plain_json_byte(static_cast<unsigned char>(text[end]))) ++end;
   return end - from;
 }

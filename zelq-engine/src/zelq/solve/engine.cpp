@@ -86,10 +86,9 @@ std::optional<CachedAnswer>& last_answer_cell() {
 }
 
 void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost) {
-  std::string key = figures::figure_cache_key(request);
   std::optional<CachedAnswer>& cell = last_answer_cell();
   if (answer.outcome == solved) {
-    cell = CachedAnswer{std::move(answer), std::move(key), cost};
+    cell = CachedAnswer{std::move(answer), figures::figure_cache_key(request), cost};
   } else {
     cell.reset();
   }
@@ -527,9 +526,10 @@ void text_member(std::string& out, std::string_view name, std::string_view value
   json::write_string(out, value);
 }
 
-std::optional<std::string> text_of(const json::Value* value) {
-  if (value == nullptr || !value->is_string()) return std::nullopt;
-  return value->as_string();
+// The request member's text, read in place; none when absent or not a string.
+const std::string* text_of(const json::Value& request, std::string_view name) {
+  const json::Value* value = request.find(name);
+  return value != nullptr && value->is_string() ? &value->as_string() : nullptr;
 }
 
 // The answer text is written straight into one string, member by member, rather than
@@ -711,10 +711,12 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text) 
     return out + "}";
   }
   const json::Value& request = parsed.value();
-  const std::string key = text_of(request.find("key")).value_or("");
-  const std::optional<std::string> target = text_of(request.find("target"));
+  const std::string* key = text_of(request, "key");
+  const std::string* target_text = text_of(request, "target");
+  const std::optional<std::string> target =
+      target_text != nullptr ? std::optional<std::string>(*target_text) : std::nullopt;
   const std::uint64_t work_before = py::work_counter;
-  Answer answer = solve(domain, key, request_inputs(request), target);
+  Answer answer = solve(domain, key != nullptr ? std::string_view(*key) : "", request_inputs(request), target);
   const std::uint64_t cost = py::work_counter - work_before;
   std::string text = answer_json(answer);
   remember_answer(request, std::move(answer), cost);
