@@ -88,7 +88,7 @@ std::optional<CachedAnswer>& last_answer_cell() {
 void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost) {
   std::optional<CachedAnswer>& cell = last_answer_cell();
   if (answer.outcome == solved) {
-    cell = CachedAnswer{std::move(answer), figures::figure_cache_key(request), cost};
+    cell.emplace(std::move(answer), figures::figure_cache_key(request), cost);  // built in place, moved once
   } else {
     cell.reset();
   }
