@@ -110,6 +110,14 @@ TEST(JsonNumber, FloatNotation) {
   for (const Case& c : cases) {
     EXPECT_EQ(json::float_text(c.x), c.text);
     EXPECT_EQ(json::write(json::Value::number(c.x)), c.text);
+    std::string appended = "[1,";
+    json::append_float_text(appended, c.x);
+    EXPECT_EQ(appended, std::string("[1,") + c.text);
+  }
+  for (double not_finite : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    std::string appended = "[";
+    json::append_float_text(appended, not_finite);
+    EXPECT_EQ(appended, "[null");
   }
   EXPECT_TRUE(json::Value::number(std::nan("")).is_null());
   EXPECT_TRUE(json::Value::number(-HUGE_VAL).is_null());
@@ -163,6 +171,40 @@ TEST(JsonWriter, StringEscapes) {
     std::string out;
     json::write_string(out, c.text);
     EXPECT_EQ(out, c.written);
+  }
+}
+
+// Plain text is scanned in words of several bytes: a byte that needs care must be found
+// wherever it sits in a word, in the first word or a later one, or in the tail.
+TEST(JsonWriter, StringEscapesAtEveryPosition) {
+  struct Case {
+    std::string byte;
+    const char* written;
+  };
+  const Case cases[] = {
+      {std::string(1, '\0'), "\\u0000"},
+      {"\x1f", "\\u001f"},
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"\n", "\\n"},
+      {"\x7f", "\x7f"},
+      {"\xff", "\xEF\xBF\xBD"},
+      {"\xC3\xA9", "\xC3\xA9"},
+      // The neighbours of the bytes that need care are written as they are.
+      {" ", " "},
+      {"!", "!"},
+      {"#", "#"},
+      {"[", "["},
+      {"]", "]"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at = 0; at <= 19; ++at) {
+      const std::string before(at, 'a'), after(19 - at, 'b');
+      std::string out = "x";
+      json::write_string(out, before + c.byte + after);
+      EXPECT_EQ(out, "x\"" + before + c.written + after + "\"")
+          << "byte " << int(static_cast<unsigned char>(c.byte[0])) << " at " << at;
+    }
   }
 }
 

@@ -5,9 +5,12 @@
 namespace figures {
 
 // The compact text of [key, inputs, target], written member by member so that the
-// request's values are not copied into an array first.
+// request's values are not copied into an array first. It is written into the thread's
+// scratch text, whose room stays from one request to the next, so that the key itself is
+// allocated once at its final length instead of growing step by step.
 std::string figure_cache_key(const json::Value& request) {
-  std::string key = "[";
+  thread_local std::string key;
+  key.assign(1, '[');
   bool first = true;
   for (const char* name : {"key", "inputs", "target"}) {
     if (!first) key += ',';

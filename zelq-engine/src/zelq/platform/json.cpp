@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -64,8 +66,9 @@ namespace {
 
 Value Value::number(double x) {
   if (!std::isfinite(x)) return Value();
+  char text[float_text_capacity];
   Value value;
-  value.data_ = NumberText{float_text(x)};
+  value.data_ = NumberText{std::string(text, write_float_text(text, x))};
   return value;
 }
 
@@ -154,55 +157,60 @@ bool json_value_eq(const Value& a, const Value& b) {
 // Number text
 // ---------------------------------------------------------------------------------------
 
-std::string float_text(double x) {
-  if (!std::isfinite(x)) return "null";
-  // The longest text: a sign, "0.0000" and 17 digits, or a sign, 17 digits with a point
-  // and an exponent of "e-324".
-  char text[32];
-  char* out = text;
+char* write_float_text(char* first, double x) {
+  char* out = first;
+  auto put = [&](std::string_view text) {
+    for (char c : text) *out++ = c;
+  };
+  if (!std::isfinite(x)) {
+    put("null");
+    return out;
+  }
   if (std::signbit(x)) *out++ = '-';
   if (x == 0) {
-    *out++ = '0';
-    *out++ = '.';
-    *out++ = '0';
-    return std::string(text, out);
+    put("0.0");
+    return out;
   }
   const numtext::ShortestDigits d = numtext::shortest_digits(x);
-  const char* const digits = d.digits;
-  const int digit_count = d.count;
-  auto put = [&](const char* from, int count) {
-    for (int i = 0; i < count; ++i) *out++ = from[i];
-  };
+  const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
   auto zeros = [&](int count) {
     for (int i = 0; i < count; ++i) *out++ = '0';
   };
   if (d.exponent >= -5 && d.exponent < 16) {
+    const auto whole_digits = static_cast<std::size_t>(d.exponent + 1);
     if (d.exponent < 0) {
-      *out++ = '0';
-      *out++ = '.';
+      put("0.");
       zeros(-d.exponent - 1);
-      put(digits, digit_count);
-    } else if (digit_count <= d.exponent + 1) {
-      put(digits, digit_count);
-      zeros(d.exponent + 1 - digit_count);
-      *out++ = '.';
-      *out++ = '0';
+      put(digits);
+    } else if (digits.size() <= whole_digits) {
+      put(digits);
+      zeros(static_cast<int>(whole_digits - digits.size()));
+      put(".0");
     } else {
-      put(digits, d.exponent + 1);
+      put(digits.substr(0, whole_digits));
       *out++ = '.';
-      put(digits + d.exponent + 1, digit_count - d.exponent - 1);
+      put(digits.substr(whole_digits));
     }
-    return std::string(text, out);
+    return out;
   }
   *out++ = digits[0];
-  if (digit_count > 1) {
+  if (digits.size() > 1) {
     *out++ = '.';
-    put(digits + 1, digit_count - 1);
+    put(digits.substr(1));
   }
   *out++ = 'e';
   *out++ = d.exponent < 0 ? '-' : '+';
-  out = std::to_chars(out, text + sizeof text, d.exponent < 0 ? -d.exponent : d.exponent).ptr;
-  return std::string(text, out);
+  return std::to_chars(out, first + float_text_capacity, d.exponent < 0 ? -d.exponent : d.exponent).ptr;
+}
+
+void append_float_text(std::string& out, double x) {
+  char text[float_text_capacity];
+  out.append(text, write_float_text(text, x));
+}
+
+std::string float_text(double x) {
+  char text[float_text_capacity];
+  return std::string(text, write_float_text(text, x));
 }
 
 namespace {
@@ -245,52 +253,82 @@ namespace {
 
 bool plain_json_byte(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
 
+// Whether one of a word's eight bytes is no plain byte: from 0x80, below 0x20, a
+// quotation mark or a backslash. The byte tests tell whether such a byte exists, not
+// which one it is.
+bool word_needs_care(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  auto has_zero_byte = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+  const bool has_control = ((word - ones * 0x20) & ~word & highs) != 0;
+  return (word & highs) != 0 || has_control || has_zero_byte(word ^ (ones * '"')) ||
+         has_zero_byte(word ^ (ones * '\\'));
+}
+
+// The length of the run of plain bytes from `from` on: eight bytes at a time while they
+// are all plain, then byte by byte.
+std::size_t plain_run(std::string_view text, std::size_t from) {
+  std::size_t end = from;
+  for (std::uint64_t word; end + sizeof word <= text.size(); end += sizeof word) {
+    std::memcpy(&word, text.data() + end, sizeof word);
+    if (word_needs_care(word)) break;
+  }
+  while (end < text.size() && plain_json_byte(static_cast<unsigned char>(text[end]))) ++end;
+  return end - from;
+}
+
+// Writes the byte at i, which needs care: its escape, or the UTF-8 sequence it starts;
+// returns the index after what was consumed.
+std::size_t write_special(std::string& out, std::string_view text, std::size_t i) {
+  static constexpr char hex[] = "0123456789abcdef";
+  const auto byte = static_cast<unsigned char>(text[i]);
+  if (byte >= 0x80) {
+    // Copy one well-formed sequence as it is; a malformed byte becomes U+FFFD.
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    if (i + length <= text.size() && uni::is_valid_utf8(text.substr(i, length))) {
+      out.append(text.substr(i, length));
+      return i + length;
+    }
+    out += "\xEF\xBF\xBD";
+    return i + 1;
+  }
+  switch (byte) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\b': out += "\\b"; break;
+    case '\t': out += "\\t"; break;
+    case '\n': out += "\\n"; break;
+    case '\f': out += "\\f"; break;
+    case '\r': out += "\\r"; break;
+    default:
+      out += "\\u00";
+      out += hex[byte >> 4];
+      out += hex[byte & 0xF];
+  }
+  return i + 1;
+}
+
 }  // namespace
 
 void write_string(std::string& out, std::string_view text) {
-  static constexpr char hex[] = "0123456789abcdef";
+  std::size_t i = plain_run(text, 0);
+  if (i == text.size()) {
+    // The common text is plain ASCII throughout: one copy between its quotation marks.
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2);
+    char* const written = out.data() + at;
+    written[0] = '"';
+    text.copy(written + 1, text.size());
+    written[text.size() + 1] = '"';
+    return;
+  }
   out += '"';
-  std::size_t i = 0;
+  out.append(text.data(), i);
   while (i < text.size()) {
-    // Plain ASCII needs no escape: copy the whole run at once.
-    std::size_t run = i;
-    while (run < text.size() && plain_json_byte(static_cast<unsigned char>(text[run]))) ++run;
-    if (run > i) {
-      out.append(text.data() + i, run - i);
-      i = run;
-      continue;
-    }
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x80) {
-      // Copy one well-formed sequence as it is; a malformed byte becomes U+FFFD.
-      std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-      if (i + length <= text.size() && uni::is_valid_utf8(text.substr(i, length))) {
-        out.append(text.substr(i, length));
-        i += length;
-      } else {
-        out += "\xEF\xBF\xBD";
-        ++i;
-      }
-      continue;
-    }
-    switch (byte) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += hex[byte >> 4];
-          out += hex[byte & 0xF];
-        } else {
-          out += static_cast<char>(byte);
-        }
-    }
-    ++i;
+    i = write_special(out, text, i);
+    const std::size_t run = plain_run(text, i);
+    out.append(text.data() + i, run);
+    i += run;
   }
   out += '"';
 }

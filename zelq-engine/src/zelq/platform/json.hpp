@@ -162,6 +162,15 @@ bool json_value_eq(const Value& a, const Value& b);
 // digits without leading zeros (1e-7, 2.5e+16). Not finite: "null".
 std::string float_text(double x);
 
+// The most bytes float_text writes: a sign, 17 digits with a point and "e-324", or a
+// sign, "0.0000" and 17 digits.
+inline constexpr std::size_t float_text_capacity = 32;
+// Writes float_text(x) into a buffer of at least float_text_capacity bytes and returns
+// the end of what was written.
+char* write_float_text(char* first, double x);
+// Appends float_text(x) to the text; for writers that build their output directly.
+void append_float_text(std::string& out, double x);
+
 // True when the text is a JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
 bool is_number_text(std::string_view text);
 

@@ -86,10 +86,9 @@ std::optional<CachedAnswer>& last_answer_cell() {
 }
 
 void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost) {
-  std::string key = figures::figure_cache_key(request);
   std::optional<CachedAnswer>& cell = last_answer_cell();
   if (answer.outcome == solved) {
-    cell = CachedAnswer{std::move(answer), std::move(key), cost};
+    cell.emplace(std::move(answer), figures::figure_cache_key(request), cost);  // built in place, moved once
   } else {
     cell.reset();
   }
@@ -556,9 +555,82 @@ void text_member(std::string& out, std::string_view name, std::string_view value
   json::write_string(out, value);
 }
 
-std::optional<std::string> text_of(const json::Value* value) {
-  if (value == nullptr || !value->is_string()) return std::nullopt;
-  return value->as_string();
+// The request member's text, read in place; none when absent or not a string.
+const std::string* text_of(const json::Value& request, std::string_view name) {
+  const json::Value* value = request.find(name);
+  return value != nullptr && value->is_string() ? &value->as_string() : nullptr;
+}
+
+// The answer text is written straight into one string, member by member, rather than
+// built as a JSON tree first: it is the last step of every request. answer_value builds
+// the same object for the question reply, and both must agree byte for byte.
+
+// Room for the whole answer text, so that writing it allocates once: every text as it
+// is, each number at its longest, and the punctuation.
+std::size_t answer_text_room(const Answer& answer) {
+  constexpr std::size_t member = 16;  // a quoted member name, its colon and comma
+  std::size_t room = 8 * member + 2 * json::float_text_capacity + answer.message.size();
+  for (const std::optional<std::string>* text : {&answer.unit, &answer.solved_for, &answer.target}) {
+    if (*text) room += member + (*text)->size();
+  }
+  for (const SiEntry& entry : answer.si) room += entry.first.size() + json::float_text_capacity + 8;
+  for (const OutputEntry& entry : answer.values) {
+    room += entry.name.size() + entry.unit.size() + json::float_text_capacity + 10;
+  }
+  for (const std::string& assumption : answer.assumptions) room += assumption.size() + 3;
+  return room + 4 * member + answer.phrase.size() + answer.name.size() + answer.equation.size();
+}
+
+// `,"name":` for a member after the first; the names are plain ASCII and need no escape.
+void next_member(std::string& out, std::string_view name) {
+  out += ",\"";
+  out += name;
+  out += "\":";
+}
+
+void text_or_null(std::string& out, const std::optional<std::string>& text) {
+  if (text) {
+    json::write_string(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+void si_pairs(std::string& out, const std::vector<SiEntry>& si) {
+  out += '[';
+  for (const auto& [name, number] : si) {
+    if (out.back() != '[') out += ',';
+    out += '[';
+    json::write_string(out, name);
+    out += ',';
+    json::append_float_text(out, number);  // null when not finite
+    out += ']';
+  }
+  out += ']';
+}
+
+void value_triples(std::string& out, const std::vector<OutputEntry>& values) {
+  out += '[';
+  for (const OutputEntry& entry : values) {
+    if (out.back() != '[') out += ',';
+    out += '[';
+    json::write_string(out, entry.name);
+    out += ',';
+    json::write_to(out, entry.value);
+    out += ',';
+    json::write_string(out, entry.unit);
+    out += ']';
+  }
+  out += ']';
+}
+
+void text_list(std::string& out, const std::vector<std::string>& texts) {
+  out += '[';
+  for (const std::string& text : texts) {
+    if (out.back() != '[') out += ',';
+    json::write_string(out, text);
+  }
+  out += ']';
 }
 
 }  // namespace
@@ -611,7 +683,52 @@ json::Value answer_value(const Answer& answer) {
   return out;
 }
 
-std::string answer_json(const Answer& answer) { return json::write(answer_value(answer)); }
+std::string answer_json(const Answer& answer) {
+  std::string out;
+  out.reserve(answer_text_room(answer));
+  out += "{\"outcome\":";
+  json::write_string(out, outcome_code(answer.outcome));
+  next_member(out, "message");
+  json::write_string(out, answer.message);
+  next_member(out, "value");
+  if (answer.value) {
+    json::append_float_text(out, *answer.value);  // null when not finite
+  } else {
+    out += "null";
+  }
+  next_member(out, "unit");
+  text_or_null(out, answer.unit);
+  if (answer.solved_for) {
+    next_member(out, "solved_for");
+    json::write_string(out, *answer.solved_for);
+  }
+  if (!answer.si.empty()) {
+    next_member(out, "si");
+    si_pairs(out, answer.si);
+  }
+  if (!answer.values.empty()) {
+    next_member(out, "values");
+    value_triples(out, answer.values);
+  }
+  if (answer.target) {
+    next_member(out, "target");
+    json::write_string(out, *answer.target);
+  }
+  auto text_unless_empty = [&](std::string_view name, const std::string& text) {
+    if (text.empty()) return;
+    next_member(out, name);
+    json::write_string(out, text);
+  };
+  text_unless_empty("phrase", answer.phrase);
+  if (!answer.assumptions.empty()) {
+    next_member(out, "assumptions");
+    text_list(out, answer.assumptions);
+  }
+  text_unless_empty("name", answer.name);
+  text_unless_empty("equation", answer.equation);
+  out += '}';
+  return out;
+}
 
 std::string solve_json(const pack::Pack& domain, std::string_view request_text) {
   const json::Result<json::Value> parsed = json::parse(request_text);
@@ -623,10 +740,12 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text) 
     return out + "}";
   }
   const json::Value& request = parsed.value();
-  const std::string key = text_of(request.find("key")).value_or("");
-  const std::optional<std::string> target = text_of(request.find("target"));
+  const std::string* key = text_of(request, "key");
+  const std::string* target_text = text_of(request, "target");
+  const std::optional<std::string> target =
+      target_text != nullptr ? std::optional<std::string>(*target_text) : std::nullopt;
   const std::uint64_t work_before = py::work_counter;
-  Answer answer = solve(domain, key, request_inputs(request), target);
+  Answer answer = solve(domain, key != nullptr ? std::string_view(*key) : "", request_inputs(request), target);
   const std::uint64_t cost = py::work_counter - work_before;
   std::string text = answer_json(answer);
   remember_answer(request, std::move(answer), cost);
