@@ -3,8 +3,10 @@
 #include "zelq/platform/json.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -340,6 +342,22 @@ std::string write(const Value& value, Layout layout) {
 // Reader
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+// Bytes a string holds as they are: printable ASCII other than the quotation mark and the
+// backslash. Everything else ends a run of plain bytes and is looked at on its own.
+constexpr std::array<bool, 256> plain_in_string = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0x20; byte < 0x80; ++byte) plain[byte] = byte != '"' && byte != '\\';
+  return plain;
+}();
+
+// Containers of a few items are the common case (a request's members, a pair); room for
+// them up front spares the vector's growth steps through one and two items.
+constexpr std::size_t first_capacity = 4;
+
+}  // namespace
+
 Error Reader::error_at(std::size_t index, std::string_view message) const {
   // Line and column of the byte before `index`: the column counts bytes since the last
   // line feed, so the first byte of a line is column 1 and an empty text is column 0.
@@ -397,28 +415,41 @@ Status Reader::read_literal(std::string_view rest) {
 }
 
 Result<Value> Reader::read_value() {
+  Value value;
+  TRY(read_value_into(value));
+  return value;
+}
+
+// Values are built where they will stay (an array's slot, a member's value), so a
+// string or a nested container is never moved after it is read.
+Status Reader::read_value_into(Value& out) {
   switch (peek_next()) {
     case Next::end: return error_at_peek("EOF while parsing a value");
     case Next::other: return error_at_peek("expected value");
     case Next::null:
       ++index_;
-      TRY(read_literal("ull"));
-      return Value();
+      return read_literal("ull");
     case Next::boolean: {
       const bool flag = text_[index_++] == 't';
       TRY(read_literal(flag ? "rue" : "alse"));
-      return Value(flag);
+      out.data_.emplace<bool>(flag);
+      return {};
     }
-    case Next::number: return *Value::number_text(TRY(read_number()));
-    case Next::string: return Value(TRY(read_string()));
-    case Next::array: return read_array_value();
-    case Next::object: return read_object_value();
+    case Next::number: {
+      const std::size_t start = index_;
+      TRY(skip_number());
+      // The text just passed is a whole JSON number, so it needs no second look.
+      out.data_.emplace<NumberText>(NumberText{std::string(text_.substr(start, index_ - start))});
+      return {};
+    }
+    case Next::string: return read_string_into(out.data_.emplace<std::string>());
+    case Next::array: return read_array_into(out.data_.emplace<Array>());
+    case Next::object: return read_object_into(out.data_.emplace<Object>().members_);
   }
   return error_at_peek("expected value");
 }
 
-Result<std::string> Reader::read_number() {
-  const std::size_t start = index_;
+Status Reader::skip_number() {
   auto digit_at = [&](std::size_t i) { return i < text_.size() && is_digit(text_[i]); };
   if (text_[index_] == '-') ++index_;
   if (index_ >= text_.size()) return error_here("invalid number");
@@ -446,7 +477,7 @@ Result<std::string> Reader::read_number() {
     if (peek_byte() == '+' || peek_byte() == '-') ++index_;
     TRY(require_digits());
   }
-  return std::string(text_.substr(start, index_ - start));
+  return {};
 }
 
 Result<unsigned> Reader::read_hex4() {
@@ -503,46 +534,48 @@ Status Reader::read_escape(std::string& out) {
   return {};
 }
 
-Status Reader::read_utf8_sequence(std::string& out) {
+Status Reader::skip_utf8_sequence() {
   const auto lead = static_cast<unsigned char>(text_[index_]);
   const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
   if (index_ + length > text_.size() || !uni::is_valid_utf8(text_.substr(index_, length))) {
     ++index_;
     return error_here("invalid unicode code point");
   }
-  out.append(text_.substr(index_, length));
   index_ += length;
   return {};
 }
 
 Result<std::string> Reader::read_string() {
-  ++index_;  // the opening quotation mark
   std::string out;
+  TRY(read_string_into(out));
+  return out;
+}
+
+// Bytes that stand for themselves (plain ASCII and well-formed UTF-8) are passed over and
+// copied a whole run at once, when an escape or the closing quotation mark ends the run.
+Status Reader::read_string_into(std::string& out) {
+  ++index_;  // the opening quotation mark
+  const char* const bytes = text_.data();
+  std::size_t run = index_;
   while (true) {
+    while (index_ < text_.size() && plain_in_string[static_cast<unsigned char>(bytes[index_])]) ++index_;
     if (index_ >= text_.size()) return error_here("EOF while parsing a string");
-    const auto byte = static_cast<unsigned char>(text_[index_]);
+    const auto byte = static_cast<unsigned char>(bytes[index_]);
     if (byte == '"') {
+      out.append(bytes + run, index_ - run);
       ++index_;
-      return out;
+      return {};
     }
     if (byte == '\\') {
+      out.append(bytes + run, index_ - run);
       ++index_;
       TRY(read_escape(out));
+      run = index_;
     } else if (byte < 0x20) {
       ++index_;
       return error_here("control character (\\u0000-\\u001F) found while parsing a string");
-    } else if (byte >= 0x80) {
-      TRY(read_utf8_sequence(out));
     } else {
-      // Copy the run of plain characters at once.
-      std::size_t end = index_ + 1;
-      while (end < text_.size()) {
-        const auto c = static_cast<unsigned char>(text_[end]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++end;
-      }
-      out.append(text_.substr(index_, end - index_));
-      index_ = end;
+      TRY(skip_utf8_sequence());
     }
   }
 }
@@ -601,58 +634,77 @@ Result<bool> Reader::more_members(bool first) {
 }
 
 Result<std::string> Reader::read_name() {
-  std::string name = TRY(read_string());
+  std::string name;
+  TRY(read_name_into(name));
+  return name;
+}
+
+Status Reader::read_name_into(std::string& name) {
+  TRY(read_string_into(name));
   skip_white_space();
   const int c = peek_byte();
   if (c == -1) return error_at_peek("EOF while parsing an object");
   if (c != ':') return error_at_peek("expected `:`");
   ++index_;
-  return name;
+  return {};
 }
 
-Result<Value> Reader::read_array_value() {
+Status Reader::read_array_into(Array& items) {
   TRY(enter_array());
-  Array items;
   bool first = true;
   while (TRY(more_items(first))) {
+    if (first) items.reserve(first_capacity);
     first = false;
-    items.push_back(TRY(read_value()));
+    TRY(read_value_into(items.emplace_back()));
   }
-  return Value(std::move(items));
+  return {};
 }
 
-Result<Value> Reader::read_object_value() {
-  TRY(enter_object());
-  // A repeated name is looked for among the members read so far; past a few members,
-  // through an index of their names instead.
+namespace {
+
+// Where a member read last (at the back) appeared before, if it did. A repeated name is
+// looked for among the members before it; past a few members, through an index of their
+// names, made when first needed and kept up to date by each call.
+using NameIndex = std::unordered_map<std::string, std::size_t>;
+
+std::optional<std::size_t> earlier_position(const std::vector<Member>& members, std::unique_ptr<NameIndex>& index) {
   constexpr std::size_t indexed_from = 16;
-  std::unordered_map<std::string, std::size_t> positions;  // filled once there are more
-  std::vector<Member> list;
-  auto position_of = [&](const std::string& name) -> std::optional<std::size_t> {
-    if (list.size() <= indexed_from) {
-      for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == name) return i;
-      return std::nullopt;
-    }
-    if (positions.empty())
-      for (std::size_t i = 0; i < list.size(); ++i) positions.emplace(list[i].name, i);
-    const auto found = positions.find(name);
-    if (found == positions.end()) return std::nullopt;
-    return found->second;
-  };
+  const std::size_t last = members.size() - 1;
+  const std::string& name = members[last].name;
+  if (last <= indexed_from) {
+    for (std::size_t i = 0; i < last; ++i)
+      if (members[i].name == name) return i;
+    return std::nullopt;
+  }
+  if (!index) {
+    index = std::make_unique<NameIndex>();
+    for (std::size_t i = 0; i < last; ++i) index->emplace(members[i].name, i);
+  }
+  const auto [found, added] = index->emplace(name, last);
+  if (added) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace
+
+// Members are read into a new slot at the back; a name given again moves its later value
+// to the earlier member and gives the slot up, so the earlier position is kept.
+Status Reader::read_object_into(std::vector<Member>& members) {
+  TRY(enter_object());
+  std::unique_ptr<NameIndex> index;
   bool first = true;
   while (TRY(more_members(first))) {
+    if (first) members.reserve(first_capacity);
     first = false;
-    std::string name = TRY(read_name());
-    Value value = TRY(read_value());
-    if (const std::optional<std::size_t> at = position_of(name)) {
-      list[*at].value = std::move(value);
-      continue;
+    Member& member = members.emplace_back();
+    TRY(read_name_into(member.name));
+    TRY(read_value_into(member.value));
+    if (const std::optional<std::size_t> earlier = earlier_position(members, index)) {
+      members[*earlier].value = std::move(member.value);
+      members.pop_back();
     }
-    if (!positions.empty()) positions.emplace(name, list.size());
-    list.push_back(Member{std::move(name), std::move(value)});
   }
-  return Value(Object(std::move(list)));
+  return {};
 }
 
 Status Reader::finish() {
@@ -663,7 +715,8 @@ Status Reader::finish() {
 
 Result<Value> parse(std::string_view text) {
   Reader reader(text);
-  Value value = TRY(reader.read_value());
+  Result<Value> value = reader.read_value();
+  if (!value.ok()) return value;
   TRY(reader.finish());
   return value;
 }
