@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "zelq/platform/numtext.hpp"
@@ -352,6 +354,18 @@ constexpr std::array<bool, 256> plain_in_string = [] {
   return plain;
 }();
 
+// The offset of the first byte of eight (read little-endian, so the low byte comes first)
+// that is not plain, or 8 when all are. Each test marks the high bit of a byte it matches;
+// a borrow can mark bytes after a match but never before it, so the lowest mark is exact.
+int first_special_byte(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+  auto zero_bytes = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const std::uint64_t marks = (word & highs)                         // 0x80 and above
+                              | ((word - ones * 0x20) & ~word & highs)  // below 0x20
+                              | zero_bytes(word ^ (ones * '"')) | zero_bytes(word ^ (ones * '\\'));
+  return marks == 0 ? 8 : std::countr_zero(marks) / 8;
+}
+
 // Containers of a few items are the common case (a request's members, a pair); room for
 // them up front spares the vector's growth steps through one and two items.
 constexpr std::size_t first_capacity = 4;
@@ -551,14 +565,39 @@ Result<std::string> Reader::read_string() {
   return out;
 }
 
+std::size_t Reader::end_of_plain_run(std::size_t from) const {
+  const char* const bytes = text_.data();
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time while the text lasts.
+    for (; i + 8 <= text_.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if (const int special = first_special_byte(word); special < 8) return i + special;
+    }
+  }
+  while (i < text_.size() && plain_in_string[static_cast<unsigned char>(bytes[i])]) ++i;
+  return i;
+}
+
 // Bytes that stand for themselves (plain ASCII and well-formed UTF-8) are passed over and
 // copied a whole run at once, when an escape or the closing quotation mark ends the run.
 Status Reader::read_string_into(std::string& out) {
   ++index_;  // the opening quotation mark
+  const std::size_t run = index_;
+  index_ = end_of_plain_run(index_);
+  if (index_ < text_.size() && text_[index_] == '"') {
+    // The common case, a name or a short text: one run of plain ASCII.
+    out.assign(text_.data() + run, index_ - run);
+    ++index_;
+    return {};
+  }
+  return read_string_rest(out, run);
+}
+
+Status Reader::read_string_rest(std::string& out, std::size_t run) {
   const char* const bytes = text_.data();
-  std::size_t run = index_;
   while (true) {
-    while (index_ < text_.size() && plain_in_string[static_cast<unsigned char>(bytes[index_])]) ++index_;
     if (index_ >= text_.size()) return error_here("EOF while parsing a string");
     const auto byte = static_cast<unsigned char>(bytes[index_]);
     if (byte == '"') {
@@ -577,6 +616,7 @@ Status Reader::read_string_into(std::string& out) {
     } else {
       TRY(skip_utf8_sequence());
     }
+    index_ = end_of_plain_run(index_);
   }
 }
 

@@ -236,6 +236,10 @@ class Reader {
   Status read_value_into(Value& out);
   Status skip_number();
   Status read_string_into(std::string& out);
+  // The string after its first run of plain bytes, which began at `run`.
+  Status read_string_rest(std::string& out, std::size_t run);
+  // The index of the first byte from `from` on that a string cannot hold as it is.
+  std::size_t end_of_plain_run(std::size_t from) const;
   Status read_escape(std::string& out);
   Result<unsigned> read_hex4();
   Status skip_utf8_sequence();
