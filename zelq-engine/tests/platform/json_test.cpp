@@ -286,6 +286,30 @@ TEST(JsonReader, NestingBeyondTheLimitIsRefused) {
   EXPECT_FALSE(json::parse(objects).ok());
 }
 
+// Strings are scanned several bytes at a time; whatever ends a run of plain bytes must be
+// found at its exact place wherever it falls, after plain bytes next to the ones that end
+// runs (space, '!', '#', '[', ']', DEL).
+TEST(JsonReader, StringRunsEndExactlyWhereTheirLastPlainByteIs) {
+  const std::string plain_bytes = " !#[]\x7f~az";
+  for (std::size_t length = 0; length <= 17; ++length) {
+    std::string run;
+    for (std::size_t i = 0; i < length; ++i) run += plain_bytes[i % plain_bytes.size()];
+    const std::string at = " at line 1 column " + std::to_string(length + 3);  // after `["` and the run
+    auto read = [&](const std::string& body) { return json::parse("[\"" + run + body + ",1]"); };
+    auto text_of = [&](const std::string& body) {
+      auto result = read(body);
+      return result.ok() ? result.value().as_array()[0].as_string() : result.error().text;
+    };
+    SCOPED_TRACE(length);
+    EXPECT_EQ(text_of("\""), run);
+    EXPECT_EQ(text_of("\\n" + run + "\""), run + "\n" + run);
+    EXPECT_EQ(text_of("\xc3\xa9" + run + "\""), run + "\xc3\xa9" + run);
+    EXPECT_EQ(text_of("\x01\""), "control character (\\u0000-\\u001F) found while parsing a string" + at);
+    EXPECT_EQ(text_of("\x80\""), "invalid unicode code point" + at);
+    EXPECT_EQ(text_of("\xc3(\""), "invalid unicode code point" + at);
+  }
+}
+
 // Records for the mapper, shaped like the desktop catalogues.
 struct Piece {
   std::string text;

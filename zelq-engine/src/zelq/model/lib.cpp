@@ -10,14 +10,14 @@ namespace lib {
 
 InputValue InputValue::json_value(json::Value value) {
   if (value.is_string() || value.is_number()) zelq::stop_thread("a JSON text or number is no Json input value");
-  return InputValue(Data(std::in_place_index<0>, std::move(value)));
+  return InputValue(std::in_place_index<0>, std::move(value));
 }
-InputValue InputValue::text(std::string value) { return InputValue(Data(std::in_place_index<1>, std::move(value))); }
-InputValue InputValue::integer(std::int64_t value) { return InputValue(Data(std::in_place_index<2>, value)); }
-InputValue InputValue::floating(double value) { return InputValue(Data(std::in_place_index<3>, value)); }
+InputValue InputValue::text(std::string value) { return InputValue(std::in_place_index<1>, std::move(value)); }
+InputValue InputValue::integer(std::int64_t value) { return InputValue(std::in_place_index<2>, value); }
+InputValue InputValue::floating(double value) { return InputValue(std::in_place_index<3>, value); }
 
 InputValue InputValue::from_json(const json::Value& value) {
-  if (value.is_string()) return text(value.as_string());
+  if (value.is_string()) return InputValue(std::in_place_index<1>, value.as_string());
   if (value.is_number()) {
     if (const auto whole = value.to_int64()) return integer(*whole);
     const double x = value.to_double().value_or(NAN);

@@ -46,7 +46,9 @@ class InputValue {
 
  private:
   using Data = std::variant<json::Value, std::string, std::int64_t, double>;
-  explicit InputValue(Data data) : data_(std::move(data)) {}
+  // Builds the form in place rather than moving a finished variant in.
+  template <std::size_t Form, class... Args>
+  explicit InputValue(std::in_place_index_t<Form> form, Args&&... args) : data_(form, std::forward<Args>(args)...) {}
   Data data_;
 };
 

@@ -3,10 +3,13 @@
 #include "zelq/platform/json.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -246,36 +249,56 @@ bool is_number_text(std::string_view text) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Writer
+// Plain text: the bytes a JSON string holds as they are
 // ---------------------------------------------------------------------------------------
 
 namespace {
 
-bool plain_json_byte(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+// Printable ASCII other than the quotation mark and the backslash. Everything else ends a
+// run of plain bytes and is looked at on its own, by the writer and by the reader.
+constexpr std::array<bool, 256> plain_in_string = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0x20; byte < 0x80; ++byte) plain[byte] = byte != '"' && byte != '\\';
+  return plain;
+}();
 
-// Whether one of a word's eight bytes is no plain byte: from 0x80, below 0x20, a
-// quotation mark or a backslash. The byte tests tell whether such a byte exists, not
-// which one it is.
-bool word_needs_care(std::uint64_t word) {
-  constexpr std::uint64_t ones = 0x0101010101010101u;
-  constexpr std::uint64_t highs = 0x8080808080808080u;
-  auto has_zero_byte = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
-  const bool has_control = ((word - ones * 0x20) & ~word & highs) != 0;
-  return (word & highs) != 0 || has_control || has_zero_byte(word ^ (ones * '"')) ||
-         has_zero_byte(word ^ (ones * '\\'));
+// The offset of the first byte of eight (read little-endian, so the low byte comes first)
+// that is not plain, or 8 when all are. Each test marks the high bit of a byte it matches;
+// a borrow can mark bytes after a match but never before it, so the lowest mark is exact.
+int first_special_byte(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+  auto zero_bytes = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const std::uint64_t marks = (word & highs)                         // 0x80 and above
+                              | ((word - ones * 0x20) & ~word & highs)  // below 0x20
+                              | zero_bytes(word ^ (ones * '"')) | zero_bytes(word ^ (ones * '\\'));
+  return marks == 0 ? 8 : std::countr_zero(marks) / 8;
 }
 
-// The length of the run of plain bytes from `from` on: eight bytes at a time while they
-// are all plain, then byte by byte.
-std::size_t plain_run(std::string_view text, std::size_t from) {
-  std::size_t end = from;
-  for (std::uint64_t word; end + sizeof word <= text.size(); end += sizeof word) {
-    std::memcpy(&word, text.data() + end, sizeof word);
-    if (word_needs_care(word)) break;
+// The end of the run of plain bytes that starts at `from`: eight bytes at a time while
+// the text lasts, then byte by byte.
+std::size_t end_of_plain_run(std::string_view text, std::size_t from) {
+  const char* const bytes = text.data();
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if (const int special = first_special_byte(word); special < 8) return i + special;
+    }
   }
-  while (end < text.size() && plain_json_byte(static_cast<unsigned char>(text[end]))) ++end;
-  return end - from;
+  while (i < text.size() && plain_in_string[static_cast<unsigned char>(bytes[i])]) ++i;
+  return i;
 }
+
+std::size_t plain_run(std::string_view text, std::size_t from) { return end_of_plain_run(text, from) - from; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Writer
+// ---------------------------------------------------------------------------------------
+
+namespace {
 
 // Writes the byte at i, which needs care: its escape, or the UTF-8 sequence it starts;
 // returns the index after what was consumed.
@@ -378,6 +401,14 @@ std::string write(const Value& value, Layout layout) {
 // Reader
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+// Containers of a few items are the common case (a request's members, a pair); room for
+// them up front spares the vector's growth steps through one and two items.
+constexpr std::size_t first_capacity = 4;
+
+}  // namespace
+
 Error Reader::error_at(std::size_t index, std::string_view message) const {
   // Line and column of the byte before `index`: the column counts bytes since the last
   // line feed, so the first byte of a line is column 1 and an empty text is column 0.
@@ -435,28 +466,41 @@ Status Reader::read_literal(std::string_view rest) {
 }
 
 Result<Value> Reader::read_value() {
+  Value value;
+  TRY(read_value_into(value));
+  return value;
+}
+
+// Values are built where they will stay (an array's slot, a member's value), so a
+// string or a nested container is never moved after it is read.
+Status Reader::read_value_into(Value& out) {
   switch (peek_next()) {
     case Next::end: return error_at_peek("EOF while parsing a value");
     case Next::other: return error_at_peek("expected value");
     case Next::null:
       ++index_;
-      TRY(read_literal("ull"));
-      return Value();
+      return read_literal("ull");
     case Next::boolean: {
       const bool flag = text_[index_++] == 't';
       TRY(read_literal(flag ? "rue" : "alse"));
-      return Value(flag);
+      out.data_.emplace<bool>(flag);
+      return {};
     }
-    case Next::number: return *Value::number_text(TRY(read_number()));
-    case Next::string: return Value(TRY(read_string()));
-    case Next::array: return read_array_value();
-    case Next::object: return read_object_value();
+    case Next::number: {
+      const std::size_t start = index_;
+      TRY(skip_number());
+      // The text just passed is a whole JSON number, so it needs no second look.
+      out.data_.emplace<NumberText>(NumberText{std::string(text_.substr(start, index_ - start))});
+      return {};
+    }
+    case Next::string: return read_string_into(out.data_.emplace<std::string>());
+    case Next::array: return read_array_into(out.data_.emplace<Array>());
+    case Next::object: return read_object_into(out.data_.emplace<Object>().members_);
   }
   return error_at_peek("expected value");
 }
 
-Result<std::string> Reader::read_number() {
-  const std::size_t start = index_;
+Status Reader::skip_number() {
   auto digit_at = [&](std::size_t i) { return i < text_.size() && is_digit(text_[i]); };
   if (text_[index_] == '-') ++index_;
   if (index_ >= text_.size()) return error_here("invalid number");
@@ -484,7 +528,7 @@ Result<std::string> Reader::read_number() {
     if (peek_byte() == '+' || peek_byte() == '-') ++index_;
     TRY(require_digits());
   }
-  return std::string(text_.substr(start, index_ - start));
+  return {};
 }
 
 Result<unsigned> Reader::read_hex4() {
@@ -541,47 +585,62 @@ Status Reader::read_escape(std::string& out) {
   return {};
 }
 
-Status Reader::read_utf8_sequence(std::string& out) {
+Status Reader::skip_utf8_sequence() {
   const auto lead = static_cast<unsigned char>(text_[index_]);
   const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
   if (index_ + length > text_.size() || !uni::is_valid_utf8(text_.substr(index_, length))) {
     ++index_;
     return error_here("invalid unicode code point");
   }
-  out.append(text_.substr(index_, length));
   index_ += length;
   return {};
 }
 
 Result<std::string> Reader::read_string() {
-  ++index_;  // the opening quotation mark
   std::string out;
+  TRY(read_string_into(out));
+  return out;
+}
+
+std::size_t Reader::end_of_plain_run(std::size_t from) const { return json::end_of_plain_run(text_, from); }
+
+// Bytes that stand for themselves (plain ASCII and well-formed UTF-8) are passed over and
+// copied a whole run at once, when an escape or the closing quotation mark ends the run.
+Status Reader::read_string_into(std::string& out) {
+  ++index_;  // the opening quotation mark
+  const std::size_t run = index_;
+  index_ = end_of_plain_run(index_);
+  if (index_ < text_.size() && text_[index_] == '"') {
+    // The common case, a name or a short text: one run of plain ASCII.
+    out.assign(text_.data() + run, index_ - run);
+    ++index_;
+    return {};
+  }
+  return read_string_rest(out, run);
+}
+
+Status Reader::read_string_rest(std::string& out, std::size_t run) {
+  const char* const bytes = text_.data();
   while (true) {
     if (index_ >= text_.size()) return error_here("EOF while parsing a string");
-    const auto byte = static_cast<unsigned char>(text_[index_]);
+    const auto byte = static_cast<unsigned char>(bytes[index_]);
     if (byte == '"') {
+      out.append(bytes + run, index_ - run);
       ++index_;
-      return out;
+      return {};
     }
     if (byte == '\\') {
+      out.append(bytes + run, index_ - run);
       ++index_;
       TRY(read_escape(out));
+      run = index_;
     } else if (byte < 0x20) {
       ++index_;
       return error_here("control character (\\u0000-\\u001F) found while parsing a string");
-    } else if (byte >= 0x80) {
-      TRY(read_utf8_sequence(out));
     } else {
-      // Copy the run of plain characters at once.
-      std::size_t end = index_ + 1;
-      while (end < text_.size()) {
-        const auto c = static_cast<unsigned char>(text_[end]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++end;
-      }
-      out.append(text_.substr(index_, end - index_));
-      index_ = end;
+      TRY(skip_utf8_sequence());
     }
+    index_ = end_of_plain_run(index_);
   }
 }
 
@@ -639,58 +698,77 @@ Result<bool> Reader::more_members(bool first) {
 }
 
 Result<std::string> Reader::read_name() {
-  std::string name = TRY(read_string());
+  std::string name;
+  TRY(read_name_into(name));
+  return name;
+}
+
+Status Reader::read_name_into(std::string& name) {
+  TRY(read_string_into(name));
   skip_white_space();
   const int c = peek_byte();
   if (c == -1) return error_at_peek("EOF while parsing an object");
   if (c != ':') return error_at_peek("expected `:`");
   ++index_;
-  return name;
+  return {};
 }
 
-Result<Value> Reader::read_array_value() {
+Status Reader::read_array_into(Array& items) {
   TRY(enter_array());
-  Array items;
   bool first = true;
   while (TRY(more_items(first))) {
+    if (first) items.reserve(first_capacity);
     first = false;
-    items.push_back(TRY(read_value()));
+    TRY(read_value_into(items.emplace_back()));
   }
-  return Value(std::move(items));
+  return {};
 }
 
-Result<Value> Reader::read_object_value() {
-  TRY(enter_object());
-  // A repeated name is looked for among the members read so far; past a few members,
-  // through an index of their names instead.
+namespace {
+
+// Where a member read last (at the back) appeared before, if it did. A repeated name is
+// looked for among the members before it; past a few members, through an index of their
+// names, made when first needed and kept up to date by each call.
+using NameIndex = std::unordered_map<std::string, std::size_t>;
+
+std::optional<std::size_t> earlier_position(const std::vector<Member>& members, std::unique_ptr<NameIndex>& index) {
   constexpr std::size_t indexed_from = 16;
-  std::unordered_map<std::string, std::size_t> positions;  // filled once there are more
-  std::vector<Member> list;
-  auto position_of = [&](const std::string& name) -> std::optional<std::size_t> {
-    if (list.size() <= indexed_from) {
-      for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == name) return i;
-      return std::nullopt;
-    }
-    if (positions.empty())
-      for (std::size_t i = 0; i < list.size(); ++i) positions.emplace(list[i].name, i);
-    const auto found = positions.find(name);
-    if (found == positions.end()) return std::nullopt;
-    return found->second;
-  };
+  const std::size_t last = members.size() - 1;
+  const std::string& name = members[last].name;
+  if (last <= indexed_from) {
+    for (std::size_t i = 0; i < last; ++i)
+      if (members[i].name == name) return i;
+    return std::nullopt;
+  }
+  if (!index) {
+    index = std::make_unique<NameIndex>();
+    for (std::size_t i = 0; i < last; ++i) index->emplace(members[i].name, i);
+  }
+  const auto [found, added] = index->emplace(name, last);
+  if (added) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace
+
+// Members are read into a new slot at the back; a name given again moves its later value
+// to the earlier member and gives the slot up, so the earlier position is kept.
+Status Reader::read_object_into(std::vector<Member>& members) {
+  TRY(enter_object());
+  std::unique_ptr<NameIndex> index;
   bool first = true;
   while (TRY(more_members(first))) {
+    if (first) members.reserve(first_capacity);
     first = false;
-    std::string name = TRY(read_name());
-    Value value = TRY(read_value());
-    if (const std::optional<std::size_t> at = position_of(name)) {
-      list[*at].value = std::move(value);
-      continue;
+    Member& member = members.emplace_back();
+    TRY(read_name_into(member.name));
+    TRY(read_value_into(member.value));
+    if (const std::optional<std::size_t> earlier = earlier_position(members, index)) {
+      members[*earlier].value = std::move(member.value);
+      members.pop_back();
     }
-    if (!positions.empty()) positions.emplace(name, list.size());
-    list.push_back(Member{std::move(name), std::move(value)});
   }
-  return Value(Object(std::move(list)));
+  return {};
 }
 
 Status Reader::finish() {
@@ -701,7 +779,8 @@ Status Reader::finish() {
 
 Result<Value> parse(std::string_view text) {
   Reader reader(text);
-  Value value = TRY(reader.read_value());
+  Result<Value> value = reader.read_value();
+  if (!value.ok()) return value;
   TRY(reader.finish());
   return value;
 }

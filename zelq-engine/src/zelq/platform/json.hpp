@@ -65,6 +65,7 @@ class Object {
   bool operator==(const Object& other) const;
 
  private:
+  friend class Reader;  // reads members straight into place
   std::vector<Member> members_;
 };
 
@@ -126,6 +127,7 @@ class Value {
   bool operator==(const Value& other) const = default;
 
  private:
+  friend class Reader;  // reads a value straight into place
   std::variant<std::monostate, bool, NumberText, std::string, Array, Object> data_;
 };
 
@@ -240,12 +242,19 @@ class Reader {
   int peek_byte();  // -1 at the end
   void skip_white_space();
   Status read_literal(std::string_view rest);
-  Result<std::string> read_number();
+  Status read_value_into(Value& out);
+  Status skip_number();
+  Status read_string_into(std::string& out);
+  // The string after its first run of plain bytes, which began at `run`.
+  Status read_string_rest(std::string& out, std::size_t run);
+  // The index of the first byte from `from` on that a string cannot hold as it is.
+  std::size_t end_of_plain_run(std::size_t from) const;
   Status read_escape(std::string& out);
   Result<unsigned> read_hex4();
-  Status read_utf8_sequence(std::string& out);
-  Result<Value> read_array_value();
-  Result<Value> read_object_value();
+  Status skip_utf8_sequence();
+  Status read_name_into(std::string& name);
+  Status read_array_into(Array& items);
+  Status read_object_into(std::vector<Member>& members);
 
   std::string_view text_;
   std::size_t index_ = 0;

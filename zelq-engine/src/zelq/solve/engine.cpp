@@ -640,18 +640,19 @@ std::vector<lib::NamedInput> request_inputs(const json::Value& request) {
   const json::Value* given = request.find("inputs");
   if (given == nullptr) return inputs;
   if (given->is_object()) {
-    for (const json::Member& member : given->as_object()) {
-      inputs.push_back({member.name, lib::InputValue::from_json(member.value)});
-    }
+    inputs.reserve(given->as_object().size());
+    for (const json::Member& member : given->as_object())
+      inputs.emplace_back(member.name, lib::InputValue::from_json(member.value));
   } else if (given->is_array()) {
+    inputs.reserve(given->as_array().size());
     for (const json::Value& pair : given->as_array()) {
       if (!pair.is_array()) {
-        inputs.push_back({"", lib::InputValue::from_json(json::Value())});
+        inputs.emplace_back(std::string(), lib::InputValue::from_json(json::Value()));
         continue;
       }
       const json::Array& items = pair.as_array();
       std::string name = !items.empty() && items[0].is_string() ? items[0].as_string() : std::string();
-      inputs.push_back({std::move(name), lib::InputValue::from_json(items.size() >= 2 ? items[1] : json::Value())});
+      inputs.emplace_back(std::move(name), lib::InputValue::from_json(items.size() >= 2 ? items[1] : json::Value()));
     }
   }
   return inputs;
