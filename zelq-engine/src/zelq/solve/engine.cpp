@@ -88,7 +88,11 @@ std::optional<CachedAnswer>& last_answer_cell() {
 void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost) {
   std::optional<CachedAnswer>& cell = last_answer_cell();
   if (answer.outcome == solved) {
-    cell.emplace(std::move(answer), figures::figure_cache_key(request), cost);  // built in place, moved once
+    // Built in place, so the answer is moved once.
+    CachedAnswer& entry = cell.emplace();
+    entry.answer = std::move(answer);
+    entry.key = figures::figure_cache_key(request);
+    entry.cost = cost;
   } else {
     cell.reset();
   }
@@ -642,17 +646,17 @@ std::vector<lib::NamedInput> request_inputs(const json::Value& request) {
   if (given->is_object()) {
     inputs.reserve(given->as_object().size());
     for (const json::Member& member : given->as_object())
-      inputs.emplace_back(member.name, lib::InputValue::from_json(member.value));
+      inputs.push_back(lib::NamedInput{member.name, lib::InputValue::from_json(member.value)});
   } else if (given->is_array()) {
     inputs.reserve(given->as_array().size());
     for (const json::Value& pair : given->as_array()) {
       if (!pair.is_array()) {
-        inputs.emplace_back(std::string(), lib::InputValue::from_json(json::Value()));
+        inputs.push_back(lib::NamedInput{std::string(), lib::InputValue::from_json(json::Value())});
         continue;
       }
       const json::Array& items = pair.as_array();
       std::string name = !items.empty() && items[0].is_string() ? items[0].as_string() : std::string();
-      inputs.emplace_back(std::move(name), lib::InputValue::from_json(items.size() >= 2 ? items[1] : json::Value()));
+      inputs.push_back(lib::NamedInput{std::move(name), lib::InputValue::from_json(items.size() >= 2 ? items[1] : json::Value())});
     }
   }
   return inputs;

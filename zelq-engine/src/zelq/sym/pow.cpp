@@ -44,15 +44,19 @@ std::optional<py::Rational> signed_power(const py::Rational& base, long k) {
   return bounded_power(k < 0 ? base.reciprocal() : base, magnitude(k));
 }
 
-// Whether n (below the trial limit) is prime, from a sieve made at compile time.
-constexpr auto composite_sieve = [] {
-  std::array<bool, trial_divisor_limit> composite{};
-  for (unsigned long p = 2; p * p < trial_divisor_limit; ++p) {
-    if (composite[p]) continue;
-    for (unsigned long multiple = p * p; multiple < trial_divisor_limit; multiple += p) composite[multiple] = true;
-  }
+// Whether n (below the trial limit) is composite, from a sieve made on first use (a
+// constant expression of this size exceeds some compilers' evaluation limits).
+const std::array<bool, trial_divisor_limit>& composite_sieve() {
+  static const std::array<bool, trial_divisor_limit> composite = [] {
+    std::array<bool, trial_divisor_limit> marked{};
+    for (unsigned long p = 2; p * p < trial_divisor_limit; ++p) {
+      if (marked[p]) continue;
+      for (unsigned long multiple = p * p; multiple < trial_divisor_limit; multiple += p) marked[multiple] = true;
+    }
+    return marked;
+  }();
   return composite;
-}();
+}
 
 // m = outside**q * rest with every q-th power that the trial divisors find (and a rest
 // that is itself a q-th power) moved outside. Only prime divisors are tried: once every
@@ -65,7 +69,7 @@ std::pair<mpz_class, mpz_class> extract_perfect_power(const mpz_class& m, unsign
     // t**q >= 2**(q * floor(log2 t)); once that reaches the size of the rest, t**q cannot
     // divide it, nor can any later t. This also keeps t**q within twice the rest's size.
     if ((bit_length(mpz_class(t)) - 1) * q >= bit_length(rest)) break;
-    if (composite_sieve[t]) continue;
+    if (composite_sieve()[t]) continue;
     mpz_ui_pow_ui(power.get_mpz_t(), t, q);
     const mp_bitcnt_t count = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), power.get_mpz_t());
     if (count == 0) continue;
