@@ -12,17 +12,6 @@
 namespace figures {
 namespace {
 
-Knob divider_knob(std::string name, double value, std::string unit, std::string label) {
-  Knob knob;
-  knob.name = std::move(name);
-  knob.value = value;
-  knob.unit_as_written = unit;
-  knob.display_unit = std::move(unit);
-  knob.label = std::move(label);
-  knob.series = {OutputRef::whole("Vout")};
-  return knob;
-}
-
 TEST(Grid2d, PickEvenlyKeepsBothEnds) {
   std::vector<double> forty;
   for (int i = 0; i < 40; ++i) forty.push_back(i);
@@ -39,9 +28,9 @@ TEST(Grid2d, MapsTheTextResultOverTwoKnobs) {
   context.outputs = answer_outputs(fx.pack(), "t_divider", answer);
   context.summary = "Vout = 2.5 V";
   context.inputs = inputs;
-  Knob supply = divider_knob("Vs", 5, "V", "Supply voltage");
+  Knob supply = figure_test::divider_knob("Vs", 5, "V", "Supply voltage");
   supply.text_output = "region";
-  Knob upper = divider_knob("R1", 1000, "ohm", "Upper resistance");
+  Knob upper = figure_test::divider_knob("R1", 1000, "ohm", "Upper resistance");
 
   Sampler too_small = fx.sampler(24);
   EXPECT_FALSE(grid_2d(too_small, context, supply, upper).has_value());
@@ -70,10 +59,10 @@ TEST(Grid2d, MapsTheTextResultOverTwoKnobs) {
   figure_test::expect_document(*body);
 
   // A single column has no width: no cells, but the axes, the ring and the legend.
-  Knob single = divider_knob("R1", 1000, "ohm", "Upper resistance");
+  Knob single = figure_test::divider_knob("R1", 1000, "ohm", "Upper resistance");
   single.samples = std::vector<double>{1000};
   single.text_output = "region";
-  Knob supply_rows = divider_knob("Vs", 5, "V", "Supply voltage");
+  Knob supply_rows = figure_test::divider_knob("Vs", 5, "V", "Supply voltage");
   Sampler column = fx.sampler();
   std::optional<FigureBody> thin = grid_2d(column, context, single, supply_rows);
   ASSERT_TRUE(thin.has_value());
@@ -83,7 +72,7 @@ TEST(Grid2d, MapsTheTextResultOverTwoKnobs) {
   EXPECT_NE(thin->description.find(" 1 x 11 combinations"), std::string::npos) << thin->description;
 
   // One text everywhere: nothing to map.
-  Knob second = divider_knob("R2", 1000, "ohm", "Lower resistance");
+  Knob second = figure_test::divider_knob("R2", 1000, "ohm", "Lower resistance");
   second.samples = std::vector<double>{1000};
   Knob narrow = supply;
   narrow.samples = std::vector<double>{5, 6, 7, 8, 9, 10};

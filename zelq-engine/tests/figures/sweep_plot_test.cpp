@@ -26,17 +26,6 @@ PlanContext divider_context(Fixture& fx, const std::vector<lib::NamedInput>& inp
   return context;
 }
 
-Knob number_knob(std::string name, double value, std::string unit, std::string label) {
-  Knob knob;
-  knob.name = std::move(name);
-  knob.value = value;
-  knob.unit_as_written = unit;
-  knob.display_unit = std::move(unit);
-  knob.label = std::move(label);
-  knob.series = {OutputRef::whole("Vout")};
-  return knob;
-}
-
 std::vector<double> values_of(const Fixture& fx, const char* name) {
   std::vector<double> out;
   for (const auto& call : fx.calls) {
@@ -51,7 +40,7 @@ TEST(SweepPlot, DrawsTheHeadlineOverTheKnobWithTheEnteredValueMarked) {
   PlanContext context = divider_context(fx, figure_test::divider_inputs());
   Sampler sampler = fx.sampler();
   std::optional<FigureBody> body =
-      sweep_plot(sampler, context, number_knob("R2", 1000, "ohm", "Lower resistance"), 9);
+      sweep_plot(sampler, context, figure_test::divider_knob("R2", 1000, "ohm", "Lower resistance"), 9);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->title, "Output voltage as lower resistance varies");
   EXPECT_EQ(body->description,
@@ -69,7 +58,7 @@ TEST(SweepPlot, DrawsTheHeadlineOverTheKnobWithTheEnteredValueMarked) {
 TEST(SweepPlot, VisitsInBisectionOrderAndKeepsTheEnteredValueWhenTheBudgetEnds) {
   Fixture fx;
   PlanContext context = divider_context(fx, figure_test::divider_inputs());
-  Knob knob = number_knob("R2", 1000, "ohm", "Lower resistance");
+  Knob knob = figure_test::divider_knob("R2", 1000, "ohm", "Lower resistance");
   knob.samples = std::vector<double>{200, 600, 1000, 1400, 1800};
   Sampler open = fx.sampler();
   ASSERT_TRUE(sweep_plot(open, context, knob, 5).has_value());
@@ -87,13 +76,13 @@ TEST(SweepPlot, NothingToShow) {
   Fixture fx;
   PlanContext context = divider_context(fx, figure_test::divider_inputs());
   Sampler sampler = fx.sampler();
-  Knob bare = number_knob("R2", 1000, "ohm", "Lower resistance");
+  Knob bare = figure_test::divider_knob("R2", 1000, "ohm", "Lower resistance");
   bare.series.clear();
   EXPECT_FALSE(sweep_plot(sampler, context, bare, 9).has_value());
   EXPECT_TRUE(fx.calls.empty());
 
   // k scales the power only: the output voltage stays flat, and "high" never changes.
-  Knob stages = number_knob("k", 3, "", "Number of stages");
+  Knob stages = figure_test::divider_knob("k", 3, "", "Number of stages");
   stages.integer = true;
   stages.text_output = "region";
   std::vector<lib::NamedInput> inputs = figure_test::divider_inputs();
@@ -110,7 +99,7 @@ TEST(SweepPlot, NothingToShow) {
 TEST(SweepPlot, ShadesByAChangingTextWhenTheHeadlineIsMissing) {
   Fixture fx;
   PlanContext context = divider_context(fx, figure_test::divider_inputs());
-  Knob supply = number_knob("Vs", 5, "V", "Supply voltage");
+  Knob supply = figure_test::divider_knob("Vs", 5, "V", "Supply voltage");
   supply.series.clear();
   supply.text_output = "region";
   Sampler sampler = fx.sampler();
@@ -129,7 +118,7 @@ TEST(SweepPlot, OutwardWalkStopsAtSixteenSolutions) {
   std::vector<lib::NamedInput> inputs = figure_test::divider_inputs();
   inputs.push_back({"k", lib::InputValue::text("5")});
   PlanContext context = divider_context(fx, inputs);
-  Knob stages = number_knob("k", 5, "", "Number of stages");
+  Knob stages = figure_test::divider_knob("k", 5, "", "Number of stages");
   stages.series = {OutputRef::whole("P")};
   stages.integer = true;
   stages.min = 1;
@@ -150,7 +139,7 @@ TEST(SweepPlot, FewSolutionsAreRefinedOnceBetweenTheirNeighbours) {
   // stretch between its neighbours is sampled again.
   Fixture fx;
   PlanContext context = divider_context(fx, figure_test::divider_inputs());
-  Knob upper = number_knob("R1", -100, "ohm", "Upper resistance");
+  Knob upper = figure_test::divider_knob("R1", -100, "ohm", "Upper resistance");
   Sampler sampler = fx.sampler();
   EXPECT_FALSE(sweep_plot(sampler, context, upper, 9).has_value());
   std::vector<double> solved = values_of(fx, "R1");
@@ -177,7 +166,7 @@ TEST(SweepPlot, SolvesCutByTheWorkLimitAreCountedNotDrawn) {
   sampler.take_first_cost(2000);
   fx.extra_work = 60'000;
   std::optional<FigureBody> body =
-      sweep_plot(sampler, context, number_knob("Vs", 1500, "V", "Supply voltage"), 9);
+      sweep_plot(sampler, context, figure_test::divider_knob("Vs", 1500, "V", "Supply voltage"), 9);
   ASSERT_TRUE(body.has_value());
   EXPECT_NE(body->description.find("runs from 375 to 1500 V"), std::string::npos) << body->description;
   EXPECT_NE(body->description.find(" 1 value that would take too long to compute here is left out."),
@@ -189,7 +178,7 @@ TEST(SweepPlot, SolvesCutByTheWorkLimitAreCountedNotDrawn) {
 TEST(SweepPlot, NoAnswerSamplesBeyondTheSolutionsAreDropped) {
   Fixture fx;
   PlanContext context = divider_context(fx, figure_test::divider_inputs());
-  Knob upper = number_knob("R1", 1000, "ohm", "Upper resistance");
+  Knob upper = figure_test::divider_knob("R1", 1000, "ohm", "Upper resistance");
   upper.samples = std::vector<double>{-1000, -500, 0, 500, 1000, 1500};
   Sampler sampler = fx.sampler();
   std::optional<FigureBody> body = sweep_plot(sampler, context, upper, 6);

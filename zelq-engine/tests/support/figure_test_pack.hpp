@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "zelq/figures/budget.hpp"
+#include "zelq/figures/knobs.hpp"
 #include "zelq/model/pack.hpp"
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/compare.hpp"
@@ -239,6 +240,18 @@ inline std::vector<lib::NamedInput> text_inputs(std::initializer_list<std::pair<
 
 inline std::vector<lib::NamedInput> divider_inputs(const char* vs = "5 V") {
   return text_inputs({{"Vs", vs}, {"R1", "1000 ohm"}, {"R2", "1000 ohm"}});
+}
+
+// A knob of the divider's input with the load voltage Vout as its one plotted series.
+inline figures::Knob divider_knob(std::string name, double value, std::string unit, std::string label) {
+  figures::Knob knob;
+  knob.name = std::move(name);
+  knob.value = value;
+  knob.unit_as_written = unit;
+  knob.display_unit = std::move(unit);
+  knob.label = std::move(label);
+  knob.series = {figures::OutputRef::whole("Vout")};
+  return knob;
 }
 
 }  // namespace figure_test

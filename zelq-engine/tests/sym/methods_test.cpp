@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "support/sym_cases.hpp"
 #include "support/test_values.hpp"
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/methods.hpp"
@@ -12,30 +13,11 @@
 namespace {
 
 using namespace pytest;
+using namespace symcases;
 
-Result<PyValue> call(std::string_view name, std::vector<PyValue> args) { return pysym::call(name, args); }
 Result<PyValue> method(const PyValue& receiver, std::string_view name, std::vector<PyValue> args) {
   return py::call_method(receiver, name, args);
 }
-
-// The kind and repr of a result, or the error.
-std::string show(const Result<PyValue>& result) {
-  if (!result.ok()) return result.error().debug();
-  return std::string(result.value().type_name()) + " " + py::repr(result.value());
-}
-
-struct Case {
-  const char* label;
-  Result<PyValue> result;
-  std::string expected;
-};
-
-void expect_shown(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(show(c.result), c.expected) << c.label;
-}
-
-std::string type_error(const char* message) { return PyError::type(message).debug(); }
-std::string unsupported(const char* message) { return PyError::unsupported(message).debug(); }
 
 class SymbolicMethods : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/sym_cases.hpp"
 #include "support/test_values.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/runtime/arith.hpp"
@@ -12,28 +13,9 @@
 namespace {
 
 using namespace pytest;
+using namespace symcases;
 
 PyValue symbol(const char* name) { return Expr(sym::SymExpr::symbol(name)); }
-
-Result<PyValue> call(std::string_view name, std::vector<PyValue> args) { return pysym::call(name, args); }
-
-// The kind and repr of a result, or the error.
-std::string show(const Result<PyValue>& result) {
-  if (!result.ok()) return result.error().debug();
-  return std::string(result.value().type_name()) + " " + py::repr(result.value());
-}
-
-struct Case {
-  const char* label;
-  Result<PyValue> result;
-  std::string expected;
-};
-
-void expect_shown(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(show(c.result), c.expected) << c.label;
-}
-
-std::string type_error(const char* message) { return PyError::type(message).debug(); }
 
 class SymbolicValues : public ::testing::Test {
  protected:

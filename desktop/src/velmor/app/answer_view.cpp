@@ -7,6 +7,7 @@
 
 #include "velmor/app/capability_view.hpp"
 #include "velmor/app/ui.hpp"
+#include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -14,15 +15,6 @@ namespace app {
 namespace {
 
 constexpr std::size_t longest_value_text = 1500;
-
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += texts[i];
-  }
-  return out;
-}
 
 // The value line (name, " = ", value and unit in their own styles) with the full value
 // as its hover text, and Copy at the right end of the row.
@@ -119,7 +111,7 @@ void answer_view(float width, const compute::ShownAnswer& answer, const Palette&
   }
   if (!answer.equation.empty()) ui::label(answer.equation, ui::small_font, colours.muted, inner);
   if (!answer.assumptions.empty())
-    ui::label("Assumes: " + joined(answer.assumptions, "; "), ui::small_font, colours.muted, inner);
+    ui::label("Assumes: " + msg::joined(answer.assumptions, "; "), ui::small_font, colours.muted, inner);
   ui::label("Computed in " + time_text(answer.ms) + " on this computer.", ui::small_font, colours.muted, inner);
 }
 

@@ -32,7 +32,7 @@ const pack::Procedure* find_procedure(const pack::Pack& pack, std::string_view k
 json::Value out_of_scope(const pack::Pack& pack, const std::vector<RankedEntry>& hits,
                          const std::vector<std::string>& relation_notes, const SearchIndex& index) {
   const std::string detail =
-      relation_notes.empty() ? std::string() : msg::fill(notes_detail, join_strings(relation_notes, "; "));
+      relation_notes.empty() ? std::string() : msg::fill(notes_detail, msg::joined(relation_notes, "; "));
   json::Value reply = fail(std::string(out_of_scope_code), msg::fill(out_of_scope_message, detail));
   reply.as_object().append("alternatives", alternatives(pack, hit_keys(index, hits, max_hit_alternatives)));
   return reply;
@@ -138,7 +138,7 @@ json::Value choose_reading(const pack::Pack& pack, const std::vector<CandidateRe
     const std::vector<std::string> rival_keys(keys.begin() + 1, keys.end());
     // Solved first, like any complete reading; the answer is then dropped.
     json::Value reply = answer_object(pack, best, reader_reading, alternatives(pack, rival_keys));
-    make_ambiguous(reply, msg::fill(rivals_message, join_strings(keys, ", ")));
+    make_ambiguous(reply, msg::fill(rivals_message, msg::joined(keys, ", ")));
     return reply;
   }
 

@@ -28,10 +28,10 @@ json::Object inputs_object(const std::vector<lib::NamedInput>& inputs) {
 
 std::string missing_notes(const CandidateReading& reading) {
   std::vector<std::string> notes;
-  if (!reading.needs.empty()) notes.push_back(msg::fill(needs_note, join_strings(reading.needs, ", ")));
+  if (!reading.needs.empty()) notes.push_back(msg::fill(needs_note, msg::joined(reading.needs, ", ")));
   if (reading.unread != 0) notes.push_back(msg::fill(unread_note, reading.unread));
   notes.insert(notes.end(), reading.doubt.begin(), reading.doubt.end());
-  return join_strings(notes, "; ");
+  return msg::joined(notes, "; ");
 }
 
 }  // namespace

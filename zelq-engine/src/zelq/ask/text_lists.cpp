@@ -22,13 +22,5 @@ void sort_strings_small(std::vector<std::string>& texts) {
 
 void dedup_strings(std::vector<std::string>& texts) { texts.erase(std::unique(texts.begin(), texts.end()), texts.end()); }
 
-std::string join_strings(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += texts[i];
-  }
-  return out;
-}
 
 }  // namespace ask

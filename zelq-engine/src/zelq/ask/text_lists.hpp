@@ -22,7 +22,4 @@ void sort_strings_small(std::vector<std::string>& texts);
 // sorted list this leaves each text once.
 void dedup_strings(std::vector<std::string>& texts);
 
-// The texts in order with the separator between each two.
-std::string join_strings(const std::vector<std::string>& texts, std::string_view separator);
-
 }  // namespace ask

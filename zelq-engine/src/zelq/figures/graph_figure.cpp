@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/platform/msg.hpp"
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/labels.hpp"
 #include "zelq/figures/plot.hpp"
@@ -223,15 +224,6 @@ std::vector<std::string> read_input_names(const PlanContext& context, const Grap
   return ringed;
 }
 
-std::string joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& item : items) {
-    if (!out.empty()) out += ", ";
-    out += item;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<std::string> list_items(std::string_view text) {
@@ -323,10 +315,10 @@ std::optional<FigureBody> graph_figure(const PlanContext& context) {
       {graph->edges.size(), weights_drawn ? " (weights written on them)" : "",
        given ? "at the given coordinates" : "with the nodes on a circle"});
   if (!filled.empty()) {
-    description += fill_template(" Filled: nodes named by the answer ({}).", {joined(filled)});
+    description += fill_template(" Filled: nodes named by the answer ({}).", {msg::joined(filled, ", ")});
   }
   if (!ringed.empty()) {
-    description += fill_template(" Ringed: nodes named in the inputs ({}).", {joined(ringed)});
+    description += fill_template(" Ringed: nodes named in the inputs ({}).", {msg::joined(ringed, ", ")});
   }
   if (values) description += fill_template(" Under each node: its {}.", {values->name});
   return FigureBody{std::move(title), std::move(body), std::move(description)};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/platform/msg.hpp"
 #include "zelq/figures/heat_map.hpp"
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/plot.hpp"
@@ -51,15 +52,6 @@ std::vector<PlotPoint> rows_as_points(const std::vector<std::vector<double>>& ro
   std::vector<PlotPoint> points;
   for (const auto& row : rows) points.push_back({row[0], row[1]});
   return points;
-}
-
-std::string joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& item : items) {
-    if (!out.empty()) out += ", ";
-    out += item;
-  }
-  return out;
 }
 
 struct Plane {
@@ -293,8 +285,8 @@ std::optional<FigureBody> vectors_mode(const PlanContext& context, std::vector<N
     listed.push_back(fill_template("{} = ({}, {})", {v.name, sig4(v.x), sig4(v.y)}));
   }
   std::string description =
-      fill_template("Each vector drawn from the origin: {} (answers drawn bold).", {joined(listed)});
-  if (!zero.empty()) description += fill_template(" Zero (not drawn): {}.", {joined(zero)});
+      fill_template("Each vector drawn from the origin: {} (answers drawn bold).", {msg::joined(listed, ", ")});
+  if (!zero.empty()) description += fill_template(" Zero (not drawn): {}.", {msg::joined(zero, ", ")});
   return FigureBody{"The vectors in the plane", std::move(body), std::move(description)};
 }
 

@@ -3,6 +3,7 @@
 //
 // Sections: shared readers; assignment mode; formula mode; drawing.
 
+#include "zelq/platform/msg.hpp"
 #include "zelq/figures/truth_table.hpp"
 
 #include <algorithm>
@@ -44,15 +45,6 @@ std::vector<int> row_bits(std::size_t row, std::size_t k) {
   return bits;
 }
 
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string out;
-  for (const std::string& item : items) {
-    if (!out.empty()) out += separator;
-    out += item;
-  }
-  return out;
-}
-
 std::size_t count_nonzero(const std::vector<std::optional<double>>& values) {
   return std::count_if(values.begin(), values.end(),
                        [](const std::optional<double>& v) { return v && *v != 0; });
@@ -67,6 +59,20 @@ bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The spelling of a bit in the manner of the value as entered: "0"/"1", "t"/"f" or
 // "true"/"false", upper-cased or capitalised as the entered value was.
+// A cell holding a value: its box (shaded darker for a non-zero value) and the value to
+// four significant digits centred at (text_x, text_y).
+struct CellBox {
+  double x, y, width, height;
+};
+void append_value_cell(std::string& body, double v, CellBox box, double text_x, double text_y, double font_size) {
+  append_element(body,
+                 "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
+                 "height=\"{:.1}\"/><text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" "
+                 "text-anchor=\"middle\" font-size=\"{:.0}\">{}</text>",
+                 {v != 0 ? "zelqp-b" : "zelqp-b4", box.x, box.y, box.width, box.height, text_x, text_y, font_size,
+                  xml_escape(num::format_sig(v, 4))});
+}
+
 std::string bit_spelling(std::string_view entered, bool bit) {
   std::string word;
   if (entered == "0" || entered == "1") {
@@ -138,12 +144,12 @@ std::optional<FigureBody> assignment_table(Sampler& sampler, const PlanContext& 
   bool map = k > kMostTableVariables;
   std::string body = draw_columns(variables, {column}, entered_row, context.summary);
   std::string title = fill_template("Truth table: {} for every value of {}",
-                                    {shown.name, clip_text(joined(variables, ", "), 40)});
+                                    {shown.name, clip_text(msg::joined(variables, ", "), 40)});
   std::string description = fill_template(
       "{0} for each of the {1} assignments of 0 and 1 to {2}{3}, each computed with that "
       "assignment as {4} and your other inputs as entered; {5} of {1} give a nonzero value. "
       "{6}: your {4} ({7}) gives {8} = {9}.",
-      {capitalize(strip_paren_suffix(label)), n, joined(variables, ", "),
+      {capitalize(strip_paren_suffix(label)), n, msg::joined(variables, ", "),
        map ? " (cells ordered as a Karnaugh map)" : "", input_name, nonzero,
        map ? "Ringed cell" : "Ringed row", clip_text(text, 40), shown.name,
        num::format_sig(*cell_value(context.outputs, shown.name), 4)});
@@ -287,14 +293,14 @@ std::optional<FigureBody> formula_table(Sampler& sampler, const PlanContext& con
   std::vector<std::string> formula_names;
   for (const FormulaInput& f : formulas) formula_names.push_back(f.name);
   std::string title = fill_template("Truth table of {} over {}",
-                                    {clip_text(joined(formula_names, " and "), 30),
-                                     clip_text(joined(variables, ", "), 30)});
+                                    {clip_text(msg::joined(formula_names, " and "), 30),
+                                     clip_text(msg::joined(variables, ", "), 30)});
   std::string description = fill_template(
       "Every assignment of true (1) and false (0) to {} ({} {}), each computed with the "
       "variables of {} replaced by those values. ",
-      {joined(variables, ", "), n,
+      {msg::joined(variables, ", "), n,
        k > kMostTableVariables ? "cells, ordered as a Karnaugh map" : "rows",
-       joined(formula_names, " and ")});
+       msg::joined(formula_names, " and ")});
   std::vector<std::string> formula_columns;
   for (const TableColumn& column : columns) {
     if (column.name != boolean->name) formula_columns.push_back(column.name);
@@ -305,7 +311,7 @@ std::optional<FigureBody> formula_table(Sampler& sampler, const PlanContext& con
   } else {
     if (k <= kMostTableVariables && !formula_columns.empty()) {
       description += fill_template("Columns {}: each formula's value in that row; ",
-                                   {joined(formula_columns, ", ")});
+                                   {msg::joined(formula_columns, ", ")});
     }
     description += fill_template(
         "column {} ({}): the answer for that row's values alone; {} of {} rows give true.",
@@ -314,7 +320,7 @@ std::optional<FigureBody> formula_table(Sampler& sampler, const PlanContext& con
   if (ring) {
     std::vector<std::string> bits;
     for (std::size_t i = 0; i < k; ++i) bits.push_back(fill_template("{} = {}", {variables[i], ring->bits[i]}));
-    description += fill_template(" Ringed: {} ({}).", {ring->output_name, joined(bits, ", ")});
+    description += fill_template(" Ringed: {} ({}).", {ring->output_name, msg::joined(bits, ", ")});
   }
   return FigureBody{std::move(title), std::move(body), std::move(description)};
 }
@@ -403,14 +409,7 @@ std::string truth_table_rows(const std::vector<std::string>& variables,
       double x = left + (k + static_cast<double>(m)) * w;
       const auto& values = columns[m].values;
       if (r < values.size() && values[r]) {
-        double v = *values[r];
-        std::string text = xml_escape(num::format_sig(v, 4));
-        append_element(body,
-                       "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
-                       "height=\"{:.1}\"/><text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" "
-                       "text-anchor=\"middle\" font-size=\"{:.0}\">{}</text>",
-                       {v != 0 ? "zelqp-b" : "zelqp-b4", x + 3, y + 1, w - 6, h - 2, x + w / 2,
-                        y + 0.72 * h, s, text});
+        append_value_cell(body, *values[r], {x + 3, y + 1, w - 6, h - 2}, x + w / 2, y + 0.72 * h, s);
       } else {
         append_element(body,
                        "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
@@ -451,8 +450,8 @@ std::string karnaugh_map(const std::vector<std::string>& variables,
   marker_text(body, note);
   std::vector<std::string> row_names(variables.begin(), variables.begin() + static_cast<std::ptrdiff_t>(row_vars));
   std::vector<std::string> column_names(variables.begin() + static_cast<std::ptrdiff_t>(row_vars), variables.end());
-  std::string column_title = xml_escape(joined(column_names, " "));
-  std::string row_title = xml_escape(joined(row_names, " "));
+  std::string column_title = xml_escape(msg::joined(column_names, " "));
+  std::string row_title = xml_escape(msg::joined(row_names, " "));
   append_element(body,
                  "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"48\" text-anchor=\"middle\">{}</text>"
                  "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\">{}</text>",
@@ -471,14 +470,7 @@ std::string karnaugh_map(const std::vector<std::string>& variables,
       double x = static_cast<double>(q) * a + x0;
       std::size_t t = (gray(r) << column_vars) | gray(q);
       if (t < values.size() && values[t]) {
-        double v = *values[t];
-        std::string text = xml_escape(num::format_sig(v, 4));
-        append_element(body,
-                       "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
-                       "height=\"{:.1}\"/><text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" "
-                       "text-anchor=\"middle\" font-size=\"{:.0}\">{}</text>",
-                       {v != 0 ? "zelqp-b" : "zelqp-b4", x, y, a - 2, a - 2, x + a / 2 - 1,
-                        y + a / 2 + 0.35 * s, s, text});
+        append_value_cell(body, *values[t], {x, y, a - 2, a - 2}, x + a / 2 - 1, y + a / 2 + 0.35 * s, s);
       } else {
         append_element(body, "<rect class=\"zelqp-f\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
                        {x, y, a - 2, a - 2});

@@ -1,13 +1,15 @@
 #pragma once
 // Message templates: fills each "{}" slot of a template with the next argument, in
 // order (g++ 12 has no <format>). Arguments are texts or integers; a slot without an
-// argument is kept as "{}", and arguments without a slot are dropped.
+// argument is kept as "{}", and arguments without a slot are dropped. Also the joining of
+// a list of texts that messages and descriptions name.
 
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace msg {
 
@@ -27,5 +29,8 @@ std::string fill(std::string_view message_template, const Arguments&... argument
   // Integers become temporary texts that live until the end of the full expression.
   return fill_slots(message_template, {std::string_view(as_text(arguments))...});
 }
+
+// The texts in order with the separator between each two: {"a", "b"} and ", " give "a, b".
+std::string joined(const std::vector<std::string>& texts, std::string_view separator);
 
 }  // namespace msg

@@ -338,12 +338,13 @@ std::string unit_of_kind(const pack::Pack& pack, std::string_view kind) {
 }
 
 std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const pack::Pack& pack,
-                                         const std::vector<ProcOutput>& outputs) {
+                                         std::vector<ProcOutput> outputs) {
   std::vector<OutputEntry> entries;
   entries.reserve(outputs.size());
-  for (const ProcOutput& output : outputs) {
+  for (ProcOutput& output : outputs) {
     const pack::ProcOutput* declared = find_output(procedure, output.first);
-    entries.push_back({output.first, output.second, unit_of_kind(pack, declared != nullptr ? declared->kind : "")});
+    std::string unit = unit_of_kind(pack, declared != nullptr ? declared->kind : "");
+    entries.push_back({std::move(output.first), std::move(output.second), std::move(unit)});
   }
   return entries;
 }
@@ -418,19 +419,6 @@ std::optional<std::string> failed_input_check(const pack::Procedure& procedure, 
   return std::nullopt;
 }
 
-// The outputs of a solved call, taken over rather than copied.
-std::vector<OutputEntry> take_outputs(const pack::Procedure& procedure, const pack::Pack& pack,
-                                      std::vector<ProcOutput>&& outputs) {
-  std::vector<OutputEntry> entries;
-  entries.reserve(outputs.size());
-  for (ProcOutput& output : outputs) {
-    const pack::ProcOutput* declared = find_output(procedure, output.first);
-    std::string unit = unit_of_kind(pack, declared != nullptr ? declared->kind : "");
-    entries.push_back({std::move(output.first), std::move(output.second), std::move(unit)});
-  }
-  return entries;
-}
-
 Answer call_native(const pack::Pack& domain, const pack::Procedure& procedure, std::string_view key,
                    const py::ArgMap& args, std::vector<SiEntry> si) {
   if (!domain.dispatch) return internal_error_answer();
@@ -443,10 +431,9 @@ Answer call_native(const pack::Pack& domain, const pack::Procedure& procedure, s
   }
   if (outcome.is_refused()) return refusal_answer(procedure, si, outcome.refused().message);
   if (!outcome.is_solved()) return internal_error_answer();
-  const double residual = outcome.solved().residual;
-  std::vector<ProcOutput> outputs = std::move(std::get<ProcSolved>(outcome.state).outputs);
-  return finish_answer(procedure, domain, take_outputs(procedure, domain, std::move(outputs)), residual,
-                       std::move(si));
+  ProcSolved& result = std::get<ProcSolved>(outcome.state);
+  return finish_answer(procedure, domain, collect_outputs(procedure, domain, std::move(result.outputs)),
+                       result.residual, std::move(si));
 }
 
 double complex_magnitude(const expr::ComplexValue& z) { return expr::hypot(z.re, z.im); }

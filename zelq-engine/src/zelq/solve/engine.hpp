@@ -164,9 +164,9 @@ std::string kind_unit(const pack::Pack& pack, std::string_view kind);
 // The unit of an output's kind: kind_unit, but "" for the kind "number".
 std::string unit_of_kind(const pack::Pack& pack, std::string_view kind);
 
-// The outputs of a solved call with the units of the procedure's outputs.
+// The outputs of a solved call, taken over, with the units of the procedure's outputs.
 std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const pack::Pack& pack,
-                                         const std::vector<ProcOutput>& outputs);
+                                         std::vector<ProcOutput> outputs);
 
 // "SOLVED" when the residual is at most 1e-9, else "INTERNAL_ERROR" without the outputs.
 Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, std::vector<OutputEntry> entries,

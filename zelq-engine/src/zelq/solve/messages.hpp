@@ -109,14 +109,7 @@ inline constexpr std::string_view valid = "valid";
 // A relative residual at most this large passes the check of a computed result.
 inline constexpr double residual_limit = 1e-9;
 
-inline std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += separator;
-    out += items[i];
-  }
-  return out;
-}
+using msg::joined;
 
 // A name with every "_" written as a blank: a kind or a situation in words.
 inline std::string in_words(std::string_view name) {

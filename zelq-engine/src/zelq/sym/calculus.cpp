@@ -176,26 +176,7 @@ SymExpr expand(const SymExpr& expr) {
 }
 
 bool has(const SymExpr& expr, const SymExpr& part) {
-  // An explicit list of parts still to look at, so that any depth is safe.
-  std::vector<const SymExpr*> pending{&expr};
-  while (!pending.empty()) {
-    const SymExpr& e = *pending.back();
-    pending.pop_back();
-    if (expr_eq(e, part)) return true;
-    switch (e.kind()) {
-      case ExprKind::Pow:
-        pending.push_back(&*e.as_pow().exponent);
-        pending.push_back(&*e.as_pow().base);
-        break;
-      case ExprKind::Func: pending.push_back(&*e.as_func().argument); break;
-      case ExprKind::Add:
-      case ExprKind::Mul:
-        for (auto member = members(e).rbegin(); member != members(e).rend(); ++member) pending.push_back(&*member);
-        break;
-      default: break;
-    }
-  }
-  return false;
+  return visit_nodes(expr, [&](const SymExpr& node) { return expr_eq(node, part); });
 }
 
 }  // namespace sym

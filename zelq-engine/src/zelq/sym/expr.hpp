@@ -194,4 +194,32 @@ const std::vector<SymExpr>& members(const SymExpr& sum_or_product);
 // Whether the expression is the number 1.
 bool is_one(const SymExpr& expr);
 
+// Visits the nodes of `expr` depth first, members in stored order, until `visit`
+// answers true; gives whether it did. The walk keeps its own list of nodes still to
+// visit, so that any depth is safe.
+template <class Visit>
+bool visit_nodes(const SymExpr& expr, Visit visit) {
+  std::vector<const SymExpr*> todo{&expr};
+  while (!todo.empty()) {
+    const SymExpr& node = *todo.back();
+    todo.pop_back();
+    if (visit(node)) return true;
+    switch (node.kind()) {
+      case ExprKind::Add:
+      case ExprKind::Mul: {
+        const std::vector<SymExpr>& items = members(node);
+        for (auto it = items.rbegin(); it != items.rend(); ++it) todo.push_back(&*it);
+        break;
+      }
+      case ExprKind::Pow:
+        todo.push_back(&*node.as_pow().exponent);
+        todo.push_back(&*node.as_pow().base);
+        break;
+      case ExprKind::Func: todo.push_back(&*node.as_func().argument); break;
+      default: break;
+    }
+  }
+  return false;
+}
+
 }  // namespace sym

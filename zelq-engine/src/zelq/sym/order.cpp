@@ -51,35 +51,6 @@ std::strong_ordering compare_node(const SymExpr& a, const SymExpr& b, std::vecto
   return std::strong_ordering::equal;
 }
 
-// Visits the nodes of `expr` depth first, members in stored order, until `visit`
-// answers true; gives whether it did.
-template <class Visit>
-bool visit_nodes(const SymExpr& expr, Visit visit) {
-  std::vector<const SymExpr*> todo{&expr};
-  while (!todo.empty()) {
-    const SymExpr& node = *todo.back();
-    todo.pop_back();
-    if (visit(node)) return true;
-    switch (node.kind()) {
-      case ExprKind::Add:
-        for (auto it = node.as_add().terms->rbegin(); it != node.as_add().terms->rend(); ++it) todo.push_back(&*it);
-        break;
-      case ExprKind::Mul:
-        for (auto it = node.as_mul().factors->rbegin(); it != node.as_mul().factors->rend(); ++it) {
-          todo.push_back(&*it);
-        }
-        break;
-      case ExprKind::Pow:
-        todo.push_back(&*node.as_pow().exponent);
-        todo.push_back(&*node.as_pow().base);
-        break;
-      case ExprKind::Func: todo.push_back(&*node.as_func().argument); break;
-      default: break;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 std::strong_ordering expr_order(const SymExpr& a, const SymExpr& b) {

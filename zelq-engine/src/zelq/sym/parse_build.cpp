@@ -135,26 +135,9 @@ std::optional<double> exponent_size(const sym::SymExpr& expr) {
 }
 
 bool is_undefined(const sym::SymExpr& expr) {
-  std::vector<const sym::SymExpr*> pending{&expr};
-  while (!pending.empty()) {
-    const sym::SymExpr& e = *pending.back();
-    pending.pop_back();
-    switch (e.kind()) {
-      case sym::ExprKind::Zoo:
-      case sym::ExprKind::Nan: return true;
-      case sym::ExprKind::Add:
-      case sym::ExprKind::Mul:
-        for (const sym::SymExpr& member : sym::members(e)) pending.push_back(&member);
-        break;
-      case sym::ExprKind::Pow:
-        pending.push_back(&*e.as_pow().base);
-        pending.push_back(&*e.as_pow().exponent);
-        break;
-      case sym::ExprKind::Func: pending.push_back(&*e.as_func().argument); break;
-      default: break;
-    }
-  }
-  return false;
+  return sym::visit_nodes(expr, [](const sym::SymExpr& node) {
+    return node.kind() == sym::ExprKind::Zoo || node.kind() == sym::ExprKind::Nan;
+  });
 }
 
 }  // namespace symparse

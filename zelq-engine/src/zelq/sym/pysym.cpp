@@ -21,26 +21,8 @@ bool is_number_zero(const sym::SymExpr& expr) { return expr.is_number() && expr.
 // Whether the expression, walked as a tree, has more than `limit` nodes; the count stops
 // there, so a small shared structure of huge tree size is answered quickly.
 bool tree_size_exceeds(const sym::SymExpr& expr, std::size_t limit) {
-  std::vector<const sym::SymExpr*> pending{&expr};
   std::size_t count = 0;
-  while (!pending.empty()) {
-    if (++count > limit) return true;
-    const sym::SymExpr& e = *pending.back();
-    pending.pop_back();
-    switch (e.kind()) {
-      case sym::ExprKind::Add:
-      case sym::ExprKind::Mul:
-        for (const sym::SymExpr& member : sym::members(e)) pending.push_back(&member);
-        break;
-      case sym::ExprKind::Pow:
-        pending.push_back(&*e.as_pow().base);
-        pending.push_back(&*e.as_pow().exponent);
-        break;
-      case sym::ExprKind::Func: pending.push_back(&*e.as_func().argument); break;
-      default: break;
-    }
-  }
-  return false;
+  return sym::visit_nodes(expr, [&](const sym::SymExpr&) { return ++count > limit; });
 }
 
 }  // namespace
