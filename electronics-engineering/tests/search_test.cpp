@@ -23,6 +23,17 @@ std::vector<std::string> hit_keys(const std::string& result) {
   return keys;
 }
 
+// Each hit as "<key> <score>", in order.
+std::vector<std::string> key_scores(const std::string& result) {
+  std::vector<std::string> out;
+  auto parsed = json::parse(result);
+  EXPECT_TRUE(parsed.ok()) << result;
+  if (!parsed.ok()) return out;
+  for (const json::Value& hit : parsed.value().as_array())
+    out.push_back(hit.find("key")->as_string() + " " + hit.find("score")->as_number_text());
+  return out;
+}
+
 TEST(ModelSearch, IndexHoldsEveryProcedureInModelOrder) {
   const pack::Pack& model = electronics_engineering::model();
   const auto index = ask::index(model);
@@ -34,13 +45,38 @@ TEST(ModelSearch, IndexHoldsEveryProcedureInModelOrder) {
   EXPECT_EQ(ask::index(model).get(), index.get());
 }
 
+// Numbers are not words: a query with a digit that ranks nothing is looked for as text in
+// the names.
+TEST(ModelSearch, NumbersFoundInNames) {
+  const pack::Pack& model = electronics_engineering::model();
+  struct Case {
+    const char* query;
+    std::vector<std::string> hits;
+  };
+  const Case cases[] = {
+      {"555", {"elx_555_astable 3.0", "elx_555_monostable 3.0"}},
+      {"10-90", {"elx_rc_delay_rise_time 3.0"}},
+      {"12 + 5", {}},
+      {"   ", {}},
+      {"the ", {}},  // no digit, although "the" lies in "Thermal ..."
+      {"zz9", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(key_scores(ask::search(model, c.query, 60)), c.hits) << c.query;
+  // Words rank hits, so the name text is not looked for: the monostable timer stays out.
+  const std::vector<std::string> keys = hit_keys(ask::search(model, "555 astable", 60));
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.front(), "elx_555_astable");
+  EXPECT_EQ(std::find(keys.begin(), keys.end(), "elx_555_monostable"), keys.end());
+}
+
 TEST(ModelSearch, WarmUpCall) {
   EXPECT_EQ(hit_keys(ask::search(electronics_engineering::model(), "energy", 1)).size(), 1u);
 }
 
 // Typing a capability's name a letter at a time lists it from the second letter on. The
-// search reads words only, so the digits that begin a name such as "555 timer ..." find
-// nothing by themselves.
+// digits that begin a name such as "555 timer ..." are found as text in the names only
+// while no word is found, so "555" lists it but "555 t" ("t" is a word of other names)
+// may not; the count starts at the second letter.
 TEST(ModelSearch, TypingANameFindsItsCapability) {
   const pack::Pack& model = electronics_engineering::model();
   for (const pack::Procedure& procedure : model.procedures) {

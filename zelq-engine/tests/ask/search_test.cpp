@@ -89,6 +89,44 @@ TEST(AskSearch, StopWordsAndPieces) {
   for (const Case& c : cases) EXPECT_EQ(key_scores(ask::search(pack, c.query, 60)), c.hits) << c.query;
 }
 
+// Names holding numbers; the mono timer's key comes first although it is listed second.
+const pack::Pack& numbered_pack() {
+  static const pack::Pack pack = pack_of({procedure("tst_b_astable", "555 timer astable: frequency", "astable method"),
+                                          procedure("tst_a_mono", "555 timer monostable pulse", "mono method"),
+                                          procedure("tst_rise", "RC delay, 10-90 % rise time", "rise method"),
+                                          procedure("tst_thermal", "Thermal resistance")},
+                                         "numbered");
+  return pack;
+}
+
+// A query with a digit that ranks nothing is looked for as text in the names.
+TEST(AskSearch, NumbersFoundInNames) {
+  struct Case {
+    const char* query;
+    std::vector<std::string> hits;
+  };
+  const Case cases[] = {
+      {"555", {"tst_a_mono 3.0", "tst_b_astable 3.0"}},  // equal scores in key order
+      {" 555 ", {"tst_a_mono 3.0", "tst_b_astable 3.0"}},
+      {"555 T", {"tst_a_mono 3.0", "tst_b_astable 3.0"}},  // lower-cased; "t" is no term
+      {"10-90", {"tst_rise 3.0"}},
+      {"0-9", {"tst_rise 3.0"}},
+      {"55", {}},  // under 3 characters
+      {"zz9", {}},
+      {"12 + 5", {}},
+      // Without a digit the text is not looked for, although it lies in a name.
+      {"the ", {}},
+      {"mal r", {}},
+      // Ranking finds a hit: the other "555" name is not added.
+      {"555 mono", {"tst_a_mono 6.483"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(key_scores(ask::search(numbered_pack(), c.query, 60)), c.hits) << c.query;
+  EXPECT_EQ(key_scores(ask::search(numbered_pack(), "555", 1)), (std::vector<std::string>{"tst_a_mono 3.0"}));
+  EXPECT_EQ(ask::search(numbered_pack(), "10-90", 60),
+            R"([{"key":"tst_rise","name":"RC delay, 10-90 % rise time","kind":"procedure","topic":"other",)"
+            R"("score":3.0,"snippet":"rise method"}])");
+}
+
 TEST(AskSearch, Snippets) {
   pack::Procedure first = procedure("tst_zulu", "Alpha", "the method");
   first.templates = {"A question about alpha"};

@@ -107,14 +107,33 @@ float key_or_name_bonus(const IndexEntry& entry, std::string_view lowered) {
   return 0.0f;
 }
 
-void add_search_bonuses(const SearchIndex& index, const Query& query, std::vector<RankedEntry>& hits) {
+void add_search_bonuses(const SearchIndex& index, const Query& query, std::string_view lowered,
+                        std::vector<RankedEntry>& hits) {
   const BestWeights best = best_weights(query.lists);
-  const std::string lowered = lower_case(uni::trim(query.cut));
   for (RankedEntry& hit : hits) {
     hit.score = hit.score + name_coverage(index.name_words[hit.entry], best);
     hit.score = hit.score + key_or_name_bonus(index.entries[hit.entry], lowered);
   }
   sort_ranked(index, hits);
+}
+
+// "Holds a digit" means an ASCII 0-9 anywhere in the text: the names write their numbers
+// with those, and the name test compares bytes, so other digits would find nothing.
+bool holds_digit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Numbers are not words, so a query such as "555" or "10-90" reaches no term and ranks
+// nothing; such a query is then looked for as text in the names, with the name-text
+// bonus as its score. Queries without a digit never come here: their words were searched
+// already, and as bare text a stop word would match inside any name ("the" in "Thermal").
+std::vector<RankedEntry> name_text_hits(const SearchIndex& index, std::string_view lowered) {
+  std::vector<RankedEntry> hits;
+  if (uni::char_count(lowered) < min_name_text_chars || !holds_digit(lowered)) return hits;
+  for (std::size_t i = 0; i < index.entries.size(); ++i)
+    if (lower_case(index.entries[i].name).find(lowered) != std::string::npos) hits.push_back({i, name_text_bonus});
+  sort_ranked(index, hits);
+  return hits;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -168,8 +187,12 @@ std::string hits_json(const SearchIndex& index, const Query& query, const std::v
 std::string search(const pack::Pack& pack, std::string_view text, std::size_t limit) {
   const std::shared_ptr<const SearchIndex> index = ask::index(pack);
   const Query query = read_query(*index, text);
+  const std::string lowered = lower_case(uni::trim(query.cut));
   std::vector<RankedEntry> hits = rank(*index, query.lists);
-  add_search_bonuses(*index, query, hits);
+  if (hits.empty())
+    hits = name_text_hits(*index, lowered);
+  else
+    add_search_bonuses(*index, query, lowered, hits);
   return hits_json(*index, query, hits, limit);
 }
 

@@ -4,9 +4,11 @@
 // array of hits {"key", "name", "kind", "topic", "score", "snippet"}, best first.
 //
 // The query is cut to 200 characters and at most 12 words; the last word counts as still
-// being typed unless the query ends in white space. Never fails: a query that finds nothing
-// gives "[]". Runs on the calling thread (the window's thread among them); only the index
-// cache's lock is taken.
+// being typed unless the query ends in white space. Numbers are not searched as words; a
+// query holding a digit that no word finds ("555", "10-90") is looked for as text in the
+// capability names instead. Never fails: a query that finds nothing gives "[]". Runs on
+// the calling thread (the window's thread among them); only the index cache's lock is
+// taken.
 
 #include <cstddef>
 #include <string>
