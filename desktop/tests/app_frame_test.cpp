@@ -115,6 +115,12 @@ TEST(Shortcuts, KeysTakenBeforeTheToolkit) {
       {GLFW_KEY_K, GLFW_REPEAT, GLFW_MOD_CONTROL, app::KeyUse::Swallow},
       {GLFW_KEY_ENTER, GLFW_RELEASE, GLFW_MOD_CONTROL, app::KeyUse::Toolkit},
       {GLFW_KEY_ENTER, GLFW_PRESS, GLFW_MOD_SHIFT, app::KeyUse::Toolkit},
+      {GLFW_KEY_TAB, GLFW_PRESS, 0, app::KeyUse::FocusNext},
+      {GLFW_KEY_TAB, GLFW_REPEAT, 0, app::KeyUse::FocusNext},
+      {GLFW_KEY_TAB, GLFW_PRESS, GLFW_MOD_SHIFT, app::KeyUse::FocusPrevious},
+      {GLFW_KEY_TAB, GLFW_RELEASE, 0, app::KeyUse::Toolkit},
+      {GLFW_KEY_TAB, GLFW_PRESS, GLFW_MOD_CONTROL, app::KeyUse::Toolkit},
+      {GLFW_KEY_TAB, GLFW_PRESS, GLFW_MOD_ALT | GLFW_MOD_SHIFT, app::KeyUse::Toolkit},
   };
   for (const Case& c : cases)
     EXPECT_EQ(app::classify_key(c.key, c.action, c.mods), c.use) << c.key << " " << c.action << " " << c.mods;
@@ -140,6 +146,8 @@ TEST(Shortcuts, Effects) {
     EXPECT_EQ(headless::started.size(), 1u);
     app::handle_shortcuts(app, {.enter_pressed = true, .field_focused = true});
     EXPECT_EQ(headless::started.size(), 1u);
+    app::handle_shortcuts(app, {.enter_pressed = true, .control_focused = true});
+    EXPECT_EQ(headless::started.size(), 1u) << "Enter belongs to the button or link that has the focus";
     // Ctrl+Enter computes even from a focused field, which never saw the key.
     app::handle_shortcuts(app, {.ctrl_enter = 2, .field_focused = true});
     EXPECT_EQ(headless::started.size(), 2u);

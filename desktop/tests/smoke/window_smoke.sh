@@ -13,10 +13,14 @@
 #   type TEXT       type a text
 #   wait SECONDS    let the window work
 #   size W H        resize the window to W × H pixels
-#   shot NAME       save the screen as NAME.png (SCREENSHOT is the tool; into SMOKE_SHOTS
-#                   when set, else a scratch directory)
-#   differs A B     fail unless the screen now differs from shot A within 15 s; the screen
-#                   is saved again as B (a slow machine may take a while to draw)
+#   shot NAME [X Y W H]
+#                   save the screen as NAME.png (SCREENSHOT is the tool; into SMOKE_SHOTS
+#                   when set, else a scratch directory); with a rectangle, only that part
+#   differs A B     fail unless the screen (or shot A's rectangle) now differs from shot A
+#                   within 15 s; it is saved again as B (a slow machine may take a while
+#                   to draw)
+#   same A B        fail unless the screen (or shot A's rectangle) is as in shot A again
+#                   within 15 s; it is saved again as B
 # and velmor must still run after each step.
 set -euo pipefail
 velmor="$1"
@@ -72,13 +76,26 @@ run_step() {  # run_step VERB [ARGUMENT...]
     type) xdotool type --delay 40 "$*" ;;
     wait) sleep "$1" ;;
     size) xdotool windowsize "$window" "$1" "$2" ;;
-    shot) "$SCREENSHOT" "$shots/$1.png" || fail "cannot take the screenshot $1" ;;
-    differs)
+    shot)
+      local name="$1"
+      shift
+      echo "$*" >"$shots/$name.rectangle"
+      "$SCREENSHOT" "$shots/$name.png" "$@" || fail "cannot take the screenshot $name"
+      ;;
+    differs | same)
+      local rectangle
+      rectangle="$(cat "$shots/$1.rectangle")"
       for _ in $(seq 75); do
-        cmp -s "$shots/$1.png" "$shots/$2.png" || return 0
+        # shellcheck disable=SC2086 # the rectangle is four numbers or nothing
+        "$SCREENSHOT" "$shots/$2.png" $rectangle || fail "cannot take the screenshot $2"
+        if cmp -s "$shots/$1.png" "$shots/$2.png"; then
+          [ "$verb" = same ] && return 0
+        else
+          [ "$verb" = differs ] && return 0
+        fi
         sleep 0.2
-        "$SCREENSHOT" "$shots/$2.png" || fail "cannot take the screenshot $2"
       done
+      [ "$verb" = same ] && fail "the screen did not come back from $2 to $1"
       fail "the screen did not change from $1 to $2"
       ;;
     *) fail "unknown step: $verb" ;;

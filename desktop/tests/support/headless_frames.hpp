@@ -10,6 +10,7 @@
 
 #include "fake_engine.hpp"
 #include "velmor/app/app.hpp"
+#include "velmor/app/keyboard_focus.hpp"
 
 namespace headless {
 
@@ -48,8 +49,10 @@ class Frames {
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1320, 860);
     io.DeltaTime = 1.0f / 60.0f;
+    app::focus::enable_keyboard_navigation(io);
     const std::pair<ImGuiKey, int> keys[] = {
         {ImGuiKey_Tab, GLFW_KEY_TAB},
+        {ImGuiKey_Space, GLFW_KEY_SPACE},
         {ImGuiKey_LeftArrow, GLFW_KEY_LEFT},
         {ImGuiKey_RightArrow, GLFW_KEY_RIGHT},
         {ImGuiKey_UpArrow, GLFW_KEY_UP},

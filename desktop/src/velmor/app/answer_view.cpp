@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "velmor/app/capability_view.hpp"
+#include "velmor/app/keyboard_focus.hpp"
 #include "velmor/app/ui.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
@@ -38,6 +39,7 @@ void value_tile(const compute::ShownValue& value, float width, const Palette& co
   const float button_width = ImGui::CalcTextSize("Copy").x + 2.0f * ImGui::GetStyle().FramePadding.x;
   ImGui::SetCursorScreenPos(ImVec2(start.x + width - button_width, start.y));
   if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(copy_text(value).c_str());
+  focus::stop();
   ui::hover_text("Copy every digit");
   const float bottom = std::max(line_bottom, ImGui::GetItemRectMax().y);
   ImGui::SetCursorScreenPos(ImVec2(start.x, bottom));

@@ -68,6 +68,7 @@ struct AppContext {
 struct FrameInput {
   int ctrl_k = 0;
   int ctrl_enter = 0;
+  int focus_steps = 0;  // Tab presses less Shift+Tab presses
 };
 
 // Turns the figures of an accepted message into the view's figures with their textures.

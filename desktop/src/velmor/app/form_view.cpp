@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "velmor/app/keyboard_focus.hpp"
 #include "velmor/app/ui.hpp"
 
 namespace app {
@@ -35,7 +36,7 @@ void target_chooser(compute::CapabilityForm& form, float width) {
   const float combo_width = std::min(row.room() - ui::pt(8.0f), ui::pt(460.0f));
   ImGui::PushID(form.key.c_str());
   ImGui::SetNextItemWidth(std::max(combo_width, 1.0f));
-  if (ImGui::BeginCombo("##target", target_text(form).c_str())) {
+  if (focus::combo("##target", target_text(form).c_str())) {
     for (std::size_t i = 0; i < form.rows.size(); ++i) {
       const compute::InputRow& entry = form.rows[i];
       const bool selected = form.target && *form.target == entry.symbol;
@@ -61,7 +62,7 @@ void input_label(const compute::InputRow& row, const Palette& colours, float wid
 
 void choice_combo(compute::InputRow& row, float width) {
   ImGui::SetNextItemWidth(width);
-  if (!ImGui::BeginCombo("##value", choice_text(row).c_str())) return;
+  if (!focus::combo("##value", choice_text(row).c_str())) return;
   for (const std::string& entry : choice_entries(row)) {
     const bool selected = entry.empty() ? row.value.empty() : row.value == entry;
     const std::string shown = entry.empty() ? std::string(default_label) : entry;
@@ -88,6 +89,7 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
     ImGui::SetNextItemWidth(value_pixels);
     if (focus && *focus == row.symbol) ImGui::SetKeyboardFocusHere();
     ImGui::InputTextWithHint("##value", std::string(field_hint(row)).c_str(), &row.value);
+    focus::stop();
     if (ended_with_enter()) requests.compute = true;
   }
   if (has_unit(row)) {
@@ -95,6 +97,7 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
     ImGui::SameLine();
     ImGui::SetNextItemWidth(ui::pt(84.0f));
     ImGui::InputText("##unit", &row.unit);
+    focus::stop();
     ui::hover_text("Unit (any unit of the same kind, e.g. " + row.unit_kind + ")");
     if (ended_with_enter()) requests.compute = true;
   }
@@ -113,6 +116,7 @@ bool compute_button(bool computing) {
   {
     ui::FontScope bold(ui::bold_font(14.0f));
     clicked = ImGui::Button("Compute", ImVec2(ui::pt(110.0f), ui::pt(30.0f)));
+    focus::stop();
   }
   ImGui::PopStyleColor(4);
   ui::hover_text("Enter");
@@ -126,6 +130,7 @@ void form_buttons(const CapabilityView& view, const Palette& colours, float widt
   if (compute_button(view.computing)) requests.compute = true;
   row.next(ui::pt(80.0f));
   if (ImGui::Button("Reset", ImVec2(ui::pt(80.0f), ui::pt(30.0f)))) requests.reset = true;
+  focus::stop();
   ui::hover_text("Back to the worked example");
   if (view.computing) {
     row.next(ImGui::GetFrameHeight());

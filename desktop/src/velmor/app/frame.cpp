@@ -1,4 +1,4 @@
-// The per-frame update: drain, palette, shortcuts, then the top bar, the side panel, the
+// The per-frame update: drain, palette, shortcuts and Tab, then the top bar, the side panel, the
 // central column and the About window, in that order.
 
 #include "velmor/app/frame.hpp"
@@ -11,6 +11,7 @@
 
 #include "velmor/app/actions.hpp"
 #include "velmor/app/entry.hpp"
+#include "velmor/app/keyboard_focus.hpp"
 #include "velmor/app/top_bar.hpp"
 #include "velmor/app/ui.hpp"
 #include "velmor/app/views.hpp"
@@ -116,7 +117,11 @@ void about_panel(App& app, const Palette& colours) {
     ImGui::SetNextWindowSize(ImVec2(ui::pt(420.0f), 0.0f));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_NoSavedSettings;
-    if (ImGui::Begin(title.c_str(), &open, flags)) about_window(colours.muted, colours.accent);
+    if (ImGui::Begin(title.c_str(), &open, flags)) {
+      // The close button, drawn by the window's frame, is the window's one control.
+      focus::stop(ImGui::GetID("#CLOSE"));
+      about_window(colours.muted, colours.accent);
+    }
     ImGui::End();
   }
   app.about_open = open;
@@ -156,6 +161,10 @@ void drain_channel(App& app) {
 }
 
 KeyUse classify_key(int key, int action, int mods) {
+  if (key == GLFW_KEY_TAB && (mods & (GLFW_MOD_CONTROL | GLFW_MOD_ALT)) == 0) {
+    if (action == GLFW_RELEASE) return KeyUse::Toolkit;
+    return (mods & GLFW_MOD_SHIFT) != 0 ? KeyUse::FocusPrevious : KeyUse::FocusNext;
+  }
   if ((mods & GLFW_MOD_CONTROL) == 0) return KeyUse::Toolkit;
   const bool k = key == GLFW_KEY_K;
   const bool enter = key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER;
@@ -169,7 +178,7 @@ void handle_shortcuts(App& app, const ShortcutInput& input) {
   if (input.ctrl_k > 0) app.focus_search = true;
   if (input.ctrl_enter > 0)
     start_computation(app);
-  else if (app.view() != nullptr && !input.field_focused && input.enter_pressed)
+  else if (app.view() != nullptr && !input.field_focused && !input.control_focused && input.enter_pressed)
     start_computation(app);
 }
 
@@ -183,7 +192,12 @@ void App::update(const FrameInput& input) {
   drain_channel(*this);
   // The palette stays the frame's even when the theme is switched in it.
   const Palette colours = palette(dark);
-  handle_shortcuts(*this, {input.ctrl_k, input.ctrl_enter, ui::enter_pressed(), text_field_active()});
+  focus::begin_frame(input.focus_steps);
+  const bool enter = ui::enter_pressed();
+  const bool field = text_field_active();
+  const bool control = !field && focus::shown();
+  handle_shortcuts(*this, {input.ctrl_k, input.ctrl_enter, enter, field, control});
+  if (enter && control) focus::press_shown();
   const float top = top_panel(*this, colours);
   const float left = side_window(*this, colours, top);
   central_panel(*this, colours, top, left);

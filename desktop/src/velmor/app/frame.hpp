@@ -17,19 +17,23 @@ void drain_channel(App& app);
 
 // What a key event of the window is. Ctrl+K and Ctrl+Enter (with Shift or Alt too, and
 // keypad Enter alike) are taken before the toolkit sees them; their repeats are
-// swallowed, so a held key counts once. Everything else goes to the toolkit.
-enum class KeyUse { Toolkit, Search, Compute, Swallow };
+// swallowed, so a held key counts once. Tab and Shift+Tab (without Ctrl or Alt) are
+// taken too, repeats included, so a held Tab walks on: they move the keyboard focus
+// across the whole window, where the toolkit's own Tab stays in one panel. Everything
+// else goes to the toolkit.
+enum class KeyUse { Toolkit, Search, Compute, Swallow, FocusNext, FocusPrevious };
 KeyUse classify_key(int key, int action, int mods);
 
 struct ShortcutInput {
-  int ctrl_k = 0;              // presses since the last frame
-  int ctrl_enter = 0;          // presses since the last frame
-  bool enter_pressed = false;  // Enter or keypad Enter went down in this frame, repeats not counted
-  bool field_focused = false;  // a text field had the keyboard focus at the end of the last frame
+  int ctrl_k = 0;                // presses since the last frame
+  int ctrl_enter = 0;            // presses since the last frame
+  bool enter_pressed = false;    // Enter or keypad Enter went down in this frame, repeats not counted
+  bool field_focused = false;    // a text field had the keyboard focus at the end of the last frame
+  bool control_focused = false;  // another control shows the keyboard focus; Enter presses it
 };
 
 // Ctrl+K asks for the search box; Ctrl+Enter computes the open capability; a plain Enter
-// (any modifiers) computes it when no text field has the focus.
+// (any modifiers) computes it when no widget has the keyboard focus.
 void handle_shortcuts(App& app, const ShortcutInput& input);
 
 // The central column for the available width: at most 1180 points wide, 14 points

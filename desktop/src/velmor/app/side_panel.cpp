@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "velmor/app/actions.hpp"
+#include "velmor/app/keyboard_focus.hpp"
 #include "velmor/app/ui.hpp"
 #include "velmor/app/views.hpp"
 #include "velmor/data/family.hpp"
@@ -71,6 +72,7 @@ void topic_rows(const data::IndexModel& model, const data::IndexTopic& topic,
     const bool selected = current && current->model_id == model.id && current->key == key;
     ImGui::PushID(static_cast<int>(i));
     if (ImGui::Selectable(title.c_str(), selected)) choice.key = key;
+    focus::stop();
     if (selected && revealing) ImGui::SetScrollHereY(0.5f);
     ImGui::PopID();
   }
@@ -87,6 +89,7 @@ void model_topics(const data::IndexModel& model, const Palette& colours, const s
       ui::FontScope header({"proportional", 13.5f});
       ImGui::PushStyleColor(ImGuiCol_Text, ui::colour_vec(colours.muted));
       open = ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, "%s", topic.name.c_str());
+      focus::stop();
       ImGui::PopStyleColor();
     }
     if (!open) continue;
@@ -156,7 +159,11 @@ void side_panel(App& app, const Palette& colours) {
   ImGui::SetNextItemWidth(width);
   SearchKeys keys;
   keys.edited = ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &app.search);
+  focus::stop();
   const bool active = ImGui::IsItemActive();
+  // The toolkit's keyboard navigation would take Up and Down out of the box to the list
+  // below it; in the box they walk the results.
+  if (active) ImGui::GetCurrentContext()->ActiveIdUsingNavDirMask |= (1u << ImGuiDir_Up) | (1u << ImGuiDir_Down);
   keys.enter = ImGui::IsItemDeactivated() && ui::enter_pressed();
   ImGui::PopStyleVar();
   keys.down = active && ImGui::IsKeyPressed(GLFW_KEY_DOWN, true);

@@ -9,6 +9,7 @@
 
 #include "velmor/app/actions.hpp"
 #include "velmor/app/entry.hpp"
+#include "velmor/app/keyboard_focus.hpp"
 #include "velmor/app/theme.hpp"
 #include "velmor/app/ui.hpp"
 #include "velmor/app/views.hpp"
@@ -36,6 +37,7 @@ bool brand_button(Rgba accent) {
   {
     ui::FontScope bold(ui::bold_font(19.0f));
     clicked = ImGui::Button("Velmor");
+    focus::stop();
   }
   ImGui::PopStyleVar();
   ImGui::PopStyleColor(4);
@@ -50,10 +52,13 @@ bool theme_and_about(App& app) {
   const float right = ImGui::GetWindowContentRegionMax().x;
   const float start = right - button_width("About") - spacing - button_width(theme);
   ImGui::SameLine(std::max(start, ImGui::GetCursorPosX()));
-  const bool switched = ImGui::Button(std::string(theme).c_str());
+  // One id for both labels, so the keyboard focus stays on the switch when it is pressed.
+  const bool switched = ImGui::Button((std::string(theme) + "###theme").c_str());
+  focus::stop();
   ui::hover_text("Switch theme");
   ImGui::SameLine();
   if (ImGui::Button("About")) app.about_open = true;
+  focus::stop();
   return switched;
 }
 
@@ -106,12 +111,14 @@ ThemeSwitch top_bar(Rgba accent, App& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(8.0f), ui::pt(5.0f)));
     ImGui::SetNextItemWidth(std::max(free_width - ui::pt(190.0f), ui::pt(160.0f)) - ui::pt(70.0f));
     ImGui::InputTextWithHint("##question", question_hint, &app.question);
+    focus::stop();
     entered = ImGui::IsItemDeactivated() && ui::enter_pressed();
     ImGui::PopStyleVar();
   }
   ImGui::SameLine();
   ImGui::BeginDisabled(!ask_enabled(app.question));
   const bool ask = ImGui::Button("Ask");
+  focus::stop();
   ImGui::EndDisabled();
   const bool switched = theme_and_about(app);
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "velmor/app/keyboard_focus.hpp"
 #include "velmor/math/fonts.hpp"
 
 namespace app::ui {
@@ -38,6 +39,13 @@ std::size_t character_length(const char* text, const char* end) {
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// An invisible button is a stop that draws nothing of itself: the toolkit's focus frame
+// shows when the keyboard is on it.
+void show_keyboard_focus() {
+  focus::stop();
+  ImGui::RenderNavHighlight(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), ImGui::GetItemID());
+}
 
 }  // namespace
 
@@ -216,6 +224,7 @@ void Frame::finish(bool sense_clicks) {
   if (sense_clicks) {
     ImGui::PushID(static_cast<int>(id_));
     clicked_ = ImGui::InvisibleButton("##frame", size);
+    show_keyboard_focus();
     ImGui::PopID();
   } else {
     ImGui::Dummy(size);
@@ -254,6 +263,7 @@ bool link(std::string_view text, Font font, Rgba link_colour, float width) {
   const ImVec2 at = ImGui::GetCursorScreenPos();
   ImGui::PushID(text.data(), text.data() + text.size());
   const bool clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
+  show_keyboard_focus();
   ImGui::PopID();
   const bool hovered = ImGui::IsItemHovered();
   const ResolvedFont resolved = resolve(font);

@@ -15,6 +15,7 @@
 
 #include "velmor/app/app.hpp"
 #include "velmor/app/frame.hpp"
+#include "velmor/app/keyboard_focus.hpp"
 #include "velmor/app/system_theme.hpp"
 #include "velmor/app/textures.hpp"
 #include "velmor/app/theme.hpp"
@@ -105,6 +106,12 @@ void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
     case KeyUse::Compute:
       ++pending_keys.shortcuts.ctrl_enter;
       return;
+    case KeyUse::FocusNext:
+      ++pending_keys.shortcuts.focus_steps;
+      return;
+    case KeyUse::FocusPrevious:
+      --pending_keys.shortcuts.focus_steps;
+      return;
     case KeyUse::Swallow:
       return;
     case KeyUse::Toolkit:
@@ -160,6 +167,7 @@ int run_window(const CommandLine& command) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing is saved between runs
+  focus::enable_keyboard_navigation(ImGui::GetIO());
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   glfwSetKeyCallback(window, on_key);
   ImGui_ImplOpenGL3_Init("#version 150");

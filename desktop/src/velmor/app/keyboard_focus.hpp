@@ -1,0 +1,50 @@
+#pragma once
+// Keyboard focus in reading order across the whole window. The toolkit tabs only between
+// the text fields of one window, and each panel is a window of its own, so Tab would
+// never leave the search box. Instead every control the keyboard reaches is recorded as
+// a stop while it is drawn (top bar, side panel, central column, in that order), and Tab
+// and Shift+Tab move along the last frame's stops, wrapping at both ends. The toolkit's
+// own keyboard navigation stays on for the arrow keys and Space within a panel.
+
+#include <imgui.h>
+
+#include <cstddef>
+#include <optional>
+
+namespace app::focus {
+
+// Turns on the toolkit's keyboard navigation for a context.
+void enable_keyboard_navigation(ImGuiIO& io);
+
+// The last item drawn is the next stop; a disabled item is none. Called right after
+// each control the keyboard reaches.
+void stop();
+
+// A control that the toolkit draws itself, such as a window's close button, by its id
+// in the current window.
+void stop(ImGuiID id);
+
+// A combo box as a stop, otherwise as ImGui::BeginCombo: while its popup is open the
+// last item is the popup's, so the box is recorded by its id.
+bool combo(const char* label, const char* preview);
+
+// Starts the frame's stops. steps is the number of Tab presses since the last frame,
+// less the number of Shift+Tab presses; the focus moves that many stops from the control
+// that has it (or had it last). When that control is gone, it moves from the start of
+// its panel's stops; when no control had the focus, from before the first stop (after
+// the last one backwards).
+void begin_frame(int steps);
+
+// A control other than a text field being edited shows the keyboard focus (reached by
+// Tab or the arrow keys), so Enter belongs to it.
+bool shown();
+
+// Enter on the control that shows the focus: a button, link, row, section or combo box
+// is pressed in the next frame; a text field starts editing by the toolkit's own rule.
+void press_shown();
+
+// The stop that steps lead to in a ring of count stops (count > 0), from the stop at
+// from, or from before the first stop (after the last one when steps < 0).
+std::size_t step_index(std::optional<std::size_t> from, std::size_t count, int steps);
+
+}  // namespace app::focus
