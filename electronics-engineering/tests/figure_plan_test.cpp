@@ -101,4 +101,32 @@ TEST(FigurePlan, WorkedExamplesPlanFromTheCachedAnswer) {
   }
 }
 
+// The figures the desktop plans for every worked example keep all their text inside the
+// document, where the rasteriser would cut it: the Sallen-Key low-pass sweep over C1 ends
+// its x axis at 3.5e-08 and carries a long x title with its unit.
+TEST(FigurePlan, WorkedExampleFiguresKeepTheirTextInsideTheDocument) {
+  const pack::Pack& model = electronics_engineering::model();
+  std::size_t planned = 0;
+  bool sallen_key_sweep_seen = false;
+  for (const domain_test::WorkedExample& example : domain_test::worked_examples()) {
+    const Solved solved = solved_request(example.request);
+    const std::vector<figures::Figure> figures =
+        figures::plan_figures_using(model, example.key, solved.inputs, std::nullopt, std::nullopt, std::nullopt,
+                                    solved.cached, figure_test::frozen_clock(), figures::FigureKinds{});
+    for (const figures::Figure& figure : figures) {
+      ++planned;
+      EXPECT_TRUE(figure_test::texts_inside_document(figure.svg)) << figure.id;
+      if (example.key == "elx_sallen_key_lowpass" && figure.svg.find(">3.5e-08</text>") != std::string::npos) {
+        sallen_key_sweep_seen = true;
+        EXPECT_NE(figure.svg.find("x1=\"504.0\" y1=\"44\" x2=\"504.0\" y2=\"278\"/><text class=\"zelqp-t\" "
+                                  "x=\"488.5\" y=\"298\" text-anchor=\"middle\">3.5e-08</text>"),
+                  std::string::npos);
+        EXPECT_NE(figure.svg.find(">Capacitor from the middle node to the outpu... (F)</text>"), std::string::npos);
+      }
+    }
+  }
+  EXPECT_TRUE(sallen_key_sweep_seen);
+  EXPECT_GT(planned, domain_test::worked_examples().size());
+}
+
 }  // namespace

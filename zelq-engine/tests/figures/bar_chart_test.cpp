@@ -78,6 +78,21 @@ TEST(BarChart, CategoryLabelsAreCutAndThinned) {
   }
 }
 
+// Eight categories of 12 characters: the last label, centred on its bar at 478.5, would
+// reach 529; it moves in to end 2 units inside the document, the first stays on its bar.
+TEST(BarChart, CategoryLabelsNearTheEdgeMoveInside) {
+  std::vector<std::optional<double>> values(8, 1.0);
+  std::string body = bar_chart(names(8, "resistance "), {series_of(values)}, {}, "", "", "");
+  EXPECT_NE(body.find("<text class=\"zelqp-t\" x=\"467.4\" y=\"298\" text-anchor=\"middle\">resistance 7</text>"),
+            std::string::npos);
+  EXPECT_NE(body.find("<text class=\"zelqp-t\" x=\"121.5\" y=\"298\" text-anchor=\"middle\">resistance 0</text>"),
+            std::string::npos);
+  std::vector<Figure> documents;
+  push_figure("", "k", documents, FigureBody{"t", body, "d"});
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
+}
+
 TEST(BarChart, SeveralSeriesGetLegendAndValueLabelsOnlyWhenFew) {
   std::vector<std::optional<double>> eight(8, 2.0);
   std::vector<std::optional<double>> nine(9, 2.0);

@@ -76,9 +76,37 @@ TEST(PlotKit, AxesWriteGridTicksFrameAndTitles) {
   std::string long_title(70, 'a');
   std::string titled;
   draw_axes(titled, std::nullopt, std::nullopt, long_title, long_title, "");
-  EXPECT_NE(titled.find(">" + std::string(59, 'a') + "...</text>"), std::string::npos);
+  EXPECT_NE(titled.find(">" + std::string(47, 'a') + "...</text>"), std::string::npos);
   EXPECT_NE(titled.find(">" + std::string(31, 'a') + "...</text>"), std::string::npos);
   EXPECT_EQ(figure_test::count_of(titled, "zelqp-g"), 0u);
+}
+
+TEST(PlotKit, CentredTickLabelsMoveInsideTheDocument) {
+  struct Case {
+    double x;
+    const char* label;
+    double written;
+  };
+  const Case cases[] = {
+      {300, "5", 300},
+      {96, "-1.234e+05", 96},
+      {504, "3.5e-08", 518 - 8.43 * 7 / 2},  // would reach 533.5
+      {504, "0.035", 518 - 8.43 * 5 / 2},
+      {10, "0.0035", 2 + 8.43 * 6 / 2},
+      {519, "\u03a9\u03a9", 518 - 8.43},  // measured in characters, not bytes
+      {504, "a label of sixty-three characters, far wider than the document", 260},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(centred_tick_x(c.x, c.label), c.written, 1e-9) << c.x << " " << c.label;
+  }
+
+  // The last tick of a sweep over 5e-9 .. 3.5e-8 keeps its grid line at the frame's edge.
+  std::string body;
+  draw_axes(body, Axis{5e-9, 3.5e-8, 96, 504, false}, std::nullopt, "", "", "");
+  EXPECT_NE(body.find("<line class=\"zelqp-g\" x1=\"504.0\" y1=\"44\" x2=\"504.0\" y2=\"278\"/>"
+                      "<text class=\"zelqp-t\" x=\"488.5\" y=\"298\" text-anchor=\"middle\">3.5e-08</text>"),
+            std::string::npos)
+      << body;
 }
 
 TEST(PlotKit, NoteIsEscapedAndEmptyNoteWritesNothing) {

@@ -123,11 +123,11 @@ std::string bar_chart(const std::vector<std::string>& categories,
       }
     }
     if (i % stride == 0) {
-      std::string name = xml_escape(clip_text(categories[i], n < 9 ? 12 : 6));
+      std::string name = clip_text(categories[i], n < 9 ? 12 : 6);
       append_element(body,
                      "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{}\" "
                      "text-anchor=\"middle\">{}</text>",
-                     {cx, 298, name});
+                     {centred_tick_x(cx, name), 298, xml_escape(name)});
     }
   }
 

@@ -104,7 +104,7 @@ std::optional<FigureBody> grid_2d(Sampler& sampler, const PlanContext& context, 
                      {kCellClasses[cell.text], x1, y1, x2 - x1, y2 - y1});
     }
   }
-  draw_axes(body, x_axis, y_axis, axis_title(first), axis_title(second), context.summary);
+  draw_axes(body, x_axis, y_axis, axis_title(first), axis_title(second, kYTitleChars), context.summary);
   append_element(body,
                  "<circle class=\"zelqp-k\" cx=\"{0:.1}\" cy=\"{1:.1}\" r=\"8\"/>"
                  "<circle class=\"zelqp-m\" cx=\"{0:.1}\" cy=\"{1:.1}\" r=\"4\"/>",

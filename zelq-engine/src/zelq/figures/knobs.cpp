@@ -17,6 +17,7 @@
 #include "zelq/figures/saturating.hpp"
 #include "zelq/model/coerce.hpp"
 #include "zelq/platform/msg.hpp"
+#include "zelq/platform/unicode.hpp"
 
 namespace figures {
 
@@ -334,10 +335,13 @@ std::string knob_name(const Knob& knob) {
   return msg::fill("{}[{}]", knob.name, knob.index + 1);
 }
 
-std::string axis_title(const Knob& knob) {
+std::string axis_title(const Knob& knob, std::size_t title_chars) {
   std::string unit;
   if (!knob.display_unit.empty() && knob.display_unit != "1") unit = msg::fill(" ({})", knob.display_unit);
-  return clip_text(capitalize(knob.label), 52) + unit;
+  // The label gives way to the unit, so the plot's cut of its title never reaches it.
+  const std::size_t unit_chars = uni::char_count(unit);
+  const std::size_t label_chars = unit_chars + 3 < title_chars ? title_chars - unit_chars : 3;
+  return clip_text(capitalize(knob.label), label_chars) + unit;
 }
 
 std::string output_label(const std::vector<AnswerOutput>& outputs, std::string_view name) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zelq/figures/context.hpp"
+#include "zelq/figures/labels.hpp"
 #include "zelq/figures/outputs.hpp"
 
 namespace figures {
@@ -63,8 +64,9 @@ std::vector<double> knob_samples(const Knob& knob, std::size_t n);
 // "R1", "v[2]", "M[2,1]" or "the number in msg".
 std::string knob_name(const Knob& knob);
 
-// The knob's label, capitalised and cut to 52 characters, with its unit.
-std::string axis_title(const Knob& knob);
+// The knob's label, capitalised, with its unit: "Load resistance (ohm)". The label is cut
+// so that the whole title fits title_chars (an x axis's by default) and keeps its unit.
+std::string axis_title(const Knob& knob, std::size_t title_chars = kXTitleChars);
 
 // The meaning of the first output of that name, else the name.
 std::string output_label(const std::vector<AnswerOutput>& outputs, std::string_view name);

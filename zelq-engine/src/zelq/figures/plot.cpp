@@ -83,7 +83,9 @@ void widen_empty_range(double& low, double& high) {
   high = high + d;
 }
 
-std::string tick_label(double v) { return xml_escape(num::format_sig(v, 4)); }
+// The document's width and the gap its text keeps from either edge.
+constexpr double kDocumentWidth = 520;
+constexpr double kEdgeGap = 2;
 
 }  // namespace
 
@@ -98,6 +100,15 @@ std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double
   hi = hi + margin;
   if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo)) return std::nullopt;
   return Axis{lo, hi, first_pixel, last_pixel, false};
+}
+
+double centred_tick_x(double x, std::string_view label) {
+  double half = kTickCharWidth * static_cast<double>(uni::char_count(label)) / 2;
+  double lowest = kEdgeGap + half;
+  double highest = kDocumentWidth - kEdgeGap - half;
+  // A label wider than the document cannot fit either way: it is centred on the document.
+  if (lowest > highest) return kDocumentWidth / 2;
+  return std::min(std::max(x, lowest), highest);
 }
 
 double axis_position(const Axis& axis, double v) {
@@ -117,18 +128,19 @@ void draw_axes(std::string& body, const std::optional<Axis>& x_axis,
                std::string_view y_title, std::string_view note) {
   if (x_axis) {
     for (double v : nice_ticks(*x_axis)) {
-      std::string label = tick_label(v);
+      double x = axis_position(*x_axis, v);
+      std::string label = num::format_sig(v, 4);
       append_element(body,
                      "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1}\" x2=\"{0:.1}\" "
-                     "y2=\"{2}\"/><text class=\"zelqp-t\" x=\"{0:.1}\" y=\"{3}\" "
-                     "text-anchor=\"middle\">{4}</text>",
-                     {axis_position(*x_axis, v), 44, 278, 298, label});
+                     "y2=\"{2}\"/><text class=\"zelqp-t\" x=\"{3:.1}\" y=\"{4}\" "
+                     "text-anchor=\"middle\">{5}</text>",
+                     {x, 44, 278, centred_tick_x(x, label), 298, xml_escape(label)});
     }
   }
   if (y_axis) {
     for (double v : nice_ticks(*y_axis)) {
       double y = axis_position(*y_axis, v);
-      std::string label = tick_label(v);
+      std::string label = xml_escape(num::format_sig(v, 4));
       append_element(body,
                      "<line class=\"zelqp-g\" x1=\"{0}\" y1=\"{1:.1}\" x2=\"{2}\" "
                      "y2=\"{1:.1}\"/><text class=\"zelqp-t\" x=\"{3}\" y=\"{4:.1}\" "
@@ -139,14 +151,14 @@ void draw_axes(std::string& body, const std::optional<Axis>& x_axis,
   append_element(body, "<rect class=\"zelqp-f\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>",
                  {96, 44, 408, 234});
   if (!x_title.empty()) {
-    std::string title = xml_escape(clip_text(x_title, 62));
+    std::string title = xml_escape(clip_text(x_title, kXTitleChars));
     append_element(body,
                    "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"326\" "
                    "text-anchor=\"middle\">{}</text>",
                    {300.0, title});
   }
   if (!y_title.empty()) {
-    std::string title = xml_escape(clip_text(y_title, 34));
+    std::string title = xml_escape(clip_text(y_title, kYTitleChars));
     append_element(body,
                    "<text class=\"zelqp-l\" transform=\"translate(16,{:.1}) rotate(-90)\" "
                    "text-anchor=\"middle\">{}</text>",

@@ -42,6 +42,14 @@ struct PlotPoint {
 // margins. None when the range is still not finite.
 std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double last_pixel);
 
+// The advance of one character of the 14 px monospace tick labels (DejaVu Sans Mono).
+inline constexpr double kTickCharWidth = 8.43;
+
+// Where a tick label centred under x is written: x moved just enough that the label,
+// measured at kTickCharWidth per character, stays 2 units inside the 520-wide document.
+// The tick itself stays at x; only its label moves.
+double centred_tick_x(double x, std::string_view label);
+
 // The document coordinate of the value v on the axis.
 double axis_position(const Axis& axis, double v);
 

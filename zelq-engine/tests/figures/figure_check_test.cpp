@@ -1,0 +1,56 @@
+// The text check of figure documents finds the text that the rasteriser would cut.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/figure_check.hpp"
+#include "zelq/figures/document.hpp"
+
+namespace {
+
+// One element in a document of the figures' own style sheet and default font size.
+std::string document_with(const std::string& element) {
+  std::vector<figures::Figure> documents;
+  figures::push_figure("", "k", documents, figures::FigureBody{"t", element, "d"});
+  return documents.front().svg;
+}
+
+TEST(FigureTextCheck, FindsTextPastEitherEdge) {
+  struct Case {
+    std::string element;
+    bool inside;
+  };
+  const Case cases[] = {
+      // A sweep's last tick label centred on the frame's edge, and moved in.
+      {"<text class=\"zelqp-t\" x=\"504.0\" y=\"298\" text-anchor=\"middle\">3.5e-08</text>", false},
+      {"<text class=\"zelqp-t\" x=\"488.5\" y=\"298\" text-anchor=\"middle\">3.5e-08</text>", true},
+      // An x title of 50 characters fits around 300; one cut at 62, as titles once were, does not.
+      {"<text class=\"zelqp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" + std::string(50, 'a') + "</text>",
+       true},
+      {"<text class=\"zelqp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" + std::string(62, 'a') + "</text>",
+       false},
+      // A label ending at x = 90 that starts before the left edge.
+      {"<text class=\"zelqp-t\" x=\"90\" y=\"166.0\" text-anchor=\"end\">-1.234e+05</text>", true},
+      {"<text class=\"zelqp-t\" x=\"90\" y=\"166.0\" text-anchor=\"end\">-1.2345e+05</text>", false},
+      // Text that starts near the right edge; an entity is one character.
+      {"<text class=\"zelqp-t\" x=\"500\" y=\"10\">ab</text>", true},
+      {"<text class=\"zelqp-t\" x=\"500\" y=\"10\">abc</text>", false},
+      {"<text class=\"zelqp-t\" x=\"510\" y=\"10\">&lt;</text>", true},
+      // A y title runs up the page from its origin: 34 characters fit around 161, 41 do not.
+      {"<text class=\"zelqp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
+           std::string(34, 'a') + "</text>",
+       true},
+      {"<text class=\"zelqp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
+           std::string(41, 'a') + "</text>",
+       false},
+      // A turn the check cannot measure is reported rather than passed.
+      {"<text class=\"zelqp-t\" transform=\"rotate(45)\">a</text>", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(static_cast<bool>(figure_test::texts_inside_document(document_with(c.element))), c.inside)
+        << c.element;
+  }
+}
+
+}  // namespace
