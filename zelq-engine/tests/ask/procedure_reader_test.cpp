@@ -70,6 +70,32 @@ const ReaderModel& forty_model() {
   return model;
 }
 
+// A timer whose name writes a number, a heating capability whose thermal resistance is
+// written with "/", and a ladder whose keyword makes "kohm" a rare word of the model that
+// the other two never mention.
+const ReaderModel& units_model() {
+  static const ReaderModel model([] {
+    pack::Procedure ladder = procedure("ladder", "Resistor ladder", {input("R", "resistance", "step resistance")},
+                                       {output("Vo", "output voltage")});
+    ladder.keywords = {"kohm"};
+    pack::Procedure timer = procedure("timer_555", "555 timer astable",
+                                      {input("RA", "resistance", "upper resistor"),
+                                       input("RB", "resistance", "lower resistor"),
+                                       input("C", "capacitance", "timing capacitor")},
+                                      {output("f", "frequency")});
+    timer.method = "f = 1 / (ln2 (RA + 2 RB) C)";
+    return std::vector<pack::Procedure>{
+        timer,
+        procedure("heating", "Resistor heating",
+                  {input("I", "current", "current"), input("R", "resistance", "resistance"),
+                   input("theta", "thermal_resistance", "thermal resistance")},
+                  {output("dT", "temperature rise")}),
+        ladder,
+    };
+  }());
+  return model;
+}
+
 struct Expect {
   std::optional<std::vector<std::string>> needs = {};
   Notes has = {};    // notes that must be there
@@ -97,6 +123,9 @@ TEST(AskProcedureReader, ReadsQuestionsAgainstOneProcedure) {
   const ReaderModel* checks = &checks_model();
   const ReaderModel* forty = &forty_model();
   const std::string optional_note = "the question mentions 'special' of the optional input k, which is not read";
+  const ReaderModel* units = &units_model();
+  const std::string kohm_note = "the question asks about 'kohm', which this capability does not mention";
+  const std::string slash_note = "the question asks about '/', which this capability does not mention";
   const Case cases[] = {
       {small, "ask_timer_555", "",
        {.needs = std::vector<std::string>{"RA", "RB", "C"},
@@ -143,6 +172,20 @@ TEST(AskProcedureReader, ReadsQuestionsAgainstOneProcedure) {
                   "the question does not say 'active', which tells this capability from Notch active filter gain"}}},
       {forty, "widget_0", "What is the level with a common setting?", {.lacks = {optional_note}}},
       {forty, "widget_0", "What is the level with a common special tweak?", {.has = {optional_note}}},
+      // A unit read after a number is never asked about, nor is the number of the name a value.
+      {units, "timer_555", "frequency of a 555 timer astable with RA = 1 kohm, RB = 10 kohm and C = 10 uF?",
+       {.lacks = {kohm_note}, .complete = true}},
+      {units, "timer_555", "What is the frequency with RA = 1 kohm, RB = 10 kohm and C = 10 uF?",
+       {.lacks = {kohm_note}, .complete = true}},
+      {units, "heating", "What is the temperature rise with I = 5 mA, R = 100 ohm and theta = 50 K/W?",
+       {.lacks = {slash_note}, .complete = true}},
+      {units, "heating", "What is the temperature rise with I = 5 mA, R = 100 ohm and a thermal resistance of 50 K/W?",
+       {.lacks = {slash_note}, .complete = true}},
+      // The same word or sign anywhere else is still the question's own.
+      {units, "timer_555", "What is the kohm of a 555 timer astable with RA = 1 kohm, RB = 10 kohm and C = 10 uF?",
+       {.has = {kohm_note}}},
+      {units, "heating", "What is the temperature rise / 2 with I = 5 mA, R = 100 ohm and theta = 50 K/W?",
+       {.has = {slash_note}}},
   };
   for (const Case& c : cases) {
     const ReaderModel& model = *c.model;

@@ -155,6 +155,49 @@ TEST(AskStatedNumbers, LoneNumberGoesToTheOneRequiredCountLeft) {
   }
 }
 
+TEST(AskStatedNumbers, NumberOfTheCapabilityNameIsNoValue) {
+  const ReaderModel model({
+      procedure("timer", "555 timer astable", {input("C", "capacitance", "timing capacitor")},
+                {output("f", "frequency")}),
+  });
+  struct Case {
+    const char* question;
+    Bound bound;
+    std::uint64_t unread;
+  };
+  const Case cases[] = {
+      {"a 555 timer with a timing capacitor of 10 uF", {{"C", "\"10 uF\""}}, 0},
+      {"a 556 timer with a timing capacitor of 10 uF", {{"C", "\"10 uF\""}}, 1},      // not the name's number
+      {"a 555 ohm timer with a timing capacitor of 10 uF", {{"C", "\"10 uF\""}}, 1},  // with a unit it states a value
+      {"a 555 % timer with a timing capacitor of 10 uF", {{"C", "\"10 uF\""}}, 1},
+  };
+  for (const Case& c : cases) {
+    const StageResult result = run(model, "timer", c.question, Stage::stated_numbers);
+    EXPECT_EQ(bound_texts(result.state.bound), c.bound) << c.question;
+    EXPECT_EQ(result.state.unread, c.unread) << c.question;
+  }
+}
+
+TEST(AskStatedValues, UnitTokensAreMarkedWhateverBecomesOfTheNumber) {
+  struct Case {
+    const char* question;
+    Stage stage;
+    std::vector<std::size_t> unit_tokens;
+  };
+  const Case cases[] = {
+      {"R1 = 4.7 k\u03A9", Stage::named_values, {3}},
+      {"G = 20 V", Stage::named_values, {3}},   // refused: still a unit
+      {"Vx = 5 mV", Stage::named_values, {3}},  // another capability's value
+      {"R1 = 4.7", Stage::named_values, {}},
+      {"gain 5 mA/V^2 now", Stage::stated_numbers, {2, 3, 4, 5, 6}},  // placed nowhere
+      {"gain 5 mA / 2", Stage::stated_numbers, {2}},                  // a sign written apart is no unit
+  };
+  for (const Case& c : cases) {
+    const StageResult result = run(named_model(), "stage", c.question, c.stage);
+    EXPECT_EQ(used_positions(result.state.unit_tokens), c.unit_tokens) << c.question;
+  }
+}
+
 TEST(AskStatedNumbers, UsedNumbersAndBoundInputsAreLeftAlone) {
   const ReaderModel& model = named_model();
   std::vector<ask::QuestionToken> tokens = ask::tokenize("gain 5 and gain 7");

@@ -76,7 +76,7 @@ inline std::map<std::string, std::string> bound_texts(const ask::BoundInputs& bo
   return out;
 }
 
-// The positions of the used tokens.
+// The positions whose flag is set: the used tokens, or the unit tokens.
 inline std::vector<std::size_t> used_positions(const std::vector<bool>& used) {
   std::vector<std::size_t> out;
   for (std::size_t k = 0; k < used.size(); ++k)

@@ -112,11 +112,18 @@ bool is_capital_word(std::string_view text, CapitalWord kind) {
 
 namespace {
 
+bool is_unit_token(const std::vector<bool>& unit_tokens, std::size_t position) {
+  return position < unit_tokens.size() && unit_tokens[position];
+}
+
 bool is_operator_sign(std::string_view text) { return text == "/" || text == "+" || text == "*" || text == "|"; }
 
 // The form that a word or sign of the question raises the note with, if it does.
-std::optional<std::string> unmentioned_capital(const ProcedureQuestion& question, std::size_t entry) {
-  for (const QuestionToken& token : question.tokens) {
+std::optional<std::string> unmentioned_capital(const ProcedureQuestion& question, const std::vector<bool>& unit_tokens,
+                                               std::size_t entry) {
+  for (std::size_t k = 0; k < question.tokens.size(); ++k) {
+    const QuestionToken& token = question.tokens[k];
+    if (is_unit_token(unit_tokens, k)) continue;
     if (token.kind != TokenKind::Word || !is_capital_word(token.text, CapitalWord::with_letter)) continue;
     std::string form = normalize_word(token.lower);
     // Known to the model, whatever its weight, yet not to this capability.
@@ -127,10 +134,12 @@ std::optional<std::string> unmentioned_capital(const ProcedureQuestion& question
 }
 
 std::optional<std::string> unmentioned_in_asked_clause(const ProcedureQuestion& question, const QuestionFacts& facts,
-                                                       std::size_t entry) {
+                                                       const std::vector<bool>& unit_tokens, std::size_t entry) {
   const QuestionSpan span = question_span(question.tokens);
   for (std::size_t k = span.start; k < span.end; ++k) {
     const QuestionToken& token = question.tokens[k];
+    // The "kohm" of "1 kohm" or the "/" of "1.5 K/W" measures a value; it asks for nothing.
+    if (is_unit_token(unit_tokens, k)) continue;
     if (token.kind == TokenKind::Other && is_operator_sign(token.text)) return token.text;
     if (token.kind != TokenKind::Word) continue;
     const bool capital = is_capital_word(token.text, CapitalWord::any);
@@ -156,8 +165,8 @@ void check_mentions(const ProcedureQuestion& question, const QuestionFacts& fact
   if (question.index.entries.empty()) return;
   const std::optional<std::size_t> entry = capability_entry(question.index, question.procedure.key);
   if (!entry) return;
-  std::optional<std::string> unmentioned = unmentioned_capital(question, *entry);
-  if (!unmentioned) unmentioned = unmentioned_in_asked_clause(question, facts, *entry);
+  std::optional<std::string> unmentioned = unmentioned_capital(question, state.unit_tokens, *entry);
+  if (!unmentioned) unmentioned = unmentioned_in_asked_clause(question, facts, state.unit_tokens, *entry);
   if (unmentioned) state.note(Doubt::mention_missing, *unmentioned);
 }
 

@@ -50,7 +50,8 @@ std::optional<std::string> check_target(const ProcedureQuestion& question, const
 
 // Notes the first word or sign of the question that this capability's entry should hold
 // but does not: a capital word anywhere, and in the asked clause any capital word, word of
-// an operation, rare word or sign "/", "+", "*", "|". Skipped without an index entry.
+// an operation, rare word or sign "/", "+", "*", "|". The tokens of a unit that a value
+// stage read after a number are passed over. Skipped without an index entry.
 void check_mentions(const ProcedureQuestion& question, const QuestionFacts& facts, ReadingState& state);
 
 // Notes the first other capability of the procedure's input signature groups whose name

@@ -133,7 +133,7 @@ struct ValueList {
 
 // What the stages of one reading share; it lives for one call of the reader.
 struct ReadingState {
-  explicit ReadingState(std::size_t token_count) : used(token_count, false) {}
+  explicit ReadingState(std::size_t token_count) : used(token_count, false), unit_tokens(token_count, false) {}
 
   // Binds the value to the symbol, replacing a value bound before.
   void bind(std::string_view symbol, lib::InputValue value);
@@ -144,6 +144,9 @@ struct ReadingState {
   }
 
   std::vector<bool> used;  // a token whose value or unit a stage has taken
+  // A token of a unit that a value stage read after a number, taken or not: it says what a
+  // value is measured in, never what the question asks about.
+  std::vector<bool> unit_tokens;
   BoundInputs bound;
   std::vector<ValueList> lists;  // in the order of their positions
   std::vector<std::string> doubt_notes;

@@ -42,6 +42,13 @@ void mark_used(ReadingState& state, std::size_t first, std::size_t count) {
   for (std::size_t k = first; k < first + count && k < state.used.size(); ++k) state.used[k] = true;
 }
 
+// Whatever becomes of the number, the tokens of its unit are no question words.
+void mark_unit_tokens(ReadingState& state, std::size_t number_position, const std::optional<UnitRead>& unit) {
+  if (!unit) return;
+  const std::size_t end = std::min(number_position + 1 + unit->count, state.unit_tokens.size());
+  for (std::size_t k = number_position + 1; k < end; ++k) state.unit_tokens[k] = true;
+}
+
 }  // namespace
 
 bool is_dimensioned(const pack::Pack& pack, const pack::ProcInput& input) {
@@ -93,6 +100,7 @@ std::optional<lib::InputValue> number_value(const ProcedureQuestion& question, s
   if (!takes_numbers(input)) return std::nullopt;
   const QuestionToken& number = question.tokens[i + 2];
   const std::optional<UnitRead> unit = read_unit_text(question.tokens, i + 2);
+  mark_unit_tokens(state, i + 2, unit);
   if (is_dimensioned(question.pack, input)) {
     if (!unit_suits(question.pack, input, unit)) {
       state.note(Doubt::needs_unit, input.symbol);
@@ -136,6 +144,7 @@ void read_named_values(const ProcedureQuestion& question, ReadingState& state) {
       if (another_input && (value.kind == TokenKind::Number || value.kind == TokenKind::Group)) {
         state.used[i + 2] = true;
         ++state.unread;
+        if (value.kind == TokenKind::Number) mark_unit_tokens(state, i + 2, read_unit_text(tokens, i + 2));
       }
       continue;
     }
@@ -263,6 +272,21 @@ void check_result_words(const ProcedureQuestion& question, const FreeNumber& num
   }
 }
 
+// A number written without a unit as the capability's own name writes it (the "555" of a
+// 555 timer) names the capability; it states no value.
+void drop_name_numbers(const ProcedureQuestion& question, std::vector<FreeNumber>& numbers) {
+  const auto without_unit = [](const FreeNumber& number) { return !number.unit; };
+  // Most questions write a unit after every number: the name need not be read then.
+  if (std::none_of(numbers.begin(), numbers.end(), without_unit)) return;
+  std::vector<std::string> name_numbers;
+  for (QuestionToken& token : tokenize(question.procedure.name))
+    if (token.kind == TokenKind::Number) name_numbers.push_back(std::move(token.text));
+  std::erase_if(numbers, [&](const FreeNumber& number) {
+    const std::string& text = question.tokens[number.position].text;
+    return without_unit(number) && std::find(name_numbers.begin(), name_numbers.end(), text) != name_numbers.end();
+  });
+}
+
 lib::InputValue placed_value(const ProcedureQuestion& question, const FreeNumber& number,
                              const pack::ProcInput& input) {
   if (is_dimensioned(question.pack, input)) return quantity_form(question.tokens[number.position], *number.unit);
@@ -277,8 +301,11 @@ lib::InputValue placed_value(const ProcedureQuestion& question, const FreeNumber
 
 void place_stated_numbers(const ProcedureQuestion& question, ReadingState& state) {
   std::vector<FreeNumber> numbers;
-  for (std::size_t position : free_numbers(question.tokens, state.used))
+  for (std::size_t position : free_numbers(question.tokens, state.used)) {
     numbers.push_back(read_free_number(question.tokens, position));
+    mark_unit_tokens(state, position, numbers.back().unit);
+  }
+  drop_name_numbers(question, numbers);
   const std::vector<const pack::ProcInput*> inputs = OpenNumberInputs(question.procedure, state.bound).rest();
   std::vector<WordSet> input_sets;
   for (const pack::ProcInput* input : inputs) input_sets.push_back(input_words(*input));

@@ -8,7 +8,8 @@
 //                   unit and the words around it, one number per input
 //
 // Both work on the reading's state: they mark tokens used, bind inputs, add doubt notes
-// and count the values that no input took.
+// and count the values that no input took. They also mark the tokens of every unit they
+// read after a number, which the mention check then passes over.
 
 #include <optional>
 
@@ -22,7 +23,8 @@ namespace ask {
 // Binds every value written as "SYMBOL = value" or "SYMBOL: value" to the procedure's
 // input of that symbol (compared lower-cased). A value that does not suit its input gets
 // a doubt note and leaves its tokens free; the symbol of another capability's input
-// counts its value as unread. Needs more than two tokens.
+// counts its value as unread. Marks the unit tokens after every number it reads. Needs
+// more than two tokens.
 void read_named_values(const ProcedureQuestion& question, ReadingState& state);
 
 // A number goes to an input only when no other input's words fit it nearly as well.
@@ -31,7 +33,8 @@ inline constexpr float number_margin = 1.5f;
 // Places the free numbers (not used, not an exponent after "^") on the open number inputs
 // whose unit they fit, by the words around them (margin 1.5); a lone number may still go
 // to the one required input left that names no quantity of its own. Numbers that no input
-// takes count as unread.
+// takes count as unread; a number without a unit that the capability's name writes (its
+// "555") is no stated value. Marks the unit tokens of every free number.
 void place_stated_numbers(const ProcedureQuestion& question, ReadingState& state);
 
 // An input whose kind the pack holds with a dimension; any other input (no kind, an
