@@ -47,7 +47,7 @@ void dispatch_zener(benchmark::State& state) {
                         {"Vz", py::ProcArg::from_float(10.0)},
                         {"RL", py::ProcArg::from_float(1000.0)}};
   for (auto _ : state) {
-    engine::ProcOutcome outcome;
+    pack::ProcOutcome outcome;
     domain.dispatch(outcome, "elx_zener_regulator", args);
     benchmark::DoNotOptimize(outcome);
   }

@@ -46,7 +46,7 @@ TEST(DomainStatic, IsBuiltOnceWithTheDispatcherInstalled) {
                            {"Rs", Flt(220.0)},
                            {"Vz", Flt(10.0)},
                            {"RL", Flt(1000.0)}};
-  engine::ProcOutcome out;
+  pack::ProcOutcome out;
   domain.dispatch(out, "elx_zener_regulator", args);
   EXPECT_TRUE(out.is_solved());
 }
@@ -145,7 +145,7 @@ TEST(Dispatch, FailsWithoutRunningABody) {
       {"elx_bjt_cascode", zener},  // not built yet
   };
   for (const Case& c : cases) {
-    engine::ProcOutcome out;
+    pack::ProcOutcome out;
     out.set_refused("stale");
     procedures::dispatch(out, c.key, c.args);
     EXPECT_TRUE(out.is_failed()) << c.key;
@@ -157,10 +157,10 @@ TEST(Dispatch, IgnoresArgumentsTheCapabilityDoesNotTake) {
                      {"Rs", Flt(220.0)},
                      {"Vz", Flt(10.0)},
                      {"RL", Flt(1000.0)}};
-  engine::ProcOutcome plain;
+  pack::ProcOutcome plain;
   procedures::dispatch(plain, "elx_zener_regulator", args);
   args.emplace("extra", Str("ignored"));
-  engine::ProcOutcome with_extra;
+  pack::ProcOutcome with_extra;
   procedures::dispatch(with_extra, "elx_zener_regulator", args);
   ASSERT_TRUE(plain.is_solved());
   EXPECT_EQ(with_extra, plain);
@@ -198,12 +198,12 @@ constexpr Entry scripted_entry =
     procedures::entry("test_scripted", {"x", procedures::optional_float("k", 0.0)}, &scripted);
 
 // Runs one wrapped call as the dispatcher would: the first evaluation, then the wrapper.
-engine::ProcOutcome run_wrapped(Act first, Act second, const py::ArgMap& args) {
+pack::ProcOutcome run_wrapped(Act first, Act second, const py::ArgMap& args) {
   first_act = first;
   second_act = second;
   calls = 0;
   std::vector<py::PyValue> values = {Flt(1.0), Flt(0.0)};
-  engine::ProcOutcome out;
+  pack::ProcOutcome out;
   procedures::wrap(out, scripted(values), args, scripted_entry);
   return out;
 }
@@ -243,7 +243,7 @@ TEST_F(Wrapper, TurnsResultsIntoOutcomesWithDiagnostics) {
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
-    const engine::ProcOutcome out = run_wrapped(c.first, c.second, c.args);
+    const pack::ProcOutcome out = run_wrapped(c.first, c.second, c.args);
     const std::string lines = testing::internal::GetCapturedStderr();
     EXPECT_EQ(outcome_text(out), c.outcome) << static_cast<int>(c.first) << "/" << static_cast<int>(c.second);
     EXPECT_EQ(lines, c.lines) << static_cast<int>(c.first) << "/" << static_cast<int>(c.second);
@@ -254,8 +254,8 @@ TEST_F(Wrapper, WritesNothingWithoutTheDebugVariable) {
   unsetenv("ZELQ_DEBUG");
   const py::ArgMap args = {{"x", Flt(1.0)}};
   testing::internal::CaptureStderr();
-  const engine::ProcOutcome failed = run_wrapped(Act::ZeroDivision, Act::Echo, args);
-  const engine::ProcOutcome unchecked = run_wrapped(Act::Echo, Act::WorkLimit, args);
+  const pack::ProcOutcome failed = run_wrapped(Act::ZeroDivision, Act::Echo, args);
+  const pack::ProcOutcome unchecked = run_wrapped(Act::Echo, Act::WorkLimit, args);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(failed.is_failed());
   EXPECT_TRUE(std::isnan(unchecked.solved().residual));
@@ -274,7 +274,7 @@ TEST_F(Wrapper, WorkLimitReachedInTheCheck) {
   const std::uint64_t saved = py::work_limit;
   py::work_limit = py::work_counter + 1;  // room for the first evaluation's one addition
   std::vector<py::PyValue> values = {Flt(1.5)};
-  engine::ProcOutcome out;
+  pack::ProcOutcome out;
   testing::internal::CaptureStderr();
   procedures::wrap(out, entry.body(values), args, entry);
   const std::string lines = testing::internal::GetCapturedStderr();
@@ -289,7 +289,7 @@ TEST_F(Wrapper, WorkLimitReachedInTheCheck) {
 TEST_F(Wrapper, SolvedOutputsKeepTextsAndInfinities) {
   const py::PyValue result = py::new_dict({{Str("type"), Str("n-type")}, {Str("big"), Flt(inf)}});
   const py::ArgMap args = {};
-  engine::ProcOutcome out;
+  pack::ProcOutcome out;
   testing::internal::CaptureStderr();
   procedures::wrap(out, result, args, scripted_entry);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "check failed: residual inf\n");

@@ -104,7 +104,7 @@ inline std::string solved(std::initializer_list<Output> outputs) {
 }
 
 // The outcome as one line; a solved outcome also names a residual other than 0.
-inline std::string outcome_text(const engine::ProcOutcome& out) {
+inline std::string outcome_text(const pack::ProcOutcome& out) {
   if (out.is_refused()) return refused(out.refused().message);
   if (!out.is_solved()) return "failed";
   std::string text;
@@ -121,7 +121,7 @@ inline void expect_cases(const std::vector<Case>& cases) {
     const Case& c = cases[k];
     py::ArgMap args;
     for (const auto& [name, value] : c.inputs) args.emplace(name, value);
-    engine::ProcOutcome out;
+    pack::ProcOutcome out;
     procedures::dispatch(out, c.key, args);
     EXPECT_EQ(outcome_text(out), c.expected) << "case " << k << " (" << c.key << ")";
   }

@@ -156,7 +156,7 @@ TEST(TruthTable, BitSpellingFollowsTheEnteredValue) {
   std::vector<std::string> seen;
   pack::Pack logged = fx.pack();
   auto inner = logged.dispatch;
-  logged.dispatch = [&](engine::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
+  logged.dispatch = [&](pack::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
     seen.push_back(args.at("expr").as_str());
     inner(out, key, args);
   };

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "zelq/figures/cache_key.hpp"
 #include "zelq/model/lib.hpp"
 #include "zelq/platform/json.hpp"
 
@@ -72,23 +71,6 @@ TEST(InputValue, ToJsonWritesEachForm) {
       {lib::InputValue::json_value(parsed(R"([1, 2.50])")), "[1,2.50]"},
   };
   for (const Case& c : cases) EXPECT_EQ(json::write(c.value.to_json()), c.json) << c.json;
-}
-
-TEST(FigureCacheKey, WritesKeyInputsAndTargetCompactly) {
-  struct Case {
-    const char* request;
-    const char* key;
-  };
-  const Case cases[] = {
-      {R"({"key": "elx_555_astable", "inputs": {"RA": "1000 ohm"}})", R"(["elx_555_astable",{"RA":"1000 ohm"},null])"},
-      {R"({"target": "f", "key": "k", "inputs": {"RA": "1 kohm", "C": "10 uF"}})",
-       R"(["k",{"RA":"1 kohm","C":"10 uF"},"f"])"},
-      {R"({"key": "k", "inputs": {"C": "10 uF", "RA": "1 kohm"}, "target": "f"})",
-       R"(["k",{"C":"10 uF","RA":"1 kohm"},"f"])"},
-      {R"({"key": "k", "inputs": [["n", 1.50], ["x", 1E3]], "other": 1})", R"(["k",[["n",1.50],["x",1E3]],null])"},
-      {"[1, 2]", "[null,null,null]"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(figures::figure_cache_key(parsed(c.request)), c.key) << c.request;
 }
 
 TEST(Assumptions, AppendedAsAnEscapedArrayMember) {

@@ -155,19 +155,7 @@ TEST(ExactOrder, RefusesValuesWithoutARationalValue) {
   EXPECT_EQ(py::cmp_exact(Flt(nan_value), None()).error(), refusal);  // b's failure after a NaN a
 }
 
-TEST(NumberConversions, ToExpressionRationalComplexAndIntegerPair) {
-  auto number_of = [](const PyValue& v) { return py::to_expr(v).value().as_number(); };
-  EXPECT_EQ(number_of(Flt(0.5)), py::Rational::from_parts(1, 2));
-  EXPECT_EQ(number_of(Flt(0.1)), py::Rational::from_parts(mpz_class(3602879701896397), two_to(55)));
-  EXPECT_EQ(number_of(Big(two_to(70))), py::Rational::from_integer(two_to(70)));
-  EXPECT_EQ(number_of(Bool(true)), py::Rational::from_i64(1));
-  EXPECT_EQ(number_of(Frac(-1, 3)), py::Rational::from_parts(-1, 3));
-  EXPECT_TRUE(sym::expr_eq(py::to_expr(Expr(sym::SymExpr::pi())).value(), sym::SymExpr::pi()));
-  EXPECT_FALSE(py::to_expr(Flt(inf_value)));
-  EXPECT_FALSE(py::to_expr(Flt(nan_value)));
-  EXPECT_FALSE(py::to_expr(Cx(1, 0)));
-  EXPECT_FALSE(py::to_expr(poly({1}, "x")));
-
+TEST(NumberConversions, RationalComplexAndIntegerPair) {
   EXPECT_EQ(py::to_rational(Int(-4)), py::Rational::from_i64(-4));
   EXPECT_EQ(py::to_rational(Frac(6, 4)), py::Rational::from_parts(3, 2));
   EXPECT_FALSE(py::to_rational(Flt(0.5)));

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "zelq/solve/cache_key.hpp"
 #include "zelq/solve/engine.hpp"
 #include "zelq/platform/json.hpp"
 
@@ -95,6 +96,23 @@ TEST(EngineAnswerCache, KeepsOnlySolvedAnswersUnderTheFigureKey) {
   EXPECT_FALSE(engine::last_answer_cell().has_value());
   EXPECT_FALSE(engine::recall_answer(request(stored)).has_value());
   EXPECT_FALSE(engine::recall_answer(request(R"({"key": "other"})")).has_value());
+}
+
+TEST(AnswerCacheKey, WritesKeyInputsAndTargetCompactly) {
+  struct Case {
+    const char* request;
+    const char* key;
+  };
+  const Case cases[] = {
+      {R"({"key": "elx_555_astable", "inputs": {"RA": "1000 ohm"}})", R"(["elx_555_astable",{"RA":"1000 ohm"},null])"},
+      {R"({"target": "f", "key": "k", "inputs": {"RA": "1 kohm", "C": "10 uF"}})",
+       R"(["k",{"RA":"1 kohm","C":"10 uF"},"f"])"},
+      {R"({"key": "k", "inputs": {"C": "10 uF", "RA": "1 kohm"}, "target": "f"})",
+       R"(["k",{"C":"10 uF","RA":"1 kohm"},"f"])"},
+      {R"({"key": "k", "inputs": [["n", 1.50], ["x", 1E3]], "other": 1})", R"(["k",[["n",1.50],["x",1E3]],null])"},
+      {"[1, 2]", "[null,null,null]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::answer_cache_key(request(c.request)), c.key) << c.request;
 }
 
 TEST(EngineAnswerCache, ReplacesTheEntryAndBelongsToOneThread) {

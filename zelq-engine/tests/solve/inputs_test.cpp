@@ -23,7 +23,7 @@ struct Recorder {
   py::ArgMap args;
   int calls = 0;
   pack::Pack domain() {
-    return engine_test::with_dispatcher([this](engine::ProcOutcome& out, std::string_view, const py::ArgMap& given) {
+    return engine_test::with_dispatcher([this](pack::ProcOutcome& out, std::string_view, const py::ArgMap& given) {
       args = given;
       ++calls;
       out.set_solved({{"f", engine_test::number("50.0")}}, 0.0);

@@ -18,7 +18,7 @@ using engine_test::number;
 
 // The regulator's ideal branch computed with the runtime's operators, so that the work
 // counter moves as it does for a compiled procedure.
-void ideal_zener(engine::ProcOutcome& out, std::string_view, const py::ArgMap& args) {
+void ideal_zener(pack::ProcOutcome& out, std::string_view, const py::ArgMap& args) {
   auto arg = [&](const char* name) { return pytest::Flt(args.at(name).as_float()); };
   const py::PyValue vin = arg("Vin"), rs = arg("Rs"), vz = arg("Vz"), rl = arg("RL");
   auto json_of = [](const py::Result<py::PyValue>& x) { return json::Value::number(x.value().as_float()); };
@@ -54,7 +54,7 @@ TEST(EngineJson, SolvedAnswerHasEveryMemberInOrder) {
 }
 
 TEST(EngineJson, RefusedAnswerCarriesSolvedForAndSi) {
-  engine::ProcOutcome refused;
+  pack::ProcOutcome refused;
   refused.set_refused("Vin, Rs, Vz and RL must be a positive number");
   const pack::Pack domain = engine_test::with_dispatcher(engine_test::answering(refused));
   EXPECT_EQ(engine::solve_json(domain, R"({"key": "elx_zener_regulator", "inputs": {"Vin": "-20 V", "Rs": 220,

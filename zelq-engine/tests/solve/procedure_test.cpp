@@ -28,7 +28,7 @@ std::vector<lib::NamedInput> zener_example() {
   return inputs({{"Vin", "20 V"}, {"Rs", "220 ohm"}, {"Vz", "10 V"}, {"RL", "1000 ohm"}});
 }
 
-std::vector<engine::ProcOutput> zener_outputs() {
+std::vector<pack::ComputedOutput> zener_outputs() {
   return {{"Vout", number("10.0")},
           {"I_s", number("0.0454545454545")},
           {"I_L", number("0.01")},
@@ -75,7 +75,7 @@ TEST(EngineProcedure, ResidualDecidesBetweenSolvedAndInternalError) {
 }
 
 TEST(EngineProcedure, RefusalsAndFailuresOfTheCompiledProcedure) {
-  engine::ProcOutcome refused, failed;
+  pack::ProcOutcome refused, failed;
   refused.set_refused("the Zener is not in breakdown: the open-circuit voltage across the load is below Vz");
   failed.set_failed();
   struct Case {
@@ -92,9 +92,9 @@ TEST(EngineProcedure, RefusalsAndFailuresOfTheCompiledProcedure) {
        true},
       {"failed", engine_test::answering(failed), engine::internal_error, defect, false},
       {"no dispatcher", pack::Dispatcher(), engine::internal_error, defect, false},
-      {"left unwritten", [](engine::ProcOutcome&, std::string_view, const py::ArgMap&) {}, engine::internal_error,
+      {"left unwritten", [](pack::ProcOutcome&, std::string_view, const py::ArgMap&) {}, engine::internal_error,
        defect, false},
-      {"stopped", [](engine::ProcOutcome&, std::string_view, const py::ArgMap&) { zelq::stop_thread("defect"); },
+      {"stopped", [](pack::ProcOutcome&, std::string_view, const py::ArgMap&) { zelq::stop_thread("defect"); },
        engine::internal_error, defect, false},
   };
   for (const Case& c : cases) {
@@ -115,7 +115,7 @@ TEST(EngineProcedure, DispatcherGetsTheCallersKeyAndTheSiArguments) {
   std::string seen_key;
   py::ArgMap seen_args;
   const pack::Pack domain = engine_test::with_dispatcher(
-      [&](engine::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
+      [&](pack::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
         seen_key = key;
         seen_args = args;
         out.set_solved(zener_outputs(), 0.0);

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "zelq/model/pack.hpp"
-#include "zelq/solve/proc_outcome.hpp"
+#include "zelq/model/proc_outcome.hpp"
 
 namespace ask_test {
 
@@ -150,7 +150,7 @@ inline pack::Dispatcher summing_dispatcher(const pack::Pack& model) {
   std::map<std::string, std::vector<std::string>, std::less<>> outputs;
   for (const pack::Procedure& procedure : model.procedures)
     for (const pack::ProcOutput& output : procedure.outputs) outputs[procedure.key].push_back(output.symbol);
-  return [outputs](engine::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
+  return [outputs](pack::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
     const auto found = outputs.find(key);
     if (found == outputs.end()) return out.set_failed();
     double sum = 0.0;
@@ -158,7 +158,7 @@ inline pack::Dispatcher summing_dispatcher(const pack::Pack& model) {
       if (arg.is_float()) sum += arg.as_float();
       if (arg.is_int()) sum += static_cast<double>(arg.as_int());
     }
-    std::vector<engine::ProcOutput> values;
+    std::vector<pack::ComputedOutput> values;
     for (const std::string& symbol : found->second) values.emplace_back(symbol, json::Value::number(sum));
     out.set_solved(std::move(values), 0.0);
   };

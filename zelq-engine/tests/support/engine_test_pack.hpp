@@ -107,12 +107,12 @@ inline pack::Pack with_dispatcher(pack::Dispatcher dispatcher) {
 }
 
 // A dispatcher that answers every call with the same outcome.
-inline pack::Dispatcher answering(engine::ProcOutcome outcome) {
-  return [outcome](engine::ProcOutcome& out, std::string_view, const py::ArgMap&) { out = outcome; };
+inline pack::Dispatcher answering(pack::ProcOutcome outcome) {
+  return [outcome](pack::ProcOutcome& out, std::string_view, const py::ArgMap&) { out = outcome; };
 }
 
-inline engine::ProcOutcome solved_with(std::vector<engine::ProcOutput> outputs, double residual = 0.0) {
-  engine::ProcOutcome outcome;
+inline pack::ProcOutcome solved_with(std::vector<pack::ComputedOutput> outputs, double residual = 0.0) {
+  pack::ProcOutcome outcome;
   outcome.set_solved(std::move(outputs), residual);
   return outcome;
 }

@@ -161,7 +161,7 @@ class KindsFixture {
     auto loaded = pack::load_pack_from_text(kinds_pack_text);
     EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().text);
     if (loaded.ok()) pack_ = std::move(loaded).value();
-    pack_.dispatch = [this](engine::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
+    pack_.dispatch = [this](pack::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
       ++solves;
       if (key == "k_mode") return mode(out, args);
       if (key == "k_logic") return logic(out, args);
@@ -176,7 +176,7 @@ class KindsFixture {
   int solves = 0;
 
  private:
-  static void mode(engine::ProcOutcome& out, const py::ArgMap& args) {
+  static void mode(pack::ProcOutcome& out, const py::ArgMap& args) {
     const std::string& mode = args.at("mode").as_str();
     double r = args.at("R").as_float();
     auto doubled = args.find("doubled");
@@ -185,7 +185,7 @@ class KindsFixture {
     out.set_solved({{"Z", json::Value::number(mode == "series" ? r : r / 2)}}, 0.0);
   }
 
-  static void logic(engine::ProcOutcome& out, const py::ArgMap& args) {
+  static void logic(pack::ProcOutcome& out, const py::ArgMap& args) {
     const std::string& text = args.at("expr").as_str();
     auto note = args.find("note");
     bool words_only = note != args.end() && note->second.as_str() == "words only";
@@ -195,7 +195,7 @@ class KindsFixture {
     out.set_solved({{"out", json::Value(*value)}, {"level", json::Value::number(*value ? 5.0 : 0.0)}}, 0.0);
   }
 
-  static void text_score(engine::ProcOutcome& out, const py::ArgMap& args) {
+  static void text_score(pack::ProcOutcome& out, const py::ArgMap& args) {
     double score = 0;
     for (const auto& [name, weight] : {std::pair{"a", 1.0}, std::pair{"b", 10.0}}) {
       auto found = args.find(name);

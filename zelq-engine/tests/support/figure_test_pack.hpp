@@ -140,7 +140,7 @@ class Fixture {
     auto loaded = pack::load_pack_from_text(pack_text);
     EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().text);
     if (loaded.ok()) pack_ = std::move(loaded).value();
-    pack_.dispatch = [this](engine::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
+    pack_.dispatch = [this](pack::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
       calls.push_back({std::string(key), args});
       clock.advance_us(clock_step_us);
       if (throw_in_body) throw std::runtime_error("a body that throws");
@@ -176,13 +176,13 @@ class Fixture {
   bool keep_going_past_limit = false;  // a body that hit the limit still answers
 
  private:
-  static void body(std::string_view key, Calc& calc, engine::ProcOutcome& out, const py::ArgMap& args) {
+  static void body(std::string_view key, Calc& calc, pack::ProcOutcome& out, const py::ArgMap& args) {
     if (key == "t_divider") return divider(calc, out, args);
     if (key == "t_probe") return probe(calc, out, args);
     out.set_failed();
   }
 
-  static void probe(Calc& calc, engine::ProcOutcome& out, const py::ArgMap& args) {
+  static void probe(Calc& calc, pack::ProcOutcome& out, const py::ArgMap& args) {
     const std::string shape = args.at("shape").as_str();
     const double x = arg_float(args, "x");
     const double w = arg_float(args, "w");
@@ -207,7 +207,7 @@ class Fixture {
     out.set_solved({{"y", number(y)}, {"flag", json::Value(flag)}}, 0.0);
   }
 
-  static void divider(Calc& calc, engine::ProcOutcome& out, const py::ArgMap& args) {
+  static void divider(Calc& calc, pack::ProcOutcome& out, const py::ArgMap& args) {
     const double vs = arg_float(args, "Vs");
     const double r1 = arg_float(args, "R1");
     const double r2 = arg_float(args, "R2");

@@ -110,6 +110,20 @@ TEST_F(SymbolicValues, PolynomialWithIrrationalCoefficients) {
   });
 }
 
+TEST_F(SymbolicValues, ExactExpressions) {
+  auto number_of = [](const PyValue& v) { return pysym::exact_expr(v).value().as_number(); };
+  EXPECT_EQ(number_of(Flt(0.5)), py::Rational::from_parts(1, 2));
+  EXPECT_EQ(number_of(Flt(0.1)), py::Rational::from_parts(mpz_class(3602879701896397), two_to(55)));
+  EXPECT_EQ(number_of(Big(two_to(70))), py::Rational::from_integer(two_to(70)));
+  EXPECT_EQ(number_of(Bool(true)), py::Rational::from_i64(1));
+  EXPECT_EQ(number_of(Frac(-1, 3)), py::Rational::from_parts(-1, 3));
+  EXPECT_TRUE(sym::expr_eq(pysym::exact_expr(Expr(sym::SymExpr::pi())).value(), sym::SymExpr::pi()));
+  EXPECT_FALSE(pysym::exact_expr(Flt(inf_value)));
+  EXPECT_FALSE(pysym::exact_expr(Flt(nan_value)));
+  EXPECT_FALSE(pysym::exact_expr(Cx(1, 0)));
+  EXPECT_FALSE(pysym::exact_expr(call("Poly", {Int(1), x}).value()));  // a Poly is read by to_expr only
+}
+
 TEST_F(SymbolicValues, TextsAndJson) {
   EXPECT_EQ(json::write(py::to_json(call("S", {call("sqrt", {Int(4)}).value()}).value())), "2.0");
   EXPECT_EQ(json::write(py::to_json(Expr(sym::SymExpr::pi()))), "3.141592653589793");

@@ -91,7 +91,7 @@ const Entry* find_entry(std::string_view key) {
   return found;
 }
 
-void dispatch(engine::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
+void dispatch(pack::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
   const Entry* found = find_entry(key);
   if (found == nullptr || !found->built()) {
     out.set_failed();

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zelq/solve/proc_outcome.hpp"
+#include "zelq/model/proc_outcome.hpp"
 #include "zelq/runtime/procarg.hpp"
 #include "zelq/runtime/value.hpp"
 
@@ -110,7 +110,7 @@ const Entry* find_entry(std::string_view key);
 
 // Runs the capability's body on the arguments and then the wrapper, which writes out.
 // An unknown key, a body not built yet or a missing required input writes Failed.
-void dispatch(engine::ProcOutcome& out, std::string_view key, const py::ArgMap& args);
+void dispatch(pack::ProcOutcome& out, std::string_view key, const py::ArgMap& args);
 
 // ---------------------------------------------------------------------------------
 // Wrapper and residual
@@ -119,7 +119,7 @@ void dispatch(engine::ProcOutcome& out, std::string_view key, const py::ArgMap& 
 // or a result that is not a Dict, a failure; a Dict is solved, with the residual of a
 // second evaluation from a dictionary of the same arguments. Writes the ZELQ_DEBUG
 // diagnostic lines.
-void wrap(engine::ProcOutcome& out, py::Result<py::PyValue> result, const py::ArgMap& args, const Entry& entry);
+void wrap(pack::ProcOutcome& out, py::Result<py::PyValue> result, const py::ArgMap& args, const Entry& entry);
 
 // How far two results differ, recursively over lists and tuples: 0.0 when they agree,
 // the relative difference of two numbers, +infinity for values of different shapes.

@@ -216,8 +216,8 @@ Result<double> check(const PyValue& r1, const py::ArgMap& args, const Entry& ent
 
 // The outputs named by the str of their keys, with the JSON of their values; the texts
 // and Floats that bodies give are taken straight, without the general conversions' walks.
-std::vector<engine::ProcOutput> outputs_of(const PyValue& r1) {
-  std::vector<engine::ProcOutput> outputs;
+std::vector<pack::ComputedOutput> outputs_of(const PyValue& r1) {
+  std::vector<pack::ComputedOutput> outputs;
   py::SharedAccess reading(r1.access());
   outputs.reserve(r1.dict_entries().size());
   for (const auto& [key, value] : r1.dict_entries())
@@ -254,7 +254,7 @@ std::string residual_text(double residual) {
   return text;
 }
 
-void wrap(engine::ProcOutcome& out, Result<PyValue> result, const py::ArgMap& args, const Entry& entry) {
+void wrap(pack::ProcOutcome& out, Result<PyValue> result, const py::ArgMap& args, const Entry& entry) {
   if (!result.ok()) {
     const PyError& error = result.error();
     if (error.kind() == py::ErrorKind::Value) {
@@ -270,7 +270,7 @@ void wrap(engine::ProcOutcome& out, Result<PyValue> result, const py::ArgMap& ar
     out.set_failed();
     return;
   }
-  std::vector<engine::ProcOutput> outputs = outputs_of(r1);
+  std::vector<pack::ComputedOutput> outputs = outputs_of(r1);
   Result<double> checked = check(r1, args, entry);
   double residual = std::numeric_limits<double>::quiet_NaN();
   if (checked.ok()) {

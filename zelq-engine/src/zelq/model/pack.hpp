@@ -15,16 +15,11 @@
 #include <vector>
 
 #include "zelq/model/expr.hpp"
+#include "zelq/model/proc_outcome.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/result.hpp"
 #include "zelq/runtime/procarg.hpp"
 #include "zelq/model/units.hpp"
-
-namespace engine {
-// The result of one procedure call (solved outputs, a refusal or a failure), defined with
-// the procedure runner; the dispatcher writes it.
-struct ProcOutcome;
-}  // namespace engine
 
 namespace pack {
 
@@ -168,7 +163,7 @@ struct Label {
 
 // The compiled procedures' entry: writes the outcome of the capability with this key for
 // the coerced inputs.
-using Dispatcher = std::function<void(engine::ProcOutcome& out, std::string_view key, const py::ArgMap& args)>;
+using Dispatcher = std::function<void(ProcOutcome& out, std::string_view key, const py::ArgMap& args)>;
 
 struct Pack {
   std::string model;

@@ -127,22 +127,6 @@ Result<std::optional<Ordering>> cmp_exact(const PyValue& a, const PyValue& b) {
   return Order(Ordering::Equal);
 }
 
-std::optional<sym::SymExpr> to_expr(const PyValue& value) {
-  switch (value.kind()) {
-    case Kind::Float: {
-      Result<Rational> q = pyfrac::float_to_ratio(value.as_float());
-      if (!q.ok()) return std::nullopt;  // NaN and the infinities have no exact value
-      return sym::SymExpr::number(std::move(q).value());
-    }
-    default: {
-      if (std::optional<Rational> q = to_rational(value)) return sym::SymExpr::number(std::move(*q));
-      const KindOps* ops = kind_ops(value.kind());
-      if (ops && ops->to_expr) return ops->to_expr(value);
-      return std::nullopt;
-    }
-  }
-}
-
 std::optional<Rational> to_rational(const PyValue& value) {
   switch (value.kind()) {
     case Kind::Bool: return Rational::from_i64(value.as_bool() ? 1 : 0);

@@ -8,7 +8,6 @@
 
 #include "zelq/runtime/value.hpp"
 #include "zelq/runtime/frac.hpp"
-#include "zelq/sym/sym.hpp"
 
 namespace py {
 
@@ -32,10 +31,6 @@ inline constexpr std::size_t max_equality_depth = 256;
 // either is NaN; Type "unsupported operand for <" for a value that is not a real
 // number.
 Result<std::optional<Ordering>> cmp_exact(const PyValue& a, const PyValue& b);
-
-// Bool, Int, BigInt, a finite Float (its exact binary value), Fraction and Expr as an
-// expression; none for every other value.
-std::optional<sym::SymExpr> to_expr(const PyValue& value);
 
 // Bool, Int and BigInt as n/1 and a Fraction's own rational; none otherwise.
 std::optional<Rational> to_rational(const PyValue& value);

@@ -8,6 +8,15 @@ const KindOps& payload_ops(const PyValue& value) {
   return *ops;
 }
 
+void register_kind_ops(Kind kind, const KindOps& ops) {
+  if (kind != Kind::Expr && kind != Kind::Poly) {
+    zelq::stop_thread(std::string("the runtime keeps the table of ") + type_name(kind));
+  }
+  const KindOps*& slot = kinds_detail::tables[static_cast<std::size_t>(kind)];
+  if (slot != nullptr && slot != &ops) zelq::stop_thread(std::string("a second table for ") + type_name(kind));
+  slot = &ops;
+}
+
 HandlerAnswer ask_binary_hooks(const PyValue& a, const PyValue& b, std::string_view op) {
   for (Kind kind : hook_kinds) {
     if (a.kind() != kind && b.kind() != kind) continue;

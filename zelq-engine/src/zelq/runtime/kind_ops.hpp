@@ -5,9 +5,11 @@
 // it never calls the modules by name and a new kind fills a table instead of editing
 // the operators.
 //
-//   KindOps      the table; a null slot means the value layer's own answer
-//   kind_ops     the table of a kind (null for the value layer's own kinds)
-//   Hooks        the kinds asked first about a pair of operands, and in which order
+//   KindOps            the table; a null slot means the value layer's own answer
+//   kind_ops           the table of a kind (null for the value layer's own kinds)
+//   register_kind_ops  how the symbolic module, which sits above the runtime, hands in
+//                      the tables of Expr and Poly
+//   Hooks              the kinds asked first about a pair of operands, and in which order
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +21,6 @@
 
 #include "zelq/platform/json.hpp"
 #include "zelq/runtime/value.hpp"
-#include "zelq/sym/sym.hpp"
 
 namespace py {
 
@@ -39,7 +40,6 @@ struct KindOps {
   // --- One value of the kind.
   bool (*truthy)(const PyValue& value) = nullptr;                      // null: always true
   Result<double> (*to_f64)(const PyValue& value) = nullptr;            // null: not a number
-  std::optional<sym::SymExpr> (*to_expr)(const PyValue& value) = nullptr;  // null: no expression
   Result<PyValue> (*neg)(const PyValue& value) = nullptr;              // null: unsupported
   Result<PyValue> (*abs)(const PyValue& value) = nullptr;              // null: unsupported
   Result<PyValue> (*to_int)(const PyValue& value) = nullptr;           // int(); null: unsupported
@@ -51,17 +51,17 @@ struct KindOps {
                                  std::span<const PyValue> args) = nullptr;  // null: no methods
 };
 
-// The tables, each defined by the module that owns the payload.
+// The tables of the runtime's own payload kinds, each defined beside its payload.
 extern const KindOps fraction_ops;  // runtime/frac.cpp
 extern const KindOps pattern_ops;   // runtime/re.cpp
 extern const KindOps match_ops;     // runtime/re.cpp
-extern const KindOps expr_ops;      // sym/pysym.cpp
-extern const KindOps poly_ops;      // sym/pysym.cpp
 extern const KindOps mpf_ops;       // runtime/mpf.cpp
 
 namespace kinds_detail {
 
-inline constexpr const KindOps* tables[] = {
+// Expr and Poly start empty: their tables live in the symbolic module, which the
+// runtime must not name, and arrive through register_kind_ops.
+inline constinit const KindOps* tables[] = {
     nullptr,       // None
     nullptr,       // Bool
     nullptr,       // Int
@@ -77,8 +77,8 @@ inline constexpr const KindOps* tables[] = {
     nullptr,       // Function
     &pattern_ops,  // Pattern
     &match_ops,    // Match
-    &expr_ops,     // Expr
-    &poly_ops,     // Poly
+    nullptr,       // Expr, registered
+    nullptr,       // Poly, registered
     &mpf_ops,      // Mpf
 };
 static_assert(std::size(tables) == static_cast<std::size_t>(Kind::Mpf) + 1, "one entry per kind");
@@ -89,6 +89,12 @@ constexpr std::uint32_t bit(Kind kind) { return std::uint32_t{1} << static_cast<
 
 // The table of a kind; null for the kinds the value layer treats itself.
 inline const KindOps* kind_ops(Kind kind) { return kinds_detail::tables[static_cast<std::size_t>(kind)]; }
+
+// Puts the table of Expr or Poly in place. The owner registers before it makes the first
+// value of the kind, and every look-up is made for a value of the kind, so no look-up
+// ever finds the slot empty. Another kind, or another table for a filled slot, stops
+// the thread.
+void register_kind_ops(Kind kind, const KindOps& ops);
 
 // The table of a value whose kind has one; a value of any other kind stops the thread.
 const KindOps& payload_ops(const PyValue& value);

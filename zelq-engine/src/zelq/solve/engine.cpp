@@ -18,13 +18,13 @@
 
 #include "zelq/model/coerce.hpp"
 #include "zelq/model/expr_eval.hpp"
-#include "zelq/figures/cache_key.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/result.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/work.hpp"
 #include "zelq/model/units.hpp"
+#include "zelq/solve/cache_key.hpp"
 #include "zelq/solve/messages.hpp"
 #include "zelq/solve/relation.hpp"
 
@@ -91,7 +91,7 @@ void remember_answer(const json::Value& request, Answer answer, std::uint64_t co
     // Built in place, so the answer is moved once.
     CachedAnswer& entry = cell.emplace();
     entry.answer = std::move(answer);
-    entry.key = figures::figure_cache_key(request);
+    entry.key = answer_cache_key(request);
     entry.cost = cost;
   } else {
     cell.reset();
@@ -99,7 +99,7 @@ void remember_answer(const json::Value& request, Answer answer, std::uint64_t co
 }
 
 std::optional<RecalledAnswer> recall_answer(const json::Value& request) {
-  const std::string key = figures::figure_cache_key(request);
+  const std::string key = answer_cache_key(request);
   const std::optional<CachedAnswer>& cell = last_answer_cell();
   if (!cell || cell->key != key) return std::nullopt;
   return RecalledAnswer{cell->answer, cell->cost};
@@ -338,10 +338,10 @@ std::string unit_of_kind(const pack::Pack& pack, std::string_view kind) {
 }
 
 std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const pack::Pack& pack,
-                                         std::vector<ProcOutput> outputs) {
+                                         std::vector<pack::ComputedOutput> outputs) {
   std::vector<OutputEntry> entries;
   entries.reserve(outputs.size());
-  for (ProcOutput& output : outputs) {
+  for (pack::ComputedOutput& output : outputs) {
     const pack::ProcOutput* declared = find_output(procedure, output.first);
     std::string unit = unit_of_kind(pack, declared != nullptr ? declared->kind : "");
     entries.push_back({std::move(output.first), std::move(output.second), std::move(unit)});
@@ -422,7 +422,7 @@ std::optional<std::string> failed_input_check(const pack::Procedure& procedure, 
 Answer call_native(const pack::Pack& domain, const pack::Procedure& procedure, std::string_view key,
                    const py::ArgMap& args, std::vector<SiEntry> si) {
   if (!domain.dispatch) return internal_error_answer();
-  ProcOutcome outcome;
+  pack::ProcOutcome outcome;
   try {
     domain.dispatch(outcome, key, args);
   } catch (const zelq::ProgrammingError&) {
@@ -431,7 +431,7 @@ Answer call_native(const pack::Pack& domain, const pack::Procedure& procedure, s
   }
   if (outcome.is_refused()) return refusal_answer(procedure, si, outcome.refused().message);
   if (!outcome.is_solved()) return internal_error_answer();
-  ProcSolved& result = std::get<ProcSolved>(outcome.state);
+  pack::ProcSolved& result = std::get<pack::ProcSolved>(outcome.state);
   return finish_answer(procedure, domain, collect_outputs(procedure, domain, std::move(result.outputs)),
                        result.residual, std::move(si));
 }

@@ -24,9 +24,9 @@
 
 #include "zelq/model/lib.hpp"
 #include "zelq/model/pack.hpp"
+#include "zelq/model/proc_outcome.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/result.hpp"
-#include "zelq/solve/proc_outcome.hpp"
 #include "zelq/runtime/procarg.hpp"
 
 namespace engine {
@@ -166,7 +166,7 @@ std::string unit_of_kind(const pack::Pack& pack, std::string_view kind);
 
 // The outputs of a solved call, taken over, with the units of the procedure's outputs.
 std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const pack::Pack& pack,
-                                         std::vector<ProcOutput> outputs);
+                                         std::vector<pack::ComputedOutput> outputs);
 
 // "SOLVED" when the residual is at most 1e-9, else "INTERNAL_ERROR" without the outputs.
 Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, std::vector<OutputEntry> entries,

@@ -109,7 +109,7 @@ Result<PyValue> poly_diff_method(const PyValue& receiver, const MethodArgs&) {
 Result<PyValue> poly_eval(const PyValue& receiver, const MethodArgs& args) {
   const Coefficients& coefficients = poly_of(receiver).coefficients;
   const PyValue& point = args.args[0];
-  std::optional<sym::SymExpr> exact = py::to_expr(point);
+  std::optional<sym::SymExpr> exact = exact_expr(point);
   if (exact && exact->is_number() && !point.is_float()) {
     return new_sym(sym::SymExpr::number(poly_eval_rational(coefficients, exact->as_number())));
   }

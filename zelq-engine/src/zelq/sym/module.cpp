@@ -139,7 +139,7 @@ Result<PyValue> module_poly(Args args) {
 
 Result<PyValue> module_sign(Args args) {
   PyValue x = TRY(first_arg(args, "sign"));
-  std::optional<sym::SymExpr> expr = py::to_expr(x);
+  std::optional<sym::SymExpr> expr = exact_expr(x);
   if (!expr) return type_error("sign() of this value");
   if (expr->is_number()) return new_sym(sym::SymExpr::integer(expr->as_number().sign()));
   std::variant<double, NumberFailure> value = eval_number(*expr, no_symbols);

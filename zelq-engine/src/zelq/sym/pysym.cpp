@@ -8,7 +8,8 @@
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/procargs.hpp"
 
-// Sections: values and conversions; the operators; the tables of the Expr and Poly kinds.
+// Sections: values and conversions; the operators; the tables of the Expr and Poly kinds
+// and their registration with the runtime.
 
 namespace pysym {
 namespace {
@@ -25,13 +26,20 @@ bool tree_size_exceeds(const sym::SymExpr& expr, std::size_t limit) {
   return sym::visit_nodes(expr, [&](const sym::SymExpr&) { return ++count > limit; });
 }
 
+// Hands the tables of Expr and Poly to the runtime, once (at the end of this file).
+void register_tables();
+
 }  // namespace
 
 py::PyValue new_sym(sym::SymExpr expr) {
+  register_tables();
   return py::PyValue::from_block(py::Kind::Expr, new py::ExprBlock(std::move(expr)));
 }
 
-py::PyValue new_poly(Poly poly) { return py::PyValue::from_block(py::Kind::Poly, new py::PolyBlock(std::move(poly))); }
+py::PyValue new_poly(Poly poly) {
+  register_tables();
+  return py::PyValue::from_block(py::Kind::Poly, new py::PolyBlock(std::move(poly)));
+}
 
 const sym::SymExpr& expr_of(const py::PyValue& value) {
   if (!value.is_expr()) zelq::stop_thread(std::string("expected an Expr value, got ") + value.type_name());
@@ -43,9 +51,20 @@ const Poly& poly_of(const py::PyValue& value) {
   return value.payload<py::PolyBlock>().poly;
 }
 
+std::optional<sym::SymExpr> exact_expr(const py::PyValue& value) {
+  if (value.is_float()) {
+    py::Result<py::Rational> exact = pyfrac::float_to_ratio(value.as_float());
+    if (!exact.ok()) return std::nullopt;  // NaN and the infinities have no exact value
+    return sym::SymExpr::number(std::move(exact).value());
+  }
+  if (std::optional<py::Rational> exact = py::to_rational(value)) return sym::SymExpr::number(std::move(*exact));
+  if (value.is_expr()) return sym::expr_clone(expr_of(value));
+  return std::nullopt;
+}
+
 py::Result<sym::SymExpr> to_expr(const py::PyValue& value) {
   if (value.is_poly()) return poly_to_expr(poly_of(value));
-  if (std::optional<sym::SymExpr> expr = py::to_expr(value)) return std::move(*expr);
+  if (std::optional<sym::SymExpr> expr = exact_expr(value)) return std::move(*expr);
   return type_error(msg::fill("cannot use {} as an expression", value.type_name()));
 }
 
@@ -57,7 +76,7 @@ std::optional<Poly> to_poly(const sym::Shared<std::string>& generator, const py:
     if (poly.is_irrational() || *poly.generator != *generator) return std::nullopt;
     return poly;
   }
-  std::optional<sym::SymExpr> expr = py::to_expr(value);
+  std::optional<sym::SymExpr> expr = exact_expr(value);
   if (!expr) return std::nullopt;
   std::variant<Poly, PolyRefusal> read = expr_to_poly(*expr, generator);
   if (Poly* poly = std::get_if<Poly>(&read)) return std::move(*poly);
@@ -127,7 +146,7 @@ sym::SymExpr expression_op(sym::SymExpr a, sym::SymExpr b, std::string_view op) 
 
 // The exponent of a Poly power that keeps it a Poly: an exact integer from 0 to 512.
 std::optional<std::uint32_t> poly_power_exponent(const py::PyValue& value) {
-  std::optional<sym::SymExpr> expr = py::to_expr(value);
+  std::optional<sym::SymExpr> expr = exact_expr(value);
   if (!expr || !expr->is_number() || !expr->as_number().is_integer()) return std::nullopt;
   const mpz_class& n = expr->as_number().numerator();
   if (n < 0 || n > max_poly_power) return std::nullopt;
@@ -163,8 +182,8 @@ py::Result<py::PyValue> poly_operation(const py::PyValue& a, const py::PyValue& 
 HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, std::string_view op) {
   if (a.is_poly() || b.is_poly()) return poly_operation(a, b, op);
   if (!a.is_expr() && !b.is_expr()) return std::nullopt;
-  std::optional<sym::SymExpr> left = py::to_expr(a);
-  std::optional<sym::SymExpr> right = py::to_expr(b);
+  std::optional<sym::SymExpr> left = exact_expr(a);
+  std::optional<sym::SymExpr> right = exact_expr(b);
   if (!left || !right) return py::Result<py::PyValue>(py::unsupported_operand(op));
   return py::Result<py::PyValue>(new_sym(expression_op(std::move(*left), std::move(*right), op)));
 }
@@ -183,8 +202,8 @@ py::Result<py::PyValue> negate_expr(const py::PyValue& value) { return new_sym(s
 py::Result<py::PyValue> negate_poly(const py::PyValue& value) { return new_poly(poly_neg(poly_of(value))); }
 
 bool expr_value_eq(const py::PyValue& a, const py::PyValue& b) {
-  std::optional<sym::SymExpr> x = py::to_expr(a);
-  std::optional<sym::SymExpr> y = py::to_expr(b);
+  std::optional<sym::SymExpr> x = exact_expr(a);
+  std::optional<sym::SymExpr> y = exact_expr(b);
   return x && y && sym::expr_eq(*x, *y);
 }
 
@@ -223,7 +242,6 @@ constinit const KindOps expr_ops{
     .eq = pysym::expr_value_eq,
     .truthy = pysym::expr_truthy,
     .to_f64 = pysym::expr_to_f64,
-    .to_expr = [](const PyValue& v) -> std::optional<sym::SymExpr> { return sym::expr_clone(pysym::expr_of(v)); },
     .neg = pysym::negate_expr,
     .to_int = pysym::expr_to_int,
     .repr = [](const PyValue& v) { return sym::expr_to_string(pysym::expr_of(v)); },
@@ -242,3 +260,21 @@ constinit const KindOps poly_ops{
 };
 
 }  // namespace py
+
+namespace pysym {
+namespace {
+
+// The runtime looks the tables of Expr and Poly up only for values of those kinds, and
+// new_sym and new_poly make every such value: registering there puts the tables in place
+// before the first look-up, with no object that the static linker could leave out.
+void register_tables() {
+  static const bool registered = [] {
+    py::register_kind_ops(py::Kind::Expr, py::expr_ops);
+    py::register_kind_ops(py::Kind::Poly, py::poly_ops);
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+}  // namespace pysym

@@ -4,7 +4,7 @@
 //
 //   ExprBlock, PolyBlock         the payloads of Expr and Poly values
 //   new_sym, new_poly            wrapping a payload into a value
-//   to_expr, to_poly             runtime values read as an expression / a polynomial
+//   exact_expr, to_expr, to_poly runtime values read as an expression / a polynomial
 //   generator_name, first_arg    argument readers of the module functions and methods
 //   binary_op                    the symbolic handler of the arithmetic operators
 //   call                         the module functions by name ("S", "N", "diff", ...)
@@ -35,12 +35,16 @@ py::PyValue new_poly(Poly poly);
 const sym::SymExpr& expr_of(const py::PyValue& value);
 const Poly& poly_of(const py::PyValue& value);
 
-// A Poly as its expression, any other value as py::to_expr reads it; Type "cannot use
+// Bool, Int, BigInt, a finite Float (its exact binary value), Fraction and Expr as an
+// expression; none for every other value.
+std::optional<sym::SymExpr> exact_expr(const py::PyValue& value);
+
+// A Poly as its expression, any other value as exact_expr reads it; Type "cannot use
 // {} as an expression" with the type name for what it refuses.
 py::Result<sym::SymExpr> to_expr(const py::PyValue& value);
 
 // The value as a rational polynomial in the generator: a Poly in that generator as it is,
-// any other value through py::to_expr and expr_to_poly. None for a Poly in another
+// any other value through exact_expr and expr_to_poly. None for a Poly in another
 // generator or with irrational coefficients, and for everything that does not read so.
 std::optional<Poly> to_poly(const sym::Shared<std::string>& generator, const py::PyValue& value);
 

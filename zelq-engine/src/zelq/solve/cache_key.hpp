@@ -1,16 +1,16 @@
 #pragma once
-// Figures of a solved answer.
+// The key of the answer cache, which keeps a solved answer for the figures drawn from it.
 
 #include <string>
 
 #include "zelq/platform/json.hpp"
 
-namespace figures {
+namespace engine {
 
 // The text that identifies a request for the answer cache: the compact JSON text of
 // [request "key", request "inputs", request "target"], an absent member written as null.
 // Numbers keep their exact text and members their order, so requests that differ only in
 // the order of their inputs have different keys.
-std::string figure_cache_key(const json::Value& request);
+std::string answer_cache_key(const json::Value& request);
 
-}  // namespace figures
+}  // namespace engine

@@ -1,14 +1,12 @@
-// Figures: the answer cache key.
+#include "zelq/solve/cache_key.hpp"
 
-#include "zelq/figures/cache_key.hpp"
-
-namespace figures {
+namespace engine {
 
 // The compact text of [key, inputs, target], written member by member so that the
 // request's values are not copied into an array first. It is written into the thread's
 // scratch text, whose room stays from one request to the next, so that the key itself is
 // allocated once at its final length instead of growing step by step.
-std::string figure_cache_key(const json::Value& request) {
+std::string answer_cache_key(const json::Value& request) {
   thread_local std::string key;
   key.assign(1, '[');
   bool first = true;
@@ -26,4 +24,4 @@ std::string figure_cache_key(const json::Value& request) {
   return key;
 }
 
-}  // namespace figures
+}  // namespace engine

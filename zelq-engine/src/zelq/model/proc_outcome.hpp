@@ -11,13 +11,13 @@
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/result.hpp"
 
-namespace engine {
+namespace pack {
 
 // One output: its symbol and its JSON value, as the first evaluation produced it.
-using ProcOutput = std::pair<std::string, json::Value>;
+using ComputedOutput = std::pair<std::string, json::Value>;
 
 struct ProcSolved {
-  std::vector<ProcOutput> outputs;  // in the order of the body's result dictionary
+  std::vector<ComputedOutput> outputs;  // in the order of the body's result dictionary
   // How far a second evaluation of the same inputs differs: 0.0 when they agree; may be
   // any positive number, +infinity or NaN. The runner accepts at most 1e-9.
   double residual = 0.0;
@@ -44,7 +44,7 @@ struct ProcOutcome {
   const ProcRefused& refused() const { return get<ProcRefused>(); }
 
   void set_failed() { state = ProcFailed{}; }
-  void set_solved(std::vector<ProcOutput> outputs, double residual) {
+  void set_solved(std::vector<ComputedOutput> outputs, double residual) {
     state = ProcSolved{std::move(outputs), residual};
   }
   void set_refused(std::string message) { state = ProcRefused{std::move(message)}; }
@@ -59,4 +59,4 @@ struct ProcOutcome {
   }
 };
 
-}  // namespace engine
+}  // namespace pack
