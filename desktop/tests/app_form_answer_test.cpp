@@ -8,7 +8,7 @@
 #include "velmor/app/actions.hpp"
 #include "velmor/app/answer_view.hpp"
 #include "velmor/app/form_view.hpp"
-#include "velmor/app/ui.hpp"
+#include "velmor/draw/ui.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "support/headless_frames.hpp"
 #include "velmor/app/actions.hpp"
 #include "velmor/app/form_view.hpp"
-#include "velmor/app/keyboard_focus.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/data/family.hpp"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "support/headless_frames.hpp"
 #include "velmor/app/actions.hpp"
-#include "velmor/app/palette.hpp"
 #include "velmor/app/side_panel.hpp"
 #include "velmor/app/top_bar.hpp"
 #include "velmor/data/family.hpp"
+#include "velmor/draw/palette.hpp"
 
 namespace {
 

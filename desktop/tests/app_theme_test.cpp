@@ -8,7 +8,7 @@
 
 #include "velmor/app/system_theme.hpp"
 #include "velmor/app/theme.hpp"
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
 
 namespace {
 

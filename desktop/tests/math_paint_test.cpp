@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/embedded_data.hpp"
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
 #include "velmor/math/paint.hpp"
 #include "velmor/math/tree.hpp"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/fake_fonts.hpp"
-#include "velmor/app/palette.hpp"
+#include "velmor/draw/palette.hpp"
 #include "velmor/math/widgets.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "fake_engine.hpp"
 #include "velmor/app/app.hpp"
-#include "velmor/app/keyboard_focus.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
 
 namespace headless {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "velmor/app/capability_view.hpp"
-#include "velmor/app/keyboard_focus.hpp"
-#include "velmor/app/ui.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/draw/ui.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "velmor/app/palette.hpp"
 #include "velmor/app/shown_figure.hpp"
 #include "velmor/compute/answer.hpp"
+#include "velmor/draw/palette.hpp"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include "velmor/app/actions.hpp"
 #include "velmor/app/theme.hpp"
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
 
 namespace app {
 namespace {

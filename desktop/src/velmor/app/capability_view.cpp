@@ -15,9 +15,9 @@
 #include "velmor/app/actions.hpp"
 #include "velmor/app/answer_view.hpp"
 #include "velmor/app/form_view.hpp"
-#include "velmor/app/ui.hpp"
 #include "velmor/app/views.hpp"
 #include "velmor/data/family.hpp"
+#include "velmor/draw/ui.hpp"
 #include "velmor/math/tree.hpp"
 #include "velmor/math/widgets.hpp"
 

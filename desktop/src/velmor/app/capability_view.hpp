@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "velmor/app/app.hpp"
-#include "velmor/app/palette.hpp"
+#include "velmor/draw/palette.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace app {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "velmor/app/keyboard_focus.hpp"
-#include "velmor/app/ui.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/draw/ui.hpp"
 
 namespace app {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "velmor/app/app.hpp"
 #include "velmor/app/capability_view.hpp"
-#include "velmor/app/palette.hpp"
+#include "velmor/draw/palette.hpp"
 
 namespace app {
 

@@ -11,10 +11,10 @@
 
 #include "velmor/app/actions.hpp"
 #include "velmor/app/entry.hpp"
-#include "velmor/app/keyboard_focus.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/app/top_bar.hpp"
-#include "velmor/app/ui.hpp"
 #include "velmor/app/views.hpp"
+#include "velmor/draw/ui.hpp"
 
 namespace app {
 namespace {

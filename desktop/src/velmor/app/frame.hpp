@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "velmor/app/app.hpp"
-#include "velmor/app/palette.hpp"
+#include "velmor/draw/palette.hpp"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 
 #include "velmor/app/actions.hpp"
 #include "velmor/app/capability_view.hpp"
-#include "velmor/app/ui.hpp"
 #include "velmor/data/family.hpp"
+#include "velmor/draw/ui.hpp"
 #include "zelq/platform/msg.hpp"
 
 namespace app {

@@ -19,7 +19,7 @@
 #include "velmor/data/family.hpp"
 #include "velmor/data/model.hpp"
 #include "velmor/data/models.hpp"
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
 #include "velmor/math/paint.hpp"
 #include "zelq/platform/threads.hpp"
 

@@ -11,10 +11,10 @@
 #include <algorithm>
 
 #include "velmor/app/actions.hpp"
-#include "velmor/app/keyboard_focus.hpp"
-#include "velmor/app/ui.hpp"
 #include "velmor/app/views.hpp"
 #include "velmor/data/family.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/draw/ui.hpp"
 #include "velmor/search/search.hpp"
 #include "zelq/platform/unicode.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
 
 namespace app {
 namespace {

@@ -3,17 +3,13 @@
 // program's accent, border, text and background colours, rounder widgets and windows,
 // and its text styles and spacing, which are the same in both themes.
 
-#include <cstdint>
 #include <string_view>
+
+#include "velmor/draw/colour.hpp"
 
 struct ImGuiContext;
 
 namespace app {
-
-struct Rgba {
-  std::uint8_t r = 0, g = 0, b = 0, a = 255;
-  bool operator==(const Rgba&) const = default;
-};
 
 struct ThemeColours {
   Rgba accent;              // selection outline and links

@@ -9,11 +9,11 @@
 
 #include "velmor/app/actions.hpp"
 #include "velmor/app/entry.hpp"
-#include "velmor/app/keyboard_focus.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/app/theme.hpp"
-#include "velmor/app/ui.hpp"
 #include "velmor/app/views.hpp"
 #include "velmor/data/family.hpp"
+#include "velmor/draw/ui.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 

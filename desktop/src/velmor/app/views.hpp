@@ -5,7 +5,7 @@
 // widgets are drawn, so a later area of the same frame draws from a settled state.
 
 #include "velmor/app/app.hpp"
-#include "velmor/app/palette.hpp"
+#include "velmor/draw/palette.hpp"
 
 namespace app {
 

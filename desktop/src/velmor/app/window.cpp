@@ -15,13 +15,13 @@
 
 #include "velmor/app/app.hpp"
 #include "velmor/app/frame.hpp"
-#include "velmor/app/keyboard_focus.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/app/system_theme.hpp"
 #include "velmor/app/textures.hpp"
 #include "velmor/app/theme.hpp"
-#include "velmor/app/ui.hpp"
 #include "velmor/compute/render.hpp"
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
+#include "velmor/draw/ui.hpp"
 #include "zelq/platform/embed.hpp"
 
 VELMOR_EMBEDDED_TEXT(velmor_icon)

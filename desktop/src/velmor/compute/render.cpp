@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "velmor/compute/svg_guard.hpp"
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
 
 namespace compute {
 namespace {

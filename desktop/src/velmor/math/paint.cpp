@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
 #include "velmor/math/layout.hpp"
 #include "velmor/math/tree.hpp"
 #include "zelq/platform/msg.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "velmor/app/ui.hpp"
+#include "velmor/draw/ui.hpp"
 #include "velmor/math/layout.hpp"
 #include "velmor/math/paint.hpp"
 #include "velmor/math/tree.hpp"

@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "velmor/app/palette.hpp"
 #include "velmor/data/records.hpp"
+#include "velmor/draw/palette.hpp"
 #include "velmor/math/box.hpp"
 #include "zelq/platform/json.hpp"
 

@@ -1,4 +1,4 @@
-#include "velmor/app/ui.hpp"
+#include "velmor/draw/ui.hpp"
 
 #include <GLFW/glfw3.h>
 #include <imgui_internal.h>
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <utility>
 
-#include "velmor/app/keyboard_focus.hpp"
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
 
 namespace app::ui {
 namespace {

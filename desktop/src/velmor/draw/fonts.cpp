@@ -1,4 +1,4 @@
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
 
 #include <imgui.h>
 

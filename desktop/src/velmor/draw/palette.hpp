@@ -2,7 +2,7 @@
 // The ten colours of the window in one theme. The frame builds the palette anew from the
 // theme flag and lends it to the panels; nothing keeps it.
 
-#include "velmor/app/theme.hpp"
+#include "velmor/draw/colour.hpp"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "velmor/app/keyboard_focus.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
 
 #include <imgui_internal.h>
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "electronics_engineering/model_catalogue.hpp"
-#include "velmor/math/fonts.hpp"
+#include "velmor/draw/fonts.hpp"
 #include "zelq/platform/embed.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/unicode.hpp"

@@ -1,5 +1,6 @@
 #pragma once
-// Drawing helpers shared by the views, over the toolkit's immediate-mode widgets:
+// Drawing helpers shared by the views and the formula widgets, over the toolkit's
+// immediate-mode widgets:
 //   sizes      points of the window's layout, scaled by its content scale
 //   text       labels in a font family at a size and colour, wrapped at a given width,
 //              and texts of several styled sections laid out as one wrapped line
@@ -18,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "velmor/app/palette.hpp"
+#include "velmor/draw/palette.hpp"
 
 namespace app::ui {
 
