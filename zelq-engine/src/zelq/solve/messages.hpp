@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/platform/msg.hpp"
+
 namespace engine::text {
 
 // ---------------------------------------------------------------------------------

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a module or layer above or beside its own. The floors:
+#   the engine   platform < runtime < model, sym < solve < ask, figures (model and sym
+#                side by side on runtime, ask and figures side by side on solve)
+#   the layers   the engine < the domain library < the desktop
+#   the desktop  data, draw < math (the typesetting), compute, search < app
+# A library's link line cannot catch an include that needs no code from above (a type, an
+# inline function), so the include lines themselves are read here.
+#
+#   check-layers.sh [ROOT]    ROOT: the project folder, by default this script's parent
+set -euo pipefail
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+
+engine=zelq-engine/src/zelq
+domain=electronics-engineering/src/electronics_engineering
+desktop=desktop/src/velmor
+
+# Each row: a folder, the include prefix of its own files, then the prefixes below it.
+floors=(
+  "$engine/platform zelq/platform"
+  "$engine/runtime  zelq/runtime  zelq/platform"
+  "$engine/model    zelq/model    zelq/runtime zelq/platform"
+  "$engine/sym      zelq/sym      zelq/runtime zelq/platform"
+  "$engine/solve    zelq/solve    zelq/model zelq/sym zelq/runtime zelq/platform"
+  "$engine/ask      zelq/ask      zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
+  "$engine/figures  zelq/figures  zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
+  "$domain          electronics_engineering zelq"
+  "$desktop/data    velmor/data    electronics_engineering zelq"
+  "$desktop/draw    velmor/draw    electronics_engineering zelq"
+  "$desktop/math    velmor/math    velmor/data velmor/draw electronics_engineering zelq"
+  "$desktop/compute velmor/compute velmor/data velmor/draw electronics_engineering zelq"
+  "$desktop/search  velmor/search  velmor/data velmor/draw electronics_engineering zelq"
+  "$desktop/app     velmor/app     velmor/math velmor/compute velmor/search velmor/data velmor/draw
+                    electronics_engineering zelq"
+)
+
+# Sets unit to the module or folder that an include of the project names: zelq/ask,
+# velmor/math, electronics_engineering. Without a subshell: there are a few thousand.
+unit_of() {
+  local rest=${1#*/}
+  case "$1" in
+    electronics_engineering/*) unit=electronics_engineering ;;
+    *) unit="${1%%/*}/${rest%%/*}" ;;
+  esac
+}
+
+is_below() {
+  local unit=$1 prefix
+  shift
+  for prefix in "$@"; do
+    [[ "$unit" == "$prefix" || "$unit" == "$prefix"/* ]] && return 0
+  done
+  return 1
+}
+
+upward=0
+check_folder() {
+  local folder=$1 file line text target unit
+  shift
+  [ -d "$root/$folder" ] || return 0
+  while IFS=: read -r file line text; do
+    target=${text#*[\"<]}
+    target=${target%%[\">]*}
+    unit_of "$target"
+    if ! is_below "$unit" "$@"; then
+      echo "${file#"$root"/}:$line: includes \"$target\", not below $1"
+      upward=$((upward + 1))
+    fi
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](zelq|velmor|electronics_engineering)/' \
+             --include='*.hpp' --include='*.cpp' "$root/$folder" | sort -t: -k1,1 -k2,2n)
+}
+
+if [ ! -d "$root/$engine" ]; then
+  echo "no engine sources under $root" >&2
+  exit 2
+fi
+
+# A folder without a row would go unchecked: a new module or folder must take its place.
+shopt -s nullglob
+unplaced=0
+for parent in "$engine" "$desktop"; do
+  [ -d "$root/$parent" ] || continue
+  for folder in "$root/$parent"/*/; do
+    folder=${folder%/}
+    folder=${folder#"$root"/}
+    if ! printf '%s\n' "${floors[@]}" | grep -q "^$folder "; then
+      echo "$folder: a folder without a floor"
+      unplaced=$((unplaced + 1))
+    fi
+  done
+done
+
+for row in "${floors[@]}"; do
+  # shellcheck disable=SC2086 # a row is its words
+  check_folder $row
+done
+
+if [ $((upward + unplaced)) -gt 0 ]; then
+  echo "upward includes: $upward, folders without a floor: $unplaced"
+  exit 1
+fi
