@@ -193,7 +193,7 @@ TEST_F(AppTest, ThreadThatCannotStartShowsTheFailedComputation) {
   ASSERT_NE(app.view(), nullptr);
   EXPECT_FALSE(app.view()->computing);
   ASSERT_TRUE(app.view()->answer.has_value());
-  EXPECT_EQ(app.view()->answer->outcome, "INTERNAL_ERROR");
+  EXPECT_EQ(app.view()->answer->outcome, engine::internal_error);
   EXPECT_EQ(app.view()->answer->message, "This computation stopped unexpectedly. Try other inputs.");
 }
 

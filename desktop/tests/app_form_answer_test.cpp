@@ -8,6 +8,7 @@
 #include "velmor/app/actions.hpp"
 #include "velmor/app/answer_view.hpp"
 #include "velmor/app/form_view.hpp"
+#include "velmor/data/engine_json.hpp"
 #include "velmor/draw/ui.hpp"
 
 namespace {
@@ -17,7 +18,7 @@ compute::InputRow row_of(std::string symbol, std::string unit_kind, std::string 
   row.symbol = std::move(symbol);
   row.meaning = row.symbol + " meaning";
   row.unit_kind = std::move(unit_kind);
-  row.type = std::move(type);
+  row.type = pack::input_type_of(type);
   row.required = required;
   return row;
 }
@@ -101,7 +102,7 @@ TEST(AnswerView, Titles) {
       {"solved", "Not computed"},
       {"NEEDS_INPUT", "Not computed"},
   };
-  for (const auto& [outcome, title] : titles) EXPECT_EQ(app::answer_title(outcome), title) << outcome;
+  for (const auto& [outcome, title] : titles) EXPECT_EQ(app::answer_title(data::outcome_of(outcome)), title) << outcome;
 }
 
 TEST(AnswerView, ComputingTimes) {

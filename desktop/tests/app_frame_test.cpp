@@ -27,10 +27,10 @@ compute::Figures figures_named(std::vector<std::string> slugs) {
   return figures;
 }
 
-compute::ShownAnswer answer_of(std::string outcome) {
+compute::ShownAnswer answer_of(engine::Outcome outcome) {
   compute::ShownAnswer answer;
-  answer.outcome = std::move(outcome);
-  answer.solved = answer.outcome == "SOLVED";
+  answer.outcome = outcome;
+  answer.solved = outcome == engine::solved;
   return answer;
 }
 
@@ -48,7 +48,7 @@ TEST(Drain, MessagesOnTheStartScreenAreDropped) {
   app::App app = headless::make_app();
   app.upload = &count_upload;
   uploads = 0;
-  app.tx.send(app::AnswerMessage{answer_of("SOLVED"), figures_named({"a"}), app.request, true});
+  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"a"}), app.request, true});
   app::drain_channel(app);
   EXPECT_TRUE(std::holds_alternative<app::StartScreen>(app.screen));
   EXPECT_EQ(uploads, 0u);
@@ -57,7 +57,7 @@ TEST(Drain, MessagesOnTheStartScreenAreDropped) {
 
 TEST(Drain, FiguresOnlyReplacesFiguresAndTheirTheme) {
   app::App app = app_at_request_5();
-  app.view()->answer = answer_of("SOLVED");
+  app.view()->answer = answer_of(engine::solved);
   app.view()->figures_dark = false;
   app.tx.send(app::FiguresMessage{figures_named({"redrawn"}), 5, true});
   app::drain_channel(app);
@@ -67,12 +67,12 @@ TEST(Drain, FiguresOnlyReplacesFiguresAndTheirTheme) {
   EXPECT_TRUE(view.figures_dark);
   EXPECT_TRUE(view.computing);
   ASSERT_TRUE(view.answer.has_value());
-  EXPECT_EQ(view.answer->outcome, "SOLVED");
+  EXPECT_EQ(view.answer->outcome, engine::solved);
 }
 
 TEST(Drain, AnswerOfAnEarlierRequestIsDropped) {
   app::App app = app_at_request_5();
-  app.tx.send(app::AnswerMessage{answer_of("SOLVED"), figures_named({"old"}), 4, false});
+  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"old"}), 4, false});
   app::drain_channel(app);
   EXPECT_TRUE(app.view()->computing);
   EXPECT_FALSE(app.view()->answer.has_value());
@@ -82,20 +82,20 @@ TEST(Drain, AnswerOfAnEarlierRequestIsDropped) {
 TEST(Drain, AnswerWithoutFiguresEmptiesThem) {
   app::App app = app_at_request_5();
   app.view()->figures = app::untextured_figures(figures_named({"before"}));
-  app.tx.send(app::AnswerMessage{answer_of("INVALID_INPUT"), {}, 5, true});
+  app.tx.send(app::AnswerMessage{answer_of(engine::invalid_input), {}, 5, true});
   app::drain_channel(app);
   EXPECT_TRUE(app.view()->figures.empty());
   EXPECT_FALSE(app.view()->computing);
-  EXPECT_EQ(app.view()->answer->outcome, "INVALID_INPUT");
+  EXPECT_EQ(app.view()->answer->outcome, engine::invalid_input);
 }
 
 TEST(Drain, PendingMessagesAreTakenInSendingOrder) {
   app::App app = app_at_request_5();
-  app.tx.send(app::AnswerMessage{answer_of("SOLVED"), figures_named({"light"}), 5, false});
+  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"light"}), 5, false});
   app.tx.send(app::FiguresMessage{figures_named({"dark"}), 5, true});
   app::drain_channel(app);
   EXPECT_EQ(uploads, 2u);
-  EXPECT_EQ(app.view()->answer->outcome, "SOLVED");
+  EXPECT_EQ(app.view()->answer->outcome, engine::solved);
   ASSERT_EQ(app.view()->figures.size(), 1u);
   EXPECT_EQ(app.view()->figures[0].figure.slug, "dark");
   EXPECT_TRUE(app.view()->figures_dark);
@@ -284,12 +284,12 @@ TEST(ViewRules, NoFigureNote) {
   app::open_capability(app, model_id, zener, app::ComputeNow::no);
   app::CapabilityView& view = *app.view();
   EXPECT_FALSE(app::shows_no_figure_note(view)) << "no answer";
-  view.answer = answer_of("SOLVED");
+  view.answer = answer_of(engine::solved);
   EXPECT_TRUE(app::shows_no_figure_note(view));
   view.computing = true;
   EXPECT_FALSE(app::shows_no_figure_note(view)) << "a computation runs";
   view.computing = false;
-  view.answer = answer_of("NEEDS_INPUT");
+  view.answer = answer_of(engine::needs_input);
   EXPECT_FALSE(app::shows_no_figure_note(view)) << "not solved";
 }
 
@@ -303,7 +303,7 @@ TEST(Frames, EveryScreenDraws) {
   app.screen = app::OverviewScreen{data::MODELS[0].id};
   frames.frame(app);
   app::open_capability(app, model_id, zener, app::ComputeNow::yes);
-  app.view()->answer = answer_of("SOLVED");
+  app.view()->answer = answer_of(engine::solved);
   app.view()->answer->values.push_back({"Vout", "load voltage", "10", "10", "V"});
   app.view()->figures = app::untextured_figures(figures_named({"a", "b", "c"}));
   app.about_open = true;

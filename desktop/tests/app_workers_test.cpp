@@ -41,21 +41,23 @@ std::size_t current_stack_size() {
   return size;
 }
 
-compute::RequestResult answer_with(std::string outcome) {
+compute::RequestResult answer_with(engine::Outcome outcome) {
   ++seen.requests;
   seen.request_thread = std::this_thread::get_id();
   seen.stack_size = current_stack_size();
   compute::RequestResult result;
   result.answer.outcome = outcome;
-  result.answer.solved = outcome == "SOLVED";
+  result.answer.solved = outcome == engine::solved;
   result.answer.ms = 3.5;
   result.request_text = R"({"key":"k"})";
   return result;
 }
 
-compute::RequestResult solves(const data::ModelEntry&, const compute::CapabilityForm&) { return answer_with("SOLVED"); }
+compute::RequestResult solves(const data::ModelEntry&, const compute::CapabilityForm&) {
+  return answer_with(engine::solved);
+}
 compute::RequestResult refuses(const data::ModelEntry&, const compute::CapabilityForm&) {
-  return answer_with("INVALID_INPUT");
+  return answer_with(engine::invalid_input);
 }
 compute::RequestResult throws(const data::ModelEntry&, const compute::CapabilityForm&) {
   ++seen.requests;
@@ -119,7 +121,7 @@ TEST(ComputeWorker, FailureGivesTheFixedAnswerAndWritesItsText) {
     const auto messages = harness.drain();
     ASSERT_EQ(messages.size(), 1u);
     const auto& message = std::get<app::AnswerMessage>(messages[0]);
-    EXPECT_EQ(message.answer.outcome, "INTERNAL_ERROR");
+    EXPECT_EQ(message.answer.outcome, engine::internal_error);
     EXPECT_EQ(message.answer.message, "This computation stopped unexpectedly. Try other inputs.");
     EXPECT_EQ(message.answer.ms, 0.0);
     EXPECT_FALSE(message.answer.solved);
@@ -136,7 +138,7 @@ TEST(ComputeWorker, UnsolvedAnswerSkipsTheFigureStep) {
   const auto messages = harness.drain();
   ASSERT_EQ(messages.size(), 1u);
   const auto& message = std::get<app::AnswerMessage>(messages[0]);
-  EXPECT_EQ(message.answer.outcome, "INVALID_INPUT");
+  EXPECT_EQ(message.answer.outcome, engine::invalid_input);
   EXPECT_EQ(message.answer.ms, 3.5);
   EXPECT_TRUE(message.figures.empty());
   EXPECT_EQ(seen.figure_calls, 0);

@@ -32,7 +32,7 @@ TEST(ShownAnswer, ZenerRegulatorWorkedExample) {
   const compute::ShownAnswer shown = compute::read_answer(data::MODELS[0], answer_text, 1.5,
                                                           {form->key, form->rows, form->target, no_echo});
   ASSERT_TRUE(shown.solved) << answer_text;
-  EXPECT_EQ(shown.outcome, "SOLVED");
+  EXPECT_EQ(shown.outcome, engine::solved);
   EXPECT_EQ(shown.message, "");
   EXPECT_EQ(shown.ms, 1.5);
   EXPECT_EQ(value_field(shown, &compute::ShownValue::name), (Texts{"Vout", "I_s", "I_L", "I_z", "P_z"}));
@@ -73,11 +73,12 @@ TEST(ShownAnswer, OutcomeAndMessage) {
       {R"({"outcome":"NEEDS_INPUT","message":"Give x.","value":2.5})", "NEEDS_INPUT", "Give x."},
       {"not JSON", "INTERNAL_ERROR", ""},
       {R"({"outcome":5,"message":"m"})", "INTERNAL_ERROR", "m"},
-      {R"({"outcome":"","message":7})", "", ""},
+      {R"({"outcome":"","message":7})", "INTERNAL_ERROR", ""},
+      {R"({"outcome":"solved","message":"m"})", "INTERNAL_ERROR", "m"},
   };
   for (const auto& c : cases) {
     const compute::ShownAnswer shown = read(c.text);
-    EXPECT_EQ(shown.outcome, c.outcome) << c.text;
+    EXPECT_EQ(engine::outcome_code(shown.outcome), c.outcome) << c.text;
     EXPECT_EQ(shown.message, c.message) << c.text;
     EXPECT_FALSE(shown.solved) << c.text;
     EXPECT_TRUE(shown.values.empty() && shown.equation.empty() && shown.assumptions.empty()) << c.text;

@@ -18,7 +18,7 @@ compute::InputRow row(std::string symbol, std::string value, std::string unit, s
   r.value = std::move(value);
   r.unit = std::move(unit);
   r.unit_kind = std::move(unit_kind);
-  r.type = std::move(type);
+  r.type = pack::input_type_of(type);
   return r;
 }
 
@@ -92,7 +92,8 @@ TEST(EngineRequest, EchoValues) {
       {"true", "number", R"("true")"},
       {"yes", "boolean", R"("yes")"},
   };
-  for (const auto& c : cases) EXPECT_EQ(json::write(compute::echo_value(c.text, c.type)), c.echo) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(json::write(compute::echo_value(c.text, pack::input_type_of(c.type))), c.echo) << c.text;
 }
 
 TEST(EngineRequest, EchoKeepsTheTrimmedUnitOnlyWhenItWasSent) {
@@ -118,7 +119,7 @@ std::string slow_engine(const pack::Pack&, std::string_view) {
 TEST(RunRequest, TimesTheEngineCall) {
   const auto form = form_of({row("a", "1", "V", "V")});
   const compute::RequestResult result = compute::run_request(data::MODELS[0], form, &slow_engine);
-  EXPECT_EQ(result.answer.outcome, "INVALID_INPUT");
+  EXPECT_EQ(result.answer.outcome, engine::invalid_input);
   EXPECT_GE(result.answer.ms, 30.0);
   EXPECT_LT(result.answer.ms, 5000.0);
   EXPECT_EQ(result.request_text, R"({"key":"k","inputs":{"a":"1 V"},"target":null})");
@@ -136,7 +137,7 @@ TEST(RunRequest, SolvedAnswerStaysInTheThreadsCacheUntilTheNextCall) {
 
   form->rows[0].value = " ";  // Vin missing
   const compute::RequestResult missing = compute::run_request(data::MODELS[0], *form);
-  EXPECT_EQ(missing.answer.outcome, "NEEDS_INPUT");
+  EXPECT_EQ(missing.answer.outcome, engine::needs_input);
   EXPECT_FALSE(engine::last_answer_cell().has_value());
 }
 

@@ -121,11 +121,11 @@ TEST(SelftestReport, TheFirstRowWinsATieForSlowest) {
 
 TEST(SelftestRun, AnswersAndFiguresCountIntoTheRow) {
   compute::ShownAnswer unsolved;
-  unsolved.outcome = "NO_SOLUTION";
+  unsolved.outcome = engine::out_of_scope;
   unsolved.message = "the values contradict";
   compute::ShownAnswer solved;
   solved.solved = true;
-  solved.outcome = "SOLVED";
+  solved.outcome = engine::solved;
   solved.explanation = "because";
   compute::RenderedFigure drawn;
   drawn.slug = "curve";
@@ -137,7 +137,7 @@ TEST(SelftestRun, AnswersAndFiguresCountIntoTheRow) {
   row.solved = 0;
   selftest::record_answer(row, "m/a", unsolved, {});
   selftest::record_answer(row, "m/b", solved, {drawn, undrawn});
-  EXPECT_EQ(row.not_answered, std::vector<std::string>{"m/a: NO_SOLUTION the values contradict"});
+  EXPECT_EQ(row.not_answered, std::vector<std::string>{"m/a: OUT_OF_SCOPE the values contradict"});
   EXPECT_EQ(row.figures_not_drawn, std::vector<std::string>{"m/b#bode"});
   EXPECT_EQ(row.solved, 1u);
   EXPECT_EQ(row.explained, 1u);

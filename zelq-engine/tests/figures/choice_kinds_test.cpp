@@ -77,7 +77,7 @@ TEST(ChoiceBars, ChoicesThatDoNotChangeTheAnswerGiveNothing) {
 
 TEST(LetterShift, PairsTheLettersOfATextInputAndAStringOutput) {
   PlanContext context;
-  context.specs = {InputSpec{std::nullopt, std::nullopt, std::nullopt, "msg", "", "text", "", {}}};
+  context.specs = {InputSpec{std::nullopt, std::nullopt, std::nullopt, "msg", "", pack::InputType::text, "", {}}};
   context.inputs = texts({{"msg", "A-b c"}});
   context.outputs = {AnswerOutput{"n", json::Value::number(3.0), "", ""},
                      AnswerOutput{"short", json::Value("zz"), "", ""},

@@ -19,7 +19,7 @@ using figures::PlanContext;
 InputSpec spec(const char* symbol, const char* type, const char* unit = "", const char* meaning = "") {
   InputSpec s;
   s.symbol = symbol;
-  s.type = type;
+  s.type = pack::input_type_of(type);
   s.unit = unit;
   s.meaning = meaning;
   pack::ProcInput input;
@@ -281,11 +281,11 @@ TEST(InputSpecs, ProcedureInputsAsTheFiguresSeeThem) {
   const std::vector<InputSpec> specs = figures::input_specs(fixture.pack(), "t_divider");
   ASSERT_EQ(specs.size(), 4u);
   EXPECT_EQ(specs[0].symbol, "Vs");
-  EXPECT_EQ(specs[0].type, "number");
+  EXPECT_EQ(specs[0].type, pack::InputType::quantity);
   EXPECT_EQ(specs[0].unit, "V");
-  EXPECT_EQ(specs[1].type, "number");  // no declared type
+  EXPECT_EQ(specs[1].type, pack::InputType::quantity);  // no declared type
   EXPECT_EQ(specs[1].unit, "ohm");
-  EXPECT_EQ(specs[3].type, "integer");
+  EXPECT_EQ(specs[3].type, pack::InputType::integer);
   EXPECT_EQ(specs[3].unit, "");
   EXPECT_EQ(specs[3].min, 1.0);
   EXPECT_EQ(specs[3].max, 20.0);

@@ -92,7 +92,7 @@ InputSpec spec_of(const char* symbol, const char* type) {
   InputSpec spec;
   spec.input = declared(symbol, type);
   spec.symbol = symbol;
-  spec.type = type;
+  spec.type = pack::input_type_of(type);
   return spec;
 }
 

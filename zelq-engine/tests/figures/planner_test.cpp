@@ -360,7 +360,7 @@ TEST(PlanContext, RelationCapabilityReadsItsTargetAndSymbols) {
   EXPECT_EQ(context->specs[0].min, std::nullopt);
   EXPECT_EQ(context->specs[1].min, 0.0);
   EXPECT_EQ(context->specs[1].unit, "m");
-  EXPECT_EQ(context->specs[1].type, "number");
+  EXPECT_EQ(context->specs[1].type, pack::InputType::quantity);
   EXPECT_FALSE(context->specs[1].input.has_value());
 
   // Planned from a cached answer, since the solver does not answer this key.

@@ -20,7 +20,7 @@ InputSpec spec_of(const char* symbol, const char* type, std::string unit = "") {
   InputSpec spec;
   spec.input = input;
   spec.symbol = symbol;
-  spec.type = type;
+  spec.type = pack::input_type_of(type);
   spec.unit = std::move(unit);
   return spec;
 }

@@ -29,7 +29,7 @@ TEST(Getitem, ByContainerAndIndex) {
   const PyValue word = Str("h\u00e9llo");
   const PyValue numbers = List({Int(10), Int(20), Int(30)});
   const PyValue pattern = pyre::compile("(?P<volts>[0-9]+) ?(V)?").value();
-  const PyValue match = pyre::match_op(pyre::pattern_of(pattern), "match", Str("12 mA"), 0).value();
+  const PyValue match = pyre::match_op(pyre::pattern_of(pattern), pyre::MatchMode::Match, Str("12 mA"), 0).value();
   const PyValue dict = Dict({{Int(1), Str("a")}, {Tuple({Int(1), Int(2)}), Str("p")}});
   const Case cases[] = {
       {word, Int(1), Str("\u00e9")},

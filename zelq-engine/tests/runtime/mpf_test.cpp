@@ -11,6 +11,7 @@
 namespace {
 
 using namespace pytest;
+using py::BinaryOp;
 using py::ErrorKind;
 using pympf::MpFloat;
 
@@ -40,38 +41,40 @@ TEST(Mpf, HandlerDeclinesWithoutAnMpfOrWithAComplex) {
       {Cx(0.0, 1.0), Mpf("1", wide)},
   };
   for (const Case& c : cases)
-    for (const char* op : {"+", "**"}) EXPECT_FALSE(pympf::binary_op(c.a, c.b, op).has_value()) << c.a.type_name();
+    for (BinaryOp op : {BinaryOp::Add, BinaryOp::Pow})
+      EXPECT_FALSE(pympf::binary_op(c.a, c.b, op).has_value()) << c.a.type_name();
 }
 
 TEST(Mpf, ResultsAtDoublePrecisionAreFloats) {
   struct Case {
     PyValue a, b;
-    const char* op;
+    BinaryOp op;
     double expected;
   };
   const Case cases[] = {
-      {Mpf("1", wide), Int(1), "+", 2.0},
-      {Int(1), Mpf("3", wide), "-", -2.0},
-      {Mpf("10", wide), Bool(true), "-", 9.0},
-      {Mpf("1", wide), Mpf("3", wide), "/", 1.0 / 3.0},
-      {Mpf("0.1", wide), Flt(3.0), "*", 0.3},  // 0.1 held to 64 bits, not as a double
-      {Big(mpz_class("1180591620717411303424")), Mpf("1", wide), "+", 0x1p70},
-      {Frac(1, 3), Mpf("0", wide), "+", 1.0 / 3.0},
-      {Mpf("-2", wide), Int(3), "**", -8.0},
-      {Mpf("2", wide), Int(-2), "**", 0.25},
-      {Mpf("2", wide), Flt(0.5), "**", std::sqrt(2.0)},
-      {Mpf("0", wide), Flt(0.5), "**", 0.0},
-      {Mpf("0", wide), Flt(inf_value), "**", 0.0},
-      {Mpf("-0", wide), Int(0), "**", 1.0},
-      {Mpf("@Inf@", wide), Int(-1), "**", 0.0},
+      {Mpf("1", wide), Int(1), BinaryOp::Add, 2.0},
+      {Int(1), Mpf("3", wide), BinaryOp::Sub, -2.0},
+      {Mpf("10", wide), Bool(true), BinaryOp::Sub, 9.0},
+      {Mpf("1", wide), Mpf("3", wide), BinaryOp::Div, 1.0 / 3.0},
+      {Mpf("0.1", wide), Flt(3.0), BinaryOp::Mul, 0.3},  // 0.1 held to 64 bits, not as a double
+      {Big(mpz_class("1180591620717411303424")), Mpf("1", wide), BinaryOp::Add, 0x1p70},
+      {Frac(1, 3), Mpf("0", wide), BinaryOp::Add, 1.0 / 3.0},
+      {Mpf("-2", wide), Int(3), BinaryOp::Pow, -8.0},
+      {Mpf("2", wide), Int(-2), BinaryOp::Pow, 0.25},
+      {Mpf("2", wide), Flt(0.5), BinaryOp::Pow, std::sqrt(2.0)},
+      {Mpf("0", wide), Flt(0.5), BinaryOp::Pow, 0.0},
+      {Mpf("0", wide), Flt(inf_value), BinaryOp::Pow, 0.0},
+      {Mpf("-0", wide), Int(0), BinaryOp::Pow, 1.0},
+      {Mpf("@Inf@", wide), Int(-1), BinaryOp::Pow, 0.0},
   };
   for (const Case& c : cases) {
     std::optional<py::Result<PyValue>> answer = pympf::binary_op(c.a, c.b, c.op);
-    ASSERT_TRUE(answer.has_value()) << c.op;
+    ASSERT_TRUE(answer.has_value()) << py::operator_symbol(c.op);
     ASSERT_TRUE(answer->ok()) << answer->error().debug();
     const PyValue& result = answer->value();
     ASSERT_TRUE(result.is_float()) << result.type_name();
-    EXPECT_TRUE(same_float(result.as_float(), c.expected)) << c.op << " gave " << result.as_float();
+    EXPECT_TRUE(same_float(result.as_float(), c.expected))
+        << py::operator_symbol(c.op) << " gave " << result.as_float();
   }
 }
 
@@ -79,27 +82,27 @@ TEST(Mpf, OperatorErrors) {
   const PyError complex_power = PyError::unsupported("a complex power (mpc) of a negative mpf");
   struct Case {
     PyValue a, b;
-    const char* op;
+    BinaryOp op;
     PyError expected;
   };
   const Case cases[] = {
-      {Mpf("1", wide), Str("x"), "+", PyError::type("unsupported operand type(s) for +")},
-      {Mpf("2", wide), Str("x"), "**", PyError::type("unsupported operand type(s) for **")},
-      {None(), Mpf("2", wide), "*", PyError::type("unsupported operand type(s) for *")},
-      {Mpf("1", wide), Mpf("0", wide), "/", PyError::zero_division()},
-      {Int(1), Mpf("-0", wide), "/", PyError::zero_division()},
-      {Mpf("0", wide), Int(-1), "**", PyError::zero_division()},
-      {Mpf("0", wide), Flt(-0.5), "**", PyError::zero_division()},
-      {Mpf("0", wide), Flt(-inf_value), "**", PyError::zero_division()},
-      {Mpf("-2", wide), Flt(0.5), "**", complex_power},
-      {Mpf("-2", wide), Int(1000000000), "**", complex_power},
-      {Mpf("-0", wide), Flt(0.5), "**", complex_power},
-      {Mpf("-@Inf@", wide), Flt(inf_value), "**", complex_power},
+      {Mpf("1", wide), Str("x"), BinaryOp::Add, PyError::type("unsupported operand type(s) for +")},
+      {Mpf("2", wide), Str("x"), BinaryOp::Pow, PyError::type("unsupported operand type(s) for **")},
+      {None(), Mpf("2", wide), BinaryOp::Mul, PyError::type("unsupported operand type(s) for *")},
+      {Mpf("1", wide), Mpf("0", wide), BinaryOp::Div, PyError::zero_division()},
+      {Int(1), Mpf("-0", wide), BinaryOp::Div, PyError::zero_division()},
+      {Mpf("0", wide), Int(-1), BinaryOp::Pow, PyError::zero_division()},
+      {Mpf("0", wide), Flt(-0.5), BinaryOp::Pow, PyError::zero_division()},
+      {Mpf("0", wide), Flt(-inf_value), BinaryOp::Pow, PyError::zero_division()},
+      {Mpf("-2", wide), Flt(0.5), BinaryOp::Pow, complex_power},
+      {Mpf("-2", wide), Int(1000000000), BinaryOp::Pow, complex_power},
+      {Mpf("-0", wide), Flt(0.5), BinaryOp::Pow, complex_power},
+      {Mpf("-@Inf@", wide), Flt(inf_value), BinaryOp::Pow, complex_power},
   };
   for (const Case& c : cases) {
     std::optional<py::Result<PyValue>> answer = pympf::binary_op(c.a, c.b, c.op);
-    ASSERT_TRUE(answer.has_value()) << c.op;
-    ASSERT_FALSE(answer->ok()) << c.op;
+    ASSERT_TRUE(answer.has_value()) << py::operator_symbol(c.op);
+    ASSERT_FALSE(answer->ok()) << py::operator_symbol(c.op);
     EXPECT_EQ(answer->error(), c.expected) << answer->error().debug();
   }
 }
@@ -156,7 +159,7 @@ TEST(Mpf, RoundingToPrecision) {
 
 TEST(Mpf, ResultsAbovePrecision53AreMpfValues) {
   PrecisionScope scope(100);
-  std::optional<py::Result<PyValue>> third = pympf::binary_op(Int(1), Mpf("3", wide), "/");
+  std::optional<py::Result<PyValue>> third = pympf::binary_op(Int(1), Mpf("3", wide), BinaryOp::Div);
   ASSERT_TRUE(third && third->ok());
   const PyValue& value = third->value();
   ASSERT_TRUE(value.is_mpf());

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace pytest;
+using enum pyre::MatchMode;
 
 // A value as repr() writes it, or an error as "<Kind>: <message>".
 std::string show(const py::Result<PyValue>& result) {
@@ -138,90 +139,90 @@ TEST(RePattern, HostilePatternTextsEndQuickly) {
 TEST(RePattern, TranslatedSyntax) {
   struct Case {
     const char* pattern;
-    const char* op;
+    pyre::MatchMode op;
     const char* subject;
     const char* expected;  // repr of span(), or None
   };
   const Case cases[] = {
-      {"a\\Z", "search", "a", "(0, 1)"},
-      {"a\\Z", "search", "a\n", "None"},
-      {"a$", "search", "a\n", "(0, 1)"},
-      {"a$", "search", "a\nb", "None"},
-      {"a$", "search", "ba", "(1, 2)"},
-      {"[]a]", "fullmatch", "]", "(0, 1)"},
-      {"[]a]", "fullmatch", "a", "(0, 1)"},
-      {"[]a]+", "fullmatch", "a]b", "None"},
-      {"[^]]", "fullmatch", "x", "(0, 1)"},
-      {"[^]]", "fullmatch", "]", "None"},
-      {"[[]", "fullmatch", "[", "(0, 1)"},
-      {"[\\]]", "fullmatch", "]", "(0, 1)"},
-      {"[[:alpha:]]", "fullmatch", "a]", "(0, 2)"},  // no POSIX classes: "[" is a member
-      {"[[:alpha:]]", "fullmatch", "b", "None"},
-      {"x{,3}", "fullmatch", "xxx", "(0, 3)"},
-      {"x{,3}", "fullmatch", "", "(0, 0)"},
-      {"x{,3}", "fullmatch", "xxxx", "None"},
-      {"x{2,}", "fullmatch", "xxxxx", "(0, 5)"},
-      {"x{2,}", "fullmatch", "x", "None"},
-      {"x{2}", "fullmatch", "xx", "(0, 2)"},
-      {"x{}", "fullmatch", "x{}", "(0, 3)"},
-      {"x{a}", "fullmatch", "x{a}", "(0, 4)"},
-      {"x{,}", "fullmatch", "x{,}", "(0, 4)"},
-      {"x{1,2,3}", "fullmatch", "x{1,2,3}", "(0, 8)"},
-      {"x{2", "fullmatch", "x{2", "(0, 3)"},
-      {"a}", "fullmatch", "a}", "(0, 2)"},
-      {"\\{\\$\\\\", "fullmatch", "{$\\", "(0, 3)"},
-      {"a.c", "search", "a\nc", "None"},
-      {"^b", "search", "ab", "None"},
-      {"\\d+", "fullmatch", "\u0663\u0664", "(0, 2)"},
-      {"\\w+", "fullmatch", "\u00e9t\u00e9", "(0, 3)"},
-      {"\\s", "fullmatch", "\u00a0", "(0, 1)"},
-      {"\\bb", "search", "\u00e9b b", "(3, 4)"},
-      {"(?<=a)b", "search", "ab", "(1, 2)"},
-      {"(a)\\1", "fullmatch", "aa", "(0, 2)"},
-      {"(?P<x>a)(?P=x)", "fullmatch", "aa", "(0, 2)"},
-      {"a+?", "search", "aaa", "(0, 1)"},
-      {"a|ab", "search", "ab", "(0, 1)"},
+      {"a\\Z", Search, "a", "(0, 1)"},
+      {"a\\Z", Search, "a\n", "None"},
+      {"a$", Search, "a\n", "(0, 1)"},
+      {"a$", Search, "a\nb", "None"},
+      {"a$", Search, "ba", "(1, 2)"},
+      {"[]a]", FullMatch, "]", "(0, 1)"},
+      {"[]a]", FullMatch, "a", "(0, 1)"},
+      {"[]a]+", FullMatch, "a]b", "None"},
+      {"[^]]", FullMatch, "x", "(0, 1)"},
+      {"[^]]", FullMatch, "]", "None"},
+      {"[[]", FullMatch, "[", "(0, 1)"},
+      {"[\\]]", FullMatch, "]", "(0, 1)"},
+      {"[[:alpha:]]", FullMatch, "a]", "(0, 2)"},  // no POSIX classes: "[" is a member
+      {"[[:alpha:]]", FullMatch, "b", "None"},
+      {"x{,3}", FullMatch, "xxx", "(0, 3)"},
+      {"x{,3}", FullMatch, "", "(0, 0)"},
+      {"x{,3}", FullMatch, "xxxx", "None"},
+      {"x{2,}", FullMatch, "xxxxx", "(0, 5)"},
+      {"x{2,}", FullMatch, "x", "None"},
+      {"x{2}", FullMatch, "xx", "(0, 2)"},
+      {"x{}", FullMatch, "x{}", "(0, 3)"},
+      {"x{a}", FullMatch, "x{a}", "(0, 4)"},
+      {"x{,}", FullMatch, "x{,}", "(0, 4)"},
+      {"x{1,2,3}", FullMatch, "x{1,2,3}", "(0, 8)"},
+      {"x{2", FullMatch, "x{2", "(0, 3)"},
+      {"a}", FullMatch, "a}", "(0, 2)"},
+      {"\\{\\$\\\\", FullMatch, "{$\\", "(0, 3)"},
+      {"a.c", Search, "a\nc", "None"},
+      {"^b", Search, "ab", "None"},
+      {"\\d+", FullMatch, "\u0663\u0664", "(0, 2)"},
+      {"\\w+", FullMatch, "\u00e9t\u00e9", "(0, 3)"},
+      {"\\s", FullMatch, "\u00a0", "(0, 1)"},
+      {"\\bb", Search, "\u00e9b b", "(3, 4)"},
+      {"(?<=a)b", Search, "ab", "(1, 2)"},
+      {"(a)\\1", FullMatch, "aa", "(0, 2)"},
+      {"(?P<x>a)(?P=x)", FullMatch, "aa", "(0, 2)"},
+      {"a+?", Search, "aaa", "(0, 1)"},
+      {"a|ab", Search, "ab", "(0, 1)"},
   };
   for (const Case& c : cases) {
     py::Result<PyValue> found = pyre::match_op(pyre::pattern_of(pattern(c.pattern)), c.op, Str(c.subject), 0);
     const std::string shown = found.ok() && found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
-    EXPECT_EQ(shown, c.expected) << c.pattern << " " << c.op << " " << c.subject;
+    EXPECT_EQ(shown, c.expected) << c.pattern << " " << static_cast<int>(c.op) << " " << c.subject;
   }
 }
 
 TEST(ReOperations, MatchSearchFullmatchFromAPosition) {
   struct Case {
     const char* pattern;
-    const char* op;
+    pyre::MatchMode op;
     const char* subject;
     std::int64_t pos;
     const char* expected;  // repr of span(), or None
   };
   const Case cases[] = {
-      {"b", "search", "abc", 0, "(1, 2)"},
-      {"b", "match", "abc", 0, "None"},
-      {"ab", "fullmatch", "abc", 0, "None"},
-      {"abc", "fullmatch", "abc", 0, "(0, 3)"},
-      {"b", "match", "abc", 1, "(1, 2)"},
-      {"c", "match", "abc", 1, "None"},
-      {"bc", "fullmatch", "abc", 1, "(1, 3)"},
-      {"b", "fullmatch", "abc", 1, "None"},
-      {"c", "search", "abc", 1, "(2, 3)"},
-      {"a", "search", "abc", 1, "None"},
-      {"b", "search", "abc", -5, "(1, 2)"},
-      {"", "search", "abc", 10, "(3, 3)"},
-      {"^b", "match", "ab", 1, "None"},  // "^" is the start of the text, not of the search
-      {"(?<=a)b", "match", "ab", 1, "(1, 2)"},
-      {"\u00e9", "search", "a\u00e9", 0, "(1, 2)"},
-      {"x", "match", "\u00e9\u00e9x", 2, "(2, 3)"},
-      {"x", "fullmatch", "\u00e9\u00e9x", 2, "(2, 3)"},
+      {"b", Search, "abc", 0, "(1, 2)"},
+      {"b", Match, "abc", 0, "None"},
+      {"ab", FullMatch, "abc", 0, "None"},
+      {"abc", FullMatch, "abc", 0, "(0, 3)"},
+      {"b", Match, "abc", 1, "(1, 2)"},
+      {"c", Match, "abc", 1, "None"},
+      {"bc", FullMatch, "abc", 1, "(1, 3)"},
+      {"b", FullMatch, "abc", 1, "None"},
+      {"c", Search, "abc", 1, "(2, 3)"},
+      {"a", Search, "abc", 1, "None"},
+      {"b", Search, "abc", -5, "(1, 2)"},
+      {"", Search, "abc", 10, "(3, 3)"},
+      {"^b", Match, "ab", 1, "None"},  // "^" is the start of the text, not of the search
+      {"(?<=a)b", Match, "ab", 1, "(1, 2)"},
+      {"\u00e9", Search, "a\u00e9", 0, "(1, 2)"},
+      {"x", Match, "\u00e9\u00e9x", 2, "(2, 3)"},
+      {"x", FullMatch, "\u00e9\u00e9x", 2, "(2, 3)"},
   };
   for (const Case& c : cases) {
     py::Result<PyValue> found = pyre::match_op(pyre::pattern_of(pattern(c.pattern)), c.op, Str(c.subject), c.pos);
     const std::string shown = found.ok() && found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
-    EXPECT_EQ(shown, c.expected) << c.pattern << " " << c.op << " " << c.subject << " from " << c.pos;
+    EXPECT_EQ(shown, c.expected) << c.pattern << " " << static_cast<int>(c.op) << " " << c.subject << " from " << c.pos;
   }
-  PyValue match = pyre::match_op(pyre::pattern_of(pattern("\u00e9")), "search", Str("ab\u00e9"), 0).value();
+  PyValue match = pyre::match_op(pyre::pattern_of(pattern("\u00e9")), Search, Str("ab\u00e9"), 0).value();
   EXPECT_EQ(py::repr(match), "<re.Match object; span=(2, 3), match='\u00e9'>");
 }
 
@@ -318,7 +319,7 @@ TEST(ReOperations, SubWithOtherReplacements) {
 
 TEST(ReMatch, Methods) {
   const PyValue match =
-      pyre::match_op(pyre::pattern_of(pattern("(?P<first>\u00e9)(b)?(c)")), "search", Str("x\u00e9c"), 0).value();
+      pyre::match_op(pyre::pattern_of(pattern("(?P<first>\u00e9)(b)?(c)")), Search, Str("x\u00e9c"), 0).value();
   struct Case {
     const char* method;
     std::vector<PyValue> args;
@@ -357,7 +358,7 @@ TEST(ReMatch, Methods) {
 }
 
 TEST(ReMatch, GroupNamesOnAPatternWithoutNames) {
-  const PyValue match = pyre::match_op(pyre::pattern_of(pattern("(a)")), "match", Str("a"), 0).value();
+  const PyValue match = pyre::match_op(pyre::pattern_of(pattern("(a)")), Match, Str("a"), 0).value();
   EXPECT_EQ(show(call(match, "group", {Str("name")})), "Index: ");
 }
 

@@ -83,8 +83,8 @@ TEST(PyValue, SymbolicHandlerDeclinesOtherKinds) {
   const PyValue sum = Expr(
       sym::SymExpr(sym::Add{sym::Shared<std::vector<sym::SymExpr>>({sym::SymExpr::integer(1), x})}));
   EXPECT_EQ(py::to_f64(sum).error(), PyError::type("Cannot convert expression to float"));
-  EXPECT_TRUE(pysym::binary_op(Expr(x), Int(1), "+"));
-  EXPECT_FALSE(pysym::binary_op(Int(1), Flt(2.0), "+"));
+  EXPECT_TRUE(pysym::binary_op(Expr(x), Int(1), py::BinaryOp::Add));
+  EXPECT_FALSE(pysym::binary_op(Int(1), Flt(2.0), py::BinaryOp::Add));
 }
 
 TEST(PyValue, NearestDoubleOfRatios) {

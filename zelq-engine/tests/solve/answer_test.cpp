@@ -4,7 +4,9 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "zelq/solve/cache_key.hpp"
 #include "zelq/solve/engine.hpp"
@@ -63,6 +65,24 @@ TEST(EngineAnswer, NonFiniteValueIsWrittenAsNull) {
   answer.solved_for.reset();
   answer.target.reset();
   EXPECT_EQ(engine::answer_json(answer), R"({"outcome":"SOLVED","message":"","value":null,"unit":"A"})");
+}
+
+TEST(EngineAnswer, OutcomeCodesNameTheirOutcomes) {
+  const std::pair<std::string_view, engine::Outcome> codes[] = {
+      {"SOLVED", engine::solved},
+      {"NEEDS_INPUT", engine::needs_input},
+      {"INVALID_INPUT", engine::invalid_input},
+      {"INTERNAL_ERROR", engine::internal_error},
+      {"UNRECOGNIZED_FORMAT", engine::unrecognized_format},
+      {"OUT_OF_SCOPE", engine::out_of_scope},
+      {"AMBIGUOUS", engine::ambiguous},
+  };
+  for (const auto& [code, outcome] : codes) {
+    EXPECT_EQ(engine::outcome_code(outcome), code);
+    EXPECT_EQ(engine::outcome_named(code), outcome) << code;
+  }
+  for (std::string_view other : {"", "solved", "SOLVED ", "NO_SOLUTION"})
+    EXPECT_EQ(engine::outcome_named(other), std::nullopt) << other;
 }
 
 TEST(EngineAnswerCache, KeepsOnlySolvedAnswersUnderTheFigureKey) {

@@ -4,6 +4,7 @@
 
 #include "velmor/data/family.hpp"
 #include "velmor/data/model.hpp"
+#include "zelq/model/units.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace app {
@@ -63,7 +64,7 @@ void fill_form(compute::CapabilityForm& form, const std::vector<search::ReadInpu
       continue;
     }
     row.value = read->value;
-    if (!row.unit_kind.empty() && row.unit_kind != "1") row.unit = read->unit;
+    if (!row.unit_kind.empty() && !units::is_dimensionless(row.unit_kind)) row.unit = read->unit;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace app {
 namespace {
@@ -63,11 +64,16 @@ void figure_card(const ShownFigure& shown, float width, const Palette& colours) 
 
 }  // namespace
 
-std::string_view answer_title(std::string_view outcome) {
-  if (outcome == "SOLVED") return "Answer";
-  if (outcome == "INVALID_INPUT") return "An input cannot be used";
-  if (outcome == "OUT_OF_SCOPE") return "Outside this model";
-  if (outcome == "UNRECOGNIZED_FORMAT") return "Not understood";
+std::string_view answer_title(engine::Outcome outcome) {
+  switch (outcome) {
+    case engine::solved: return "Answer";
+    case engine::invalid_input: return "An input cannot be used";
+    case engine::out_of_scope: return "Outside this model";
+    case engine::unrecognized_format: return "Not understood";
+    case engine::needs_input:
+    case engine::internal_error:
+    case engine::ambiguous: return "Not computed";
+  }
   return "Not computed";
 }
 

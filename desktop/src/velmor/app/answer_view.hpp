@@ -11,6 +11,7 @@
 #include "velmor/app/shown_figure.hpp"
 #include "velmor/compute/answer.hpp"
 #include "velmor/draw/palette.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace app {
 
@@ -18,8 +19,8 @@ void answer_view(float width, const compute::ShownAnswer& answer, const Palette&
 void explanation_view(float width, std::string_view explanation, const Palette& colours);
 void figure_section(float width, const std::vector<ShownFigure>& figures, const Palette& colours);
 
-// The answer card's title for an outcome code, compared exactly.
-std::string_view answer_title(std::string_view outcome);
+// The answer card's title for an outcome.
+std::string_view answer_title(engine::Outcome outcome);
 
 // "Computed in" time: two decimals below 1 ms, one below 100 ms, none above.
 std::string time_text(double ms);

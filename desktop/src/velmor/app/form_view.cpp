@@ -8,6 +8,8 @@
 
 #include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/draw/ui.hpp"
+#include "zelq/model/pack.hpp"
+#include "zelq/model/units.hpp"
 
 namespace app {
 namespace {
@@ -15,7 +17,9 @@ namespace {
 constexpr std::string_view choose_label = "— choose —";
 constexpr std::string_view default_label = "— default —";
 
-bool has_unit(const compute::InputRow& row) { return !row.unit_kind.empty() && row.unit_kind != "1"; }
+bool has_unit(const compute::InputRow& row) {
+  return !row.unit_kind.empty() && !units::is_dimensionless(row.unit_kind);
+}
 
 // Text fields of the form sit 6 × 4 points inside their frames.
 class FieldPadding {
@@ -72,8 +76,8 @@ void choice_combo(compute::InputRow& row, float width) {
 }
 
 std::string_view field_hint(const compute::InputRow& row) {
-  if (row.type == "vector") return "e.g. 1, 2, 3";
-  if (row.type == "matrix") return "e.g. [[1, 2], [3, 4]]";
+  if (row.type == pack::InputType::vector) return "e.g. 1, 2, 3";
+  if (row.type == pack::InputType::matrix) return "e.g. [[1, 2], [3, 4]]";
   return row.required ? "" : "leave empty for the default";
 }
 
@@ -82,7 +86,7 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
   ImGui::PushID(static_cast<int>(position));
   ImGui::PushID(row.symbol.c_str());
   const float value_pixels = value_width(width, row);
-  if (row.type == "choice" || row.type == "boolean") {
+  if (row.type == pack::InputType::choice || row.type == pack::InputType::boolean) {
     choice_combo(row, value_pixels);
   } else {
     FieldPadding padding;
@@ -179,7 +183,7 @@ std::string choice_text(const compute::InputRow& row) {
 std::vector<std::string> choice_entries(const compute::InputRow& row) {
   std::vector<std::string> entries;
   if (!row.required) entries.emplace_back();
-  if (row.type == "boolean") {
+  if (row.type == pack::InputType::boolean) {
     entries.emplace_back("true");
     entries.emplace_back("false");
   } else {

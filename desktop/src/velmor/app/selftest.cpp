@@ -22,6 +22,7 @@
 #include "velmor/draw/fonts.hpp"
 #include "velmor/math/paint.hpp"
 #include "zelq/platform/threads.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace selftest {
 namespace {
@@ -298,7 +299,7 @@ void record_answer(SelftestRow& row, const std::string& label, const compute::Sh
     ++row.solved;
     if (answer.explanation) ++row.explained;
   } else {
-    row.not_answered.push_back(label + ": " + answer.outcome + " " + answer.message);
+    row.not_answered.push_back(label + ": " + std::string(engine::outcome_code(answer.outcome)) + " " + answer.message);
   }
   if (!figures.empty()) ++row.with_figures;
   for (const compute::RenderedFigure& figure : figures) {

@@ -6,6 +6,7 @@
 #include "zelq/ask/search.hpp"
 #include "zelq/platform/result.hpp"
 #include "zelq/platform/threads.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace app {
 namespace {
@@ -24,7 +25,7 @@ const ComputeSteps window_steps{&compute_request, &compute::draw_figures};
 
 compute::ShownAnswer stopped_answer() {
   compute::ShownAnswer answer;
-  answer.outcome = "INTERNAL_ERROR";
+  answer.outcome = engine::internal_error;
   answer.message = "This computation stopped unexpectedly. Try other inputs.";
   return answer;
 }

@@ -5,6 +5,7 @@
 #include "velmor/data/engine_json.hpp"
 #include "velmor/data/model.hpp"
 #include "zelq/model/explain.hpp"
+#include "zelq/model/units.hpp"
 
 namespace compute {
 namespace {
@@ -75,7 +76,7 @@ std::string meaning_of(std::string_view name, const std::vector<InputRow>& rows,
 
 ShownValue shown_value(const Entry& entry, const std::vector<InputRow>& rows, const data::CapData* record) {
   return ShownValue{entry.name, meaning_of(entry.name, rows, record), shown_text(entry.value),
-                    exact_text(entry.value), entry.unit == "1" ? std::string() : entry.unit};
+                    exact_text(entry.value), units::is_dimensionless(entry.unit) ? std::string() : entry.unit};
 }
 
 std::string equation_line(const json::Value& answer) {
@@ -114,9 +115,8 @@ ShownAnswer read_answer(const data::ModelData* catalogue, std::string_view answe
                         const AnswerContext& form) {
   const json::Value answer = json::parse(answer_text).value_or(json::Value());
   ShownAnswer shown;
-  const json::Value* outcome = member_of_type(answer, "outcome", json::Type::string);
-  shown.outcome = outcome != nullptr ? outcome->as_string() : "INTERNAL_ERROR";
-  shown.solved = shown.outcome == "SOLVED";
+  shown.outcome = data::outcome_of(text_member(answer, "outcome"));
+  shown.solved = shown.outcome == engine::solved;
   shown.message = text_member(answer, "message");
   shown.ms = ms;
   if (!shown.solved) return shown;

@@ -13,6 +13,7 @@
 #include "velmor/data/models.hpp"
 #include "velmor/data/records.hpp"
 #include "zelq/platform/json.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace compute {
 
@@ -25,7 +26,7 @@ struct ShownValue {
 };
 
 struct ShownAnswer {
-  std::string outcome;
+  engine::Outcome outcome = engine::internal_error;
   std::string message;
   std::vector<ShownValue> values;  // the rest is empty unless solved
   std::string equation;
@@ -44,8 +45,8 @@ struct AnswerContext {
 };
 
 // Reads an answer text of the model entry's engine. Never fails: a text that is not
-// JSON, or has no outcome text, reads as "INTERNAL_ERROR"; members of the wrong type
-// count as missing.
+// JSON, or has no outcome text or one that is no code of the engine's, reads as
+// "INTERNAL_ERROR"; members of the wrong type count as missing.
 ShownAnswer read_answer(const data::ModelEntry& entry, std::string_view answer_text, double ms,
                         const AnswerContext& form);
 

@@ -30,7 +30,7 @@ InputRow procedure_row(const pack::Pack& pack, const pack::ProcInput& input, con
   row.symbol = input.symbol;
   row.meaning = input.meaning;
   row.unit_kind = kind_unit(pack, input.kind);
-  row.type = input.type_text.empty() ? "number" : input.type_text;
+  row.type = input.type;
   row.choices = input.choices;
   row.required = input.required;
   fill_from_example(row, record);
@@ -51,7 +51,7 @@ InputRow relation_row(const pack::Pack& pack, const pack::RelationSymbol& symbol
   row.symbol = symbol.name;
   row.meaning = symbol_meaning(symbol);
   row.unit_kind = kind_unit(pack, symbol.kind);
-  row.type = "number";
+  row.type = pack::InputType::quantity;
   row.required = !symbol.default_value.has_value();
   fill_from_example(row, record);
   return row;

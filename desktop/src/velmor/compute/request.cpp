@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "zelq/model/units.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/solve/engine.hpp"
@@ -48,12 +49,12 @@ std::optional<json::Value> float_echo(std::string_view text) {
   return json::Value::number(*number);
 }
 
-bool uses_unit(const InputRow& row) { return !row.unit_kind.empty() && row.unit_kind != "1"; }
+bool uses_unit(const InputRow& row) { return !row.unit_kind.empty() && !units::is_dimensionless(row.unit_kind); }
 
 }  // namespace
 
-json::Value echo_value(std::string_view value, std::string_view type) {
-  if (type == "boolean") {
+json::Value echo_value(std::string_view value, pack::InputType type) {
+  if (type == pack::InputType::boolean) {
     if (equals_ascii_ignoring_case(value, "true")) return json::Value(true);
     if (equals_ascii_ignoring_case(value, "false")) return json::Value(false);
   }

@@ -13,6 +13,7 @@
 #include "velmor/compute/answer.hpp"
 #include "velmor/compute/form.hpp"
 #include "velmor/data/models.hpp"
+#include "zelq/model/pack.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace compute {
@@ -26,9 +27,9 @@ struct EngineRequest {
 // value is empty or when it is the form's target.
 EngineRequest build_request(const CapabilityForm& form);
 
-// A trimmed value as the explanation reads it: a boolean of a "boolean" row, an integer
+// A trimmed value as the explanation reads it: a boolean of a boolean row, an integer
 // with its digits kept, a finite float, else the text itself.
-json::Value echo_value(std::string_view value, std::string_view type);
+json::Value echo_value(std::string_view value, pack::InputType type);
 
 // Milliseconds from start to end as a float; 0 when the clock went backwards.
 double elapsed_ms(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end);

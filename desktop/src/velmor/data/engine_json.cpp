@@ -15,6 +15,10 @@ std::string text_member(const json::Value& object, std::string_view name) {
   return member != nullptr ? member->as_string() : std::string();
 }
 
+engine::Outcome outcome_of(std::string_view code) {
+  return engine::outcome_named(code).value_or(engine::internal_error);
+}
+
 float score_of(const json::Value* number) {
   if (number == nullptr || !number->is_number()) return 0.0f;
   const double value = number->to_double().value_or(0.0);

@@ -132,10 +132,10 @@ QuestionReading reading_of(const json::Value& reply, const std::string& key, con
       reading.target = target->as_string();
   reading.hit = make_hit(data::MODELS[0].id, key, data::text_member(reply, "name"), "", score);
   reading.alternatives = other_alternatives(named_alternatives(reply), reading.hit);
-  reading.outcome = data::text_member(reply, "outcome");
+  reading.outcome = data::outcome_of(data::text_member(reply, "outcome"));
   // Rivals leave the question open even when an answer came along.
   const json::Value* answer = reply.find("answer");
-  reading.answered = reading.outcome != "AMBIGUOUS" && answer != nullptr && !answer->is_null();
+  reading.answered = reading.outcome != engine::ambiguous && answer != nullptr && !answer->is_null();
   reading.message = data::text_member(reply, "message");
   reading.needs = text_items(reply, "needs");
   return reading;
@@ -147,7 +147,8 @@ NotUnderstood not_understood_of(const json::Value& reply, const Engine& engine, 
   unread.closest = named_alternatives(reply);
   // Only rivals have a message worth showing; the reader's other refusals are replaced.
   const std::string message = data::text_member(reply, "message");
-  const bool ambiguous = data::text_member(reply, "outcome") == "AMBIGUOUS" && !message.empty();
+  const engine::Outcome outcome = data::outcome_of(data::text_member(reply, "outcome"));
+  const bool ambiguous = outcome == engine::ambiguous && !message.empty();
   unread.message = ambiguous ? message : std::string(unread_question);
   if (unread.closest.empty()) unread.closest = search(question, most_offered, engine, cache);
   if (unread.closest.size() > most_offered) unread.closest.resize(most_offered);

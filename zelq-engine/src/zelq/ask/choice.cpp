@@ -8,13 +8,11 @@
 #include "zelq/ask/tokens.hpp"
 #include "zelq/ask/words.hpp"
 #include "zelq/platform/msg.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace ask {
 
 namespace {
-
-constexpr std::string_view ambiguous_code = "AMBIGUOUS";
-constexpr std::string_view out_of_scope_code = "OUT_OF_SCOPE";
 
 constexpr std::string_view out_of_scope_message =
     "No capability of this model reads this question{}. Search the capabilities, or use a documented example.";
@@ -33,7 +31,7 @@ json::Value out_of_scope(const pack::Pack& pack, const std::vector<RankedEntry>&
                          const std::vector<std::string>& relation_notes, const SearchIndex& index) {
   const std::string detail =
       relation_notes.empty() ? std::string() : msg::fill(notes_detail, msg::joined(relation_notes, "; "));
-  json::Value reply = fail(std::string(out_of_scope_code), msg::fill(out_of_scope_message, detail));
+  json::Value reply = fail(engine::out_of_scope, msg::fill(out_of_scope_message, detail));
   reply.as_object().append("alternatives", alternatives(pack, hit_keys(index, hits, max_hit_alternatives)));
   return reply;
 }
@@ -50,7 +48,7 @@ json::Value incomplete_top(const pack::Pack& pack, const std::vector<CandidateRe
 // An ambiguous reply keeps what the builder wrote of its reading, but never an answer.
 void make_ambiguous(json::Value& reply, std::string message) {
   json::Object& members = reply.as_object();
-  members.set("outcome", ambiguous_code);
+  members.set("outcome", engine::outcome_code(engine::ambiguous));
   members.remove("answer");
   members.set("message", std::move(message));
 }

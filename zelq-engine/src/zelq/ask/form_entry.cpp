@@ -8,6 +8,7 @@
 
 #include "zelq/ask/values.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace ask {
 
@@ -317,7 +318,7 @@ std::optional<FormEntry> form_entry(const pack::Pack& pack, const json::Value& f
   entry.unit_tokens.assign(entry.pattern.size(), false);
   entry.outcome = text_member(form, "outcome");
   // Only an answered question has a capability and inputs; nothing else of it is read.
-  if (entry.outcome != "SOLVED") return entry;
+  if (entry.outcome != engine::outcome_code(engine::solved)) return entry;
   const std::string key = text_member(form, "key");
   const json::Value* inputs = form.find("inputs");
   if (key.empty() || inputs == nullptr || !inputs->is_object()) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "zelq/ask/values.hpp"
 #include "zelq/model/units.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace ask {
 
@@ -299,7 +300,7 @@ bool slot_reads_back(const pack::Pack& pack, const SlotMapEntry& entry, const Ch
   FormEntry one_slot;
   one_slot.pattern.assign(check.tokens.begin(), check.tokens.end());
   one_slot.unit_tokens.assign(check.tokens.size(), false);
-  one_slot.outcome = "SOLVED";
+  one_slot.outcome = engine::outcome_code(engine::solved);
   one_slot.key = std::string(check.key);
   one_slot.inputs.push_back(FormInput{entry.name, Slot{entry.kind, entry.position}});
   const std::optional<std::vector<lib::NamedInput>> read = match_form(one_slot, check.tokens);

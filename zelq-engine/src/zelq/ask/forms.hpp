@@ -93,7 +93,7 @@ struct FormEntry {
   // One flag per pattern token: true on the unit written right after a slot's number,
   // which a question must then write with the same case.
   std::vector<bool> unit_tokens;
-  std::string outcome;
+  std::string outcome;  // as the documented question writes it; a keyless form's reply repeats it
   std::string key;  // empty unless outcome is "SOLVED": a keyless entry
   std::vector<FormInput> inputs;  // the documented inputs' order
   std::optional<std::string> target;

@@ -19,6 +19,7 @@
 #include "zelq/ask/reply.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace ask {
 namespace {
@@ -39,20 +40,12 @@ constexpr std::string_view no_match_message =
     "No capability of this model matches these words. Search the capabilities or use one of the documented "
     "examples.";
 
-constexpr std::string_view invalid_input_code = "INVALID_INPUT";
-constexpr std::string_view unrecognized_code = "UNRECOGNIZED_FORMAT";
-constexpr std::string_view ambiguous_code = "AMBIGUOUS";
-
 // A note of the relation reader on the wording, which every procedure reading shares.
 constexpr std::string_view wording_note_prefix = "the wording";
 
 // Characters of the question as the tokenizer decodes it: each ill-formed part is one.
 std::size_t question_chars(std::string_view text) {
   return uni::is_valid_utf8(text) ? uni::char_count(text) : uni::decode_valid(text).size();
-}
-
-json::Value fail_with(std::string_view outcome, std::string message) {
-  return fail(std::string(outcome), std::move(message));
 }
 
 void add_member(json::Value& reply, std::string name, json::Value value) {
@@ -64,7 +57,7 @@ void add_member(json::Value& reply, std::string name, json::Value value) {
 // ---------------------------------------------------------------------------------------
 
 json::Value ambiguous_forms(const pack::Pack& pack, const std::vector<std::string>& names) {
-  json::Value reply = fail_with(ambiguous_code, std::string(forms_disagree_message));
+  json::Value reply = fail(engine::ambiguous, std::string(forms_disagree_message));
   std::vector<std::string> keys;
   for (const std::string& name : names)
     if (!name.starts_with('!')) keys.push_back(name);
@@ -77,9 +70,9 @@ json::Value ambiguous_forms(const pack::Pack& pack, const std::vector<std::strin
 json::Value form_reply(const pack::Pack& pack, std::span<const QuestionToken> tokens, const FormMatch& match) {
   const FormEntry& form = *match.entry;
   if (form.key.empty()) {
-    json::Value reply =
-        fail_with(form.outcome.empty() ? unrecognized_code : std::string_view(form.outcome),
-                  std::string(keyless_form_message));
+    const std::string_view outcome =
+        form.outcome.empty() ? engine::outcome_code(engine::unrecognized_format) : std::string_view(form.outcome);
+    json::Value reply = fail(outcome, std::string(keyless_form_message));
     add_member(reply, "reading", form_reading);
     return reply;
   }
@@ -136,10 +129,10 @@ void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::
 json::Value ask_question(const pack::Pack& pack, std::string_view text) {
   // Characters first: the tokenizer would silently drop what lies beyond the limit.
   if (question_chars(text) > max_question_chars)
-    return fail_with(invalid_input_code, msg::fill(too_long_message, max_question_chars));
+    return fail(engine::invalid_input, msg::fill(too_long_message, max_question_chars));
   const std::vector<QuestionToken> tokens = tokenize(text);
-  if (tokens.size() >= max_tokens) return fail_with(invalid_input_code, std::string(too_many_tokens_message));
-  if (tokens.empty()) return fail_with(unrecognized_code, std::string(empty_message));
+  if (tokens.size() >= max_tokens) return fail(engine::invalid_input, std::string(too_many_tokens_message));
+  if (tokens.empty()) return fail(engine::unrecognized_format, std::string(empty_message));
 
   const std::shared_ptr<const SearchIndex> shared_index = index(pack);
   const SearchIndex& search_index = *shared_index;
@@ -149,7 +142,7 @@ json::Value ask_question(const pack::Pack& pack, std::string_view text) {
 
   const std::span<const QuestionToken> searched(tokens.data() + range.start, range.end - range.start);
   const std::vector<RankedEntry> hits = rank(search_index, SearchTerms(searched).rest());
-  if (hits.empty()) return fail_with(unrecognized_code, std::string(no_match_message));
+  if (hits.empty()) return fail(engine::unrecognized_format, std::string(no_match_message));
 
   RelationReadings relations;
   if (!pack.relations.empty()) relations = read_relations(pack, search_index, tokens, hits);

@@ -58,7 +58,7 @@ json::Value answer_object(const pack::Pack& pack, const CandidateReading& readin
   if (!alternatives.empty()) out.append("alternatives", std::move(alternatives));
 
   if (!reading.is_complete()) {
-    out.append("outcome", needs_input_code);
+    out.append("outcome", engine::outcome_code(engine::needs_input));
     out.append("needs", json::Array(reading.needs.begin(), reading.needs.end()));
     out.append("message", msg::fill(incomplete_message, capability.name, missing_notes(reading)));
     return out;
@@ -74,9 +74,13 @@ json::Value answer_object(const pack::Pack& pack, const CandidateReading& readin
   return out;
 }
 
-json::Value fail(std::string outcome, std::string message) {
+json::Value fail(engine::Outcome outcome, std::string message) {
+  return fail(engine::outcome_code(outcome), std::move(message));
+}
+
+json::Value fail(std::string_view outcome, std::string message) {
   json::Object out;
-  out.append("outcome", std::move(outcome));
+  out.append("outcome", outcome);
   out.append("capability", json::Value());
   out.append("inputs", json::Object());
   out.append("target", json::Value());

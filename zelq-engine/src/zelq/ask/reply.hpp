@@ -19,14 +19,13 @@
 #include "zelq/ask/reading.hpp"
 #include "zelq/model/pack.hpp"
 #include "zelq/platform/json.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace ask {
 
 // How a question was read: by a documented question form, or by the capability readers.
 inline constexpr std::string_view form_reading = "form";
 inline constexpr std::string_view reader_reading = "reader";
-
-inline constexpr std::string_view needs_input_code = "NEEDS_INPUT";
 
 // "capability", "name", "kind", "inputs", "target", "request", "reading", "alternatives"
 // (only when any), "outcome", then "needs" and "message" for an incomplete reading, or
@@ -36,8 +35,10 @@ inline constexpr std::string_view needs_input_code = "NEEDS_INPUT";
 json::Value answer_object(const pack::Pack& pack, const CandidateReading& reading, std::string_view reading_text,
                           json::Array alternatives);
 
-// "outcome", "capability" (null), "inputs" (empty), "target" (null), "message".
-json::Value fail(std::string outcome, std::string message);
+// "outcome", "capability" (null), "inputs" (empty), "target" (null), "message". A
+// documented question that no capability answers keeps the outcome its form writes.
+json::Value fail(engine::Outcome outcome, std::string message);
+json::Value fail(std::string_view outcome, std::string message);
 
 // {"capability": key, "name": display name} per key, in order, duplicates kept; a key the
 // pack does not hold has the name "".

@@ -7,6 +7,7 @@
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/labels.hpp"
 #include "zelq/figures/svg_text.hpp"
+#include "zelq/model/units.hpp"
 
 namespace figures {
 namespace {
@@ -56,8 +57,8 @@ std::optional<FigureBody> answers_side_by_side(const PlanContext& context,
     listed += fill_template("{} ({}) = {}", {output.name, meaning, sig4(group[i].value)});
   }
   const std::string& unit = group.front().output->unit;
-  std::string y_title = unit.empty() || unit == "1" ? std::string("Value")
-                                                    : fill_template("Value ({})", {unit});
+  std::string y_title = unit.empty() || units::is_dimensionless(unit) ? std::string("Value")
+                                                                      : fill_template("Value ({})", {unit});
   std::string body = bar_chart(categories, {series}, {}, "", y_title, context.summary);
   if (body.empty()) return std::nullopt;
 

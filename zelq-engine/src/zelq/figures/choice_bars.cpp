@@ -19,8 +19,8 @@ constexpr std::size_t kLeastChoices = 2;
 constexpr std::size_t kMostChoices = 12;
 
 bool offers_choices(const InputSpec& spec) {
-  return (spec.type == "boolean" || spec.type == "choice") && spec.choices.size() >= kLeastChoices &&
-         spec.choices.size() <= kMostChoices;
+  const bool of_choice_type = spec.type == pack::InputType::boolean || spec.type == pack::InputType::choice;
+  return of_choice_type && spec.choices.size() >= kLeastChoices && spec.choices.size() <= kMostChoices;
 }
 
 }  // namespace

@@ -15,18 +15,18 @@ InputSpec procedure_input_spec(const pack::Pack& model, const pack::ProcInput& i
   spec.input = input;
   spec.symbol = input.symbol;
   spec.meaning = input.meaning;
-  spec.type = input.type_text.empty() ? "number" : input.type_text;
+  spec.type = input.type;
   spec.unit = engine::unit_of_kind(model, input.kind);
-  spec.choices = input.type_text == "boolean" ? std::vector<std::string>{"true", "false"} : input.choices;
+  spec.choices = input.type == pack::InputType::boolean ? std::vector<std::string>{"true", "false"} : input.choices;
   return spec;
 }
 
 InputSpec relation_symbol_spec(const pack::Pack& model, const pack::RelationSymbol& symbol) {
   InputSpec spec;
-  if (symbol.sign == "nonnegative" || symbol.sign == "positive") spec.min = 0.0;
+  if (symbol.sign_rule != pack::SignRule::none) spec.min = 0.0;
   spec.symbol = symbol.name;
   spec.meaning = symbol.desc;
-  spec.type = "number";
+  spec.type = pack::InputType::quantity;
   spec.unit = engine::unit_of_kind(model, symbol.kind);
   return spec;
 }

@@ -14,12 +14,12 @@ namespace figures {
 
 // One declared input of the capability.
 struct InputSpec {
-  std::optional<double> min;             // a formula symbol: 0 when "nonnegative" or "positive"
+  std::optional<double> min;             // a formula symbol: 0 when its sign rule demands one
   std::optional<double> max;             // absent for a formula symbol
   std::optional<pack::ProcInput> input;  // absent for a formula symbol
   std::string symbol;
   std::string meaning;
-  std::string type;                      // "number" when the declaration has none
+  pack::InputType type = pack::InputType::quantity;
   std::string unit;                      // the kind's SI unit; "" for "number" or an unknown kind
   std::vector<std::string> choices;      // ["true", "false"] for a boolean
 };

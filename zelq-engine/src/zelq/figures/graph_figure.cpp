@@ -44,7 +44,7 @@ bool contains(const std::vector<std::string>& list, std::string_view name) {
 }
 
 std::optional<py::ProcArg> coerced(const PlanContext& context, const lib::NamedInput& input,
-                                   std::string_view type) {
+                                   pack::InputType type) {
   const InputSpec* spec = find_spec(context.specs, input.name);
   if (spec == nullptr || spec->type != type || !spec->input) return std::nullopt;
   auto arg = coerce::coerce_input(*spec->input, input.value);
@@ -61,7 +61,7 @@ std::string node_text(const json::Value& item) {
 // outputs. Nothing when an output's element is not an edge: the figure is abandoned.
 std::optional<Graph> find_edges(const PlanContext& context) {
   for (const lib::NamedInput& input : context.inputs) {
-    std::optional<py::ProcArg> arg = coerced(context, input, "edges");
+    std::optional<py::ProcArg> arg = coerced(context, input, pack::InputType::edges);
     if (!arg || !arg->is_edges()) continue;
     if (!arg->as_edges().empty()) return Graph{arg->as_edges(), input.name, true};
     break;
@@ -100,7 +100,7 @@ std::optional<std::vector<Point>> given_coordinates(const PlanContext& context,
                                                     const std::vector<std::string>& nodes) {
   std::optional<std::vector<Point>> found;
   for (const lib::NamedInput& input : context.inputs) {
-    std::optional<py::ProcArg> arg = coerced(context, input, "matrix");
+    std::optional<py::ProcArg> arg = coerced(context, input, pack::InputType::matrix);
     if (!arg || !arg->is_matrix()) continue;
     const py::FloatMatrix& rows = arg->as_matrix();
     if (rows.empty() || rows.front().size() != 2) continue;
@@ -205,9 +205,10 @@ std::vector<std::string> read_input_names(const PlanContext& context, const Grap
     if (spec == nullptr) continue;
     std::string text = input_text(input.value).value_or("");
     std::vector<std::string> pieces;
-    if (spec->type == "text" || spec->type == "integer" || spec->type == "vector") {
+    using pack::InputType;
+    if (spec->type == InputType::text || spec->type == InputType::integer || spec->type == InputType::vector) {
       pieces = list_items(text);
-    } else if (spec->type == "number") {
+    } else if (spec->type == InputType::quantity) {
       pieces.emplace_back(uni::trim(text));
     } else {
       continue;

@@ -16,6 +16,7 @@
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/saturating.hpp"
 #include "zelq/model/coerce.hpp"
+#include "zelq/model/units.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -165,11 +166,11 @@ void add_text_numbers(const lib::NamedInput& input, Found& found) {
 }
 
 void add_input(const lib::NamedInput& input, const InputSpec& spec, Found& found) {
-  if (spec.type == "number") return add_number(input, spec, found);
-  if (spec.type == "integer") return add_integer(input, spec, found);
-  if (spec.type == "vector") return add_vector(input, spec, found);
-  if (spec.type == "matrix") return add_matrix(input, spec, found);
-  if (spec.type == "text") return add_text_numbers(input, found);
+  if (spec.type == pack::InputType::quantity) return add_number(input, spec, found);
+  if (spec.type == pack::InputType::integer) return add_integer(input, spec, found);
+  if (spec.type == pack::InputType::vector) return add_vector(input, spec, found);
+  if (spec.type == pack::InputType::matrix) return add_matrix(input, spec, found);
+  if (spec.type == pack::InputType::text) return add_text_numbers(input, found);
 }
 
 std::vector<Knob> merged(Found found) {
@@ -191,7 +192,7 @@ std::set<std::string> node_names(const PlanContext& context) {
   std::set<std::string> names;
   for (const lib::NamedInput& input : context.inputs) {
     const InputSpec* spec = find_spec(context.specs, input.name);
-    if (spec == nullptr || spec->type != "edges") continue;
+    if (spec == nullptr || spec->type != pack::InputType::edges) continue;
     const std::optional<py::ProcArg> arg = coerced(input, *spec);
     if (!arg || !arg->is_edges()) continue;
     const py::EdgeList& edges = arg->as_edges();
@@ -209,7 +210,8 @@ void drop_node_numbers(const PlanContext& context, std::vector<Knob>& candidates
   if (nodes.empty()) return;
   std::erase_if(candidates, [&](const Knob& knob) {
     const InputSpec* spec = find_spec(context.specs, knob.name);
-    if (spec == nullptr || (spec->type != "number" && spec->type != "vector")) return false;
+    if (spec == nullptr) return false;
+    if (spec->type != pack::InputType::quantity && spec->type != pack::InputType::vector) return false;
     if (knob.value != std::trunc(knob.value)) return false;
     return nodes.count(std::to_string(float_to_i64(knob.value))) > 0;
   });
@@ -337,7 +339,8 @@ std::string knob_name(const Knob& knob) {
 
 std::string axis_title(const Knob& knob, std::size_t title_chars) {
   std::string unit;
-  if (!knob.display_unit.empty() && knob.display_unit != "1") unit = msg::fill(" ({})", knob.display_unit);
+  if (!knob.display_unit.empty() && !units::is_dimensionless(knob.display_unit))
+    unit = msg::fill(" ({})", knob.display_unit);
   // The label gives way to the unit, so the plot's cut of its title never reaches it.
   const std::size_t unit_chars = uni::char_count(unit);
   const std::size_t label_chars = unit_chars + 3 < title_chars ? title_chars - unit_chars : 3;

@@ -2,6 +2,7 @@
 
 #include "zelq/figures/labels.hpp"
 
+#include "zelq/model/units.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/strings.hpp"
@@ -22,7 +23,8 @@ std::string series_label(const std::vector<AnswerOutput>& outputs, const OutputR
   const AnswerOutput* output = find_output(outputs, ref.name);
   const std::string& base = output != nullptr && !output->meaning.empty() ? output->meaning : ref.name;
   std::string unit;
-  if (output != nullptr && !output->unit.empty() && output->unit != "1") unit = msg::fill(" ({})", output->unit);
+  if (output != nullptr && !output->unit.empty() && !units::is_dimensionless(output->unit))
+    unit = msg::fill(" ({})", output->unit);
   return clip_text(capitalize(base), series_label_chars) + entry + unit;
 }
 

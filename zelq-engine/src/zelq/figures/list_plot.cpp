@@ -12,6 +12,7 @@
 #include "zelq/figures/line_chart.hpp"
 #include "zelq/figures/plot.hpp"
 #include "zelq/figures/svg_text.hpp"
+#include "zelq/model/units.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace figures {
@@ -142,8 +143,8 @@ std::optional<FigureBody> entry_plot(const PlanContext& context,
     y_title = label_of(context, first);
   } else {
     const std::string& unit = first.output->unit;
-    y_title = unit.empty() || unit == "1" ? std::string("Value")
-                                          : fill_template("Value ({})", {unit});
+    y_title = unit.empty() || units::is_dimensionless(unit) ? std::string("Value")
+                                                            : fill_template("Value ({})", {unit});
   }
   std::string body;
   if (n <= kMostBarEntries) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zelq/model/units.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/num.hpp"
@@ -49,7 +50,7 @@ std::string symbol_desc(const pack::Pack& model, std::string_view key, std::stri
 
 // " {unit}", or nothing for a plain number.
 std::string unit_suffix(const std::string& unit) {
-  if (unit.empty() || unit == "1") return {};
+  if (unit.empty() || units::is_dimensionless(unit)) return {};
   return " " + unit;
 }
 

@@ -11,6 +11,7 @@
 #include "zelq/figures/labels.hpp"
 #include "zelq/figures/probing.hpp"
 #include "zelq/figures/rewrite.hpp"
+#include "zelq/model/units.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -65,7 +66,7 @@ std::vector<OutputRef> series_of(const std::vector<AnswerOutput>& outputs, const
       }
     }
     std::vector<OutputRef> series = {OutputRef::whole(headline->name)};
-    if (headline->unit.empty() || headline->unit == "1") return series;
+    if (headline->unit.empty() || units::is_dimensionless(headline->unit)) return series;
     const double h = std::fabs(*finite_number(headline->value));
     for (const AnswerOutput* output : numeric) {
       const double v = std::fabs(*finite_number(output->value));

@@ -310,7 +310,7 @@ std::optional<FigureBody> points_figure(const PlanContext& context) {
     }
     for (const lib::NamedInput& input : context.inputs) {
       const InputSpec* spec = find_spec(context.specs, input.name);
-      if (spec != nullptr && spec->type == "edges") return std::nullopt;
+      if (spec != nullptr && spec->type == pack::InputType::edges) return std::nullopt;
     }
   }
   if (matrix) return points_mode(context, *matrix, vectors);

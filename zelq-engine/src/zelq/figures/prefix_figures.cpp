@@ -122,7 +122,7 @@ std::optional<std::pair<std::string, std::string>> TextInputs::next() {
   while (taken_ < limit_ && position_ < context_.inputs.size()) {
     const lib::NamedInput& input = context_.inputs[position_++];
     const InputSpec* spec = find_spec(context_.specs, input.name);
-    if (spec == nullptr || spec->type != "text") continue;
+    if (spec == nullptr || spec->type != pack::InputType::text) continue;
     std::optional<std::string> text = input_text(input.value);
     if (!text) continue;
     std::u32string chars = uni::decode_valid(*text);

@@ -15,6 +15,7 @@
 #include "zelq/figures/line_chart.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
+#include "zelq/model/units.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace figures {
@@ -165,7 +166,7 @@ std::string display_name(const OutputRef& ref) {
 // " (V)" for an output of a unit that is neither empty nor "1".
 std::string unit_suffix_of(const std::vector<AnswerOutput>& outputs, std::string_view name) {
   const AnswerOutput* output = find_output(outputs, name);
-  if (output == nullptr || output->unit.empty() || output->unit == "1") return "";
+  if (output == nullptr || output->unit.empty() || units::is_dimensionless(output->unit)) return "";
   return fill_template(" ({})", {output->unit});
 }
 
@@ -285,7 +286,7 @@ std::optional<FigureBody> sweep_plot(Sampler& sampler, const PlanContext& contex
                                     {capitalize(clip_text(strip_paren_suffix(about), 60)),
                                      sentence_case(clip_text(knob.label, 50))});
 
-  std::string unit = knob.display_unit.empty() || knob.display_unit == "1"
+  std::string unit = knob.display_unit.empty() || units::is_dimensionless(knob.display_unit)
                          ? std::string()
                          : fill_template(" {}", {knob.display_unit});
   std::string description = fill_template(

@@ -421,7 +421,7 @@ Result<std::optional<Items>> edge_row_of_piece(const py::PyValue& piece) {
   py::PyValue match;
   for (std::string_view form : {edge_dash_form, edge_blank_form}) {
     const py::PyValue pattern = TRY(runtime_step(pyre::compile(form)));
-    match = TRY(runtime_step(pyre::match_op(pyre::pattern_of(pattern), "fullmatch", piece, 0)));
+    match = TRY(runtime_step(pyre::match_op(pyre::pattern_of(pattern), pyre::MatchMode::FullMatch, piece, 0)));
     if (!match.is_none()) break;
   }
   if (match.is_none()) return std::optional<Items>();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "zelq/model/units.hpp"
 #include "zelq/runtime/num.hpp"
 
 namespace explain {
@@ -65,7 +66,7 @@ std::string unit_text(const json::Value& entry) {
   std::string text;
   if (unit == nullptr || unit->is_null()) return text;
   text = unit->is_string() ? unit->as_string() : json::write(*unit);
-  if (text == "1") text.clear();
+  if (units::is_dimensionless(text)) text.clear();
   return text;
 }
 

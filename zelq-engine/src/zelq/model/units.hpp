@@ -59,6 +59,10 @@ Result<ParsedUnit> parse(std::string_view text);
 // other text, a zero denominator, more than 18 decimals or a value outside 64 bits.
 std::optional<Fraction> parse_exponent(std::string_view text);
 
+// Whether a kind's SI unit text is the one of a plain number ("1"). The text is compared
+// as written, not parsed: "%" and "m/m" are units a value is shown in.
+constexpr bool is_dimensionless(std::string_view unit) { return unit == "1"; }
+
 // The row of the base-unit table with exactly this name.
 const BaseUnit* base_unit(std::string_view name);
 

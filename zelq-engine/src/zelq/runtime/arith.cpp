@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "zelq/platform/msg.hpp"
+#include "zelq/runtime/binary_op.hpp"
 #include "zelq/runtime/compare.hpp"
 #include "zelq/runtime/equality.hpp"
 #include "zelq/runtime/kind_ops.hpp"
@@ -102,14 +103,15 @@ namespace {
 
 enum class Op { Add, Sub, Mul, Div };
 
-std::string_view op_text(Op op) {
+// The operator as the kind tables and the messages know it.
+BinaryOp binary_op(Op op) {
   switch (op) {
-    case Op::Add: return "+";
-    case Op::Sub: return "-";
-    case Op::Mul: return "*";
-    case Op::Div: return "/";
+    case Op::Add: return BinaryOp::Add;
+    case Op::Sub: return BinaryOp::Sub;
+    case Op::Mul: return BinaryOp::Mul;
+    case Op::Div: return BinaryOp::Div;
   }
-  return "?";
+  return BinaryOp::Add;
 }
 
 // "+", "-" and "*" of two 64-bit integers: exact, widening to a big integer only when the
@@ -313,7 +315,7 @@ Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
   if (a.is_float() && b.is_float()) [[likely]]
     return ieee_arithmetic(a.as_float(), b.as_float(), op);
   if (has_hook_operand(a, b)) [[unlikely]] {
-    if (auto answer = ask_binary_hooks(a, b, op_text(op))) return std::move(*answer);
+    if (auto answer = ask_binary_hooks(a, b, binary_op(op))) return std::move(*answer);
   }
   if (op != Op::Div) {
     if (auto ints = int_pair(a, b)) return small_arithmetic(ints->first, ints->second, op);
@@ -325,7 +327,7 @@ Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
   if (auto floats = float_operands(a, b)) return arithmetic(floats->first, floats->second, op);
   if (auto answer = sequence_arithmetic(a, b, op)) return std::move(*answer);
   if (is_number_kind(a) && is_number_kind(b)) return float_arithmetic(a, b, op);
-  return unsupported_operand(op_text(op));
+  return unsupported_operand(operator_symbol(binary_op(op)));
 }
 
 }  // namespace

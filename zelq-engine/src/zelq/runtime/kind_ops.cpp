@@ -17,7 +17,7 @@ void register_kind_ops(Kind kind, const KindOps& ops) {
   slot = &ops;
 }
 
-HandlerAnswer ask_binary_hooks(const PyValue& a, const PyValue& b, std::string_view op) {
+HandlerAnswer ask_binary_hooks(const PyValue& a, const PyValue& b, BinaryOp op) {
   for (Kind kind : hook_kinds) {
     if (a.kind() != kind && b.kind() != kind) continue;
     const KindOps* ops = kind_ops(kind);

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "zelq/platform/json.hpp"
+#include "zelq/runtime/binary_op.hpp"
 #include "zelq/runtime/value.hpp"
 
 namespace py {
@@ -30,8 +31,8 @@ using HandlerAnswer = std::optional<Result<PyValue>>;
 
 struct KindOps {
   // --- Pairs, asked only of the hook kinds below, when either operand is of the kind.
-  // "+", "-", "*", "/" or "**" before the number tower.
-  HandlerAnswer (*binary)(const PyValue& a, const PyValue& b, std::string_view op) = nullptr;
+  // An arithmetic operator or the power, before the number tower.
+  HandlerAnswer (*binary)(const PyValue& a, const PyValue& b, BinaryOp op) = nullptr;
   // ==; it never fails.
   bool (*eq)(const PyValue& a, const PyValue& b) = nullptr;
   // The order of a against b; none when they have none.
@@ -133,7 +134,7 @@ const KindOps* pair_hook(const PyValue& a, const PyValue& b) {
   return nullptr;
 }
 
-// The binary hooks in order, with the operator text; the first answer is the result.
-HandlerAnswer ask_binary_hooks(const PyValue& a, const PyValue& b, std::string_view op);
+// The binary hooks in order, with the operator; the first answer is the result.
+HandlerAnswer ask_binary_hooks(const PyValue& a, const PyValue& b, BinaryOp op);
 
 }  // namespace py

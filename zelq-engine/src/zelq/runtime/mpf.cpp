@@ -7,6 +7,7 @@
 #include <string>
 
 #include "zelq/platform/msg.hpp"
+#include "zelq/runtime/binary_op.hpp"
 #include "zelq/runtime/convert.hpp"
 #include "zelq/runtime/frac.hpp"
 #include "zelq/runtime/kind_ops.hpp"
@@ -200,29 +201,29 @@ py::Result<MpFloat> power(const MpFloat& a, const MpFloat& b) {
   return result;
 }
 
-py::Result<MpFloat> apply(const MpFloat& a, const MpFloat& b, std::string_view op) {
-  if (op.size() != 1) return power(a, b);
+py::Result<MpFloat> apply(const MpFloat& a, const MpFloat& b, py::BinaryOp op) {
   MpFloat result(working_precision());
-  switch (op[0]) {
-    case '+': mpfr_add(result.get(), a.get(), b.get(), MPFR_RNDN); return result;
-    case '-': mpfr_sub(result.get(), a.get(), b.get(), MPFR_RNDN); return result;
-    case '*': mpfr_mul(result.get(), a.get(), b.get(), MPFR_RNDN); return result;
-    case '/':
+  switch (op) {
+    case py::BinaryOp::Add: mpfr_add(result.get(), a.get(), b.get(), MPFR_RNDN); return result;
+    case py::BinaryOp::Sub: mpfr_sub(result.get(), a.get(), b.get(), MPFR_RNDN); return result;
+    case py::BinaryOp::Mul: mpfr_mul(result.get(), a.get(), b.get(), MPFR_RNDN); return result;
+    case py::BinaryOp::Div:
       if (is_finite_zero(b)) return PyError::zero_division();
       mpfr_div(result.get(), a.get(), b.get(), MPFR_RNDN);
       return result;
-    default: return power(a, b);
+    case py::BinaryOp::Pow: return power(a, b);
   }
+  return power(a, b);
 }
 
 }  // namespace
 
-HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, std::string_view op) {
+HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, py::BinaryOp op) {
   if (!a.is_mpf() && !b.is_mpf()) return std::nullopt;
   if (a.is_complex() || b.is_complex()) return std::nullopt;
   const std::optional<MpFloat> left = to_mpf(a);
   const std::optional<MpFloat> right = to_mpf(b);
-  if (!left || !right) return PyError::type(msg::fill("unsupported operand type(s) for {}", op));
+  if (!left || !right) return PyError::type(msg::fill("unsupported operand type(s) for {}", py::operator_symbol(op)));
   py::Result<MpFloat> result = apply(*left, *right, op);
   if (!result) return std::move(result).error();
   return wrap_result(result.value());

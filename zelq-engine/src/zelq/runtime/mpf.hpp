@@ -18,6 +18,7 @@
 #include <optional>
 #include <string_view>
 
+#include "zelq/runtime/binary_op.hpp"
 #include "zelq/runtime/value.hpp"
 
 namespace pympf {
@@ -110,9 +111,8 @@ const MpFloat& mpf_value(const py::PyValue& value);
 // ---------------------------------------------------------------------------------
 // Operators
 
-// "+", "-", "*", "/" or "**"; declines unless an operand is an Mpf and neither is a
-// Complex.
-HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, std::string_view op);
+// Declines unless an operand is an Mpf and neither is a Complex.
+HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, py::BinaryOp op);
 
 // Truth value (NaN and the infinities are true) and nearest double of an Mpf value.
 bool mpf_truthy(const py::PyValue& value);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/binary_op.hpp"
 #include "zelq/runtime/equality.hpp"
 #include "zelq/runtime/kind_ops.hpp"
 
@@ -171,7 +172,7 @@ Result<PyValue> fraction_pow(const PyValue& base, const PyValue& exponent) {
   auto integer = integer_exponent(exponent);
   if (!integer) {
     bool real_base = is_number_kind(base) || base.is_fraction();
-    if (!real_base) return unsupported_operand("**");
+    if (!real_base) return unsupported_operand(operator_symbol(BinaryOp::Pow));
     return as_floats_pow(base, exponent);
   }
   std::int64_t n = TRY(std::move(*integer));
@@ -181,7 +182,7 @@ Result<PyValue> fraction_pow(const PyValue& base, const PyValue& exponent) {
   }
   if (base.is_fraction()) return rational_pow(base.payload<FractionBlock>().value, n);
   if (base.is_float() || base.is_mpf()) return as_floats_pow(base, exponent);
-  return unsupported_operand("**");
+  return unsupported_operand(operator_symbol(BinaryOp::Pow));
 }
 
 }  // namespace
@@ -191,7 +192,7 @@ Result<PyValue> fraction_pow(const PyValue& base, const PyValue& exponent) {
 
 Result<PyValue> pow(const PyValue& base, const PyValue& exponent) {
   if (has_hook_operand(base, exponent)) {
-    if (auto answer = ask_binary_hooks(base, exponent, "**")) return std::move(*answer);
+    if (auto answer = ask_binary_hooks(base, exponent, BinaryOp::Pow)) return std::move(*answer);
   }
   if (auto complex = complex_operands(base, exponent)) {
     Complex z = TRY(complex_pow(complex->first, complex->second));
@@ -201,7 +202,7 @@ Result<PyValue> pow(const PyValue& base, const PyValue& exponent) {
   if (auto ints = int_pair(base, exponent)) return small_pow(ints->first, ints->second);
   if (auto big = big_operands(base, exponent)) return big_pow(base, exponent, big->first, big->second);
   if (is_number_kind(base) && is_number_kind(exponent)) return as_floats_pow(base, exponent);
-  return unsupported_operand("**");
+  return unsupported_operand(operator_symbol(BinaryOp::Pow));
 }
 
 // ---------------------------------------------------------------------------------

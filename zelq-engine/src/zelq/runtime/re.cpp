@@ -423,23 +423,33 @@ Result<std::vector<CaptureRecord>> captures_all(const RePattern& pattern, std::s
 // ---------------------------------------------------------------------------------
 // Operations
 
-Result<PyValue> match_op(const RePattern& pattern, std::string_view op, const PyValue& subject, std::int64_t pos) {
+namespace {
+
+// The compiled form of the mode, and its options, for a match from the byte offset.
+std::pair<const EngineForm*, std::uint32_t> form_for(const RePattern& pattern, MatchMode mode, std::size_t offset) {
+  if (offset == 0) {
+    switch (mode) {
+      case MatchMode::Match: return {&pattern.match, 0};
+      case MatchMode::Search: return {&pattern.search, 0};
+      case MatchMode::FullMatch: return {&pattern.fullmatch, 0};
+    }
+  }
+  // \A holds only at the start of the text, so from a later offset the unanchored
+  // forms run anchored at the offset: a match must start exactly there.
+  switch (mode) {
+    case MatchMode::Match: return {&pattern.search, PCRE2_ANCHORED};
+    case MatchMode::Search: return {&pattern.search, 0};
+    case MatchMode::FullMatch: return {&pattern.tail, PCRE2_ANCHORED};
+  }
+  return {&pattern.search, 0};
+}
+
+}  // namespace
+
+Result<PyValue> match_op(const RePattern& pattern, MatchMode mode, const PyValue& subject, std::int64_t pos) {
   const std::string_view text = subject.as_str();
   const std::size_t offset = pos <= 0 ? 0 : uni::byte_offset(text, static_cast<std::size_t>(pos));
-  const EngineForm* form = nullptr;
-  std::uint32_t options = 0;
-  if (offset == 0) {
-    if (op == "match") form = &pattern.match;
-    if (op == "search") form = &pattern.search;
-    if (op == "fullmatch") form = &pattern.fullmatch;
-  } else {
-    // \A holds only at the start of the text, so from a later offset the unanchored
-    // forms run anchored at the offset: a match must start exactly there.
-    if (op == "match") form = &pattern.search, options = PCRE2_ANCHORED;
-    if (op == "search") form = &pattern.search;
-    if (op == "fullmatch") form = &pattern.tail, options = PCRE2_ANCHORED;
-  }
-  if (form == nullptr) return PyError::unsupported(msg::fill("re.{}", op));
+  const auto [form, options] = form_for(pattern, mode, offset);
   MatchDataPtr data = new_match_data(*form);
   const Outcome outcome = TRY(run(*form, text, offset, options, data.get()));
   if (outcome == Outcome::NoMatch) return PyValue::none();
@@ -694,7 +704,8 @@ Result<PyValue> pattern_method(const PyValue& pattern, std::string_view name, st
   if (name == "sub") return sub(compiled_pattern, args[0], subject);
   const std::int64_t number = args.size() > 1 ? TRY(py::to_i64(args[1])) : 0;
   if (name == "split") return split(compiled_pattern, subject.as_str(), number);
-  return match_op(compiled_pattern, name, subject, number);
+  // Patterns offer no fullmatch method: "match" and "search" are left.
+  return match_op(compiled_pattern, name == "match" ? MatchMode::Match : MatchMode::Search, subject, number);
 }
 
 }  // namespace pyre

@@ -128,10 +128,13 @@ const std::string& pattern_source(const py::PyValue& pattern);
 // ---------------------------------------------------------------------------------
 // Operations
 
-// "match", "search" or "fullmatch" of a Str subject from a character position: a Match
-// value, None, or an engine error. A negative position counts as 0, one past the end as
-// the end.
-py::Result<py::PyValue> match_op(const RePattern& pattern, std::string_view op, const py::PyValue& subject,
+// Where a match may lie: starting at the position (match), anywhere from it (search), or
+// from it to the end of the subject (fullmatch).
+enum class MatchMode : std::uint8_t { Match, Search, FullMatch };
+
+// A match of a Str subject from a character position: a Match value, None, or an engine
+// error. A negative position counts as 0, one past the end as the end.
+py::Result<py::PyValue> match_op(const RePattern& pattern, MatchMode mode, const py::PyValue& subject,
                                  std::int64_t pos);
 
 // The pieces of a text between matches (with the groups of each separator); a maxsplit

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "zelq/model/coerce.hpp"
@@ -61,11 +62,22 @@ const pack::ProcOutput* find_output(const pack::Procedure& procedure, std::strin
 // ---------------------------------------------------------------------------------
 // 2. Answer
 
-std::string_view outcome_code(Outcome outcome) {
-  static constexpr std::string_view codes[] = {"SOLVED",         "NEEDS_INPUT",         "INVALID_INPUT",
-                                               "INTERNAL_ERROR", "UNRECOGNIZED_FORMAT", "OUT_OF_SCOPE",
-                                               "AMBIGUOUS"};
-  return codes[static_cast<std::size_t>(outcome)];
+namespace {
+
+// In the order of the enumerators.
+constexpr std::string_view outcome_codes[] = {"SOLVED",         "NEEDS_INPUT",         "INVALID_INPUT",
+                                              "INTERNAL_ERROR", "UNRECOGNIZED_FORMAT", "OUT_OF_SCOPE",
+                                              "AMBIGUOUS"};
+static_assert(std::size(outcome_codes) == static_cast<std::size_t>(ambiguous) + 1, "one code per outcome");
+
+}  // namespace
+
+std::string_view outcome_code(Outcome outcome) { return outcome_codes[static_cast<std::size_t>(outcome)]; }
+
+std::optional<Outcome> outcome_named(std::string_view code) {
+  for (std::size_t i = 0; i < std::size(outcome_codes); ++i)
+    if (outcome_codes[i] == code) return static_cast<Outcome>(i);
+  return std::nullopt;
 }
 
 Answer failure_answer(Outcome code, std::string message) {

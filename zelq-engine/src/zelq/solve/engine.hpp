@@ -48,6 +48,8 @@ using enum Outcome;
 
 // The code as answers write it: "SOLVED", "NEEDS_INPUT", ...
 std::string_view outcome_code(Outcome outcome);
+// The outcome whose code is exactly this text; none for any other text.
+std::optional<Outcome> outcome_named(std::string_view code);
 
 // One computed output: its symbol, its JSON value as the computation produced it
 // (numbers keep their exact text) and the SI unit of its kind ("" for a plain number).

@@ -36,7 +36,7 @@ std::string description(const RelationSymbol& symbol) {
 // The unit that messages show after a value: none for a plain number ("1").
 std::string shown_unit(const pack::Pack& pack, std::string_view kind) {
   std::string unit = kind_unit(pack, kind);
-  return unit == "1" ? std::string() : unit;
+  return units::is_dimensionless(unit) ? std::string() : unit;
 }
 
 // " V" after a value, or nothing.

@@ -2,6 +2,7 @@
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/binary_op.hpp"
 #include "zelq/runtime/convert.hpp"
 #include "zelq/runtime/equality.hpp"
 #include "zelq/runtime/kind_ops.hpp"
@@ -135,12 +136,15 @@ bool poly_eq(const Poly& a, const Poly& b) {
 
 namespace {
 
-sym::SymExpr expression_op(sym::SymExpr a, sym::SymExpr b, std::string_view op) {
-  if (op == "+") return sym::add2(std::move(a), std::move(b));
-  if (op == "-") return sym::sub2(std::move(a), std::move(b));
-  if (op == "*") return sym::mul2(std::move(a), std::move(b));
-  // Division by the exact zero is complex infinity, whatever the dividend.
-  if (op == "/") return is_number_zero(b) ? sym::SymExpr::zoo() : sym::div(std::move(a), std::move(b));
+sym::SymExpr expression_op(sym::SymExpr a, sym::SymExpr b, py::BinaryOp op) {
+  switch (op) {
+    case py::BinaryOp::Add: return sym::add2(std::move(a), std::move(b));
+    case py::BinaryOp::Sub: return sym::sub2(std::move(a), std::move(b));
+    case py::BinaryOp::Mul: return sym::mul2(std::move(a), std::move(b));
+    // Division by the exact zero is complex infinity, whatever the dividend.
+    case py::BinaryOp::Div: return is_number_zero(b) ? sym::SymExpr::zoo() : sym::div(std::move(a), std::move(b));
+    case py::BinaryOp::Pow: return sym::pow(std::move(a), std::move(b));
+  }
   return sym::pow(std::move(a), std::move(b));
 }
 
@@ -153,24 +157,25 @@ std::optional<std::uint32_t> poly_power_exponent(const py::PyValue& value) {
   return static_cast<std::uint32_t>(n.get_ui());
 }
 
-std::optional<Poly> poly_arithmetic(const py::PyValue& a, const py::PyValue& b, std::string_view op) {
+std::optional<Poly> poly_arithmetic(const py::PyValue& a, const py::PyValue& b, py::BinaryOp op) {
+  using py::BinaryOp;
   const sym::Shared<std::string>& generator = a.is_poly() ? poly_of(a).generator : poly_of(b).generator;
-  if (op == "+" || op == "-" || op == "*") {
+  if (op == BinaryOp::Add || op == BinaryOp::Sub || op == BinaryOp::Mul) {
     std::optional<Poly> left = to_poly(generator, a);
     if (!left) return std::nullopt;
     std::optional<Poly> right = to_poly(generator, b);
     if (!right) return std::nullopt;
-    if (op == "+") return poly_add(*left, right->coefficients);
-    if (op == "-") return poly_add(*left, poly_neg(*right).coefficients);
+    if (op == BinaryOp::Add) return poly_add(*left, right->coefficients);
+    if (op == BinaryOp::Sub) return poly_add(*left, poly_neg(*right).coefficients);
     return poly_mul(*left, right->coefficients);
   }
-  if (op == "**" && a.is_poly() && !poly_of(a).is_irrational()) {
+  if (op == BinaryOp::Pow && a.is_poly() && !poly_of(a).is_irrational()) {
     if (std::optional<std::uint32_t> n = poly_power_exponent(b)) return poly_pow(poly_of(a), *n);
   }
   return std::nullopt;
 }
 
-py::Result<py::PyValue> poly_operation(const py::PyValue& a, const py::PyValue& b, std::string_view op) {
+py::Result<py::PyValue> poly_operation(const py::PyValue& a, const py::PyValue& b, py::BinaryOp op) {
   if (std::optional<Poly> poly = poly_arithmetic(a, b, op)) return new_poly(std::move(*poly));
   sym::SymExpr left = TRY(pysym::to_expr(a));
   sym::SymExpr right = TRY(pysym::to_expr(b));
@@ -179,12 +184,12 @@ py::Result<py::PyValue> poly_operation(const py::PyValue& a, const py::PyValue& 
 
 }  // namespace
 
-HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, std::string_view op) {
+HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, py::BinaryOp op) {
   if (a.is_poly() || b.is_poly()) return poly_operation(a, b, op);
   if (!a.is_expr() && !b.is_expr()) return std::nullopt;
   std::optional<sym::SymExpr> left = exact_expr(a);
   std::optional<sym::SymExpr> right = exact_expr(b);
-  if (!left || !right) return py::Result<py::PyValue>(py::unsupported_operand(op));
+  if (!left || !right) return py::Result<py::PyValue>(py::unsupported_operand(py::operator_symbol(op)));
   return py::Result<py::PyValue>(new_sym(expression_op(std::move(*left), std::move(*right), op)));
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/runtime/binary_op.hpp"
 #include "zelq/runtime/frac.hpp"
 #include "zelq/runtime/value.hpp"
 #include "zelq/sym/calculus.hpp"
@@ -70,8 +71,8 @@ inline constexpr std::size_t max_walk_nodes = 50000;
 
 using HandlerAnswer = std::optional<py::Result<py::PyValue>>;
 
-// "+", "-", "*", "/" or "**"; declines unless an operand is an Expr or a Poly.
-HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, std::string_view op);
+// Declines unless an operand is an Expr or a Poly.
+HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, py::BinaryOp op);
 
 // The module function of that name (matched exactly); Unsupported "sympy.{}" for a name
 // it does not have.
