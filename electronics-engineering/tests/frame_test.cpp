@@ -171,7 +171,7 @@ TEST(Dispatch, IgnoresArgumentsTheCapabilityDoesNotTake) {
 
 // A test body over one required input x and one optional input k (default 0.0): its
 // behaviour on the first and the second call of a wrapped call is chosen per case.
-enum class Act { Echo, Value, ZeroDivision, KeyVin, List, Shifted, ExtraKey, WorkLimit, NotADict };
+enum class Act { Echo, Value, ZeroDivision, KeyVin, List, Shifted, ExtraKey, WorkLimit, NotADict, NumberKey };
 
 thread_local Act first_act;
 thread_local Act second_act;
@@ -190,6 +190,7 @@ py::Result<py::PyValue> scripted(std::vector<py::PyValue>& args) {
     case Act::ExtraKey: return py::new_dict({{Str("y"), x}, {Str("z"), x}});
     case Act::WorkLimit: return py::PyError::unsupported("work limit");
     case Act::NotADict: return List({List({Str("y"), x})});
+    case Act::NumberKey: return py::new_dict({{Flt(1.0), x}});
   }
   return py::PyValue();
 }
@@ -216,7 +217,6 @@ class Wrapper : public ::testing::Test {
 
 TEST_F(Wrapper, TurnsResultsIntoOutcomesWithDiagnostics) {
   const py::ArgMap args = {{"x", Flt(1.0)}};
-  const py::ArgMap without_x = {};
   struct Case {
     Act first;
     Act second;
@@ -236,10 +236,6 @@ TEST_F(Wrapper, TurnsResultsIntoOutcomesWithDiagnostics) {
        "check error: Unsupported(\"work limit\")\ncheck failed: residual NaN\n"},
       {Act::Echo, Act::Shifted, args, "y=1.0 k=0.0 residual 0.5", "check failed: residual 0.5\n"},
       {Act::Echo, Act::ExtraKey, args, "y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
-      {Act::Echo, Act::NotADict, args, "y=1.0 k=0.0 residual NaN",
-       "check error: Unsupported(\"method .items\")\ncheck failed: residual NaN\n"},
-      // d["x"] fails with a Key error: the check gives +infinity.
-      {Act::Echo, Act::Echo, without_x, "y=1.0 k=0.0 residual inf", "check failed: residual inf\n"},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
@@ -247,6 +243,25 @@ TEST_F(Wrapper, TurnsResultsIntoOutcomesWithDiagnostics) {
     const std::string lines = testing::internal::GetCapturedStderr();
     EXPECT_EQ(outcome_text(out), c.outcome) << static_cast<int>(c.first) << "/" << static_cast<int>(c.second);
     EXPECT_EQ(lines, c.lines) << static_cast<int>(c.first) << "/" << static_cast<int>(c.second);
+  }
+}
+
+// The dispatcher calls the wrapper only with every required input at hand, and every body
+// gives a Dict keyed by texts: anything else is a defect that stops the thread.
+TEST_F(Wrapper, StopsTheThreadOnShapesTheDispatcherNeverGives) {
+  const py::ArgMap args = {{"x", Flt(1.0)}};
+  const py::ArgMap without_x = {};
+  struct Case {
+    Act second;
+    const py::ArgMap& args;
+  };
+  const Case cases[] = {
+      {Act::NotADict, args},
+      {Act::NumberKey, args},
+      {Act::Echo, without_x},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(run_wrapped(Act::Echo, c.second, c.args), zelq::ProgrammingError) << static_cast<int>(c.second);
   }
 }
 
@@ -288,12 +303,14 @@ TEST_F(Wrapper, WorkLimitReachedInTheCheck) {
 
 TEST_F(Wrapper, SolvedOutputsKeepTextsAndInfinities) {
   const py::PyValue result = py::new_dict({{Str("type"), Str("n-type")}, {Str("big"), Flt(inf)}});
-  const py::ArgMap args = {};
+  const py::ArgMap args = {{"x", Flt(1.0)}};
+  calls = 1;  // the wrapper's call of the test body is its second
+  second_act = Act::Echo;
   pack::ProcOutcome out;
   testing::internal::CaptureStderr();
   procedures::wrap(out, result, args, scripted_entry);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "check failed: residual inf\n");
-  // The re-evaluation finds no x: residual +infinity; the outputs are the first result's.
+  // The re-evaluation gives other keys: residual +infinity; the outputs are the first result's.
   EXPECT_EQ(outcome_text(out), "type=\"n-type\" big=null residual inf");
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ask_model.hpp"
@@ -126,6 +128,77 @@ TEST(AskReply, IncompleteReadingWithAlternativesInOrder) {
             R"("outcome":"NEEDS_INPUT","needs":["C"],"message":"This looks like 555 astable: frequency and duty )"
             R"(cycle, but the question could not be read completely (it needs: C). Check the inputs and solve it )"
             R"(from the form."})");
+}
+
+// The reply carries the answer the JSON entry writes: whatever the answer holds (numbers
+// that are not finite, float notation at its edges, texts that need escapes or are not
+// well-formed UTF-8), the embedded object written again is that text byte for byte.
+TEST(AskReply, EmbeddedAnswerIsTheAnswerTextReadBack) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto solved = [](double value) {
+    engine::Answer answer = engine::failure_answer(engine::solved, "");
+    answer.value = value;
+    answer.unit = "A";
+    answer.solved_for = "I_z";
+    answer.target = "I_z";
+    return answer;
+  };
+  std::vector<std::pair<const char*, engine::Answer>> cases;
+  {
+    engine::Answer full = solved(0.035454545454545454);
+    full.si = {{"Vin", 20.0}, {"tiny", 1e-7}, {"huge", 2.5e16}, {"edge", 1e-5}, {"big", 1e15},
+               {"negative zero", -0.0}, {"sub", 5e-324}, {"gone", inf}, {"nan", nan}};
+    full.values = {{"I_z", *json::Value::number_text("0.035454545454545454"), "A"},
+                   {"n", json::Value::integer(-42), ""},
+                   {"list", json::Value(json::Array{json::Value::number(1.5), json::Value("x"), json::Value()}), "V"},
+                   {"mode", json::Value("forward \"active\""), ""},
+                   {"missing", json::Value(), "W"},
+                   {"flag", json::Value(false), ""},
+                   {"z", json::Value(json::Object{{"re", json::Value::number(1.0)}, {"im", json::Value::integer(2)}}),
+                    "V"}};
+    full.phrase = "Zener current";
+    full.assumptions = {"the Zener must be in breakdown", "", "rz = 0"};
+    full.name = "Zener shunt regulator";
+    full.equation = "Iz = (Vin - Vz)/Rs - Vz/RL";
+    cases.emplace_back("solved with every member", full);
+  }
+  for (engine::Outcome code : {engine::needs_input, engine::invalid_input, engine::internal_error,
+                               engine::unrecognized_format, engine::out_of_scope, engine::ambiguous}) {
+    cases.emplace_back("failure", engine::failure_answer(code, "R is missing"));
+  }
+  cases.emplace_back("defect", engine::internal_error_answer());
+  {
+    engine::Answer refused = engine::failure_answer(engine::invalid_input, "Vin must be positive.");
+    refused.si = {{"Vin", -20.0}};
+    refused.solved_for = "I_z";
+    cases.emplace_back("refused", refused);
+  }
+  for (double value : {nan, inf, -inf, -0.0, 1e300}) cases.emplace_back("odd value", solved(value));
+  {
+    engine::Answer bare = solved(1.0);
+    bare.unit = "";
+    bare.solved_for.reset();
+    bare.target = "";
+    cases.emplace_back("empty unit and target", bare);
+  }
+  {
+    engine::Answer texts = solved(2.0);
+    texts.message = "say \"hi\" \\ back\b\f\n\r\t\x01\x1f\x7f end";
+    texts.unit = "\xC2\xB5" "A";                               // µA
+    texts.solved_for = "\xCE\xA9 \xF0\x9F\x94\x8C";            // Ω and a four-byte character
+    texts.target = "bad \xC3 \xE2\x82 \xFF \xC0\xAF \xED\xA0\x80";  // malformed UTF-8
+    texts.si = {{"\"quoted\"", 1.0}, {"\xFE", 2.0}};
+    texts.values = {{"tab\tname", json::Value("\x80\n"), "\xE2\x84\xA6"}};
+    texts.phrase = std::string("nul\0inside", 10);
+    texts.assumptions = {"\xF0\x9F", "ok"};
+    texts.name = "\\";
+    texts.equation = "\"";
+    cases.emplace_back("texts that need escapes", texts);
+  }
+  for (const auto& [label, answer] : cases) {
+    EXPECT_EQ(json::write(ask::embedded_answer(answer)), engine::answer_json(answer)) << label;
+  }
 }
 
 TEST(AskReply, FailureAndAlternatives) {

@@ -73,16 +73,4 @@ TEST(InputValue, ToJsonWritesEachForm) {
   for (const Case& c : cases) EXPECT_EQ(json::write(c.value.to_json()), c.json) << c.json;
 }
 
-TEST(Assumptions, AppendedAsAnEscapedArrayMember) {
-  std::string first = "{";
-  lib::serialize_assumptions(first, {"thresholds Vcc/3 and 2Vcc/3"});
-  EXPECT_EQ(first, R"({"assumptions":["thresholds Vcc/3 and 2Vcc/3"])");
-
-  std::string later = R"({"outcome":"SOLVED")";
-  lib::serialize_assumptions(later, {R"(a "quoted" \ text)", "second"});
-  later += '}';
-  EXPECT_EQ(later, R"({"outcome":"SOLVED","assumptions":["a \"quoted\" \\ text","second"]})");
-  EXPECT_TRUE(json::parse(later).ok());
-}
-
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "zelq/solve/cache_key.hpp"
 #include "zelq/solve/engine.hpp"
@@ -83,6 +84,27 @@ TEST(EngineAnswer, OutcomeCodesNameTheirOutcomes) {
   }
   for (std::string_view other : {"", "solved", "SOLVED ", "NO_SOLUTION"})
     EXPECT_EQ(engine::outcome_named(other), std::nullopt) << other;
+}
+
+TEST(EngineAnswer, AssumptionsAreAnEscapedArrayMemberWhenAny) {
+  struct Case {
+    std::vector<std::string> assumptions;
+    const char* json;
+  };
+  const Case cases[] = {
+      {{"thresholds Vcc/3 and 2Vcc/3"},
+       R"({"outcome":"SOLVED","message":"","value":null,"unit":null,"assumptions":["thresholds Vcc/3 and 2Vcc/3"]})"},
+      {{R"(a "quoted" \ text)", "second"},
+       R"({"outcome":"SOLVED","message":"","value":null,"unit":null,"assumptions":["a \"quoted\" \\ text","second"]})"},
+      {{}, R"({"outcome":"SOLVED","message":"","value":null,"unit":null})"},
+  };
+  for (const Case& c : cases) {
+    engine::Answer answer = engine::failure_answer(engine::solved, "");
+    answer.assumptions = c.assumptions;
+    const std::string text = engine::answer_json(answer);
+    EXPECT_EQ(text, c.json);
+    EXPECT_TRUE(json::parse(text).ok()) << text;
+  }
 }
 
 TEST(EngineAnswerCache, KeepsOnlySolvedAnswersUnderTheFigureKey) {

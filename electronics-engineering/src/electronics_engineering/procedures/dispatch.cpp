@@ -91,28 +91,36 @@ const Entry* find_entry(std::string_view key) {
   return found;
 }
 
+// The dispatcher does not judge an argument's variant: a text where a number is expected
+// reaches the body as a Str, and the body's checks decide.
+std::optional<std::vector<py::PyValue>> body_arguments(const py::ArgMap& args, const Entry& entry) {
+  std::vector<py::PyValue> values;
+  values.reserve(entry.input_count);
+  for (const InputSpec& input : entry.inputs()) {
+    const auto given = args.find(input.name);
+    if (given != args.end()) {
+      values.push_back(py::from_proc_arg(given->second));
+    } else if (input.required()) {
+      return std::nullopt;
+    } else {
+      values.push_back(input.default_value());
+    }
+  }
+  return values;
+}
+
 void dispatch(pack::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
   const Entry* found = find_entry(key);
   if (found == nullptr || !found->built()) {
     out.set_failed();
     return;
   }
-  // The dispatcher does not judge an argument's variant: a text where a number is
-  // expected reaches the body as a Str, and the body's checks decide.
-  std::vector<py::PyValue> values;
-  values.reserve(found->input_count);
-  for (const InputSpec& input : found->inputs()) {
-    const auto given = args.find(input.name);
-    if (given != args.end()) {
-      values.push_back(py::from_proc_arg(given->second));
-    } else if (!input.required()) {
-      values.push_back(input.default_value());
-    } else {
-      out.set_failed();
-      return;
-    }
+  std::optional<std::vector<py::PyValue>> values = body_arguments(args, *found);
+  if (!values) {
+    out.set_failed();
+    return;
   }
-  wrap(out, found->body(values), args, *found);
+  wrap(out, found->body(*values), args, *found);
 }
 
 }  // namespace procedures

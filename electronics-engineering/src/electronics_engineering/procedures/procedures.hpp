@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ namespace procedures {
 // Dispatch table
 
 // One input of a capability, in the order of its body's parameters. An optional input
-// has a default that the dispatcher and the wrapper's re-evaluation both supply.
+// has a default, which body_arguments supplies to both evaluations of a call.
 struct InputSpec {
   enum class Default : std::uint8_t { Required, Float, Int };
 
@@ -108,6 +109,10 @@ std::span<const TopicTable> dispatch_topics();
 // The entry of a capability key matched byte for byte, or null.
 const Entry* find_entry(std::string_view key);
 
+// The body's arguments from the map, in the entry's order: each given value, or the
+// default of an optional input left out; none when a required input is missing.
+std::optional<std::vector<py::PyValue>> body_arguments(const py::ArgMap& args, const Entry& entry);
+
 // Runs the capability's body on the arguments and then the wrapper, which writes out.
 // An unknown key, a body not built yet or a missing required input writes Failed.
 void dispatch(pack::ProcOutcome& out, std::string_view key, const py::ArgMap& args);
@@ -117,8 +122,10 @@ void dispatch(pack::ProcOutcome& out, std::string_view key, const py::ArgMap& ar
 
 // Turns a body's result into the outcome: a Value error is a refusal; any other error,
 // or a result that is not a Dict, a failure; a Dict is solved, with the residual of a
-// second evaluation from a dictionary of the same arguments. Writes the ZELQ_DEBUG
-// diagnostic lines.
+// second evaluation on the same arguments. Writes the ZELQ_DEBUG diagnostic lines. Called
+// as the dispatcher calls it, after a first evaluation from these arguments: without a
+// required input, or with a second result that is not a Dict keyed by texts, it stops the
+// thread.
 void wrap(pack::ProcOutcome& out, py::Result<py::PyValue> result, const py::ArgMap& args, const Entry& entry);
 
 // How far two results differ, recursively over lists and tuples: 0.0 when they agree,

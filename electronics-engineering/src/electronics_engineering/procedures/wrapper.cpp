@@ -8,13 +8,13 @@
 #include <optional>
 
 #include "zelq/platform/numtext.hpp"
+#include "zelq/platform/result.hpp"
 #include "electronics_engineering/procedures/procedures.hpp"
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/builtins.hpp"
 #include "zelq/runtime/compare.hpp"
 #include "zelq/runtime/convert.hpp"
 #include "zelq/runtime/equality.hpp"
-#include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/procargs.hpp"
 #include "zelq/runtime/text.hpp"
 
@@ -27,7 +27,6 @@ using py::Result;
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr double residual_limit = 1e-9;
 
 PyValue float_value(double x) { return PyValue::from_float(x); }
 
@@ -106,39 +105,6 @@ Result<PyValue> number_residual(const PyValue& a, const PyValue& b) {
 // ---------------------------------------------------------------------------------
 // The check
 
-// d: a fresh Dict of the arguments, so that the second evaluation sees the inputs as the
-// request gave them even if the first changed a list argument in place.
-PyValue argument_dict(const py::ArgMap& args) {
-  py::DictEntries entries;
-  entries.reserve(args.size());
-  for (const auto& [name, arg] : args) entries.emplace_back(py::new_str(name), py::from_proc_arg(arg));
-  return py::new_dict(std::move(entries));
-}
-
-// The body's arguments read from d: d[name] for a required input, d.get(name, default)
-// for an optional one; then the body again.
-Result<PyValue> evaluate_again(const PyValue& d, const Entry& entry) {
-  std::vector<PyValue> values;
-  values.reserve(entry.input_count);
-  for (const InputSpec& input : entry.inputs()) {
-    const PyValue name = py::new_str(input.name);
-    if (input.required()) {
-      values.push_back(TRY(py::getitem(d, name)));
-    } else {
-      const PyValue arguments[] = {name, input.default_value()};
-      values.push_back(TRY(py::call_method(d, "get", arguments)));
-    }
-  }
-  return entry.body(values);
-}
-
-bool has_text_keys(const PyValue& d) {
-  py::SharedAccess reading(d.access());
-  for (const auto& entry : d.dict_entries())
-    if (!entry.first.is_str()) return false;
-  return true;
-}
-
 // The value of the text key in a Dict whose keys are all texts. Results of one body share
 // the Str of each key, whose one text settles most matches without comparing texts.
 const PyValue* find_text_key(const PyValue& d, const PyValue& key) {
@@ -150,9 +116,14 @@ const PyValue* find_text_key(const PyValue& d, const PyValue& key) {
   return nullptr;
 }
 
-// Two result Dicts keyed by texts, as every body gives them: the entries are read in
-// place, with the same residuals, order and "<" steps as the general walk below.
-Result<PyValue> compare_text_keyed(const PyValue& r1, const PyValue& r2) {
+// The largest residual over the entries of r2 matched by key against r1; +infinity as
+// soon as a key of r2 is missing from r1. The entries are read in place.
+//
+// Both results are Dicts keyed by texts: every body ends in clean_result(dict({...})),
+// and wrap has seen that r1 is a Dict. Any other shape is a defect of a body and stops
+// the thread (here for r2; as_str for a key that is not a Str).
+Result<PyValue> compare_results(const PyValue& r1, const PyValue& r2) {
+  if (!r2.is_dict()) zelq::stop_thread("a procedure body gave a Dict once and another value the second time");
   PyValue acc = float_value(0.0);
   py::SharedAccess reading_first(r1.access());
   py::SharedAccess reading_second(r2.access());
@@ -165,45 +136,12 @@ Result<PyValue> compare_text_keyed(const PyValue& r1, const PyValue& r2) {
   return acc;
 }
 
-// The largest residual over the entries of r2 matched by key against r1; +infinity as
-// soon as a key of r2 is missing from r1.
-Result<PyValue> compare_results(const PyValue& r1, const PyValue& r2) {
-  if (r1.is_dict() && r2.is_dict() && has_text_keys(r1) && has_text_keys(r2)) return compare_text_keyed(r1, r2);
-  PyValue acc = float_value(0.0);
-  const PyValue items = TRY(py::call_method(r2, "items", {}));
-  py::ValueIter walk = TRY(py::ValueIter::create(items));
-  while (std::optional<PyValue> item = walk.next()) {
-    const std::vector<PyValue> key_value = TRY(py::iterate(*item));
-    if (key_value.size() != 2) return PyError::value("unpack");
-    if (!TRY(py::contains(r1, key_value[0]))) return float_value(infinity);
-    const PyValue first = TRY(py::getitem(r1, key_value[0]));
-    const PyValue r = TRY(residual(first, key_value[1]));
-    acc = TRY(larger(acc, r));
-  }
-  return acc;
-}
-
-// The same arguments as evaluate_again reads from a fresh Dict of args, made straight
-// from args; none when a required input is missing, whose error the Dict's lookup words.
-std::optional<std::vector<PyValue>> arguments_again(const py::ArgMap& args, const Entry& entry) {
-  std::vector<PyValue> values;
-  values.reserve(entry.input_count);
-  for (const InputSpec& input : entry.inputs()) {
-    const auto found = args.find(input.name);
-    if (found != args.end()) {
-      values.push_back(py::from_proc_arg(found->second));
-    } else if (input.required()) {
-      return std::nullopt;
-    } else {
-      values.push_back(input.default_value());
-    }
-  }
-  return values;
-}
-
+// The second evaluation reads its arguments from args as the dispatcher did; the
+// dispatcher runs a body only when args holds every required input, so they are there.
 Result<double> check(const PyValue& r1, const py::ArgMap& args, const Entry& entry) {
-  std::optional<std::vector<PyValue>> again = arguments_again(args, entry);
-  Result<PyValue> r2 = again ? entry.body(*again) : evaluate_again(argument_dict(args), entry);
+  std::optional<std::vector<PyValue>> again = body_arguments(args, entry);
+  if (!again) zelq::stop_thread("a procedure checked without one of its required inputs");
+  Result<PyValue> r2 = entry.body(*again);
   if (!r2.ok()) {
     // A body that accepted these arguments once and fails on them now depends on
     // something besides its arguments; only the work limit is passed on as an error.
@@ -279,7 +217,7 @@ void wrap(pack::ProcOutcome& out, Result<PyValue> result, const py::ArgMap& args
     debug_line("check error: ", checked.error().debug());
   }
   // Looked up on every solved call, also when nothing is written.
-  if (debug_on() && !(residual <= residual_limit)) debug_line("check failed: residual ", residual_text(residual));
+  if (debug_on() && !(residual <= pack::residual_limit)) debug_line("check failed: residual ", residual_text(residual));
   out.set_solved(std::move(outputs), residual);
 }
 

@@ -4,6 +4,7 @@
 
 #include "zelq/ask/text_lists.hpp"
 #include "zelq/platform/msg.hpp"
+#include "zelq/platform/result.hpp"
 #include "zelq/solve/engine.hpp"
 
 namespace ask {
@@ -35,6 +36,14 @@ std::string missing_notes(const CandidateReading& reading) {
 }
 
 }  // namespace
+
+json::Value embedded_answer(const engine::Answer& answer) {
+  json::Result<json::Value> read = json::parse(engine::answer_json(answer));
+  // The writer's strings are always well-formed and its numbers JSON numbers or null; no
+  // capability's output nests anywhere near the reader's depth limit.
+  if (!read.ok()) zelq::stop_thread("the answer text does not read back: " + read.error().text);
+  return std::move(read).value();
+}
 
 json::Value answer_object(const pack::Pack& pack, const CandidateReading& reading, std::string_view reading_text,
                           json::Array alternatives) {
@@ -70,7 +79,7 @@ json::Value answer_object(const pack::Pack& pack, const CandidateReading& readin
   out.append("outcome", engine::outcome_code(answer.outcome));
   out.append("message", answer.outcome == engine::solved ? msg::fill(solved_message, capability.name)
                                                          : answer.message);
-  out.append("answer", engine::answer_value(answer));
+  out.append("answer", embedded_answer(answer));
   return out;
 }
 

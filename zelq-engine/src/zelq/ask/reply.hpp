@@ -3,11 +3,12 @@
 // desktop opens the capability named in "capability", fills its form from "request", shows
 // "message" and the alternatives, and starts a computation when "answer" is present.
 //
-//   answer_object  the reply of one reading; a complete reading is solved on the calling
-//                  thread and carries the solver's answer, an incomplete one says what is
-//                  missing under the outcome "NEEDS_INPUT"
-//   fail           the reply of a question read into no capability
-//   alternatives   the other capabilities a question may mean
+//   answer_object    the reply of one reading; a complete reading is solved on the
+//                    calling thread and carries the solver's answer, an incomplete one
+//                    says what is missing under the outcome "NEEDS_INPUT"
+//   fail             the reply of a question read into no capability
+//   embedded_answer  the solver's answer as the reply carries it
+//   alternatives     the other capabilities a question may mean
 //
 // Replies keep their members in the order they are set; the question entry and the
 // reading choice edit a built reply in place (outcome, message) or remove its answer.
@@ -39,6 +40,12 @@ json::Value answer_object(const pack::Pack& pack, const CandidateReading& readin
 // documented question that no capability answers keeps the outcome its form writes.
 json::Value fail(engine::Outcome outcome, std::string message);
 json::Value fail(std::string_view outcome, std::string message);
+
+// The answer text of the solver's JSON entry (engine::answer_json) read back as an object,
+// so that the one answer writer decides the reply's "answer" too: written again, it is
+// the same text byte for byte. A question is asked too rarely for the second reading to
+// cost anything that matters.
+json::Value embedded_answer(const engine::Answer& answer);
 
 // {"capability": key, "name": display name} per key, in order, duplicates kept; a key the
 // pack does not hold has the name "".

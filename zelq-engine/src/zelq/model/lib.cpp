@@ -1,4 +1,4 @@
-// Request inputs and the answer's assumptions.
+// Request inputs.
 
 #include "zelq/model/lib.hpp"
 
@@ -51,17 +51,6 @@ std::int64_t InputValue::as_int() const {
 double InputValue::as_float() const {
   if (!is_float()) zelq::stop_thread("input value is not a float");
   return std::get<3>(data_);
-}
-
-void serialize_assumptions(std::string& out, const std::vector<std::string>& assumptions) {
-  if (!out.empty() && out.back() != '{') out += ',';
-  json::write_string(out, "assumptions");
-  out += ":[";
-  for (std::size_t i = 0; i < assumptions.size(); ++i) {
-    if (i > 0) out += ',';
-    json::write_string(out, assumptions[i]);
-  }
-  out += ']';
 }
 
 }  // namespace lib

@@ -1,11 +1,9 @@
 #pragma once
-// The engine's public face: the values that a request carries for its inputs, and the
-// answer's list of assumptions as JSON.
+// The engine's public face: the values that a request carries for its inputs.
 
 #include <cstdint>
 #include <string>
 #include <variant>
-#include <vector>
 
 #include "zelq/platform/json.hpp"
 
@@ -56,10 +54,5 @@ struct NamedInput {
   std::string name;
   InputValue value;
 };
-
-// Appends the member "assumptions" with the texts as a JSON array of strings to an
-// answer object being written compactly into `out`; a comma comes first unless the member
-// is the object's first. The answer writer calls it only for a non-empty list.
-void serialize_assumptions(std::string& out, const std::vector<std::string>& assumptions);
 
 }  // namespace lib

@@ -16,10 +16,15 @@ namespace pack {
 // One output: its symbol and its JSON value, as the first evaluation produced it.
 using ComputedOutput = std::pair<std::string, json::Value>;
 
+// A relative residual at most this large passes the check of a computed result: the
+// runner's threshold for a procedure's outputs, the wrapper's for its diagnostic line and
+// the relation path's for a solution.
+inline constexpr double residual_limit = 1e-9;
+
 struct ProcSolved {
   std::vector<ComputedOutput> outputs;  // in the order of the body's result dictionary
   // How far a second evaluation of the same inputs differs: 0.0 when they agree; may be
-  // any positive number, +infinity or NaN. The runner accepts at most 1e-9.
+  // any positive number, +infinity or NaN. The runner accepts at most residual_limit.
   double residual = 0.0;
   bool operator==(const ProcSolved&) const = default;
 };

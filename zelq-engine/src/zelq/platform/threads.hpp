@@ -23,7 +23,6 @@ class Thread {
   Thread& operator=(const Thread&) = delete;
   ~Thread();  // joins a thread that was neither joined nor detached
 
-  bool joinable() const { return started_; }
   void join();
   void detach();
 

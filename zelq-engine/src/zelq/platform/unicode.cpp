@@ -61,11 +61,6 @@ std::u32string map_case(std::u32string_view characters, CaseFunction function) {
   return from_utf16(target);
 }
 
-int32_t fold_function(UChar* target, int32_t capacity, const UChar* source, int32_t length, const char*,
-                      UErrorCode* status) {
-  return u_strFoldCase(target, capacity, source, length, U_FOLD_CASE_DEFAULT, status);
-}
-
 int32_t title_function(UChar* target, int32_t capacity, const UChar* source, int32_t length, const char* locale,
                        UErrorCode* status) {
   // A single character is a word of its own: its title-case mapping.
@@ -178,7 +173,6 @@ std::u32string title_of(char32_t c) { return map_case(std::u32string(1, c), titl
 
 std::string to_upper(std::string_view text) { return encode(map_case(decode_valid(text), u_strToUpper)); }
 std::string to_lower(std::string_view text) { return encode(map_case(decode_valid(text), u_strToLower)); }
-std::string case_fold(std::string_view text) { return encode(map_case(decode_valid(text), fold_function)); }
 
 std::string_view trim_start(std::string_view text) {
   std::size_t i = 0;

@@ -56,7 +56,6 @@ std::u32string lower_of(char32_t c);
 std::u32string title_of(char32_t c);
 std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);  // with the final-sigma rule
-std::string case_fold(std::string_view text);
 
 // Trims White_Space characters from both ends (or from the start / the end only).
 std::string_view trim(std::string_view text);

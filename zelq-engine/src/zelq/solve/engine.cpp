@@ -6,8 +6,7 @@
 //   4. Input reading     quantities, plain numbers, coerced inputs, missing inputs
 //   5. Procedure call    whole numbers, conditions, the dispatcher or the formulas,
 //                        the equation residual, the finished answer
-//   6. Solve entry       engine::solve (procedures first, then relations) and
-//                        engine::run_procedure
+//   6. Solve entry       engine::solve (procedures first, then relations)
 //   7. JSON entry        the request reader and the answer writer
 
 #include "zelq/solve/engine.hpp"
@@ -33,7 +32,6 @@ namespace engine {
 
 namespace {
 
-using text::residual_limit;
 // An imaginary part this small beside the real part (or beside 1) counts as rounding.
 constexpr double imaginary_tolerance = 1e-12;
 
@@ -363,7 +361,7 @@ std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const
 
 Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, std::vector<OutputEntry> entries,
                      double residual, std::vector<SiEntry> si) {
-  const bool passed = residual <= residual_limit;  // false for NaN
+  const bool passed = residual <= pack::residual_limit;  // false for NaN
   Answer answer;
   answer.outcome = passed ? solved : internal_error;
   if (!passed) {
@@ -536,12 +534,6 @@ Answer solve(const pack::Pack& domain, std::string_view key, const std::vector<l
   return failure_answer(invalid_input, msg::fill(text::unknown_capability, key));
 }
 
-Answer run_procedure(const pack::Pack& domain, std::string_view key, const std::vector<lib::NamedInput>& inputs) {
-  const pack::Procedure* procedure = find_procedure(domain, key);
-  if (procedure == nullptr) return failure_answer(invalid_input, msg::fill(text::unknown_capability, key));
-  return run_found(domain, *procedure, key, inputs);
-}
-
 // ---------------------------------------------------------------------------------
 // 7. JSON entry
 
@@ -565,8 +557,9 @@ const std::string* text_of(const json::Value& request, std::string_view name) {
 }
 
 // The answer text is written straight into one string, member by member, rather than
-// built as a JSON tree first: it is the last step of every request. answer_value builds
-// the same object for the question reply, and both must agree byte for byte.
+// built as a JSON tree first: it is the last step of every request. This is the only
+// writer of an answer; the question reply reads its text back rather than building the
+// object a second way.
 
 // Room for the whole answer text, so that writing it allocates once: every text as it
 // is, each number at its longest, and the punctuation.
@@ -659,32 +652,6 @@ std::vector<lib::NamedInput> request_inputs(const json::Value& request) {
     }
   }
   return inputs;
-}
-
-json::Value answer_value(const Answer& answer) {
-  json::Object out;
-  out.append("outcome", outcome_code(answer.outcome));
-  out.append("message", answer.message);
-  out.append("value", answer.value ? json::Value::number(*answer.value) : json::Value());
-  out.append("unit", answer.unit ? json::Value(*answer.unit) : json::Value());
-  if (answer.solved_for) out.append("solved_for", *answer.solved_for);
-  if (!answer.si.empty()) {
-    json::Array pairs;
-    for (const auto& [name, si] : answer.si) pairs.push_back(json::Array{name, json::Value::number(si)});
-    out.append("si", std::move(pairs));
-  }
-  if (!answer.values.empty()) {
-    json::Array triples;
-    for (const OutputEntry& entry : answer.values) triples.push_back(json::Array{entry.name, entry.value, entry.unit});
-    out.append("values", std::move(triples));
-  }
-  if (answer.target) out.append("target", *answer.target);
-  if (!answer.phrase.empty()) out.append("phrase", answer.phrase);
-  if (!answer.assumptions.empty())
-    out.append("assumptions", json::Array(answer.assumptions.begin(), answer.assumptions.end()));
-  if (!answer.name.empty()) out.append("name", answer.name);
-  if (!answer.equation.empty()) out.append("equation", answer.equation);
-  return out;
 }
 
 std::string answer_json(const Answer& answer) {

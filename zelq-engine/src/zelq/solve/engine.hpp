@@ -120,9 +120,6 @@ using Values = std::map<std::string, double, std::less<>>;
 Answer solve(const pack::Pack& domain, std::string_view key, const std::vector<lib::NamedInput>& inputs,
              const std::optional<std::string>& target);
 
-// The procedure runner, for a key known to name one of the pack's procedures.
-Answer run_procedure(const pack::Pack& domain, std::string_view key, const std::vector<lib::NamedInput>& inputs);
-
 // A number and its unit text ("4.7 kohm"); the default unit when the value gives none.
 struct Quantity {
   double number = 0.0;
@@ -184,10 +181,9 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text);
 // The request's inputs as a list: object members in order, or [name, value] pairs.
 std::vector<lib::NamedInput> request_inputs(const json::Value& request);
 
-// The answer as a JSON object: "outcome", "message", "value" and "unit" always, the rest
-// when set; a value that is not finite is null. The question reply embeds this object, and
-// the JSON entry writes it as compact text.
-json::Value answer_value(const Answer& answer);
+// The answer as compact JSON text: "outcome", "message", "value" and "unit" always, the
+// rest when set; a value that is not finite is null. The JSON entry returns this text, and
+// the question reply embeds it read back as an object.
 std::string answer_json(const Answer& answer);
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
-// The solver's own texts: every message an answer can carry, in one list, with the limits
-// and small text helpers that the procedure runner and the relation path share. Internal
-// to solve/.
+// The solver's own texts: every message an answer can carry, in one list, with the small
+// text helpers that the procedure runner and the relation path share. Internal to
+// solve/.
 //
 //   Procedure runner    input reading, checks, the finished answer
 //   Relation path       the request, the answers and the diagnosis of a failed solve
-//   Limits and helpers
+//   Helpers
 
 #include <algorithm>
 #include <string>
@@ -106,10 +106,7 @@ inline constexpr std::string_view greater_than_zero = "greater than zero";
 inline constexpr std::string_view valid = "valid";
 
 // ---------------------------------------------------------------------------------
-// Limits and helpers
-
-// A relative residual at most this large passes the check of a computed result.
-inline constexpr double residual_limit = 1e-9;
+// Helpers
 
 using msg::joined;
 

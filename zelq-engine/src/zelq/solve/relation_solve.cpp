@@ -271,7 +271,7 @@ void accept_value(FormSolver& solver, const Chosen& chosen) {
   Values trial = solver.values;
   values_insert(trial, solver.target, x);
   const std::optional<RelativeResidual> check = relative_residual(solver.relation, trial);
-  if (!check || (check->residual > text::residual_limit && check->residual > 4 * check->bound)) return;
+  if (!check || (check->residual > pack::residual_limit && check->residual > 4 * check->bound)) return;
   for (const SolvedValue& candidate : solver.found.candidates) {
     if (std::fabs(x - candidate.value) <= std::fmax(std::fabs(candidate.value), 1.0) * duplicate_tolerance) return;
   }

@@ -48,7 +48,6 @@ class Shared {
   const T* operator->() const { return &node_->value; }
   // One shared object: equal without looking inside.
   bool same(const Shared& other) const { return node_ == other.node_; }
-  std::uint32_t use_count() const { return node_ ? node_->count : 0; }
 
   // The value moved out when this holder is its only one; the holder is then empty and
   // may only be destroyed. None when the value is shared.

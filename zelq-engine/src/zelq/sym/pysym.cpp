@@ -97,8 +97,6 @@ py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string
   return args.front();
 }
 
-py::PyError eval_needs_point() { return type_error("eval() needs a point"); }
-
 std::optional<py::PyError> walk_error(const sym::SymExpr& expr) {
   if (expr.depth() > sym::max_depth) return py::PyError::unsupported("expression too deeply nested");
   if (tree_size_exceeds(expr, max_walk_nodes)) return py::PyError::unsupported("expression too large");

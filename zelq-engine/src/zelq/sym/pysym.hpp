@@ -58,9 +58,6 @@ py::PyError type_error(std::string message);
 // Copy of the first argument, or Type "sympy.{}() missing an argument" with the name.
 py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string_view function_name);
 
-// Type "eval() needs a point".
-py::PyError eval_needs_point();
-
 // Why the recursive walks (derivative, substitution, expansion) do not take an
 // expression: Unsupported "expression too deeply nested" beyond sym::max_depth levels,
 // and "expression too large" beyond max_walk_nodes nodes counted as a tree (shared parts
