@@ -411,9 +411,8 @@ Result<CatalogueTopic> read_catalogue_topic(const std::string& path, const pack:
   topic.name = records.topic;
   for (const json::Member& entry : fragment.find("caps")->as_object()) {
     const std::string& key = entry.name;
-    auto procedure = std::find_if(model.procedures.begin(), model.procedures.end(),
-                                  [&](const pack::Procedure& candidate) { return candidate.key == key; });
-    if (procedure == model.procedures.end())
+    const pack::Procedure* procedure = model.find_procedure(key);
+    if (procedure == nullptr)
       return in_file(path, msg::fill("capability '{}' is not in the model data", key));
     TRY(check_member_order(path, key, entry.value));
     TRY(check_record(path, key, records.caps.at(key), entry.value, *procedure, model));

@@ -59,6 +59,19 @@ TEST(CapabilityForm, KeysMatchExactly) {
     EXPECT_FALSE(compute::build_inputs(key).has_value()) << key;
 }
 
+// The form shows, fills and sends a unit only for a known kind that is no plain number.
+TEST(CapabilityForm, OnlyRowsOfAKnownDimensionedKindHaveAUnit) {
+  struct Case {
+    const char* unit_kind;
+    bool has_unit;
+  };
+  for (const Case& c : {Case{"V", true}, Case{"ohm", true}, Case{"1", false}, Case{"", false}}) {
+    compute::InputRow row;
+    row.unit_kind = c.unit_kind;
+    EXPECT_EQ(compute::has_unit(row), c.has_unit) << c.unit_kind;
+  }
+}
+
 TEST(CapabilityForm, KindUnit) {
   const pack::Pack& pack = electronics_engineering::model();
   const std::pair<const char*, const char*> cases[] = {

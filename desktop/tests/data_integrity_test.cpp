@@ -138,9 +138,7 @@ const std::map<char, std::string> outcome_codes = {
     {'S', "SOLVED"}, {'N', "NEEDS_INPUT"}, {'U', "UNRECOGNIZED_FORMAT"}, {'I', "INVALID_INPUT"}};
 
 const pack::Procedure* find_procedure(std::string_view key) {
-  for (const pack::Procedure& procedure : electronics_engineering::model().procedures)
-    if (procedure.key == key) return &procedure;
-  return nullptr;
+  return electronics_engineering::model().find_procedure(key);
 }
 
 // The listed capabilities that the model data holds.

@@ -282,18 +282,4 @@ TEST(AskFormEntry, DifferingPositionsCompareTextsAsWritten) {
   EXPECT_EQ(ask::differing_positions(a, ask::tokenize("R = 11"), 0, a.size()), (std::vector<std::size_t>{2}));
 }
 
-TEST(AskFormEntry, LookupByKeyIsExactAndFirst) {
-  const pack::Pack& model = ask_test::small_model();
-  const pack::Procedure* adc = ask::lookup_procedure(model.procedures, "ask_adc_code");
-  ASSERT_NE(adc, nullptr);
-  EXPECT_EQ(adc->name, "ADC output code");
-  EXPECT_EQ(ask::lookup_procedure(model.procedures, "ASK_ADC_CODE"), nullptr);
-  EXPECT_EQ(ask::lookup_procedure(model.procedures, "ask_resistor_heating"), nullptr);
-  ASSERT_NE(ask::lookup_procedure(model.relations, "ask_resistor_heating"), nullptr);
-
-  std::vector<pack::Procedure> twice(2, *adc);
-  twice[1].name = "second";
-  EXPECT_EQ(ask::lookup_procedure(twice, "ask_adc_code"), &twice[0]);
-}
-
 }  // namespace

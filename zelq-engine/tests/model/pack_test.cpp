@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "zelq/model/pack.hpp"
 
@@ -228,6 +231,73 @@ TEST(PackLoad, RelationsLabelsTermsAndForms) {
   EXPECT_EQ(f.bounded_terms.size(), 1u);
   EXPECT_TRUE(r.forms.at("R").empty());
   EXPECT_EQ(r.residual_terms.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Look-ups by key
+
+TEST(PackKeys, LookUpIsExactFirstAndKeepsProceduresApartFromRelations) {
+  const pack::Pack p = loaded(R"({"kinds": {}, "relations": [
+      {"key": "heat", "symbols": {}, "forms": {}, "residual_terms": [], "residual_bounded": []},
+      {"key": "adc", "name": "relation", "symbols": {}, "forms": {}, "residual_terms": [], "residual_bounded": []}],
+      "procedures": [{"key": "adc", "name": "first"}, {"key": "adc", "name": "second"}, {"key": "dac"}]})");
+  ASSERT_EQ(p.procedures.size(), 3u);
+  ASSERT_EQ(p.relations.size(), 2u);
+  EXPECT_EQ(p.find_procedure("adc"), &p.procedures[0]);
+  EXPECT_EQ(p.find_procedure("dac"), &p.procedures[2]);
+  EXPECT_EQ(p.find_relation("adc"), &p.relations[1]);
+  EXPECT_EQ(p.find_relation("heat"), &p.relations[0]);
+  for (std::string_view absent : {"ADC", "ad", "adc ", "", "heat"}) EXPECT_EQ(p.find_procedure(absent), nullptr) << absent;
+  EXPECT_EQ(p.find_relation("dac"), nullptr);
+}
+
+pack::Pack hand_made(std::vector<std::string> keys) {
+  pack::Pack out;
+  for (std::string& key : keys) {
+    out.procedures.emplace_back().key = key;
+    out.relations.emplace_back().key = "relation " + key;
+  }
+  return out;
+}
+
+// A pack that was looked up in and is then copied, moved or assigned finds the records
+// it holds itself, never those of the pack it came from.
+TEST(PackKeys, CopiesMovesAndAssignmentsFindTheirOwnRecords) {
+  pack::Pack original = hand_made({"a", "b"});
+  ASSERT_EQ(original.find_procedure("b"), &original.procedures[1]);
+
+  const pack::Pack copy = original;
+  EXPECT_EQ(copy.find_procedure("b"), &copy.procedures[1]);
+  EXPECT_EQ(copy.find_relation("relation a"), &copy.relations[0]);
+
+  pack::Pack moved = std::move(original);
+  EXPECT_EQ(moved.find_procedure("a"), &moved.procedures[0]);
+  // The records went with the move, and so did the index of them.
+  EXPECT_EQ(original.find_procedure("a"), nullptr);
+
+  moved = hand_made({"c", "a"});
+  EXPECT_EQ(moved.find_procedure("a"), &moved.procedures[1]);
+  EXPECT_EQ(moved.find_procedure("b"), nullptr);
+  moved = copy;
+  EXPECT_EQ(moved.find_procedure("b"), &moved.procedures[1]);
+  EXPECT_EQ(moved.find_relation("relation c"), nullptr);
+}
+
+// Every thread may make the first look-up of a pack; each finds its record.
+TEST(PackKeys, FirstLookUpsFromManyThreadsAgree) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 200; ++i) keys.push_back("k" + std::to_string(i));
+  const pack::Pack p = hand_made(keys);
+  std::vector<std::size_t> wrong(4, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < wrong.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (std::size_t i = 0; i < keys.size(); ++i)
+        if (p.find_procedure(keys[(i + 50 * t) % keys.size()]) != &p.procedures[(i + 50 * t) % keys.size()])
+          ++wrong[t];
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<std::size_t>(4, 0));
 }
 
 }  // namespace

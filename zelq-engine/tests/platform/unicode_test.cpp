@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <string>
+
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace {
@@ -37,6 +40,17 @@ TEST(Unicode, Properties) {
   EXPECT_TRUE(uni::is_lowercase(U'\u00df'));
   EXPECT_EQ(uni::decimal_digit_value(U'\u0663'), 3);  // ARABIC-INDIC DIGIT THREE
   EXPECT_EQ(uni::decimal_digit_value(U'\u00bd'), -1);
+}
+
+// The grammars' digits are the ten ASCII ones, met as a char (where a UTF-8 byte above
+// 0x7F is negative) or as a character; a digit of another script is none of them.
+TEST(Ascii, DigitsAreTheTenAsciiDigitsOnly) {
+  std::string digits;
+  for (int byte = -128; byte < 128; ++byte)
+    if (ascii::is_digit(static_cast<char>(byte))) digits += static_cast<char>(byte);
+  EXPECT_EQ(digits, "0123456789");
+  for (char32_t c : {U'\u0663', U'\uFF13', U'\u00B2', U'\U0001D7D9'}) 
+    EXPECT_FALSE(ascii::is_digit(c)) << "U+" << std::hex << static_cast<unsigned>(c);
 }
 
 TEST(Unicode, FullCaseMapping) {

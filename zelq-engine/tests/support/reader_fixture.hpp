@@ -52,8 +52,7 @@ struct ReaderModel {
   }
 
   const pack::Procedure& procedure(std::string_view key) const {
-    for (const pack::Procedure& candidate : pack.procedures)
-      if (candidate.key == key) return candidate;
+    if (const pack::Procedure* found = pack.find_procedure(key)) return *found;
     ADD_FAILURE() << "no procedure " << key;
     return pack.procedures.front();
   }

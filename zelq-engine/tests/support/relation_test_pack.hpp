@@ -153,9 +153,7 @@ inline const pack::Pack& relation_pack() {
 }
 
 inline const pack::Relation& relation(std::string_view key) {
-  for (const pack::Relation& candidate : relation_pack().relations) {
-    if (candidate.key == key) return candidate;
-  }
+  if (const pack::Relation* found = relation_pack().find_relation(key)) return *found;
   ADD_FAILURE() << "no relation " << key;
   return relation_pack().relations.front();
 }

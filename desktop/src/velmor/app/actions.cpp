@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "velmor/compute/form.hpp"
 #include "velmor/data/family.hpp"
 #include "velmor/data/model.hpp"
-#include "zelq/model/units.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace app {
@@ -64,7 +64,7 @@ void fill_form(compute::CapabilityForm& form, const std::vector<search::ReadInpu
       continue;
     }
     row.value = read->value;
-    if (!row.unit_kind.empty() && !units::is_dimensionless(row.unit_kind)) row.unit = read->unit;
+    if (compute::has_unit(row)) row.unit = read->unit;
   }
 }
 

@@ -6,20 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "velmor/compute/form.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/draw/ui.hpp"
 #include "zelq/model/pack.hpp"
-#include "zelq/model/units.hpp"
 
 namespace app {
 namespace {
 
 constexpr std::string_view choose_label = "— choose —";
 constexpr std::string_view default_label = "— default —";
-
-bool has_unit(const compute::InputRow& row) {
-  return !row.unit_kind.empty() && !units::is_dimensionless(row.unit_kind);
-}
 
 // Text fields of the form sit 6 × 4 points inside their frames.
 class FieldPadding {
@@ -96,7 +92,7 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
     focus::stop();
     if (ended_with_enter()) requests.compute = true;
   }
-  if (has_unit(row)) {
+  if (compute::has_unit(row)) {
     FieldPadding padding;
     ImGui::SameLine();
     ImGui::SetNextItemWidth(ui::pt(84.0f));
@@ -151,7 +147,7 @@ void form_buttons(const CapabilityView& view, const Palette& colours, float widt
 int input_columns(float width) { return std::clamp(static_cast<int>(std::floor(width / ui::pt(330.0f))), 1, 3); }
 
 float value_width(float width, const compute::InputRow& row) {
-  const float unit = has_unit(row) ? ui::pt(96.0f) : 0.0f;
+  const float unit = compute::has_unit(row) ? ui::pt(96.0f) : 0.0f;
   return std::max(width - unit - ui::pt(8.0f), ui::pt(60.0f));
 }
 

@@ -6,6 +6,7 @@
 
 #include "velmor/data/model.hpp"
 #include "velmor/data/models.hpp"
+#include "zelq/model/units.hpp"
 
 namespace compute {
 namespace {
@@ -68,13 +69,9 @@ std::string relation_target(const pack::Relation& relation, const data::CapData*
   return relation.lhs;
 }
 
-template <class Capability>
-const Capability* find_by_key(const std::vector<Capability>& list, std::string_view key) {
-  auto found = std::find_if(list.begin(), list.end(), [&](const Capability& item) { return item.key == key; });
-  return found == list.end() ? nullptr : &*found;
-}
-
 }  // namespace
+
+bool has_unit(const InputRow& row) { return !row.unit_kind.empty() && !units::is_dimensionless(row.unit_kind); }
 
 std::string kind_unit(const pack::Pack& pack, std::string_view kind) { return engine::kind_unit(pack, kind); }
 
@@ -85,14 +82,14 @@ std::optional<CapabilityForm> build_inputs(const pack::Pack& pack, const data::M
   form.key = std::string(key);
   form.model_id = data::MODELS[0].id;
   // A relation of the key wins over a procedure of the same key.
-  if (const pack::Relation* relation = find_by_key(pack.relations, key)) {
+  if (const pack::Relation* relation = pack.find_relation(key)) {
     for (const pack::RelationSymbol& symbol : relation->symbols) form.rows.push_back(relation_row(pack, symbol, record));
     form.target = relation_target(*relation, record);
     form.example_target = form.target;
     form.choose_target = true;
     return form;
   }
-  if (const pack::Procedure* procedure = find_by_key(pack.procedures, key)) {
+  if (const pack::Procedure* procedure = pack.find_procedure(key)) {
     for (const pack::ProcInput& input : procedure->inputs) form.rows.push_back(procedure_row(pack, input, record));
     return form;
   }

@@ -26,6 +26,10 @@ struct InputRow {
   bool required = true;
 };
 
+// Whether the row's value is written with a unit: its kind is known and is not a plain
+// number. The unit field is shown, filled and sent only then.
+bool has_unit(const InputRow& row);
+
 struct CapabilityForm {
   std::string key;
   std::vector<InputRow> rows;  // in declaration order

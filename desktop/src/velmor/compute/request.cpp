@@ -4,15 +4,13 @@
 #include <cmath>
 #include <optional>
 
-#include "zelq/model/units.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/solve/engine.hpp"
 
 namespace compute {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The text after one leading sign, and whether the sign was a minus.
 std::pair<std::string_view, bool> unsigned_part(std::string_view text) {
@@ -29,7 +27,7 @@ bool equals_ascii_ignoring_case(std::string_view text, std::string_view lower) {
 // Digits go out as the JSON number text of their own, however long: no conversion.
 std::optional<json::Value> integer_echo(std::string_view text) {
   auto [digits, negative] = unsigned_part(text);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) return std::nullopt;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ascii::is_digit)) return std::nullopt;
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
   std::string number(negative ? "-" : "");
   number.append(digits);
@@ -39,17 +37,15 @@ std::optional<json::Value> integer_echo(std::string_view text) {
 // The character filter keeps the reader's "inf" and "nan" words out.
 std::optional<json::Value> float_echo(std::string_view text) {
   const std::string_view rest = unsigned_part(text).first;
-  if (rest.empty() || !(is_digit(rest[0]) || rest[0] == '.')) return std::nullopt;
+  if (rest.empty() || !(ascii::is_digit(rest[0]) || rest[0] == '.')) return std::nullopt;
   const bool plain = std::all_of(rest.begin(), rest.end(), [](char c) {
-    return is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+    return ascii::is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
   });
   if (!plain) return std::nullopt;
   const std::optional<double> number = numtext::parse_double(text);
   if (!number || !std::isfinite(*number)) return std::nullopt;
   return json::Value::number(*number);
 }
-
-bool uses_unit(const InputRow& row) { return !row.unit_kind.empty() && !units::is_dimensionless(row.unit_kind); }
 
 }  // namespace
 
@@ -69,7 +65,7 @@ EngineRequest build_request(const CapabilityForm& form) {
   for (const InputRow& row : form.rows) {
     const std::string_view value = uni::trim(row.value);
     if (value.empty() || (form.target && *form.target == row.symbol)) continue;
-    const std::string_view unit = uses_unit(row) ? uni::trim(row.unit) : std::string_view();
+    const std::string_view unit = has_unit(row) ? uni::trim(row.unit) : std::string_view();
     std::string text(value);
     if (!unit.empty()) text.append(" ").append(unit);
     inputs.set(row.symbol, json::Value(std::move(text)));

@@ -7,14 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 
 namespace compute {
 namespace {
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_ascii_letter(c) || is_digit(c) || c == '-' || c == '_'; }
+bool is_name_char(char c) { return is_ascii_letter(c) || ascii::is_digit(c) || c == '-' || c == '_'; }
 
 bool is_guarded(std::string_view name) {
   static constexpr std::array<std::string_view, 15> guarded{"d",  "x",  "y",  "r",  "cx", "cy",    "x1",    "y1",
@@ -200,7 +200,7 @@ std::string clamp_numbers(std::string_view value) {
     if (!token.empty()) flush_number(token, out);
   };
   for (const char c : value) {
-    if (is_digit(c) || c == '.') {
+    if (ascii::is_digit(c) || c == '.') {
       token += c;
     } else if (c == '+' || c == '-') {
       if (token.empty() || token.back() == 'e' || token.back() == 'E') {

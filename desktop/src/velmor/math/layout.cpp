@@ -17,6 +17,7 @@
 
 #include "velmor/math/stacks.hpp"
 #include "velmor/math/strokes.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace math {
@@ -34,7 +35,7 @@ constexpr std::u32string_view deep_characters = U"gjpqyβγζημξρφχψ()[]{
 static_assert(tall_characters.size() == 26 && deep_characters.size() == 28);
 
 bool is_tall(char32_t c) {
-  return uni::is_uppercase(c) || (c >= U'0' && c <= U'9') || tall_characters.find(c) != std::u32string_view::npos;
+  return uni::is_uppercase(c) || ascii::is_digit(c) || tall_characters.find(c) != std::u32string_view::npos;
 }
 
 bool is_deep(char32_t c) { return deep_characters.find(c) != std::u32string_view::npos; }

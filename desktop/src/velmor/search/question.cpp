@@ -4,6 +4,7 @@
 
 #include "velmor/data/engine_json.hpp"
 #include "velmor/data/models.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace search {
@@ -15,8 +16,6 @@ constexpr std::size_t score_search_limit = 20;
 constexpr std::string_view blank_question = "Type a question, e.g. one of the worked examples.";
 constexpr std::string_view unread_question =
     "No model reads this question. Try other words, use a worked example's wording, or search on the left.";
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool white_space_at(std::string_view text, std::size_t index) {
   const std::u32string first = uni::decode_valid(text.substr(index, std::min<std::size_t>(4, text.size() - index)));
@@ -161,18 +160,18 @@ ReadInput split_value(std::string_view text) {
   const std::string_view s = uni::trim(text);
   const std::size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
   std::size_t j = i;
-  while (j < s.size() && (is_digit(s[j]) || s[j] == '.')) ++j;
+  while (j < s.size() && (ascii::is_digit(s[j]) || s[j] == '.')) ++j;
   if (j < s.size() && j > i && (s[j] == 'e' || s[j] == 'E')) {
     std::size_t k = j + 1;
     if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-    if (k < s.size() && is_digit(s[k])) {
-      while (k < s.size() && is_digit(s[k])) ++k;
+    if (k < s.size() && ascii::is_digit(s[k])) {
+      while (k < s.size() && ascii::is_digit(s[k])) ++k;
       j = k;
     }
   }
   const std::string_view number = s.substr(i, j - i);
   const bool split =
-      j > i && std::any_of(number.begin(), number.end(), is_digit) && j < s.size() && white_space_at(s, j);
+      j > i && std::any_of(number.begin(), number.end(), ascii::is_digit) && j < s.size() && white_space_at(s, j);
   if (!split) return {"", std::string(s), ""};
   return {"", std::string(s.substr(0, j)), std::string(uni::trim(s.substr(j)))};
 }

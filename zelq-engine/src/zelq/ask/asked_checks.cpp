@@ -8,6 +8,7 @@
 #include "zelq/ask/asked.hpp"
 #include "zelq/ask/forms.hpp"
 #include "zelq/ask/text_lists.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace ask {
@@ -104,7 +105,7 @@ bool is_capital_word(std::string_view text, CapitalWord kind) {
   const std::u32string characters = uni::decode_valid(text);
   if (characters.size() < 2) return false;
   const bool capitals = std::all_of(characters.begin(), characters.end(), [](char32_t c) {
-    return uni::is_uppercase(c) || (c >= U'0' && c <= U'9');
+    return uni::is_uppercase(c) || ascii::is_digit(c);
   });
   if (!capitals) return false;
   return kind == CapitalWord::any || std::any_of(characters.begin(), characters.end(), uni::is_alphabetic);
@@ -208,7 +209,7 @@ void check_rivals(const ProcedureQuestion& question, const QuestionFacts& facts,
   for (const std::string& key : keys) {
     if (key == procedure.key) continue;
     if (compared++ == max_rival_keys) return;
-    const pack::Procedure* rival = lookup_procedure(question.pack.procedures, key);
+    const pack::Procedure* rival = question.pack.find_procedure(key);
     if (rival == nullptr) continue;
     const WordSet rival_name = specific_word_set(rival->name);
     // The words of this name that tell it from the rival's, in byte order.

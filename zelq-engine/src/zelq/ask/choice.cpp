@@ -21,12 +21,6 @@ constexpr std::string_view far_ahead_message = "This could be {} or {}: choose o
 // The relation notes, when there are any, follow "question" directly.
 constexpr std::string_view notes_detail = " ({})";
 
-const pack::Procedure* find_procedure(const pack::Pack& pack, std::string_view key) {
-  for (const pack::Procedure& procedure : pack.procedures)
-    if (procedure.key == key) return &procedure;
-  return nullptr;
-}
-
 json::Value out_of_scope(const pack::Pack& pack, const std::vector<RankedEntry>& hits,
                          const std::vector<std::string>& relation_notes, const SearchIndex& index) {
   const std::string detail =
@@ -57,7 +51,7 @@ void make_ambiguous(json::Value& reply, std::string message) {
 
 std::optional<std::vector<std::string>> target_meaning_words(const pack::Pack& pack,
                                                               const CandidateReading& reading) {
-  const pack::Procedure* procedure = find_procedure(pack, reading.key);
+  const pack::Procedure* procedure = pack.find_procedure(reading.key);
   if (procedure == nullptr || procedure->outputs.empty() || !reading.target) return std::nullopt;
   const auto output = std::find_if(procedure->outputs.begin(), procedure->outputs.end(),
                                    [&](const pack::ProcOutput& o) { return o.symbol == *reading.target; });

@@ -323,7 +323,7 @@ std::optional<FormEntry> form_entry(const pack::Pack& pack, const json::Value& f
   const json::Value* inputs = form.find("inputs");
   if (key.empty() || inputs == nullptr || !inputs->is_object()) return std::nullopt;
 
-  const FormContext context{pack, entry.pattern, lookup_procedure(pack.relations, key)};
+  const FormContext context{pack, entry.pattern, pack.find_relation(key)};
   SlotMap slots = unique_slots(slot_candidates(context, inputs->as_object()), entry.pattern);
   if (const json::Value* checks = form.find("checks"); checks != nullptr && checks->is_array())
     confirm_by_checks(context, key, inputs->as_object(), checks->as_array(), slots);

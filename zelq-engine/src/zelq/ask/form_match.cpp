@@ -307,7 +307,7 @@ bool slot_reads_back(const pack::Pack& pack, const SlotMapEntry& entry, const Ch
   if (!read) return false;
   const lib::InputValue& value = read->front().value;
   std::optional<json::Value> as_json;
-  if (const pack::Relation* relation = lookup_procedure(pack.relations, check.key)) {
+  if (const pack::Relation* relation = pack.find_relation(check.key)) {
     as_json = relation_value_json(pack, *relation, entry.name, value);
   } else {
     as_json = value.to_json();

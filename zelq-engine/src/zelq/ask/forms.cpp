@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 
 namespace ask {
@@ -18,7 +19,7 @@ namespace ask {
 bool is_whole_number_text(std::string_view written) {
   if (numtext::parse_int64(written)) return true;
   // Beyond the signed range a plain run of digits may still be an unsigned integer.
-  if (written.empty() || !std::all_of(written.begin(), written.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (written.empty() || !std::all_of(written.begin(), written.end(), ascii::is_digit))
     return false;
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(written.data(), written.data() + written.size(), value);

@@ -172,16 +172,4 @@ TokenRange strip_lead_in(std::span<const QuestionToken> tokens);
 // The tokens of a text between the bounds of strip_lead_in.
 std::vector<QuestionToken> tokens_without_lead_in(std::string_view text);
 
-// ---------------------------------------------------------------------------------------
-// Capability records
-// ---------------------------------------------------------------------------------------
-
-// The first record whose key equals `key` byte for byte; procedures and relations alike.
-template <class Record>
-const Record* lookup_procedure(const std::vector<Record>& records, std::string_view key) {
-  for (const Record& record : records)
-    if (record.key == key) return &record;
-  return nullptr;
-}
-
 }  // namespace ask

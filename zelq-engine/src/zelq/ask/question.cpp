@@ -81,7 +81,7 @@ json::Value form_reply(const pack::Pack& pack, std::span<const QuestionToken> to
   reading.inputs = match.inputs;
   reading.target = form.target;
   // A procedure computes all its outputs: the question's words say which one it asks for.
-  if (const pack::Procedure* procedure = lookup_procedure(pack.procedures, form.key))
+  if (const pack::Procedure* procedure = pack.find_procedure(form.key))
     reading.target = asked_output(*procedure, tokens);
   return answer_object(pack, reading, form_reading, {});
 }
@@ -110,7 +110,7 @@ void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::
   for (std::size_t k = 0; k < hits.size() && k < max_procedure_readings; ++k) {
     const RankedEntry& hit = hits[k];
     if (hit.score < cut) break;
-    const pack::Procedure* procedure = lookup_procedure(pack.procedures, index.entries[hit.entry].key);
+    const pack::Procedure* procedure = pack.find_procedure(index.entries[hit.entry].key);
     if (procedure == nullptr) continue;
     CandidateReading reading = read_procedure(pack, index, *procedure, tokens);
     reading.score = hit.score + reading.own_score;

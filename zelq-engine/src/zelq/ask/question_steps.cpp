@@ -102,7 +102,7 @@ void note_meaning_word(std::span<const QuestionToken> tokens, std::vector<Candid
 void keep_formula_readings(const pack::Pack& pack, std::vector<CandidateReading>& readings) {
   if (pack.relations.empty()) return;
   const auto is_formula = [&](const CandidateReading& reading) {
-    return lookup_procedure(pack.relations, reading.key) != nullptr;
+    return pack.find_relation(reading.key) != nullptr;
   };
   const bool complete_formula = std::any_of(readings.begin(), readings.end(), [&](const CandidateReading& reading) {
     return reading.is_complete() && is_formula(reading);

@@ -19,10 +19,8 @@ std::vector<std::string> plain_words(std::span<const QuestionToken> tokens) {
 }
 
 CapabilityKind capability_kind(const pack::Pack& pack, std::string_view key) {
-  for (const pack::Relation& relation : pack.relations)
-    if (relation.key == key) return {relation.name, "formula"};
-  for (const pack::Procedure& procedure : pack.procedures)
-    if (procedure.key == key) return {procedure.name, "procedure"};
+  if (const pack::Relation* relation = pack.find_relation(key)) return {relation->name, "formula"};
+  if (const pack::Procedure* procedure = pack.find_procedure(key)) return {procedure->name, "procedure"};
   return {};
 }
 

@@ -289,12 +289,6 @@ WordSet word_set_of(const std::vector<std::string>& words) {
   return out;
 }
 
-const pack::Relation* find_relation(const pack::Pack& pack, std::string_view key) {
-  for (const pack::Relation& relation : pack.relations)
-    if (relation.key == key) return &relation;
-  return nullptr;
-}
-
 // The symbol the question asks for: the one symbol of the asked kind and role, or the one
 // whose description shares most asked words.
 const pack::RelationSymbol* target_symbol(const pack::Relation& relation, const AskedLabel& label,
@@ -447,7 +441,7 @@ RelationReadings read_relations(const pack::Pack& pack, const SearchIndex& index
   RelationReadings out;
   const std::size_t examined = std::min(hits.size(), max_relation_hits);
   for (std::size_t i = 0; i < examined && question.label; ++i) {
-    const pack::Relation* relation = find_relation(pack, index.entries[hits[i].entry].key);
+    const pack::Relation* relation = pack.find_relation(index.entries[hits[i].entry].key);
     if (relation == nullptr) continue;
     if (std::optional<CandidateReading> reading = read_relation(pack, index, *relation, question, terms, hits[i].score))
       out.readings.push_back(std::move(*reading));

@@ -10,6 +10,7 @@
 #include "zelq/ask/index_cache.hpp"
 #include "zelq/ask/rank.hpp"
 #include "zelq/ask/tokens.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -120,7 +121,7 @@ void add_search_bonuses(const SearchIndex& index, const Query& query, std::strin
 // "Holds a digit" means an ASCII 0-9 anywhere in the text: the names write their numbers
 // with those, and the name test compares bytes, so other digits would find nothing.
 bool holds_digit(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return std::any_of(text.begin(), text.end(), ascii::is_digit);
 }
 
 // Numbers are not words, so a query such as "555" or "10-90" reaches no term and ranks

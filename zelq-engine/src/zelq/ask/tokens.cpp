@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -60,8 +61,6 @@ std::string valid_text(std::string_view text) {
 // Character classes (ASCII answered without the Unicode tables)
 // ---------------------------------------------------------------------------------------
 
-bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
 bool is_white(char32_t c) {
@@ -76,14 +75,14 @@ bool is_alphabetic(char32_t c) {
 
 // Alphabetic or numeric: "²" and "½" continue a word.
 bool is_alphanumeric(char32_t c) {
-  if (c < 0x80) return is_ascii_letter(c) || is_digit(c);
+  if (c < 0x80) return is_ascii_letter(c) || ascii::is_digit(c);
   return uni::is_alphabetic(c) || uni::is_numeric(c);
 }
 
 // A sign opens a number only at the start, after white space or after one of these.
 bool opens_signed_number(char32_t c) { return std::u32string_view(U"([{,=:;<>").find(c) != std::u32string_view::npos; }
 
-bool is_group_piece_char(char32_t c) { return is_digit(c) || std::u32string_view(U"+-.eE").find(c) != std::u32string_view::npos; }
+bool is_group_piece_char(char32_t c) { return ascii::is_digit(c) || std::u32string_view(U"+-.eE").find(c) != std::u32string_view::npos; }
 
 // [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?, the whole piece.
 bool reads_as_number(std::u32string_view piece) {
@@ -91,7 +90,7 @@ bool reads_as_number(std::u32string_view piece) {
   const std::size_t n = piece.size();
   auto digits = [&] {
     const std::size_t start = i;
-    while (i < n && is_digit(piece[i])) ++i;
+    while (i < n && ascii::is_digit(piece[i])) ++i;
     return i - start;
   };
   if (i < n && (piece[i] == U'+' || piece[i] == U'-')) ++i;
@@ -206,11 +205,11 @@ class Scanner {
     tokens_.push_back(std::move(token));
   }
 
-  bool digit_at(std::size_t i) const { return i < s_.size() && is_digit(s_[i]); }
+  bool digit_at(std::size_t i) const { return i < s_.size() && ascii::is_digit(s_[i]); }
 
   bool number_starts(std::size_t i) const {
     const char32_t c = s_[i];
-    if (is_digit(c)) return true;
+    if (ascii::is_digit(c)) return true;
     if (c == U'.') return digit_at(i + 1);
     if (c != U'+' && c != U'-') return false;
     const bool digits_follow = digit_at(i + 1) || (i + 1 < s_.size() && s_[i + 1] == U'.' && digit_at(i + 2));
@@ -268,7 +267,7 @@ class Scanner {
     }
     if (pieces.size() < min_group_pieces) return none;
     for (std::u32string_view piece : pieces) {
-      const bool usable = std::any_of(piece.begin(), piece.end(), is_digit) &&
+      const bool usable = std::any_of(piece.begin(), piece.end(), ascii::is_digit) &&
                           std::all_of(piece.begin(), piece.end(), is_group_piece_char) && reads_as_number(piece);
       if (!usable) return none;
     }

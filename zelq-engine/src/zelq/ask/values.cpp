@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -68,7 +69,7 @@ void skip_white(std::u32string_view characters, std::size_t& position) {
 }
 
 bool is_number_char(char32_t c) {
-  return (c >= U'0' && c <= U'9') || c == U'+' || c == U'-' || c == U'.' || c == U'e' || c == U'E';
+  return ascii::is_digit(c) || c == U'+' || c == U'-' || c == U'.' || c == U'e' || c == U'E';
 }
 
 // The longest run of number characters from `position`, read as a finite decimal float

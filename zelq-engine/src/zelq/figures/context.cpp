@@ -35,15 +35,12 @@ InputSpec relation_symbol_spec(const pack::Pack& model, const pack::RelationSymb
 
 std::vector<InputSpec> input_specs(const pack::Pack& model, std::string_view key) {
   std::vector<InputSpec> specs;
-  for (const pack::Procedure& procedure : model.procedures) {
-    if (procedure.key != key) continue;
-    for (const pack::ProcInput& input : procedure.inputs) specs.push_back(procedure_input_spec(model, input));
+  if (const pack::Procedure* procedure = model.find_procedure(key)) {
+    for (const pack::ProcInput& input : procedure->inputs) specs.push_back(procedure_input_spec(model, input));
     return specs;
   }
-  for (const pack::Relation& relation : model.relations) {
-    if (relation.key != key) continue;
-    for (const pack::RelationSymbol& symbol : relation.symbols) specs.push_back(relation_symbol_spec(model, symbol));
-    return specs;
+  if (const pack::Relation* relation = model.find_relation(key)) {
+    for (const pack::RelationSymbol& symbol : relation->symbols) specs.push_back(relation_symbol_spec(model, symbol));
   }
   return specs;
 }

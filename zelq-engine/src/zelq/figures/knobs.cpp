@@ -17,6 +17,7 @@
 #include "zelq/figures/saturating.hpp"
 #include "zelq/model/coerce.hpp"
 #include "zelq/model/units.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -127,18 +128,18 @@ void add_matrix(const lib::NamedInput& input, const InputSpec& spec, Found& foun
 
 // Whole numbers of at most 6 digits that are not part of a decimal number.
 std::vector<std::pair<std::size_t, std::size_t>> numbers_in_text(std::string_view text) {
-  auto is_digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  auto digit_at = [&](std::size_t at) { return at < text.size() && ascii::is_digit(text[at]); };
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   std::size_t i = 0;
   while (i < text.size() && spans.size() < text_number_knobs) {
-    if (!is_digit(i)) {
+    if (!digit_at(i)) {
       ++i;
       continue;
     }
     std::size_t j = i;
-    while (is_digit(j)) ++j;
+    while (digit_at(j)) ++j;
     const bool after_point = i > 0 && text[i - 1] == '.';
-    const bool before_fraction = j < text.size() && text[j] == '.' && is_digit(j + 1);
+    const bool before_fraction = j < text.size() && text[j] == '.' && digit_at(j + 1);
     if (!after_point && !before_fraction && j - i <= max_text_number_digits) spans.emplace_back(i, j);
     i = j;
   }

@@ -18,20 +18,6 @@ constexpr std::size_t max_short_text_chars = 48;
 constexpr std::size_t max_list_elements = 400;
 constexpr std::size_t shown_list_numbers = 4;
 
-const pack::Procedure* find_procedure(const pack::Pack& model, std::string_view key) {
-  for (const pack::Procedure& procedure : model.procedures) {
-    if (procedure.key == key) return &procedure;
-  }
-  return nullptr;
-}
-
-const pack::Relation* find_relation(const pack::Pack& model, std::string_view key) {
-  for (const pack::Relation& relation : model.relations) {
-    if (relation.key == key) return &relation;
-  }
-  return nullptr;
-}
-
 std::string output_meaning(const pack::Procedure& procedure, std::string_view name) {
   for (const pack::ProcOutput& output : procedure.outputs) {
     if (output.symbol == name) return output.meaning;
@@ -40,7 +26,7 @@ std::string output_meaning(const pack::Procedure& procedure, std::string_view na
 }
 
 std::string symbol_desc(const pack::Pack& model, std::string_view key, std::string_view name) {
-  const pack::Relation* relation = find_relation(model, key);
+  const pack::Relation* relation = model.find_relation(key);
   if (relation == nullptr) return {};
   for (const pack::RelationSymbol& symbol : relation->symbols) {
     if (symbol.name == name) return symbol.desc;
@@ -67,7 +53,7 @@ const AnswerOutput* find_output(const std::vector<AnswerOutput>& outputs, std::s
 
 std::vector<AnswerOutput> answer_outputs(const pack::Pack& model, std::string_view key, const engine::Answer& answer) {
   std::vector<AnswerOutput> outputs;
-  if (const pack::Procedure* procedure = find_procedure(model, key)) {
+  if (const pack::Procedure* procedure = model.find_procedure(key)) {
     for (const engine::OutputEntry& entry : answer.values) {
       outputs.push_back({entry.name, entry.value, entry.unit, output_meaning(*procedure, entry.name)});
     }

@@ -38,15 +38,8 @@ constexpr std::string_view summary_separator = ";  ";
 // ---------------------------------------------------------------------------------
 // Context
 
-const pack::Procedure* find_procedure(const pack::Pack& model, std::string_view key) {
-  for (const pack::Procedure& procedure : model.procedures) {
-    if (procedure.key == key) return &procedure;
-  }
-  return nullptr;
-}
-
 std::string primary_of(const pack::Pack& model, std::string_view key, const engine::Answer& base) {
-  if (const pack::Procedure* procedure = find_procedure(model, key)) return procedure->primary;
+  if (const pack::Procedure* procedure = model.find_procedure(key)) return procedure->primary;
   return base.target.value_or("");
 }
 

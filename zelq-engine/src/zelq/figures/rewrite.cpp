@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "zelq/figures/saturating.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/num.hpp"
@@ -12,8 +13,6 @@
 namespace figures {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string replace_minus_signs(std::string_view text) {
   std::string out;
@@ -84,8 +83,8 @@ std::optional<std::pair<double, std::string>> parse_quantity_text(std::string_vi
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
   const std::size_t run_start = at;
   bool has_digit = false;
-  while (at < text.size() && (is_digit(text[at]) || text[at] == '.')) {
-    has_digit = has_digit || is_digit(text[at]);
+  while (at < text.size() && (ascii::is_digit(text[at]) || text[at] == '.')) {
+    has_digit = has_digit || ascii::is_digit(text[at]);
     ++at;
   }
   if (!has_digit || at == run_start) return std::nullopt;
@@ -93,7 +92,7 @@ std::optional<std::pair<double, std::string>> parse_quantity_text(std::string_vi
     std::size_t exponent = at + 1;
     if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
     std::size_t digits_end = exponent;
-    while (digits_end < text.size() && is_digit(text[digits_end])) ++digits_end;
+    while (digits_end < text.size() && ascii::is_digit(text[digits_end])) ++digits_end;
     if (digits_end > exponent) at = digits_end;
   }
   const std::optional<double> number = numtext::parse_double(std::string_view(text).substr(0, at));

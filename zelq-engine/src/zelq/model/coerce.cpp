@@ -14,6 +14,7 @@
 #include <string>
 
 #include "zelq/runtime/num.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -163,9 +164,9 @@ bool is_whole_number_text(std::string_view text) {
   } else if (body.starts_with(minus_sign)) {
     body.remove_prefix(minus_sign.size());
   }
-  if (body.empty() || body[0] < '0' || body[0] > '9') return false;
+  if (body.empty() || !ascii::is_digit(body[0])) return false;
   for (char c : body.substr(1)) {
-    if (!(c >= '0' && c <= '9') && c != ',' && c != '_') return false;
+    if (!ascii::is_digit(c) && c != ',' && c != '_') return false;
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "zelq/model/units.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/runtime/num.hpp"
 
 namespace explain {
@@ -25,12 +26,11 @@ constexpr std::array<std::pair<std::string_view, PlaceholderKind>, 4> placeholde
 }};
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_identifier(std::string_view name) {
   if (name.empty() || !(is_ascii_letter(name[0]) || name[0] == '_')) return false;
   for (char c : name.substr(1)) {
-    if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == '_')) return false;
+    if (!(is_ascii_letter(c) || ascii::is_digit(c) || c == '_')) return false;
   }
   return true;
 }

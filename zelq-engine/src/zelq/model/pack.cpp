@@ -1,5 +1,6 @@
 // Model pack loading. The steps run in a fixed order (kinds, relations, procedures,
-// labels, root texts, terms, forms) and the first failure ends the load.
+// labels, root texts, terms, forms) and the first failure ends the load. The key index
+// and the look-ups by key close the file.
 
 #include "zelq/model/pack.hpp"
 
@@ -344,5 +345,67 @@ Result<Pack> load_pack_from_text(std::string_view text) {
 }
 
 Result<Pack> load_pack(std::string_view embedded_model_text) { return load_pack_from_text(embedded_model_text); }
+
+// ---------------------------------------------------------------------------------------
+// The key index and the look-ups by key
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+template <class Record>
+void index_keys(const std::vector<Record>& records, KeyPositions::Map& positions) {
+  positions.reserve(records.size());
+  // emplace leaves a key already placed where it is: the first record of a key wins.
+  for (std::size_t position = 0; position < records.size(); ++position)
+    positions.emplace(records[position].key, position);
+}
+
+template <class Record>
+const Record* record_with_key(const std::vector<Record>& records, const KeyPositions::Map& positions,
+                              std::string_view key) {
+  const auto found = positions.find(key);
+  return found == positions.end() ? nullptr : &records[found->second];
+}
+
+}  // namespace
+
+KeyIndex& KeyIndex::operator=(const KeyIndex& other) noexcept {
+  if (this != &other) forget();
+  return *this;
+}
+
+KeyIndex& KeyIndex::operator=(KeyIndex&& other) noexcept {
+  if (this == &other) return *this;
+  forget();
+  other.forget();
+  return *this;
+}
+
+void KeyIndex::forget() noexcept {
+  positions_.procedures.clear();
+  positions_.relations.clear();
+  built_.store(false, std::memory_order_relaxed);
+}
+
+const KeyPositions& KeyIndex::of(const std::vector<Procedure>& procedures, const std::vector<Relation>& relations) const {
+  if (!built_.load(std::memory_order_acquire)) build(procedures, relations);
+  return positions_;
+}
+
+void KeyIndex::build(const std::vector<Procedure>& procedures, const std::vector<Relation>& relations) const {
+  std::lock_guard<std::mutex> lock(build_mutex_);
+  if (built_.load(std::memory_order_relaxed)) return;
+  index_keys(procedures, positions_.procedures);
+  index_keys(relations, positions_.relations);
+  built_.store(true, std::memory_order_release);
+}
+
+const Procedure* Pack::find_procedure(std::string_view key) const {
+  return record_with_key(procedures, key_index.of(procedures, relations).procedures, key);
+}
+
+const Relation* Pack::find_relation(std::string_view key) const {
+  return record_with_key(relations, key_index.of(procedures, relations).relations, key);
+}
 
 }  // namespace pack

@@ -3,11 +3,14 @@
 // question-reading terms and documented question forms, and the dispatcher slot that the
 // domain library fills. After loading it is only read, by every thread.
 //
-// Sections: records, the Pack, the loader and its member readers.
+// Sections: records, the key index, the Pack, the loader and its member readers.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -165,6 +168,46 @@ struct Label {
 // the coerced inputs.
 using Dispatcher = std::function<void(ProcOutcome& out, std::string_view key, const py::ArgMap& args)>;
 
+// Where each key first stands among a pack's procedures and among its relations: the
+// solver finds its capability on every request, and one hash of the key costs the same
+// whatever the pack's size. A repeated key keeps its first position: the first
+// record wins, in the model data's order.
+struct KeyPositions {
+  // Hashes a key given as any text, so a look-up needs no std::string of it.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  };
+  using Map = std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>>;
+  Map procedures;
+  Map relations;
+};
+
+// A pack's KeyPositions, built by the first look-up, so that a pack read from the model
+// data and one put together by hand (as tests do) are indexed alike; from then on the
+// records' keys and order stay as they are, as they do after loading. A copy or a move
+// indexes its own records afresh, and the pack moved from forgets its index.
+class KeyIndex {
+ public:
+  KeyIndex() = default;
+  KeyIndex(const KeyIndex&) noexcept {}
+  KeyIndex(KeyIndex&& other) noexcept { other.forget(); }
+  KeyIndex& operator=(const KeyIndex& other) noexcept;
+  KeyIndex& operator=(KeyIndex&& other) noexcept;
+  ~KeyIndex() = default;
+
+  // The positions of these records' keys; any number of threads may ask at once.
+  const KeyPositions& of(const std::vector<Procedure>& procedures, const std::vector<Relation>& relations) const;
+
+ private:
+  void build(const std::vector<Procedure>& procedures, const std::vector<Relation>& relations) const;
+  void forget() noexcept;
+
+  mutable std::mutex build_mutex_;
+  mutable std::atomic<bool> built_{false};
+  mutable KeyPositions positions_;
+};
+
 struct Pack {
   std::string model;
   std::string distribution;
@@ -176,6 +219,12 @@ struct Pack {
   std::unordered_map<std::string, Kind> kinds;
   std::unordered_map<std::string, Label> labels;
   Dispatcher dispatch;  // empty after loading; the domain static installs it
+  KeyIndex key_index;   // of procedures and relations
+
+  // The first procedure, or relation, whose key equals `key` byte for byte; null when
+  // there is none.
+  const Procedure* find_procedure(std::string_view key) const;
+  const Relation* find_relation(std::string_view key) const;
 };
 
 // Reads a model text into a Pack with an empty dispatcher, or gives the first failure's

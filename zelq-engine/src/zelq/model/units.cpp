@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -153,8 +154,6 @@ bool is_name_char(char32_t c) {
          c == U'\u03A9' || c == U'\u03BC';
 }
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 // The exponent after "^" at `at`, in the short shape (-12, 0.5) or the parenthesised one
 // ((1/2), ( -3 / 2 )); the number of characters it takes, or none.
 std::optional<std::size_t> exponent_length(std::u32string_view text, std::size_t at) {
@@ -162,7 +161,7 @@ std::optional<std::size_t> exponent_length(std::u32string_view text, std::size_t
   const std::size_t n = text.size();
   auto digits = [&] {
     const std::size_t start = i;
-    while (i < n && is_ascii_digit(text[i])) ++i;
+    while (i < n && ascii::is_digit(text[i])) ++i;
     return i > start;
   };
   auto spaces = [&] {
@@ -185,7 +184,7 @@ std::optional<std::size_t> exponent_length(std::u32string_view text, std::size_t
   }
   if (i < n && text[i] == U'-') ++i;
   if (!digits()) return std::nullopt;
-  if (i + 1 < n && text[i] == U'.' && is_ascii_digit(text[i + 1])) {
+  if (i + 1 < n && text[i] == U'.' && ascii::is_digit(text[i + 1])) {
     ++i;
     digits();
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -216,18 +217,12 @@ std::string float_text(double x) {
   return std::string(text, write_float_text(text, x));
 }
 
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 bool is_number_text(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto digits = [&] {
     const std::size_t start = i;
-    while (i < n && is_digit(text[i])) ++i;
+    while (i < n && ascii::is_digit(text[i])) ++i;
     return i > start;
   };
   if (i < n && text[i] == '-') ++i;
@@ -452,7 +447,7 @@ Reader::Next Reader::peek_next() {
     case '{': return Next::object;
     default: {
       const int c = peek_byte();
-      return c == '-' || (c >= '0' && c <= '9') ? Next::number : Next::other;
+      return c == '-' || ascii::is_digit(c) ? Next::number : Next::other;
     }
   }
 }
@@ -501,13 +496,13 @@ Status Reader::read_value_into(Value& out) {
 }
 
 Status Reader::skip_number() {
-  auto digit_at = [&](std::size_t i) { return i < text_.size() && is_digit(text_[i]); };
+  auto digit_at = [&](std::size_t i) { return i < text_.size() && ascii::is_digit(text_[i]); };
   if (text_[index_] == '-') ++index_;
   if (index_ >= text_.size()) return error_here("invalid number");
   const char first = text_[index_++];
   if (first == '0') {
     if (digit_at(index_)) return error_at_peek("invalid number");
-  } else if (is_digit(first)) {
+  } else if (ascii::is_digit(first)) {
     while (digit_at(index_)) ++index_;
   } else {
     return error_here("invalid number");

@@ -8,6 +8,8 @@
 #include <limits>
 #include <system_error>
 
+#include "zelq/platform/ascii.hpp"
+
 namespace numtext {
 namespace {
 
@@ -49,7 +51,7 @@ long long decimal_magnitude(std::string_view text) {
     ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (; i < text.size() && ascii::is_digit(text[i]); ++i) {
       if (exponent < 1'000'000'000'000LL) exponent = exponent * 10 + (text[i] - '0');
     }
     if (negative) exponent = -exponent;

@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -35,8 +36,6 @@ constexpr const char* digit_limit_message =
 
 // Python's default limit on the digits of an integer text.
 constexpr std::size_t max_int_digits = 4300;
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -96,7 +95,7 @@ bool is_int_literal(std::string_view digits) {
   if (digits.empty() || digits.front() == '_' || digits.back() == '_') return false;
   if (digits.find("__") != std::string_view::npos) return false;
   for (char c : digits) {
-    if (!is_ascii_digit(c) && c != '_') return false;
+    if (!ascii::is_digit(c) && c != '_') return false;
   }
   return true;
 }
@@ -169,14 +168,12 @@ bool equals_folded(std::string_view text, std::string_view lower_word) {
   return true;
 }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 // An underscore may only separate two digits.
 bool underscores_between_digits(std::string_view body) {
   if (body.front() == '_') return false;
   for (std::size_t i = 1; i < body.size(); ++i) {
     if (body[i] != '_') continue;
-    if (!is_ascii_digit(body[i - 1]) || i + 1 == body.size() || !is_ascii_digit(body[i + 1])) return false;
+    if (!ascii::is_digit(body[i - 1]) || i + 1 == body.size() || !ascii::is_digit(body[i + 1])) return false;
   }
   return true;
 }
@@ -184,7 +181,7 @@ bool underscores_between_digits(std::string_view body) {
 bool is_decimal_alphabet(std::string_view text) {
   bool has_digit = false;
   for (char c : text) {
-    if (is_ascii_digit(c)) {
+    if (ascii::is_digit(c)) {
       has_digit = true;
     } else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') {
       return false;

@@ -16,6 +16,7 @@
 
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/num.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -24,7 +25,6 @@
 namespace pyfmt {
 namespace {
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool is_alignment(char32_t c) { return c == U'<' || c == U'=' || c == U'>' || c == U'^'; }
 
@@ -34,7 +34,7 @@ std::optional<std::uint64_t> read_digits(std::u32string_view text, std::size_t& 
   const std::size_t start = position;
   std::uint64_t value = 0;
   bool fits = true;
-  for (; position < text.size() && is_ascii_digit(text[position]); ++position) {
+  for (; position < text.size() && ascii::is_digit(text[position]); ++position) {
     const std::uint64_t digit = text[position] - U'0';
     if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) fits = false;
     value = value * 10 + digit;
@@ -83,7 +83,7 @@ std::optional<FormatSpec> parse_spec(std::string_view spec_text) {
     spec.zero = true;
     ++i;
   }
-  if (i < text.size() && is_ascii_digit(text[i])) {
+  if (i < text.size() && ascii::is_digit(text[i])) {
     const std::optional<std::uint64_t> width = read_digits(text, i);
     if (!width || *width > kMaxWidth) return std::nullopt;
     spec.width = *width;
@@ -142,7 +142,7 @@ std::string group_digits(std::string_view digits, std::size_t size, char separat
 std::string insert_commas(std::string_view text) {
   std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
   std::size_t end = start;
-  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  while (end < text.size() && ascii::is_digit(text[end])) ++end;
   if (end == start) return std::string(text);
   return std::string(text.substr(0, start)) + group_digits(text.substr(start, end - start), 3, ',') +
          std::string(text.substr(end));

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/kind_ops.hpp"
@@ -187,7 +188,7 @@ std::optional<DecimalText> read_decimal(std::string_view text) {
     char c = text[i];
     if (c == '.' && !seen_point) {
       seen_point = true;
-    } else if (c >= '0' && c <= '9') {
+    } else if (ascii::is_digit(c)) {
       digits += c;
       if (seen_point) ++fraction_digits;
     } else {
@@ -201,7 +202,7 @@ std::optional<DecimalText> read_decimal(std::string_view text) {
     bool negative_exponent = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
     std::size_t first = i;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (; i < text.size() && ascii::is_digit(text[i]); ++i) {
       // Saturate: anything this large is refused by the exponent limit anyway.
       if (written_exponent < 1'000'000'000) written_exponent = written_exponent * 10 + (text[i] - '0');
     }

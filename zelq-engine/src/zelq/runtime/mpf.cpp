@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/binary_op.hpp"
 #include "zelq/runtime/convert.hpp"
@@ -118,7 +119,7 @@ MpFloat parse_decimal(std::string_view text, mpfr_prec_t bits) {
   thread_state();
   const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
   const bool well_formed =
-      !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+      !digits.empty() && std::all_of(digits.begin(), digits.end(), ascii::is_digit);
   if (!well_formed) zelq::stop_thread(msg::fill("parse_decimal: not an integer text: {}", text));
   MpFloat result(bits);
   mpfr_set_str(result.get(), std::string(text).c_str(), 10, MPFR_RNDN);

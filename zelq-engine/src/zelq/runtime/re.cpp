@@ -19,6 +19,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/kind_ops.hpp"
@@ -86,11 +87,9 @@ MatchDataPtr new_match_data(const EngineForm& form) {
 // ---------------------------------------------------------------------------------
 // Translation
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool all_digits(std::string_view text) {
   for (char c : text)
-    if (!is_digit(c)) return false;
+    if (!ascii::is_digit(c)) return false;
   return true;
 }
 
@@ -105,7 +104,7 @@ bool is_repetition(std::string_view pattern, std::size_t open, std::size_t close
     const char c = pattern[i];
     if (c == ',' && !comma) {
       comma = true;
-    } else if (is_digit(c)) {
+    } else if (ascii::is_digit(c)) {
       ++(comma ? high_digits : low_digits);
     } else {
       return false;
@@ -546,10 +545,10 @@ Status expand_template(const TemplateContext& context, std::string_view text, st
       continue;
     }
     const char next = text[i + 1];
-    if (is_digit(next)) {
+    if (ascii::is_digit(next)) {
       std::size_t number = static_cast<std::size_t>(next - '0');
       i += 2;
-      if (i < text.size() && is_digit(text[i])) number = number * 10 + static_cast<std::size_t>(text[i++] - '0');
+      if (i < text.size() && ascii::is_digit(text[i])) number = number * 10 + static_cast<std::size_t>(text[i++] - '0');
       TRY(append_group(context, number, out));
     } else if (next == '\\') {
       out += '\\';

@@ -18,6 +18,7 @@
 
 #include "zelq/model/coerce.hpp"
 #include "zelq/model/expr_eval.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/result.hpp"
@@ -40,13 +41,6 @@ const double not_a_number = std::numeric_limits<double>::quiet_NaN();
 using text::joined;
 
 std::string kind_words(const pack::Kind& kind) { return text::in_words(kind.name); }
-
-const pack::Procedure* find_procedure(const pack::Pack& domain, std::string_view key) {
-  for (const pack::Procedure& procedure : domain.procedures) {
-    if (procedure.key == key) return &procedure;
-  }
-  return nullptr;
-}
 
 const pack::ProcOutput* find_output(const pack::Procedure& procedure, std::string_view symbol) {
   for (const pack::ProcOutput& output : procedure.outputs) {
@@ -120,10 +114,8 @@ std::optional<RecalledAnswer> recall_answer(const json::Value& request) {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 std::size_t skip_digits(std::string_view text, std::size_t position) {
-  while (position < text.size() && is_digit(text[position])) ++position;
+  while (position < text.size() && ascii::is_digit(text[position])) ++position;
   return position;
 }
 
@@ -527,10 +519,9 @@ Answer run_found(const pack::Pack& domain, const pack::Procedure& procedure, std
 
 Answer solve(const pack::Pack& domain, std::string_view key, const std::vector<lib::NamedInput>& inputs,
              const std::optional<std::string>& target) {
-  if (const pack::Procedure* procedure = find_procedure(domain, key)) return run_found(domain, *procedure, key, inputs);
-  for (const pack::Relation& relation : domain.relations) {
-    if (relation.key == key) return solve_relation(domain, relation, key, inputs, target);
-  }
+  if (const pack::Procedure* procedure = domain.find_procedure(key)) return run_found(domain, *procedure, key, inputs);
+  if (const pack::Relation* relation = domain.find_relation(key))
+    return solve_relation(domain, *relation, key, inputs, target);
   return failure_answer(invalid_input, msg::fill(text::unknown_capability, key));
 }
 

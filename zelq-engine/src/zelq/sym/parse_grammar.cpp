@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "zelq/platform/numtext.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/sym/symparse.hpp"
 
 namespace symparse {
@@ -51,13 +52,12 @@ ExprAst unary(ExprAst operand, char op) {
 bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool all_digits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), is_digit); }
+bool all_digits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), ascii::is_digit); }
 
 // A decimal mantissa: not empty, not ".", at most one ".", digits otherwise.
 bool is_mantissa(std::string_view text) {
   if (text.empty() || text == "." || std::count(text.begin(), text.end(), '.') > 1) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || is_digit(c); });
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || ascii::is_digit(c); });
 }
 
 bool is_exponent(std::string_view text) {

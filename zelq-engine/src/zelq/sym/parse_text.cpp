@@ -5,6 +5,7 @@
 #include <array>
 
 #include "zelq/platform/msg.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/result.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/re.hpp"
@@ -90,11 +91,10 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 // ---------------------------------------------------------------------------------
 // Tokenizer
 
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_identifier_start(char32_t c) { return is_ascii_letter(c) || c == '_' || uni::is_alphabetic(c); }
 bool is_identifier_part(char32_t c) {
-  return is_ascii_letter(c) || is_ascii_digit(c) || c == '_' || uni::is_alphabetic(c) || uni::is_numeric(c);
+  return is_ascii_letter(c) || ascii::is_digit(c) || c == '_' || uni::is_alphabetic(c) || uni::is_numeric(c);
 }
 
 bool is_string_prefix(std::u32string_view identifier) {
@@ -131,7 +131,7 @@ class Tokenizer {
       } else if (c == '\\') {
         if (i_ + 1 >= c_.size() || (c_[i_ + 1] != '\r' && c_[i_ + 1] != '\n')) return std::nullopt;
         i_ += 2;
-      } else if (is_ascii_digit(c) || (c == '.' && i_ + 1 < c_.size() && is_ascii_digit(c_[i_ + 1]))) {
+      } else if (ascii::is_digit(c) || (c == '.' && i_ + 1 < c_.size() && ascii::is_digit(c_[i_ + 1]))) {
         number();
       } else if (is_identifier_start(c)) {
         if (!identifier()) return std::nullopt;
@@ -170,7 +170,7 @@ class Tokenizer {
     while (i_ < c_.size()) {
       const char32_t c = c_[i_];
       const bool exponent_sign = (c == '+' || c == '-') && (c_[i_ - 1] == 'e' || c_[i_ - 1] == 'E');
-      if (!is_ascii_letter(c) && !is_ascii_digit(c) && c != '.' && c != '_' && !exponent_sign) break;
+      if (!is_ascii_letter(c) && !ascii::is_digit(c) && c != '.' && c != '_' && !exponent_sign) break;
       ++i_;
     }
     tokens_.push_back({Token::Kind::Number, slice(begin, i_)});
