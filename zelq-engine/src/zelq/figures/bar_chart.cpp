@@ -17,6 +17,27 @@ namespace {
 constexpr std::size_t kMostCategoryLabels = 14;
 // Value labels only while the bars are few enough to carry them.
 constexpr std::size_t kMostLabelledBars = 16;
+// Category labels are cut shorter once this many categories share the frame's width.
+constexpr std::size_t kCrowdedCategories = 9;
+constexpr std::size_t kCategoryChars = 12;
+constexpr std::size_t kCrowdedCategoryChars = 6;
+
+// Positive values whose largest is more than this many times the smallest are drawn on a
+// logarithmic scale, with a factor's room above and below; a linear scale gets margins.
+constexpr double kLogarithmicSpan = 10000;
+constexpr double kLogarithmicRoom = 1.3;
+constexpr double kLinearMargin = 0.06;
+
+// The bars of one category share this part of its slot, each at most kWidestBar wide.
+constexpr double kBarsShare = 0.78;
+constexpr double kWidestBar = 60;
+constexpr double kShortestBar = 0.5;
+
+// A value label stands above its bar (below a negative one), its text never above the
+// frame's top.
+constexpr double kValueLabelRise = 4;
+constexpr double kValueLabelDrop = 13;
+constexpr double kHighestValueLabel = 55;
 
 struct ValueRange {
   double low = 0;
@@ -26,8 +47,8 @@ struct ValueRange {
 
 std::optional<ValueRange> value_range(double lo, double hi) {
   ValueRange range;
-  if (lo > 0 && hi / lo > 10000) {
-    range = {lo / 1.3, hi * 1.3, true};
+  if (lo > 0 && hi / lo > kLogarithmicSpan) {
+    range = {lo / kLogarithmicRoom, hi * kLogarithmicRoom, true};
   } else {
     double top = std::max(hi, 0.0);
     double bottom = std::min(lo, 0.0);
@@ -36,7 +57,7 @@ std::optional<ValueRange> value_range(double lo, double hi) {
       bottom = bottom - d;
       top = top + d;
     }
-    range = {bottom - 0.06 * (top - bottom), top + 0.06 * (top - bottom), false};
+    range = {bottom - kLinearMargin * (top - bottom), top + kLinearMargin * (top - bottom), false};
   }
   if (!std::isfinite(range.low) || !std::isfinite(range.high) ||
       !std::isfinite(range.high - range.low) || !(range.low < range.high)) {
@@ -47,15 +68,128 @@ std::optional<ValueRange> value_range(double lo, double hi) {
 
 double value_y(const ValueRange& range, double v) {
   if (range.logarithmic) {
-    return 278 - 234 * (num::log10(v) - num::log10(range.low)) /
-                     (num::log10(range.high) - num::log10(range.low));
+    return kFrameBottom - kFrameHeight * (num::log10(v) - num::log10(range.low)) /
+                              (num::log10(range.high) - num::log10(range.low));
   }
-  return 278 - 234 * (v - range.low) / (range.high - range.low);
+  return kFrameBottom - kFrameHeight * (v - range.low) / (range.high - range.low);
 }
 
 const char* series_class(std::size_t j) {
   static constexpr const char* kClasses[] = {"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
   return kClasses[j % 4];
+}
+
+// The value range of the present values of all series; none when there is no value.
+std::optional<ValueRange> range_of(const std::vector<BarSeries>& series) {
+  std::optional<double> lowest;
+  std::optional<double> highest;
+  for (const BarSeries& one : series) {
+    for (const std::optional<double>& v : one.values) {
+      if (!v) continue;
+      lowest = lowest ? std::min(*lowest, *v) : *v;
+      highest = highest ? std::max(*highest, *v) : *v;
+    }
+  }
+  if (!lowest) return std::nullopt;
+  return value_range(*lowest, *highest);
+}
+
+struct BarLayout {
+  ValueRange range;
+  std::size_t category_count = 0;
+  std::size_t series_count = 0;  // at least 1
+  double slot = 0;               // the width of one category
+  double width = 0;              // the width of one bar with its gap
+  double drawn_width = 0;
+  double baseline = 0;
+  bool highlight = false;
+  bool value_labels = false;
+  std::size_t label_stride = 1;
+};
+
+BarLayout bar_layout(const ValueRange& range, std::size_t category_count,
+                     const std::vector<BarSeries>& series,
+                     const std::vector<std::size_t>& highlighted) {
+  BarLayout layout;
+  layout.range = range;
+  layout.category_count = category_count;
+  layout.series_count = std::max<std::size_t>(series.size(), 1);
+  layout.slot = kFrameWidth / static_cast<double>(category_count);
+  layout.width = std::min(kBarsShare * layout.slot / static_cast<double>(layout.series_count), kWidestBar);
+  layout.drawn_width = std::max(layout.width - 1, 1.0);
+  layout.baseline = range.logarithmic ? kFrameBottom : value_y(range, 0);
+  layout.highlight = series.size() == 1 && !highlighted.empty();
+  layout.value_labels = layout.series_count * category_count <= kMostLabelledBars;
+  layout.label_stride =
+      std::max<std::size_t>((category_count + kMostCategoryLabels - 1) / kMostCategoryLabels, 1);
+  return layout;
+}
+
+void append_value_label(std::string& body, const BarLayout& layout, double value, double x,
+                        double y, double top) {
+  double label_y = value >= 0 || layout.range.logarithmic
+                       ? top - kValueLabelRise
+                       : top + std::fabs(y - layout.baseline) + kValueLabelDrop;
+  label_y = std::max(label_y, kHighestValueLabel);
+  std::string text = xml_escape(num::format_sig(value, 4));
+  append_element(body,
+                 "<text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" "
+                 "text-anchor=\"middle\">{}</text>",
+                 {x + layout.width / 2, label_y, text});
+}
+
+// The bar of series j in the category centred at `centre`.
+void append_bar(std::string& body, const BarLayout& layout, const char* style, double centre,
+                std::size_t j, double value) {
+  double x = centre - static_cast<double>(layout.series_count) * layout.width / 2 +
+             static_cast<double>(j) * layout.width;
+  double y = value_y(layout.range, value);
+  double top = std::min(y, layout.baseline);
+  double height = std::max(std::fabs(y - layout.baseline), kShortestBar);
+  append_element(body,
+                 "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
+                 "height=\"{:.1}\"/>",
+                 {style, x, top, layout.drawn_width, height});
+  if (layout.value_labels) append_value_label(body, layout, value, x, y, top);
+}
+
+void append_category_label(std::string& body, const BarLayout& layout, std::string_view category,
+                           double centre) {
+  std::string name = clip_text(
+      category, layout.category_count < kCrowdedCategories ? kCategoryChars : kCrowdedCategoryChars);
+  append_element(body,
+                 "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{}\" "
+                 "text-anchor=\"middle\">{}</text>",
+                 {centred_tick_x(centre, name), kXTickBaseline, xml_escape(name)});
+}
+
+// The bars of category i, one per series with a drawable value, and its label.
+void append_category(std::string& body, const BarLayout& layout, const std::vector<BarSeries>& series,
+                     const std::vector<std::size_t>& highlighted, std::string_view category,
+                     std::size_t i) {
+  double centre = kFrameLeft + (static_cast<double>(i) + 0.5) * layout.slot;
+  for (std::size_t j = 0; j < series.size(); ++j) {
+    const auto& values = series[j].values;
+    if (i >= values.size() || !values[i]) continue;
+    double value = *values[i];
+    if (layout.range.logarithmic && !(value > 0)) continue;
+    const char* style = series_class(j);
+    if (layout.highlight) {
+      bool marked = std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end();
+      style = marked ? "zelqp-b" : "zelqp-b4";
+    }
+    append_bar(body, layout, style, centre, j, value);
+  }
+  if (i % layout.label_stride == 0) append_category_label(body, layout, category, centre);
+}
+
+void append_series_legend(std::string& body, const std::vector<BarSeries>& series) {
+  if (series.size() < 2) return;
+  std::vector<LegendEntry> entries;
+  for (std::size_t j = 0; j < series.size(); ++j) {
+    entries.push_back({series[j].name, series_class(j)});
+  }
+  legend(body, entries);
 }
 
 }  // namespace
@@ -64,80 +198,18 @@ std::string bar_chart(const std::vector<std::string>& categories,
                       const std::vector<BarSeries>& series,
                       const std::vector<std::size_t>& highlighted, std::string_view x_title,
                       std::string_view y_title, std::string_view note) {
-  std::optional<double> lo;
-  std::optional<double> hi;
-  for (const BarSeries& one : series) {
-    for (const std::optional<double>& v : one.values) {
-      if (!v) continue;
-      lo = lo ? std::min(*lo, *v) : *v;
-      hi = hi ? std::max(*hi, *v) : *v;
-    }
-  }
-  if (categories.empty() || !lo) return {};
-  std::optional<ValueRange> range = value_range(*lo, *hi);
+  if (categories.empty()) return {};
+  std::optional<ValueRange> range = range_of(series);
   if (!range) return {};
 
   std::string body;
-  Axis y_axis{range->low, range->high, 278, 44, range->logarithmic};
+  Axis y_axis{range->low, range->high, kFrameBottom, kFrameTop, range->logarithmic};
   draw_axes(body, std::nullopt, y_axis, x_title, y_title, note);
-
-  std::size_t n = categories.size();
-  std::size_t s = std::max<std::size_t>(series.size(), 1);
-  double slot = 408.0 / static_cast<double>(n);
-  double w = std::min(0.78 * slot / static_cast<double>(s), 60.0);
-  double drawn_width = std::max(w - 1, 1.0);
-  double baseline = range->logarithmic ? 278 : value_y(*range, 0);
-  bool highlight = series.size() == 1 && !highlighted.empty();
-  bool value_labels = s * n <= kMostLabelledBars;
-  std::size_t stride = std::max<std::size_t>((n + kMostCategoryLabels - 1) / kMostCategoryLabels, 1);
-
-  for (std::size_t i = 0; i < n; ++i) {
-    double cx = 96 + (static_cast<double>(i) + 0.5) * slot;
-    for (std::size_t j = 0; j < series.size(); ++j) {
-      const auto& values = series[j].values;
-      if (i >= values.size() || !values[i]) continue;
-      double v = *values[i];
-      if (range->logarithmic && !(v > 0)) continue;
-      const char* style = series_class(j);
-      if (highlight) {
-        bool marked = std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end();
-        style = marked ? "zelqp-b" : "zelqp-b4";
-      }
-      double x = cx - static_cast<double>(s) * w / 2 + static_cast<double>(j) * w;
-      double y = value_y(*range, v);
-      double top = std::min(y, baseline);
-      double height = std::max(std::fabs(y - baseline), 0.5);
-      append_element(body,
-                     "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
-                     "height=\"{:.1}\"/>",
-                     {style, x, top, drawn_width, height});
-      if (value_labels) {
-        double label_y = v >= 0 || range->logarithmic ? top - 4
-                                                      : top + std::fabs(y - baseline) + 13;
-        label_y = std::max(label_y, 55.0);
-        std::string text = xml_escape(num::format_sig(v, 4));
-        append_element(body,
-                       "<text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" "
-                       "text-anchor=\"middle\">{}</text>",
-                       {x + w / 2, label_y, text});
-      }
-    }
-    if (i % stride == 0) {
-      std::string name = clip_text(categories[i], n < 9 ? 12 : 6);
-      append_element(body,
-                     "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{}\" "
-                     "text-anchor=\"middle\">{}</text>",
-                     {centred_tick_x(cx, name), 298, xml_escape(name)});
-    }
+  BarLayout layout = bar_layout(*range, categories.size(), series, highlighted);
+  for (std::size_t i = 0; i < categories.size(); ++i) {
+    append_category(body, layout, series, highlighted, categories[i], i);
   }
-
-  if (series.size() >= 2) {
-    std::vector<LegendEntry> entries;
-    for (std::size_t j = 0; j < series.size(); ++j) {
-      entries.push_back({series[j].name, series_class(j)});
-    }
-    legend(body, entries);
-  }
+  append_series_legend(body, series);
   return body;
 }
 

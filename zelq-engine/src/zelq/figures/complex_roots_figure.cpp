@@ -1,5 +1,7 @@
 // The complex outputs of an answer as points in the complex plane, with the lines they
 // trace while one knob runs over its range.
+//
+// Sections: the data; the chart; the description.
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +18,18 @@ namespace figures {
 namespace {
 
 constexpr std::size_t kMostRoots = 4;
+// A trace takes three tenths of the remaining budget, at least the whole of a small one
+// (up to kSmallBudgetSamples), never fewer than kLeastSamples nor more than kMostSamples.
+constexpr double kBudgetShare = 0.3;
+constexpr std::uint64_t kSmallBudgetSamples = 9;
+constexpr std::uint64_t kLeastSamples = 2;
 constexpr std::size_t kMostSamples = 31;
+
+// A root's marker label stands right of and above it; labels of later roots step down so
+// that roots close together keep readable labels.
+constexpr double kLabelRight = 9;
+constexpr double kLabelRise = 8;
+constexpr double kLabelStep = 16;
 
 const char* kTraceClasses[] = {"zelqp-c", "zelqp-c2", "zelqp-c3", "zelqp-c4"};
 
@@ -33,6 +46,9 @@ struct SampleRecord {
   std::vector<std::optional<Complex>> roots;
 };
 
+// ---------------------------------------------------------------------------------------
+// The data: the roots of the entered inputs and, with a knob, their traces.
+
 bool is_complex_output(const AnswerOutput& output) {
   return output.value.is_object() && output.value.as_object().find("re") != nullptr &&
          output.value.as_object().find("im") != nullptr;
@@ -43,28 +59,58 @@ std::optional<Complex> root_value(const std::vector<AnswerOutput>& outputs, std:
   return output ? complex_value(output->value) : std::nullopt;
 }
 
-std::vector<std::vector<PlotPoint>> trace_roots(Sampler& sampler, const PlanContext& context,
-                                                const Knob& knob,
-                                                const std::vector<std::string>& names) {
-  std::uint64_t r = sampler.remaining();
-  std::uint64_t share = static_cast<std::uint64_t>(0.3 * static_cast<double>(r));
-  std::size_t n = static_cast<std::size_t>(
-      std::min<std::uint64_t>(kMostSamples, std::max<std::uint64_t>(2, std::max(std::min<std::uint64_t>(r, 9), share))));
-  std::vector<double> values = knob_samples(knob, n);
+std::vector<std::string> complex_output_names(const PlanContext& context) {
+  std::vector<std::string> names;
+  for (const AnswerOutput& output : context.outputs) {
+    if (names.size() < kMostRoots && is_complex_output(output)) names.push_back(output.name);
+  }
+  return names;
+}
+
+std::vector<EnteredRoot> entered_roots(const PlanContext& context, const std::vector<std::string>& names) {
+  std::vector<EnteredRoot> entered;
+  for (const std::string& name : names) {
+    if (std::optional<Complex> value = root_value(context.outputs, name)) {
+      entered.push_back({name, value->first, value->second});
+    }
+  }
+  return entered;
+}
+
+std::size_t trace_sample_count(std::uint64_t remaining) {
+  std::uint64_t share = static_cast<std::uint64_t>(kBudgetShare * static_cast<double>(remaining));
+  return static_cast<std::size_t>(std::min<std::uint64_t>(
+      kMostSamples,
+      std::max<std::uint64_t>(kLeastSamples,
+                              std::max(std::min<std::uint64_t>(remaining, kSmallBudgetSamples), share))));
+}
+
+// The roots at the knob's sample values, solved in bisection order while the budget lasts,
+// then sorted by the knob's value.
+std::vector<SampleRecord> sample_roots(Sampler& sampler, const PlanContext& context, const Knob& knob,
+                                       const std::vector<std::string>& names) {
+  std::vector<double> values = knob_samples(knob, trace_sample_count(sampler.remaining()));
   std::vector<SampleRecord> records;
-  for (std::size_t k : bisection_order(values.size())) {
+  for (std::size_t position : bisection_order(values.size())) {
     if (sampler.would_refuse()) break;
-    std::optional<engine::Answer> answer = sampler.solve_point(inputs_with_number(context.inputs, knob, values[k]));
+    std::optional<engine::Answer> answer =
+        sampler.solve_point(inputs_with_number(context.inputs, knob, values[position]));
     if (!answer) continue;
     std::vector<AnswerOutput> outputs = answer_outputs(sampler.model(), sampler.key(), *answer);
-    SampleRecord record{values[k], {}};
+    SampleRecord record{values[position], {}};
     for (const std::string& name : names) record.roots.push_back(root_value(outputs, name));
     records.push_back(std::move(record));
   }
   std::stable_sort(records.begin(), records.end(),
                    [](const SampleRecord& a, const SampleRecord& b) { return a.x < b.x; });
+  return records;
+}
+
+std::vector<std::vector<PlotPoint>> trace_roots(Sampler& sampler, const PlanContext& context,
+                                                const Knob& knob,
+                                                const std::vector<std::string>& names) {
   std::vector<std::vector<PlotPoint>> traces(names.size());
-  for (const SampleRecord& record : records) {
+  for (const SampleRecord& record : sample_roots(sampler, context, knob, names)) {
     for (std::size_t j = 0; j < names.size(); ++j) {
       if (record.roots[j]) traces[j].push_back({record.roots[j]->first, record.roots[j]->second});
     }
@@ -78,31 +124,16 @@ bool speaks_of_a_radius(const std::vector<AnswerOutput>& outputs) {
   });
 }
 
-}  // namespace
-
-std::optional<FigureBody> complex_roots_figure(Sampler& sampler, const PlanContext& context,
-                                               const Knob* knob) {
-  std::vector<std::string> names;
-  for (const AnswerOutput& output : context.outputs) {
-    if (names.size() < kMostRoots && is_complex_output(output)) names.push_back(output.name);
-  }
-  if (names.empty()) return std::nullopt;
-  std::vector<EnteredRoot> entered;
-  for (const std::string& name : names) {
-    if (std::optional<Complex> value = root_value(context.outputs, name)) {
-      entered.push_back({name, value->first, value->second});
-    }
-  }
-  std::vector<std::vector<PlotPoint>> traces(names.size());
-  if (knob != nullptr) traces = trace_roots(sampler, context, *knob, names);
-  bool unit_circle = speaks_of_a_radius(context.outputs);
-
+// Equal scales around the origin, the traces, the entered roots and, when drawn, the unit
+// circle.
+std::optional<PlaneAxes> roots_plane(const std::vector<std::vector<PlotPoint>>& traces,
+                                     const std::vector<EnteredRoot>& entered, bool unit_circle) {
   std::vector<double> re = {0};
   std::vector<double> im = {0};
   for (const auto& trace : traces) {
-    for (const PlotPoint& p : trace) {
-      re.push_back(p.x);
-      im.push_back(p.y);
+    for (const PlotPoint& point : trace) {
+      re.push_back(point.x);
+      im.push_back(point.y);
     }
   }
   for (const EnteredRoot& root : entered) {
@@ -113,47 +144,72 @@ std::optional<FigureBody> complex_roots_figure(Sampler& sampler, const PlanConte
     re.insert(re.end(), {-1, 1});
     im.insert(im.end(), {-1, 1});
   }
-  std::optional<PlaneAxes> axes = equal_scale_fit(re, im);
-  if (!axes) return std::nullopt;
-  const Axis& x_axis = axes->x;
-  const Axis& y_axis = axes->y;
-  auto px = [&](double v) { return 96 + 408 * (v - x_axis.min) / (x_axis.max - x_axis.min); };
-  auto py = [&](double v) { return 278 - 234 * (v - y_axis.min) / (y_axis.max - y_axis.min); };
+  return equal_scale_fit(re, im);
+}
 
-  std::string body;
-  draw_axes(body, x_axis, y_axis, "Real part", "Imaginary part", context.summary);
+// ---------------------------------------------------------------------------------------
+// The chart: the traces clipped to the frame, then the entered roots over them.
+
+std::string root_text(const EnteredRoot& root) {
+  return fill_template("{} = {}", {root.name, complex_text(root.re, root.im)});
+}
+
+void append_unit_circle(std::string& body, const PlaneAxes& axes) {
   append_element(body,
-                 "<clipPath id=\"CLIPID\"><rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>"
-                 "</clipPath><g clip-path=\"url(#CLIPID)\">",
-                 {96, 44, 408, 234});
-  if (unit_circle) {
-    append_element(body,
-                   "<circle class=\"zelqp-c4\" stroke-dasharray=\"5 4\" cx=\"{:.1}\" cy=\"{:.1}\" "
-                   "r=\"{:.1}\"/>",
-                   {px(0), py(0), std::fabs(px(1) - px(0))});
-  }
+                 "<circle class=\"zelqp-c4\" stroke-dasharray=\"5 4\" cx=\"{:.1}\" cy=\"{:.1}\" "
+                 "r=\"{:.1}\"/>",
+                 {frame_x(axes.x, 0), frame_y(axes.y, 0), std::fabs(frame_x(axes.x, 1) - frame_x(axes.x, 0))});
+}
+
+void append_traces(std::string& body, const std::vector<std::vector<PlotPoint>>& traces,
+                   const PlaneAxes& axes) {
   for (std::size_t j = 0; j < traces.size(); ++j) {
     std::vector<std::optional<PlotPoint>> points(traces[j].begin(), traces[j].end());
-    std::string path = path_data(points, x_axis, y_axis);
+    std::string path = path_data(points, axes.x, axes.y);
     if (!path.empty()) append_element(body, "<path class=\"{}\" d=\"{}\"/>", {kTraceClasses[j], path});
   }
-  body += "</g>";
-  std::string listed;
+}
+
+void append_root_markers(std::string& body, const std::vector<EnteredRoot>& entered,
+                         const PlaneAxes& axes) {
   for (std::size_t i = 0; i < entered.size(); ++i) {
     const EnteredRoot& root = entered[i];
-    std::string text = fill_template("{} = {}", {root.name, complex_text(root.re, root.im)});
-    if (!listed.empty()) listed += ", ";
-    listed += text;
-    std::string label = xml_escape(text);
+    double x = frame_x(axes.x, root.re);
+    double y = frame_y(axes.y, root.im);
+    std::string label = xml_escape(root_text(root));
     append_element(body,
                    "<circle class=\"zelqp-m\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"6\"/><text "
                    "class=\"zelqp-mt\" x=\"{:.1}\" y=\"{:.1}\">{}</text>",
-                   {px(root.re), py(root.im), px(root.re) + 9,
-                    py(root.im) - 8 + 16 * static_cast<double>(i), label});
+                   {x, y, x + kLabelRight, y - kLabelRise + kLabelStep * static_cast<double>(i), label});
   }
+}
 
-  std::string title = knob ? fill_template("The roots in the complex plane as {} varies", {knob_name(*knob)})
-                           : std::string("The roots in the complex plane");
+std::string roots_chart(const PlanContext& context, const std::vector<std::vector<PlotPoint>>& traces,
+                        const std::vector<EnteredRoot>& entered, bool unit_circle, const PlaneAxes& axes) {
+  std::string body;
+  draw_axes(body, axes.x, axes.y, "Real part", "Imaginary part", context.summary);
+  open_frame_clip(body);
+  if (unit_circle) append_unit_circle(body, axes);
+  append_traces(body, traces, axes);
+  body += "</g>";
+  append_root_markers(body, entered, axes);
+  return body;
+}
+
+// ---------------------------------------------------------------------------------------
+// The description
+
+std::string roots_title(const Knob* knob) {
+  return knob ? fill_template("The roots in the complex plane as {} varies", {knob_name(*knob)})
+              : std::string("The roots in the complex plane");
+}
+
+std::string roots_description(const std::vector<EnteredRoot>& entered, const Knob* knob, bool unit_circle) {
+  std::string listed;
+  for (const EnteredRoot& root : entered) {
+    if (!listed.empty()) listed += ", ";
+    listed += root_text(root);
+  }
   std::string description = fill_template("Your inputs give {}.", {listed});
   if (knob != nullptr) {
     auto [lo, hi] = knob_range(*knob);
@@ -162,7 +218,23 @@ std::optional<FigureBody> complex_roots_figure(Sampler& sampler, const PlanConte
         {knob_name(*knob), num::format_sig(lo, 4), num::format_sig(hi, 4)});
   }
   if (unit_circle) description += " Dashed: the unit circle.";
-  return FigureBody{std::move(title), std::move(body), std::move(description)};
+  return description;
+}
+
+}  // namespace
+
+std::optional<FigureBody> complex_roots_figure(Sampler& sampler, const PlanContext& context,
+                                               const Knob* knob) {
+  std::vector<std::string> names = complex_output_names(context);
+  if (names.empty()) return std::nullopt;
+  std::vector<EnteredRoot> entered = entered_roots(context, names);
+  std::vector<std::vector<PlotPoint>> traces(names.size());
+  if (knob != nullptr) traces = trace_roots(sampler, context, *knob, names);
+  bool unit_circle = speaks_of_a_radius(context.outputs);
+  std::optional<PlaneAxes> axes = roots_plane(traces, entered, unit_circle);
+  if (!axes) return std::nullopt;
+  return FigureBody{roots_title(knob), roots_chart(context, traces, entered, unit_circle, *axes),
+                    roots_description(entered, knob, unit_circle)};
 }
 
 }  // namespace figures

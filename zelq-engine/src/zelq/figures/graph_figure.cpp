@@ -1,7 +1,7 @@
 // A network drawn from an entered or computed edge list.
 //
 // Sections: finding the edges; placing the nodes; nodes named by the answer and by the
-// inputs; drawing.
+// inputs; the data; the chart; the description.
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +27,18 @@ constexpr std::size_t kMostNodes = 32;
 constexpr std::size_t kMostWeightedEdges = 30;
 constexpr std::size_t kMostNamingItems = 64;
 constexpr std::size_t kLargeNodeCount = 16;
+
+// Without coordinates the nodes stand on an ellipse about the middle of the frame, the
+// first at the top and the others clockwise.
+constexpr double kCircleCentreY = 165;
+constexpr double kCircleRadiusX = 136.25;
+constexpr double kCircleRadiusY = 109;
+
+// Node discs shrink when the nodes are many; a ring stands a little outside its disc.
+constexpr double kNodeRadius = 13;
+constexpr double kSmallNodeRadius = 9;
+constexpr double kRingGap = 5;
+constexpr std::size_t kNodeLabelChars = 4;
 
 struct Graph {
   py::EdgeList edges;
@@ -126,18 +138,19 @@ std::optional<std::vector<Point>> fitted(const std::vector<Point>& given) {
   if (!axes) return std::nullopt;
   std::vector<Point> out;
   for (const Point& p : given) {
-    out.push_back({(p.x - axes->x.min) / (axes->x.max - axes->x.min) * 408 + 96,
-                   278 - (p.y - axes->y.min) / (axes->y.max - axes->y.min) * 234});
+    out.push_back({(p.x - axes->x.min) / (axes->x.max - axes->x.min) * kFrameWidth + kFrameLeft,
+                   kFrameBottom - (p.y - axes->y.min) / (axes->y.max - axes->y.min) * kFrameHeight});
   }
   return out;
 }
 
-std::vector<Point> on_circle(std::size_t n) {
+std::vector<Point> on_circle(std::size_t count) {
   std::vector<Point> out;
-  for (std::size_t i = 0; i < n; ++i) {
-    double a = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n) -
-               std::numbers::pi / 2;
-    out.push_back({300 + 136.25 * std::cos(a), 165 + 109 * std::sin(a)});
+  for (std::size_t i = 0; i < count; ++i) {
+    double angle = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(count) -
+                   std::numbers::pi / 2;
+    out.push_back({kFrameCentreX + kCircleRadiusX * std::cos(angle),
+                   kCircleCentreY + kCircleRadiusY * std::sin(angle)});
   }
   return out;
 }
@@ -225,6 +238,133 @@ std::vector<std::string> read_input_names(const PlanContext& context, const Grap
   return ringed;
 }
 
+// ---------------------------------------------------------------------------------------
+// The data: the nodes in the order the edges name them, their places and their marks
+
+std::vector<std::string> node_names(const Graph& graph) {
+  std::vector<std::string> nodes;
+  for (const py::Edge& edge : graph.edges) {
+    for (const std::string* name : {&edge.from, &edge.to}) {
+      if (!contains(nodes, *name)) nodes.push_back(*name);
+    }
+  }
+  return nodes;
+}
+
+// At the given coordinates fitted to the frame, else on the circle; none when the given
+// coordinates do not fit.
+std::optional<std::vector<Point>> node_positions(const std::optional<std::vector<Point>>& given,
+                                                 std::size_t count) {
+  if (!given) return on_circle(count);
+  return fitted(*given);
+}
+
+struct NodeMarks {
+  std::vector<std::string> filled;  // named by the answer
+  std::optional<NodeValues> values;
+  std::vector<std::string> ringed;  // named in the inputs
+};
+
+NodeMarks node_marks(const PlanContext& context, const Graph& graph, const std::vector<std::string>& nodes) {
+  NodeMarks marks;
+  read_answer_names(context, nodes, marks.filled, marks.values);
+  marks.ringed = read_input_names(context, graph, nodes);
+  return marks;
+}
+
+// Weights are written on the edges of a small network that has them.
+bool writes_weights(const Graph& graph) {
+  return graph.edges.size() <= kMostWeightedEdges &&
+         std::any_of(graph.edges.begin(), graph.edges.end(),
+                     [](const py::Edge& edge) { return edge.weight.has_value(); });
+}
+
+// ---------------------------------------------------------------------------------------
+// The chart: the edges first, under the nodes
+
+const Point& position_of(const std::vector<std::string>& nodes, const std::vector<Point>& positions,
+                         const std::string& name) {
+  return positions[std::find(nodes.begin(), nodes.end(), name) - nodes.begin()];
+}
+
+void append_edges(std::string& body, const Graph& graph, const std::vector<std::string>& nodes,
+                  const std::vector<Point>& positions) {
+  for (const py::Edge& edge : graph.edges) {
+    const Point& from = position_of(nodes, positions, edge.from);
+    const Point& to = position_of(nodes, positions, edge.to);
+    append_element(body, "<line class=\"zelqp-k\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/>",
+                   {from.x, from.y, to.x, to.y});
+    if (graph.edges.size() <= kMostWeightedEdges && edge.weight) {
+      std::string weight = xml_escape(num::format_sig(*edge.weight, 4));
+      append_element(body,
+                     "<text class=\"zelqp-vt\" x=\"{:.1}\" y=\"{:.1}\" "
+                     "text-anchor=\"middle\">{}</text>",
+                     {(from.x + to.x) / 2 + 4, (from.y + to.y) / 2 - 4, weight});
+    }
+  }
+}
+
+void append_node(std::string& body, const std::string& node, const Point& place, double radius,
+                 const NodeMarks& marks) {
+  if (contains(marks.ringed, node)) {
+    append_element(body, "<circle class=\"zelqp-k\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"{:.1}\"/>",
+                   {place.x, place.y, radius + kRingGap});
+  }
+  std::string label = xml_escape(clip_text(node, kNodeLabelChars));
+  append_element(body,
+                 "<circle class=\"{0}\" cx=\"{1:.1}\" cy=\"{2:.1}\" r=\"{3}\"/><text "
+                 "class=\"zelqp-bt\" x=\"{1:.1}\" y=\"{4:.1}\" text-anchor=\"middle\">{5}</text>",
+                 {contains(marks.filled, node) ? "zelqp-d" : "zelqp-d4", place.x, place.y, radius,
+                  place.y + 4.5, label});
+}
+
+// Each node's value, when the answer gives one per node, below its disc.
+void append_node_value(std::string& body, const std::string& text, const Point& place, double radius) {
+  append_element(body,
+                 "<text class=\"zelqp-vt\" x=\"{:.1}\" y=\"{:.1}\" "
+                 "text-anchor=\"middle\">{}</text>",
+                 {place.x, place.y + radius + 15, xml_escape(text)});
+}
+
+std::string graph_chart(const PlanContext& context, const Graph& graph, const std::vector<std::string>& nodes,
+                        const std::vector<Point>& positions, const NodeMarks& marks) {
+  std::string body;
+  marker_text(body, context.summary);
+  append_edges(body, graph, nodes, positions);
+  double radius = nodes.size() <= kLargeNodeCount ? kNodeRadius : kSmallNodeRadius;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    append_node(body, nodes[i], positions[i], radius, marks);
+    if (marks.values && i < marks.values->texts.size()) {
+      append_node_value(body, marks.values->texts[i], positions[i], radius);
+    }
+  }
+  return body;
+}
+
+// ---------------------------------------------------------------------------------------
+// The description
+
+std::string graph_title(const Graph& graph, const std::vector<std::string>& nodes) {
+  return graph.from_input ? fill_template("The network of {} ({} nodes, {} edges)",
+                                          {graph.name, nodes.size(), graph.edges.size()})
+                          : fill_template("The computed {} as a graph", {graph.name});
+}
+
+std::string graph_description(const Graph& graph, bool at_given_coordinates, const NodeMarks& marks) {
+  std::string description = fill_template(
+      "The {} edges as given{}, drawn {}.",
+      {graph.edges.size(), writes_weights(graph) ? " (weights written on them)" : "",
+       at_given_coordinates ? "at the given coordinates" : "with the nodes on a circle"});
+  if (!marks.filled.empty()) {
+    description += fill_template(" Filled: nodes named by the answer ({}).", {msg::joined(marks.filled, ", ")});
+  }
+  if (!marks.ringed.empty()) {
+    description += fill_template(" Ringed: nodes named in the inputs ({}).", {msg::joined(marks.ringed, ", ")});
+  }
+  if (marks.values) description += fill_template(" Under each node: its {}.", {marks.values->name});
+  return description;
+}
+
 }  // namespace
 
 std::vector<std::string> list_items(std::string_view text) {
@@ -243,86 +383,14 @@ std::vector<std::string> list_items(std::string_view text) {
 std::optional<FigureBody> graph_figure(const PlanContext& context) {
   std::optional<Graph> graph = find_edges(context);
   if (!graph || graph->edges.empty() || graph->edges.size() > kMostEdges) return std::nullopt;
-
-  std::vector<std::string> nodes;
-  for (const py::Edge& edge : graph->edges) {
-    for (const std::string* name : {&edge.from, &edge.to}) {
-      if (!contains(nodes, *name)) nodes.push_back(*name);
-    }
-  }
+  std::vector<std::string> nodes = node_names(*graph);
   if (nodes.size() > kMostNodes) return std::nullopt;
-
   std::optional<std::vector<Point>> given = given_coordinates(context, nodes);
-  std::vector<Point> positions;
-  if (given) {
-    std::optional<std::vector<Point>> fit = fitted(*given);
-    if (!fit) return std::nullopt;
-    positions = std::move(*fit);
-  } else {
-    positions = on_circle(nodes.size());
-  }
-
-  std::vector<std::string> filled;
-  std::optional<NodeValues> values;
-  read_answer_names(context, nodes, filled, values);
-  std::vector<std::string> ringed = read_input_names(context, *graph, nodes);
-
-  std::string body;
-  marker_text(body, context.summary);
-  bool weights_drawn = false;
-  for (const py::Edge& edge : graph->edges) {
-    const Point& p = positions[std::find(nodes.begin(), nodes.end(), edge.from) - nodes.begin()];
-    const Point& q = positions[std::find(nodes.begin(), nodes.end(), edge.to) - nodes.begin()];
-    append_element(body, "<line class=\"zelqp-k\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/>",
-                   {p.x, p.y, q.x, q.y});
-    if (graph->edges.size() <= kMostWeightedEdges && edge.weight) {
-      std::string weight = xml_escape(num::format_sig(*edge.weight, 4));
-      append_element(body,
-                     "<text class=\"zelqp-vt\" x=\"{:.1}\" y=\"{:.1}\" "
-                     "text-anchor=\"middle\">{}</text>",
-                     {(p.x + q.x) / 2 + 4, (p.y + q.y) / 2 - 4, weight});
-      weights_drawn = true;
-    }
-  }
-  double r = nodes.size() <= kLargeNodeCount ? 13 : 9;
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const Point& p = positions[i];
-    if (contains(ringed, nodes[i])) {
-      append_element(body, "<circle class=\"zelqp-k\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"{:.1}\"/>",
-                     {p.x, p.y, r + 5});
-    }
-    std::string label = xml_escape(clip_text(nodes[i], 4));
-    append_element(body,
-                   "<circle class=\"{0}\" cx=\"{1:.1}\" cy=\"{2:.1}\" r=\"{3}\"/><text "
-                   "class=\"zelqp-bt\" x=\"{1:.1}\" y=\"{4:.1}\" text-anchor=\"middle\">{5}</text>",
-                   {contains(filled, nodes[i]) ? "zelqp-d" : "zelqp-d4", p.x, p.y, r, p.y + 4.5,
-                    label});
-    if (values && i < values->texts.size()) {
-      std::string text = xml_escape(values->texts[i]);
-      append_element(body,
-                     "<text class=\"zelqp-vt\" x=\"{:.1}\" y=\"{:.1}\" "
-                     "text-anchor=\"middle\">{}</text>",
-                     {p.x, p.y + r + 15, text});
-    }
-  }
-
-  std::string title =
-      graph->from_input
-          ? fill_template("The network of {} ({} nodes, {} edges)",
-                          {graph->name, nodes.size(), graph->edges.size()})
-          : fill_template("The computed {} as a graph", {graph->name});
-  std::string description = fill_template(
-      "The {} edges as given{}, drawn {}.",
-      {graph->edges.size(), weights_drawn ? " (weights written on them)" : "",
-       given ? "at the given coordinates" : "with the nodes on a circle"});
-  if (!filled.empty()) {
-    description += fill_template(" Filled: nodes named by the answer ({}).", {msg::joined(filled, ", ")});
-  }
-  if (!ringed.empty()) {
-    description += fill_template(" Ringed: nodes named in the inputs ({}).", {msg::joined(ringed, ", ")});
-  }
-  if (values) description += fill_template(" Under each node: its {}.", {values->name});
-  return FigureBody{std::move(title), std::move(body), std::move(description)};
+  std::optional<std::vector<Point>> positions = node_positions(given, nodes.size());
+  if (!positions) return std::nullopt;
+  NodeMarks marks = node_marks(context, *graph, nodes);
+  return FigureBody{graph_title(*graph, nodes), graph_chart(context, *graph, nodes, *positions, marks),
+                    graph_description(*graph, given.has_value(), marks)};
 }
 
 }  // namespace figures

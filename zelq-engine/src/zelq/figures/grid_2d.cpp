@@ -1,4 +1,6 @@
 // A map of a text-valued answer over two knobs at once.
+//
+// Sections: the data; the chart; the description.
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,120 @@ std::pair<double, double> cell_edges(const std::vector<double>& values, std::siz
   return {low, high};
 }
 
+// ---------------------------------------------------------------------------------------
+// The data: a square grid as large as six tenths of the budget allows, solved cell by cell.
+
+// The grid's side: the largest square within the wanted cells, at most kMostSide; none
+// when the budget cannot pay for the smallest grid.
+std::optional<std::size_t> grid_side(std::uint64_t remaining) {
+  std::uint64_t wanted = std::min(
+      std::max<std::uint64_t>(remaining * 6 / 10, std::min(remaining, kLeastCellsWanted)), kMostCells);
+  std::size_t side = static_cast<std::size_t>(std::sqrt(static_cast<double>(wanted)));
+  while (static_cast<std::uint64_t>(side + 1) * (side + 1) <= wanted) ++side;
+  while (static_cast<std::uint64_t>(side) * side > wanted) --side;
+  if (side < kLeastSide) return std::nullopt;
+  return std::min(side, kMostSide);
+}
+
+struct GridMap {
+  std::vector<double> xs;
+  std::vector<double> ys;
+  std::vector<std::string> texts;  // distinct, in the order first met
+  std::vector<Cell> cells;         // the answered ones
+};
+
+// The text result at one point of the grid; none when the inputs admit no answer.
+std::optional<std::string> text_at(Sampler& sampler, const PlanContext& context, const Knob& first,
+                                   const Knob& second, double x, double y) {
+  std::vector<lib::NamedInput> inputs =
+      inputs_with_number(inputs_with_number(context.inputs, first, x), second, y);
+  std::optional<engine::Answer> answer = sampler.solve_point(inputs);
+  if (!answer) return std::nullopt;
+  std::vector<AnswerOutput> outputs = answer_outputs(sampler.model(), sampler.key(), *answer);
+  const AnswerOutput* output = find_output(outputs, *first.text_output);
+  return output ? short_value_text(output->value) : std::nullopt;
+}
+
+// None when a fifth text turns up: it would need a colour the map does not have.
+std::optional<GridMap> solve_grid(Sampler& sampler, const PlanContext& context, const Knob& first,
+                                  const Knob& second, std::size_t side) {
+  GridMap map;
+  map.xs = pick_evenly(knob_samples(first, side - 1), side);
+  map.ys = pick_evenly(knob_samples(second, side - 1), side);
+  for (std::size_t j = 0; j < map.ys.size(); ++j) {
+    for (std::size_t i = 0; i < map.xs.size(); ++i) {
+      std::optional<std::string> text = text_at(sampler, context, first, second, map.xs[i], map.ys[j]);
+      if (!text) continue;
+      auto found = std::find(map.texts.begin(), map.texts.end(), *text);
+      if (found == map.texts.end()) {
+        if (map.texts.size() == kMostTexts) return std::nullopt;
+        map.texts.push_back(*text);
+        found = map.texts.end() - 1;
+      }
+      map.cells.push_back({i, j, static_cast<std::size_t>(found - map.texts.begin())});
+    }
+  }
+  return map;
+}
+
+// ---------------------------------------------------------------------------------------
+// The chart: the cells under the axes, the entered point ringed, one legend entry per text.
+
+void append_cells(std::string& body, const GridMap& map, const Axis& x_axis, const Axis& y_axis) {
+  for (const Cell& cell : map.cells) {
+    auto [left, right] = cell_edges(map.xs, cell.column);
+    auto [bottom, top] = cell_edges(map.ys, cell.row);
+    double left_x = std::max(frame_x(x_axis, left), kFrameLeft);
+    double right_x = std::min(frame_x(x_axis, right), kFrameRight);
+    double top_y = std::max(frame_y(y_axis, top), kFrameTop);
+    double bottom_y = std::min(frame_y(y_axis, bottom), kFrameBottom);
+    if (right_x > left_x && bottom_y > top_y) {
+      append_element(body, "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
+                     {kCellClasses[cell.text], left_x, top_y, right_x - left_x, bottom_y - top_y});
+    }
+  }
+}
+
+void append_entered_ring(std::string& body, const Axis& x_axis, const Axis& y_axis, const Knob& first,
+                         const Knob& second) {
+  append_element(body,
+                 "<circle class=\"zelqp-k\" cx=\"{0:.1}\" cy=\"{1:.1}\" r=\"8\"/>"
+                 "<circle class=\"zelqp-m\" cx=\"{0:.1}\" cy=\"{1:.1}\" r=\"4\"/>",
+                 {frame_x(x_axis, first.value), frame_y(y_axis, second.value)});
+}
+
+std::optional<std::string> grid_chart(const PlanContext& context, const GridMap& map, const Knob& first,
+                                      const Knob& second) {
+  std::optional<Axis> x_axis = padded_axis(map.xs.front(), map.xs.back(), kFrameLeft, kFrameRight);
+  std::optional<Axis> y_axis = padded_axis(map.ys.front(), map.ys.back(), kFrameBottom, kFrameTop);
+  if (!x_axis || !y_axis) return std::nullopt;
+  std::string body;
+  append_cells(body, map, *x_axis, *y_axis);
+  draw_axes(body, x_axis, y_axis, axis_title(first), axis_title(second, kYTitleChars), context.summary);
+  append_entered_ring(body, *x_axis, *y_axis, first, second);
+  std::vector<LegendEntry> entries;
+  for (std::size_t i = 0; i < map.texts.size(); ++i) entries.push_back({map.texts[i], kCellClasses[i]});
+  legend(body, entries);
+  return body;
+}
+
+// ---------------------------------------------------------------------------------------
+// The description
+
+FigureBody described_grid(const PlanContext& context, const GridMap& map, const Knob& first,
+                          const Knob& second, std::string body) {
+  std::string label = capitalize(output_label(context.outputs, *first.text_output));
+  std::string entered = output_value_text(context.outputs, first.text_output).value_or("");
+  return FigureBody{
+      fill_template("{} over {} and {}", {clip_text(label, 50), knob_name(first), knob_name(second)}),
+      std::move(body),
+      fill_template("{} for {} {} x {} combinations of {} and {} around your inputs (the other "
+                    "inputs as entered); the ring marks your inputs, which give {}. Blank cells "
+                    "admit no answer.",
+                    {label, map.cells.size(), map.xs.size(), map.ys.size(), knob_name(first),
+                     knob_name(second), entered})};
+}
+
 }  // namespace
 
 std::vector<double> pick_evenly(const std::vector<double>& values, std::size_t n) {
@@ -51,78 +167,13 @@ std::vector<double> pick_evenly(const std::vector<double>& values, std::size_t n
 std::optional<FigureBody> grid_2d(Sampler& sampler, const PlanContext& context, const Knob& first,
                                   const Knob& second) {
   if (!first.text_output) return std::nullopt;
-  std::uint64_t r = sampler.remaining();
-  std::uint64_t wanted = std::min(std::max<std::uint64_t>(r * 6 / 10, std::min(r, kLeastCellsWanted)), kMostCells);
-  std::size_t side = static_cast<std::size_t>(std::sqrt(static_cast<double>(wanted)));
-  while (static_cast<std::uint64_t>(side + 1) * (side + 1) <= wanted) ++side;
-  while (static_cast<std::uint64_t>(side) * side > wanted) --side;
-  if (side < kLeastSide) return std::nullopt;
-  std::size_t n = std::min(side, kMostSide);
-
-  std::vector<double> xs = pick_evenly(knob_samples(first, n - 1), n);
-  std::vector<double> ys = pick_evenly(knob_samples(second, n - 1), n);
-  std::vector<std::string> texts;
-  std::vector<Cell> cells;
-  for (std::size_t j = 0; j < ys.size(); ++j) {
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-      std::vector<lib::NamedInput> inputs =
-          inputs_with_number(inputs_with_number(context.inputs, first, xs[i]), second, ys[j]);
-      std::optional<engine::Answer> answer = sampler.solve_point(inputs);
-      if (!answer) continue;
-      std::vector<AnswerOutput> outputs = answer_outputs(sampler.model(), sampler.key(), *answer);
-      const AnswerOutput* output = find_output(outputs, *first.text_output);
-      std::optional<std::string> text = output ? short_value_text(output->value) : std::nullopt;
-      if (!text) continue;
-      auto found = std::find(texts.begin(), texts.end(), *text);
-      if (found == texts.end()) {
-        // A fifth text would need a colour the map does not have.
-        if (texts.size() == kMostTexts) return std::nullopt;
-        texts.push_back(*text);
-        found = texts.end() - 1;
-      }
-      cells.push_back({i, j, static_cast<std::size_t>(found - texts.begin())});
-    }
-  }
-  if (texts.size() < 2 || cells.size() < kLeastAnswered) return std::nullopt;
-
-  std::optional<Axis> x_axis = padded_axis(xs.front(), xs.back(), 96, 504);
-  std::optional<Axis> y_axis = padded_axis(ys.front(), ys.back(), 278, 44);
-  if (!x_axis || !y_axis) return std::nullopt;
-  auto px = [&](double v) { return 96 + 408 * (v - x_axis->min) / (x_axis->max - x_axis->min); };
-  auto py = [&](double v) { return 278 - 234 * (v - y_axis->min) / (y_axis->max - y_axis->min); };
-
-  std::string body;
-  for (const Cell& cell : cells) {
-    auto [left, right] = cell_edges(xs, cell.column);
-    auto [bottom, top] = cell_edges(ys, cell.row);
-    double x1 = std::max(px(left), 96.0);
-    double x2 = std::min(px(right), 504.0);
-    double y1 = std::max(py(top), 44.0);
-    double y2 = std::min(py(bottom), 278.0);
-    if (x2 > x1 && y2 > y1) {
-      append_element(body, "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
-                     {kCellClasses[cell.text], x1, y1, x2 - x1, y2 - y1});
-    }
-  }
-  draw_axes(body, x_axis, y_axis, axis_title(first), axis_title(second, kYTitleChars), context.summary);
-  append_element(body,
-                 "<circle class=\"zelqp-k\" cx=\"{0:.1}\" cy=\"{1:.1}\" r=\"8\"/>"
-                 "<circle class=\"zelqp-m\" cx=\"{0:.1}\" cy=\"{1:.1}\" r=\"4\"/>",
-                 {px(first.value), py(second.value)});
-  std::vector<LegendEntry> entries;
-  for (std::size_t i = 0; i < texts.size(); ++i) entries.push_back({texts[i], kCellClasses[i]});
-  legend(body, entries);
-
-  std::string label = capitalize(output_label(context.outputs, *first.text_output));
-  std::string entered = output_value_text(context.outputs, first.text_output).value_or("");
-  return FigureBody{
-      fill_template("{} over {} and {}", {clip_text(label, 50), knob_name(first), knob_name(second)}),
-      std::move(body),
-      fill_template("{} for {} {} x {} combinations of {} and {} around your inputs (the other "
-                    "inputs as entered); the ring marks your inputs, which give {}. Blank cells "
-                    "admit no answer.",
-                    {label, cells.size(), xs.size(), ys.size(), knob_name(first), knob_name(second),
-                     entered})};
+  std::optional<std::size_t> side = grid_side(sampler.remaining());
+  if (!side) return std::nullopt;
+  std::optional<GridMap> map = solve_grid(sampler, context, first, second, *side);
+  if (!map || map->texts.size() < 2 || map->cells.size() < kLeastAnswered) return std::nullopt;
+  std::optional<std::string> body = grid_chart(context, *map, first, second);
+  if (!body) return std::nullopt;
+  return described_grid(context, *map, first, second, std::move(*body));
 }
 
 }  // namespace figures

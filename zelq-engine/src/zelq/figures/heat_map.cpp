@@ -20,8 +20,149 @@ constexpr std::size_t kMostValueCells = 144;
 // At most this many row labels and column labels.
 constexpr std::size_t kMostLabels = 16;
 
+// The grid's band: from the left edge, which leaves room for the row labels, to the
+// frame's right end, and from its top down to where the column labels still fit below.
+constexpr double kGridLeft = 110;
+constexpr double kGridWidth = kFrameRight - kGridLeft;
+constexpr double kGridTop = 52;
+constexpr double kGridHeight = 254;
+constexpr double kLargestCell = 70;
+
+// Font sizes follow the cell's size within readable bounds.
+constexpr double kValueFontShare = 0.32;
+constexpr double kLabelFontShare = 0.6;
+constexpr double kSmallestFont = 8;
+constexpr double kLargestValueFont = 14;
+constexpr double kLargestLabelFont = 12;
+
+// A cell's shade: its opacity grows with the value's share of the largest magnitude.
+constexpr double kFaintestShade = 0.12;
+constexpr double kShadeSpan = 0.78;
+constexpr double kValueTextDrop = 0.35;  // of the font size, centring the text on its cell
+
+// Row labels end left of the grid, column labels stand below it; a column label keeps as
+// many characters of its end as the cells it spans are wide.
+constexpr std::size_t kRowLabelChars = 10;
+constexpr double kRowLabelGap = 5;
+constexpr double kRowLabelDrop = 4;
+constexpr double kColumnLabelDrop = 15;
+constexpr double kColumnLabelCharWidth = 7.5;
+constexpr double kFewestColumnLabelChars = 2;
+constexpr double kMostColumnLabelChars = 8;
+
 std::size_t label_stride(std::size_t count) {
   return std::max<std::size_t>((count + kMostLabels - 1) / kMostLabels, 1);
+}
+
+struct HeatLayout {
+  std::size_t row_count = 0;
+  std::size_t column_count = 0;
+  double cell = 0;  // the side of a square cell
+  double left = 0;  // the grid's left edge, centred in its band
+  double value_font = 0;
+  double label_font = 0;
+};
+
+HeatLayout heat_layout(const MatrixRows& rows) {
+  HeatLayout layout;
+  layout.row_count = rows.size();
+  layout.column_count = rows.empty() ? 0 : rows.front().size();
+  double row_count = static_cast<double>(layout.row_count);
+  double column_count = static_cast<double>(layout.column_count);
+  layout.cell = std::min({kGridWidth / column_count, kGridHeight / row_count, kLargestCell});
+  layout.left = kGridLeft + (kGridWidth - layout.cell * column_count) / 2;
+  layout.value_font = std::min(std::max(kValueFontShare * layout.cell, kSmallestFont), kLargestValueFont);
+  layout.label_font = std::max(std::min(kLabelFontShare * layout.cell, kLargestLabelFont), kSmallestFont);
+  return layout;
+}
+
+// The greatest magnitude among the finite values; 0 when there is none.
+double largest_magnitude(const MatrixRows& rows) {
+  double largest = 0;
+  for (const auto& row : rows) {
+    for (double value : row) {
+      if (std::isfinite(value)) largest = std::max(largest, std::fabs(value));
+    }
+  }
+  return largest;
+}
+
+struct CellCorner {
+  double x = 0;
+  double y = 0;
+};
+
+void append_empty_cell(std::string& body, CellCorner corner, double cell) {
+  append_element(body,
+                 "<rect class=\"zelqp-f\" x=\"{0:.1}\" y=\"{1:.1}\" width=\"{2:.1}\" "
+                 "height=\"{2:.1}\"/>",
+                 {corner.x, corner.y, cell});
+}
+
+void append_shaded_cell(std::string& body, double value, CellCorner corner, const HeatLayout& layout,
+                        double largest, bool with_value_text) {
+  double cell = layout.cell;
+  double opacity = largest == 0 ? kFaintestShade : kFaintestShade + kShadeSpan * std::fabs(value) / largest;
+  append_element(body,
+                 "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
+                 "height=\"{:.1}\" fill-opacity=\"{:.2}\"/>",
+                 {value < 0 ? "zelqp-hn" : "zelqp-hp", corner.x, corner.y, cell - 1, cell - 1, opacity});
+  if (!with_value_text) return;
+  std::string text = xml_escape(num::format_sig(value, 3));
+  append_element(body,
+                 "<text class=\"zelqp-ht\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
+                 "font-size=\"{:.0}\">{}</text>",
+                 {corner.x + cell / 2, corner.y + cell / 2 + kValueTextDrop * layout.value_font,
+                  layout.value_font, text});
+}
+
+void append_cells(std::string& body, const MatrixRows& rows, const HeatLayout& layout) {
+  double largest = largest_magnitude(rows);
+  bool with_value_texts = layout.row_count * layout.column_count <= kMostValueCells;
+  for (std::size_t i = 0; i < layout.row_count; ++i) {
+    for (std::size_t j = 0; j < rows[i].size(); ++j) {
+      double value = rows[i][j];
+      CellCorner corner{layout.left + static_cast<double>(j) * layout.cell,
+                        kGridTop + static_cast<double>(i) * layout.cell};
+      if (std::isfinite(value)) {
+        append_shaded_cell(body, value, corner, layout, largest, with_value_texts);
+      } else {
+        append_empty_cell(body, corner, layout.cell);
+      }
+    }
+  }
+}
+
+void append_row_labels(std::string& body, const std::vector<std::string>& labels,
+                       const HeatLayout& layout) {
+  std::size_t stride = label_stride(layout.row_count);
+  for (std::size_t i = 0; i < labels.size(); i += stride) {
+    std::string label = xml_escape(clip_text(labels[i], kRowLabelChars));
+    append_element(body,
+                   "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\" "
+                   "font-size=\"{:.0}\">{}</text>",
+                   {layout.left - kRowLabelGap,
+                    kGridTop + (static_cast<double>(i) + 0.5) * layout.cell + kRowLabelDrop,
+                    layout.label_font, label});
+  }
+}
+
+void append_column_labels(std::string& body, const std::vector<std::string>& labels,
+                          const HeatLayout& layout) {
+  std::size_t stride = label_stride(layout.column_count);
+  double chars = std::min(
+      std::max(std::floor(layout.cell * static_cast<double>(stride) / kColumnLabelCharWidth),
+               kFewestColumnLabelChars),
+      kMostColumnLabelChars);
+  double baseline = kGridTop + static_cast<double>(layout.row_count) * layout.cell + kColumnLabelDrop;
+  for (std::size_t j = 0; j < labels.size(); j += stride) {
+    std::string label = xml_escape(clip_front(labels[j], static_cast<std::size_t>(chars)));
+    append_element(body,
+                   "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
+                   "font-size=\"{:.0}\">{}</text>",
+                   {layout.left + (static_cast<double>(j) + 0.5) * layout.cell, baseline,
+                    layout.label_font, label});
+  }
 }
 
 }  // namespace
@@ -57,66 +198,10 @@ std::string heat_map(const MatrixRows& rows, const std::vector<std::string>& row
                      const std::vector<std::string>& column_labels, std::string_view note) {
   std::string body;
   marker_text(body, note);
-  std::size_t row_count = rows.size();
-  std::size_t column_count = rows.empty() ? 0 : rows.front().size();
-  double r = static_cast<double>(row_count);
-  double c = static_cast<double>(column_count);
-  double s = std::min({394 / c, 254 / r, 70.0});
-  double x0 = 110 + (394 - s * c) / 2;
-  double vmax = 0;
-  for (const auto& row : rows) {
-    for (double v : row) {
-      if (std::isfinite(v)) vmax = std::max(vmax, std::fabs(v));
-    }
-  }
-  double f = std::min(std::max(0.32 * s, 8.0), 14.0);
-  bool value_texts = row_count * column_count <= kMostValueCells;
-
-  for (std::size_t i = 0; i < row_count; ++i) {
-    for (std::size_t j = 0; j < rows[i].size(); ++j) {
-      double v = rows[i][j];
-      double x = x0 + static_cast<double>(j) * s;
-      double y = 52 + static_cast<double>(i) * s;
-      if (!std::isfinite(v)) {
-        append_element(body,
-                       "<rect class=\"zelqp-f\" x=\"{0:.1}\" y=\"{1:.1}\" width=\"{2:.1}\" "
-                       "height=\"{2:.1}\"/>",
-                       {x, y, s});
-        continue;
-      }
-      double opacity = vmax == 0 ? 0.12 : 0.12 + 0.78 * std::fabs(v) / vmax;
-      append_element(body,
-                     "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
-                     "height=\"{:.1}\" fill-opacity=\"{:.2}\"/>",
-                     {v < 0 ? "zelqp-hn" : "zelqp-hp", x, y, s - 1, s - 1, opacity});
-      if (value_texts) {
-        std::string text = xml_escape(num::format_sig(v, 3));
-        append_element(body,
-                       "<text class=\"zelqp-ht\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
-                       "font-size=\"{:.0}\">{}</text>",
-                       {x + s / 2, y + s / 2 + 0.35 * f, f, text});
-      }
-    }
-  }
-
-  double g = std::max(std::min(0.6 * s, 12.0), 8.0);
-  std::size_t kr = label_stride(row_count);
-  std::size_t kc = label_stride(column_count);
-  for (std::size_t i = 0; i < row_labels.size(); i += kr) {
-    std::string label = xml_escape(clip_text(row_labels[i], 10));
-    append_element(body,
-                   "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\" "
-                   "font-size=\"{:.0}\">{}</text>",
-                   {x0 - 5, 52 + (static_cast<double>(i) + 0.5) * s + 4, g, label});
-  }
-  double m = std::min(std::max(std::floor(s * static_cast<double>(kc) / 7.5), 2.0), 8.0);
-  for (std::size_t j = 0; j < column_labels.size(); j += kc) {
-    std::string label = xml_escape(clip_front(column_labels[j], static_cast<std::size_t>(m)));
-    append_element(body,
-                   "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
-                   "font-size=\"{:.0}\">{}</text>",
-                   {x0 + (static_cast<double>(j) + 0.5) * s, 52 + r * s + 15, g, label});
-  }
+  HeatLayout layout = heat_layout(rows);
+  append_cells(body, rows, layout);
+  append_row_labels(body, row_labels, layout);
+  append_column_labels(body, column_labels, layout);
   return body;
 }
 

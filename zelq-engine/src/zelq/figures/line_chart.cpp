@@ -56,7 +56,7 @@ std::optional<Axis> x_axis_for(const LineChartSpec& spec) {
     if (margins) add_margins(lo, hi);
   }
   if (!finite_range(lo, hi)) return std::nullopt;
-  return Axis{lo, hi, 96, 504, logarithmic};
+  return Axis{lo, hi, kFrameLeft, kFrameRight, logarithmic};
 }
 
 struct YRange {
@@ -84,7 +84,7 @@ YRange y_axis_for(const std::vector<LineSeries>& series, const LineChartSpec& sp
     double lo = *min / 1.3;
     double hi = *max * 1.3;
     if (!finite_range(lo, hi)) return {true, std::nullopt};
-    return {true, Axis{lo, hi, 278, 44, true}};
+    return {true, Axis{lo, hi, kFrameBottom, kFrameTop, true}};
   }
   double lo = *min;
   double hi = *max;
@@ -107,7 +107,7 @@ YRange y_axis_for(const std::vector<LineSeries>& series, const LineChartSpec& sp
   widen_degenerate(lo, hi);
   add_margins(lo, hi);
   if (!finite_range(lo, hi)) return {true, std::nullopt};
-  return {true, Axis{lo, hi, 278, 44, false}};
+  return {true, Axis{lo, hi, kFrameBottom, kFrameTop, false}};
 }
 
 // Bands of equal category, behind everything, and their legend in the lower left corner.
@@ -128,12 +128,12 @@ void draw_shades(std::string& body, const std::vector<ShadeSample>& shades, cons
     if (index == categories.size()) categories.push_back(category);
     double left = a == 0 ? shades[a].x : (shades[a - 1].x + shades[a].x) / 2;
     double right = b + 1 == count ? shades[b].x : (shades[b].x + shades[b + 1].x) / 2;
-    double left_px = std::max(axis_position(x_axis, left), 96.0);
-    double right_px = std::min(axis_position(x_axis, right), 504.0);
+    double left_px = std::max(axis_position(x_axis, left), kFrameLeft);
+    double right_px = std::min(axis_position(x_axis, right), kFrameRight);
     if (right_px > left_px) {
       append_element(body,
                      "<rect class=\"{}\" x=\"{:.1}\" y=\"{}\" width=\"{:.1}\" height=\"{}\"/>",
-                     {kShadeClasses[index % 4], left_px, 44, right_px - left_px, 234});
+                     {kShadeClasses[index % 4], left_px, kFrameTop, right_px - left_px, kFrameHeight});
     }
     a = b + 1;
   }
@@ -179,11 +179,11 @@ void draw_marker(std::string& body, const LineChartSpec& spec, const Axis& x_axi
   std::string label = clip_text(spec.marker_label, 40);
   double w = 9 * static_cast<double>(uni::char_count(label));
   const char* anchor = "middle";
-  double lx = std::clamp(300.0, 96 + w / 2, 504 - w / 2);
-  if (px + 10 + w <= 504) {
+  double lx = std::clamp(kFrameCentreX, kFrameLeft + w / 2, kFrameRight - w / 2);
+  if (px + 10 + w <= kFrameRight) {
     anchor = "start";
     lx = px + 10;
-  } else if (px - 10 - w >= 96) {
+  } else if (px - 10 - w >= kFrameLeft) {
     anchor = "end";
     lx = px - 10;
   }
@@ -209,10 +209,7 @@ std::string line_chart(const std::vector<LineSeries>& series,
   draw_axes(body, x_axis, y_range.axis, spec.x_title, spec.y_title, spec.note);
   if (!y_range.axis) return body;
 
-  append_element(body,
-                 "<clipPath id=\"CLIPID\"><rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>"
-                 "</clipPath><g clip-path=\"url(#CLIPID)\">",
-                 {96, 44, 408, 234});
+  open_frame_clip(body);
   draw_series(body, series, *x_axis, *y_range.axis, spec.x_values);
   body += "</g>";
   if (series.size() >= 2) {

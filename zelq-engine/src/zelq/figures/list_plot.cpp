@@ -75,11 +75,11 @@ std::optional<FigureBody> xy_plot(const PlanContext& context, const ListOutput& 
       y_hi = std::max(y_hi, v);
     }
   }
-  std::optional<Axis> x_axis = padded_axis(xs.front(), xs.back(), 96, 504);
-  std::optional<Axis> y_axis = padded_axis(y_lo, y_hi, 278, 44);
+  std::optional<Axis> x_axis = padded_axis(xs.front(), xs.back(), kFrameLeft, kFrameRight);
+  std::optional<Axis> y_axis = padded_axis(y_lo, y_hi, kFrameBottom, kFrameTop);
   if (!x_axis || !y_axis) return std::nullopt;
-  auto px = [&](double x) { return 96 + 408 * (x - x_axis->min) / (x_axis->max - x_axis->min); };
-  auto py = [&](double y) { return 278 - 234 * (y - y_axis->min) / (y_axis->max - y_axis->min); };
+  auto px = [&](double x) { return frame_x(*x_axis, x); };
+  auto py = [&](double y) { return frame_y(*y_axis, y); };
 
   std::string x_title = label_of(context, x_list);
   std::string y_title = partners.size() == 1 ? label_of(context, *partners.front()) : "Value";

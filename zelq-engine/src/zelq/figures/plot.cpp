@@ -83,9 +83,57 @@ void widen_empty_range(double& low, double& high) {
   high = high + d;
 }
 
-// The document's width and the gap its text keeps from either edge.
-constexpr double kDocumentWidth = 520;
+// The gap that text keeps from either edge of the document.
 constexpr double kEdgeGap = 2;
+
+// The legend's entries: a swatch and its label, placed leftwards from the frame's right end.
+constexpr std::size_t kMostLegendEntries = 4;
+constexpr std::size_t kLegendLabelChars = 22;
+constexpr double kLegendCharWidth = 7;
+constexpr double kLegendSwatchAndGaps = 22;
+constexpr double kLegendLabelOffset = 16;
+
+void append_x_ticks(std::string& body, const Axis& x_axis) {
+  for (double v : nice_ticks(x_axis)) {
+    double x = axis_position(x_axis, v);
+    std::string label = num::format_sig(v, 4);
+    append_element(body,
+                   "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1}\" x2=\"{0:.1}\" "
+                   "y2=\"{2}\"/><text class=\"zelqp-t\" x=\"{3:.1}\" y=\"{4}\" "
+                   "text-anchor=\"middle\">{5}</text>",
+                   {x, kFrameTop, kFrameBottom, centred_tick_x(x, label), kXTickBaseline,
+                    xml_escape(label)});
+  }
+}
+
+void append_y_ticks(std::string& body, const Axis& y_axis) {
+  for (double v : nice_ticks(y_axis)) {
+    double y = axis_position(y_axis, v);
+    std::string label = xml_escape(num::format_sig(v, 4));
+    append_element(body,
+                   "<line class=\"zelqp-g\" x1=\"{0}\" y1=\"{1:.1}\" x2=\"{2}\" "
+                   "y2=\"{1:.1}\"/><text class=\"zelqp-t\" x=\"{3}\" y=\"{4:.1}\" "
+                   "text-anchor=\"end\">{5}</text>",
+                   {kFrameLeft, y, kFrameRight, kYTickRight, y + 5, label});
+  }
+}
+
+void append_axis_titles(std::string& body, std::string_view x_title, std::string_view y_title) {
+  if (!x_title.empty()) {
+    std::string title = xml_escape(clip_text(x_title, kXTitleChars));
+    append_element(body,
+                   "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{}\" "
+                   "text-anchor=\"middle\">{}</text>",
+                   {kFrameCentreX, kXTitleBaseline, title});
+  }
+  if (!y_title.empty()) {
+    std::string title = xml_escape(clip_text(y_title, kYTitleChars));
+    append_element(body,
+                   "<text class=\"zelqp-l\" transform=\"translate({},{:.1}) rotate(-90)\" "
+                   "text-anchor=\"middle\">{}</text>",
+                   {kYTitleX, kFrameCentreY, title});
+  }
+}
 
 }  // namespace
 
@@ -119,6 +167,14 @@ double axis_position(const Axis& axis, double v) {
   return t * (axis.last_pixel - axis.first_pixel) + axis.first_pixel;
 }
 
+double frame_x(const Axis& axis, double v) {
+  return kFrameLeft + kFrameWidth * (v - axis.min) / (axis.max - axis.min);
+}
+
+double frame_y(const Axis& axis, double v) {
+  return kFrameBottom - kFrameHeight * (v - axis.min) / (axis.max - axis.min);
+}
+
 std::vector<double> nice_ticks(const Axis& axis) {
   return axis.logarithmic ? log_ticks(axis.min, axis.max) : linear_ticks(axis.min, axis.max);
 }
@@ -126,44 +182,11 @@ std::vector<double> nice_ticks(const Axis& axis) {
 void draw_axes(std::string& body, const std::optional<Axis>& x_axis,
                const std::optional<Axis>& y_axis, std::string_view x_title,
                std::string_view y_title, std::string_view note) {
-  if (x_axis) {
-    for (double v : nice_ticks(*x_axis)) {
-      double x = axis_position(*x_axis, v);
-      std::string label = num::format_sig(v, 4);
-      append_element(body,
-                     "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1}\" x2=\"{0:.1}\" "
-                     "y2=\"{2}\"/><text class=\"zelqp-t\" x=\"{3:.1}\" y=\"{4}\" "
-                     "text-anchor=\"middle\">{5}</text>",
-                     {x, 44, 278, centred_tick_x(x, label), 298, xml_escape(label)});
-    }
-  }
-  if (y_axis) {
-    for (double v : nice_ticks(*y_axis)) {
-      double y = axis_position(*y_axis, v);
-      std::string label = xml_escape(num::format_sig(v, 4));
-      append_element(body,
-                     "<line class=\"zelqp-g\" x1=\"{0}\" y1=\"{1:.1}\" x2=\"{2}\" "
-                     "y2=\"{1:.1}\"/><text class=\"zelqp-t\" x=\"{3}\" y=\"{4:.1}\" "
-                     "text-anchor=\"end\">{5}</text>",
-                     {96, y, 504, 90, y + 5, label});
-    }
-  }
+  if (x_axis) append_x_ticks(body, *x_axis);
+  if (y_axis) append_y_ticks(body, *y_axis);
   append_element(body, "<rect class=\"zelqp-f\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>",
-                 {96, 44, 408, 234});
-  if (!x_title.empty()) {
-    std::string title = xml_escape(clip_text(x_title, kXTitleChars));
-    append_element(body,
-                   "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"326\" "
-                   "text-anchor=\"middle\">{}</text>",
-                   {300.0, title});
-  }
-  if (!y_title.empty()) {
-    std::string title = xml_escape(clip_text(y_title, kYTitleChars));
-    append_element(body,
-                   "<text class=\"zelqp-l\" transform=\"translate(16,{:.1}) rotate(-90)\" "
-                   "text-anchor=\"middle\">{}</text>",
-                   {161.0, title});
-  }
+                 {kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight});
+  append_axis_titles(body, x_title, y_title);
   marker_text(body, note);
 }
 
@@ -202,18 +225,18 @@ std::string path_data(const std::vector<std::optional<PlotPoint>>& points, const
 }
 
 void legend(std::string& body, const std::vector<LegendEntry>& entries) {
-  double x = 504;
-  int drawn = 0;
-  for (auto it = entries.rbegin(); it != entries.rend() && drawn < 4; ++it) {
+  double x = kFrameRight;
+  std::size_t drawn = 0;
+  for (auto it = entries.rbegin(); it != entries.rend() && drawn < kMostLegendEntries; ++it) {
     if (it->label.empty()) continue;
-    std::string label = clip_text(it->label, 22);
+    std::string label = clip_text(it->label, kLegendLabelChars);
     double chars = static_cast<double>(uni::char_count(label));
-    x = x - (7 * chars + 22);
+    x = x - (kLegendCharWidth * chars + kLegendSwatchAndGaps);
     std::string escaped = xml_escape(label);
     append_element(body,
-                   "<rect class=\"{}\" x=\"{:.1}\" y=\"28\" width=\"12\" height=\"10\"/>"
-                   "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"37\">{}</text>",
-                   {it->style_class, x, x + 16, escaped});
+                   "<rect class=\"{}\" x=\"{:.1}\" y=\"{}\" width=\"12\" height=\"10\"/>"
+                   "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{}\">{}</text>",
+                   {it->style_class, x, kLegendTop, x + kLegendLabelOffset, kLegendBaseline, escaped});
     ++drawn;
   }
 }
@@ -229,7 +252,7 @@ std::optional<PlaneAxes> equal_scale_fit(const std::vector<double>& xs,
   double h = 0.58 * span;
   double cy = (y.low + y.high) * 0.5;
   double cx = (x.low + x.high) * 0.5;
-  double w = h * 408 / 234;
+  double w = h * kFrameWidth / kFrameHeight;
   double x_low = cx - w;
   double x_high = cx + w;
   double y_low = cy - h;
@@ -239,13 +262,22 @@ std::optional<PlaneAxes> equal_scale_fit(const std::vector<double>& xs,
   for (double v : {x_low, x_high, y_low, y_high, x_high - x_low, y_high - y_low}) {
     if (!std::isfinite(v)) return std::nullopt;
   }
-  return PlaneAxes{{x_low, x_high, 96, 504, false}, {y_low, y_high, 278, 44, false}};
+  return PlaneAxes{{x_low, x_high, kFrameLeft, kFrameRight, false},
+                   {y_low, y_high, kFrameBottom, kFrameTop, false}};
 }
 
 void marker_text(std::string& body, std::string_view note) {
   if (note.empty()) return;
   std::string escaped = xml_escape(note);
-  append_element(body, "<text class=\"zelqp-mt\" x=\"{}\" y=\"20\">{}</text>", {96, escaped});
+  append_element(body, "<text class=\"zelqp-mt\" x=\"{}\" y=\"{}\">{}</text>",
+                 {kFrameLeft, kNoteBaseline, escaped});
+}
+
+void open_frame_clip(std::string& body) {
+  append_element(body,
+                 "<clipPath id=\"CLIPID\"><rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>"
+                 "</clipPath><g clip-path=\"url(#CLIPID)\">",
+                 {kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight});
 }
 
 }  // namespace figures

@@ -3,7 +3,8 @@
 // 520 × 340 document, larger values drawn higher), axes with grid lines and tick labels at
 // round values, axis titles, the path data of a line through data points, the legend above
 // the frame's right end and the note above its left end. The kit writes element texts that
-// the kinds append to their bodies; every text it writes into an element is escaped.
+// the kinds append to their bodies; every text it writes into an element is escaped. Every
+// kind takes the frame's and the document's geometry from the names below.
 
 #include <optional>
 #include <string>
@@ -12,13 +13,32 @@
 
 namespace figures {
 
+// The document every figure is drawn in.
+inline constexpr double kDocumentWidth = 520;
+
+// The plot frame, in document units.
 inline constexpr double kFrameLeft = 96;
 inline constexpr double kFrameRight = 504;
 inline constexpr double kFrameTop = 44;
 inline constexpr double kFrameBottom = 278;
+inline constexpr double kFrameWidth = kFrameRight - kFrameLeft;
+inline constexpr double kFrameHeight = kFrameBottom - kFrameTop;
+inline constexpr double kFrameCentreX = (kFrameLeft + kFrameRight) / 2;
+inline constexpr double kFrameCentreY = (kFrameTop + kFrameBottom) / 2;
 
-// One axis of a plot. Kinds pass 96 and 504 as the pixels of an x axis and 278 and 44 as
-// those of a y axis. Expected: min < max, both finite; min > 0 on a logarithmic axis.
+// The texts around the frame: tick labels below it and left of it, the axis titles, the
+// legend band above its right end and the note above its left end.
+inline constexpr double kXTickBaseline = 298;
+inline constexpr double kYTickRight = 90;
+inline constexpr double kXTitleBaseline = 326;
+inline constexpr double kYTitleX = 16;
+inline constexpr double kLegendTop = 28;
+inline constexpr double kLegendBaseline = 37;
+inline constexpr double kNoteBaseline = 20;
+
+// One axis of a plot. Kinds pass kFrameLeft and kFrameRight as the pixels of an x axis and
+// kFrameBottom and kFrameTop as those of a y axis. Expected: min < max, both finite;
+// min > 0 on a logarithmic axis.
 struct Axis {
   double min = 0;
   double max = 1;
@@ -53,6 +73,12 @@ double centred_tick_x(double x, std::string_view label);
 // The document coordinate of the value v on the axis.
 double axis_position(const Axis& axis, double v);
 
+// Where the plane figures place a value of an axis that spans the whole frame: the frame's
+// edge plus the value's share of the frame's size. This order of operations differs from
+// axis_position in the last bits, and the drawn documents keep to it.
+double frame_x(const Axis& axis, double v);
+double frame_y(const Axis& axis, double v);
+
 // Tick values at round numbers, ascending: at most 12 on a linear axis, at most 6 powers
 // of ten on a logarithmic one.
 std::vector<double> nice_ticks(const Axis& axis);
@@ -83,5 +109,9 @@ std::optional<PlaneAxes> equal_scale_fit(const std::vector<double>& xs,
 
 // Appends the note above the frame's left end (nothing for an empty note).
 void marker_text(std::string& body, std::string_view note);
+
+// Opens a group clipped to the frame, for the lines and points that may run past it; the
+// caller closes it with "</g>".
+void open_frame_clip(std::string& body);
 
 }  // namespace figures

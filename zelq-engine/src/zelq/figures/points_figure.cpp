@@ -2,7 +2,8 @@
 // matrix as points (coloured, with squares, stars and a separating line), or else
 // two-entry vectors as arrows from the origin.
 //
-// Sections: reading the inputs; points mode; vectors mode.
+// Sections: reading the inputs; points mode (the data, the chart, the description);
+// vectors mode.
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,8 @@ constexpr std::size_t kMostPoints = 400;
 constexpr std::size_t kMostSquareRows = 20;
 constexpr std::size_t kMostVectors = 5;
 constexpr std::size_t kMostLegendLabels = 4;
+// A weight below this draws no separating line along it.
+constexpr double kSmallestWeight = 1e-300;
 
 const char* kDotClasses[] = {"zelqp-d", "zelqp-d2", "zelqp-d3", "zelqp-d4"};
 
@@ -52,19 +55,6 @@ std::vector<PlotPoint> rows_as_points(const std::vector<std::vector<double>>& ro
   std::vector<PlotPoint> points;
   for (const auto& row : rows) points.push_back({row[0], row[1]});
   return points;
-}
-
-struct Plane {
-  Axis x;
-  Axis y;
-  double px(double v) const { return 96 + 408 * (v - x.min) / (x.max - x.min); }
-  double py(double v) const { return 278 - 234 * (v - y.min) / (y.max - y.min); }
-};
-
-std::optional<Plane> fit(const std::vector<double>& xs, const std::vector<double>& ys) {
-  std::optional<PlaneAxes> axes = equal_scale_fit(xs, ys);
-  if (!axes) return std::nullopt;
-  return Plane{axes->x, axes->y};
 }
 
 struct ColourSource {
@@ -96,9 +86,35 @@ std::optional<ColourSource> colour_source(const PlanContext& context, std::size_
   return std::nullopt;
 }
 
-std::optional<FigureBody> points_mode(const PlanContext& context, const PointSet& matrix,
-                                      const std::vector<NamedVector>& vectors) {
-  std::optional<ColourSource> colours = colour_source(context, matrix.points.size());
+// ---------------------------------------------------------------------------------------
+// Points mode: the data
+
+// The class of each point's dot: one colour per distinct label, as first met.
+struct DotColours {
+  std::vector<const char*> classes;
+  std::vector<std::string> distinct;
+};
+
+DotColours dot_colours(const PointSet& matrix, const std::optional<ColourSource>& colours) {
+  DotColours dots;
+  for (std::size_t k = 0; k < matrix.points.size(); ++k) {
+    const char* style = "zelqp-d";
+    if (colours) {
+      const std::string& label = colours->labels[k];
+      auto found = std::find(dots.distinct.begin(), dots.distinct.end(), label);
+      if (found == dots.distinct.end()) {
+        dots.distinct.push_back(label);
+        found = dots.distinct.end() - 1;
+      }
+      style = kDotClasses[(found - dots.distinct.begin()) % 4];
+    }
+    dots.classes.push_back(style);
+  }
+  return dots;
+}
+
+// The two-column matrices of the outputs, then those of the other inputs (small ones only).
+std::vector<PointSet> square_sets(const PlanContext& context, const PointSet& matrix) {
   std::vector<PointSet> squares;
   for (const AnswerOutput& output : context.outputs) {
     std::optional<MatrixRows> rows = matrix_rows(output.value);
@@ -113,124 +129,189 @@ std::optional<FigureBody> points_mode(const PlanContext& context, const PointSet
       squares.push_back({input.name, rows_as_points(rows)});
     }
   }
-  // The separating line w·x + b = 0 of a weight vector "w" and an entered offset "b".
-  std::optional<std::pair<PlotPoint, double>> line;
-  auto w = std::find_if(vectors.begin(), vectors.end(), [](const NamedVector& v) { return v.name == "w"; });
-  auto b = std::find_if(context.inputs.begin(), context.inputs.end(),
-                        [](const lib::NamedInput& input) { return input.name == "b"; });
-  if (w != vectors.end() && b != context.inputs.end()) {
-    if (std::optional<std::string> text = input_text(b->value)) {
-      if (auto offset = parse_quantity_text(*text)) line = std::pair{PlotPoint{w->x, w->y}, offset->first};
-    }
-  }
-  std::vector<NamedVector> stars;
-  for (const NamedVector& v : vectors) {
-    if (v.name != "w") stars.push_back(v);
-  }
+  return squares;
+}
 
+// The separating line w·x + b = 0 of a weight vector "w" and an entered offset "b".
+struct SeparatingLine {
+  PlotPoint weights;
+  double offset = 0;
+};
+
+std::optional<SeparatingLine> separating_line(const PlanContext& context,
+                                              const std::vector<NamedVector>& vectors) {
+  auto weights = std::find_if(vectors.begin(), vectors.end(),
+                              [](const NamedVector& named) { return named.name == "w"; });
+  auto offset_input = std::find_if(context.inputs.begin(), context.inputs.end(),
+                                   [](const lib::NamedInput& input) { return input.name == "b"; });
+  if (weights == vectors.end() || offset_input == context.inputs.end()) return std::nullopt;
+  std::optional<std::string> text = input_text(offset_input->value);
+  if (!text) return std::nullopt;
+  auto offset = parse_quantity_text(*text);
+  if (!offset) return std::nullopt;
+  return SeparatingLine{PlotPoint{weights->x, weights->y}, offset->first};
+}
+
+// A line with a vertical weight crosses the frame from side to side; one without, but with
+// a horizontal weight, stands upright; one with neither is not drawn.
+enum class LineCourse { none, across, upright };
+
+LineCourse line_course(const std::optional<SeparatingLine>& line) {
+  if (!line) return LineCourse::none;
+  if (std::fabs(line->weights.y) > kSmallestWeight) return LineCourse::across;
+  if (std::fabs(line->weights.x) > kSmallestWeight) return LineCourse::upright;
+  return LineCourse::none;
+}
+
+struct PointsScene {
+  const PointSet& matrix;
+  std::optional<ColourSource> colours;
+  DotColours dots;
+  std::vector<PointSet> squares;
+  std::optional<SeparatingLine> line;
+  std::vector<NamedVector> stars;  // the entered vectors other than "w"
+};
+
+PointsScene points_scene(const PlanContext& context, const PointSet& matrix,
+                         const std::vector<NamedVector>& vectors) {
+  PointsScene scene{matrix, colour_source(context, matrix.points.size()), {}, square_sets(context, matrix),
+                    separating_line(context, vectors), {}};
+  scene.dots = dot_colours(matrix, scene.colours);
+  for (const NamedVector& named : vectors) {
+    if (named.name != "w") scene.stars.push_back(named);
+  }
+  return scene;
+}
+
+std::optional<PlaneAxes> points_plane(const PointsScene& scene) {
   std::vector<double> xs;
   std::vector<double> ys;
   auto take = [&](double x, double y) {
     xs.push_back(x);
     ys.push_back(y);
   };
-  for (const PlotPoint& p : matrix.points) take(p.x, p.y);
-  for (const PointSet& set : squares) {
-    for (const PlotPoint& p : set.points) take(p.x, p.y);
+  for (const PlotPoint& point : scene.matrix.points) take(point.x, point.y);
+  for (const PointSet& set : scene.squares) {
+    for (const PlotPoint& point : set.points) take(point.x, point.y);
   }
-  for (const NamedVector& star : stars) take(star.x, star.y);
-  std::optional<Plane> plane = fit(xs, ys);
-  if (!plane) return std::nullopt;
+  for (const NamedVector& star : scene.stars) take(star.x, star.y);
+  return equal_scale_fit(xs, ys);
+}
 
-  std::string body;
-  draw_axes(body, plane->x, plane->y, "First column", "Second column", context.summary);
-  append_element(body,
-                 "<clipPath id=\"CLIPID\"><rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>"
-                 "</clipPath><g clip-path=\"url(#CLIPID)\">",
-                 {96, 44, 408, 234});
-  bool line_drawn = false;
-  if (line) {
-    auto [weights, offset] = *line;
-    const char* tmpl =
-        "<line class=\"zelqp-c4\" stroke-dasharray=\"6 4\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" "
-        "y2=\"{:.1}\"/>";
-    if (std::fabs(weights.y) > 1e-300) {
-      double x1 = plane->x.min;
-      double x2 = plane->x.max;
-      append_element(body, tmpl,
-                     {plane->px(x1), plane->py(-(weights.x * x1 + offset) / weights.y), plane->px(x2),
-                      plane->py(-(weights.x * x2 + offset) / weights.y)});
-      line_drawn = true;
-    } else if (std::fabs(weights.x) > 1e-300) {
-      double x = -offset / weights.x;
-      append_element(body, tmpl,
-                     {plane->px(x), plane->py(plane->y.min), plane->px(x), plane->py(plane->y.max)});
-      line_drawn = true;
-    }
+// ---------------------------------------------------------------------------------------
+// Points mode: the chart
+
+void append_separating_line(std::string& body, const PlaneAxes& plane, const SeparatingLine& line,
+                            LineCourse course) {
+  const char* tmpl =
+      "<line class=\"zelqp-c4\" stroke-dasharray=\"6 4\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" "
+      "y2=\"{:.1}\"/>";
+  auto [weights, offset] = line;
+  if (course == LineCourse::across) {
+    double x1 = plane.x.min;
+    double x2 = plane.x.max;
+    append_element(body, tmpl,
+                   {frame_x(plane.x, x1), frame_y(plane.y, -(weights.x * x1 + offset) / weights.y),
+                    frame_x(plane.x, x2), frame_y(plane.y, -(weights.x * x2 + offset) / weights.y)});
+  } else if (course == LineCourse::upright) {
+    double x = -offset / weights.x;
+    append_element(body, tmpl,
+                   {frame_x(plane.x, x), frame_y(plane.y, plane.y.min), frame_x(plane.x, x),
+                    frame_y(plane.y, plane.y.max)});
   }
-  std::vector<std::string> distinct;
-  for (std::size_t k = 0; k < matrix.points.size(); ++k) {
-    const char* style = "zelqp-d";
-    if (colours) {
-      const std::string& label = colours->labels[k];
-      auto found = std::find(distinct.begin(), distinct.end(), label);
-      if (found == distinct.end()) {
-        distinct.push_back(label);
-        found = distinct.end() - 1;
-      }
-      style = kDotClasses[(found - distinct.begin()) % 4];
-    }
+}
+
+void append_dots(std::string& body, const PlaneAxes& plane, const PointsScene& scene) {
+  for (std::size_t k = 0; k < scene.matrix.points.size(); ++k) {
+    const PlotPoint& point = scene.matrix.points[k];
     append_element(body, "<circle class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"5\"/>",
-                   {style, plane->px(matrix.points[k].x), plane->py(matrix.points[k].y)});
+                   {scene.dots.classes[k], frame_x(plane.x, point.x), frame_y(plane.y, point.y)});
   }
+}
+
+void append_squares(std::string& body, const PlaneAxes& plane, const std::vector<PointSet>& squares) {
   for (const PointSet& set : squares) {
-    for (const PlotPoint& p : set.points) {
+    for (const PlotPoint& point : set.points) {
       append_element(body, "<rect class=\"zelqp-k\" x=\"{:.1}\" y=\"{:.1}\" width=\"12\" height=\"12\"/>",
-                     {plane->px(p.x) - 6, plane->py(p.y) - 6});
+                     {frame_x(plane.x, point.x) - 6, frame_y(plane.y, point.y) - 6});
     }
   }
+}
+
+void append_stars(std::string& body, const PlaneAxes& plane, const std::vector<NamedVector>& stars) {
   for (const NamedVector& star : stars) {
-    double px = plane->px(star.x);
-    double py = plane->py(star.y);
+    double x = frame_x(plane.x, star.x);
+    double y = frame_y(plane.y, star.y);
     append_element(body,
                    "<path class=\"zelqp-m\" d=\"M{:.1},{:.1} L{:.1},{:.1} L{:.1},{:.1} L{:.1},{:.1} "
                    "L{:.1},{:.1} Z\"/>",
-                   {px, py - 9, px + 8, py + 6, px - 8, py - 3, px + 8, py - 3, px - 8, py + 6});
+                   {x, y - 9, x + 8, y + 6, x - 8, y - 3, x + 8, y - 3, x - 8, y + 6});
   }
-  body += "</g>";
-  if (colours && !distinct.empty() && distinct.size() <= kMostLegendLabels) {
-    std::vector<LegendEntry> entries;
-    for (std::size_t i = 0; i < distinct.size(); ++i) {
-      entries.push_back({fill_template("{} {}", {colours->name, distinct[i]}), kDotClasses[i]});
-    }
-    legend(body, entries);
-  }
-
-  std::string description = fill_template("The {} rows of {} as points (first column across, second up)",
-                                           {matrix.points.size(), matrix.name});
-  if (colours) description += fill_template(", coloured by {}", {colours->name});
-  description += ".";
-  for (const PointSet& set : squares) {
-    description += fill_template(" Squares: {} ({} points).", {set.name, set.points.size()});
-  }
-  for (const NamedVector& star : stars) {
-    description += fill_template(" Star: {} = ({}, {}).", {star.name, sig4(star.x), sig4(star.y)});
-  }
-  if (line_drawn) description += " Line: where w.x + b = 0.";
-  return FigureBody{fill_template("The points of {} in the plane", {matrix.name}), std::move(body),
-                    std::move(description)};
 }
 
-std::string unit_of_vector(const PlanContext& context, const NamedVector& v) {
-  if (v.computed) {
-    const AnswerOutput* output = find_output(context.outputs, v.name);
+void append_colour_legend(std::string& body, const PointsScene& scene) {
+  const std::vector<std::string>& distinct = scene.dots.distinct;
+  if (!scene.colours || distinct.empty() || distinct.size() > kMostLegendLabels) return;
+  std::vector<LegendEntry> entries;
+  for (std::size_t i = 0; i < distinct.size(); ++i) {
+    entries.push_back({fill_template("{} {}", {scene.colours->name, distinct[i]}), kDotClasses[i]});
+  }
+  legend(body, entries);
+}
+
+std::string points_chart(const PlanContext& context, const PointsScene& scene, const PlaneAxes& plane) {
+  std::string body;
+  draw_axes(body, plane.x, plane.y, "First column", "Second column", context.summary);
+  open_frame_clip(body);
+  if (scene.line) append_separating_line(body, plane, *scene.line, line_course(scene.line));
+  append_dots(body, plane, scene);
+  append_squares(body, plane, scene.squares);
+  append_stars(body, plane, scene.stars);
+  body += "</g>";
+  append_colour_legend(body, scene);
+  return body;
+}
+
+// ---------------------------------------------------------------------------------------
+// Points mode: the description
+
+std::string points_description(const PointsScene& scene) {
+  std::string description = fill_template("The {} rows of {} as points (first column across, second up)",
+                                          {scene.matrix.points.size(), scene.matrix.name});
+  if (scene.colours) description += fill_template(", coloured by {}", {scene.colours->name});
+  description += ".";
+  for (const PointSet& set : scene.squares) {
+    description += fill_template(" Squares: {} ({} points).", {set.name, set.points.size()});
+  }
+  for (const NamedVector& star : scene.stars) {
+    description += fill_template(" Star: {} = ({}, {}).", {star.name, sig4(star.x), sig4(star.y)});
+  }
+  if (line_course(scene.line) != LineCourse::none) description += " Line: where w.x + b = 0.";
+  return description;
+}
+
+std::optional<FigureBody> points_mode(const PlanContext& context, const PointSet& matrix,
+                                      const std::vector<NamedVector>& vectors) {
+  PointsScene scene = points_scene(context, matrix, vectors);
+  std::optional<PlaneAxes> plane = points_plane(scene);
+  if (!plane) return std::nullopt;
+  return FigureBody{fill_template("The points of {} in the plane", {matrix.name}),
+                    points_chart(context, scene, *plane), points_description(scene)};
+}
+
+// ---------------------------------------------------------------------------------------
+// Vectors mode
+
+std::string unit_of_vector(const PlanContext& context, const NamedVector& named) {
+  if (named.computed) {
+    const AnswerOutput* output = find_output(context.outputs, named.name);
     return output ? output->unit : std::string();
   }
-  const InputSpec* spec = find_spec(context.specs, v.name);
+  const InputSpec* spec = find_spec(context.specs, named.name);
   return spec ? spec->unit : std::string();
 }
 
-std::optional<FigureBody> vectors_mode(const PlanContext& context, std::vector<NamedVector> vectors) {
+void add_computed_vectors(const PlanContext& context, std::vector<NamedVector>& vectors) {
   for (const AnswerOutput& output : context.outputs) {
     if (!output.value.is_array()) continue;
     const json::Array& items = output.value.as_array();
@@ -238,56 +319,84 @@ std::optional<FigureBody> vectors_mode(const PlanContext& context, std::vector<N
     std::optional<std::vector<double>> numbers = json_numbers(items);
     if (numbers && numbers->size() == 2) vectors.push_back({output.name, (*numbers)[0], (*numbers)[1], true});
   }
-  auto first_computed = std::find_if(vectors.begin(), vectors.end(),
-                                     [](const NamedVector& v) { return v.computed; });
-  if (first_computed != vectors.end()) {
-    std::string unit = unit_of_vector(context, *first_computed);
-    std::erase_if(vectors, [&](const NamedVector& v) { return unit_of_vector(context, v) != unit; });
-  }
-  std::vector<std::string> zero;
-  for (const NamedVector& v : vectors) {
-    if (v.x == 0 && v.y == 0) zero.push_back(v.name);
-  }
-  std::erase_if(vectors, [](const NamedVector& v) { return v.x == 0 && v.y == 0; });
-  if (vectors.size() < 2 ||
-      std::none_of(vectors.begin(), vectors.end(), [](const NamedVector& v) { return v.computed; })) {
-    return std::nullopt;
-  }
-  if (vectors.size() > kMostVectors) vectors.resize(kMostVectors);
+}
 
+// Only vectors of the first computed vector's unit share the plane.
+void keep_one_unit(const PlanContext& context, std::vector<NamedVector>& vectors) {
+  auto first_computed = std::find_if(vectors.begin(), vectors.end(),
+                                     [](const NamedVector& named) { return named.computed; });
+  if (first_computed == vectors.end()) return;
+  std::string unit = unit_of_vector(context, *first_computed);
+  std::erase_if(vectors, [&](const NamedVector& named) { return unit_of_vector(context, named) != unit; });
+}
+
+// Takes the zero vectors out, which have no direction to draw, and gives their names.
+std::vector<std::string> take_zero_vectors(std::vector<NamedVector>& vectors) {
+  std::vector<std::string> zero;
+  for (const NamedVector& named : vectors) {
+    if (named.x == 0 && named.y == 0) zero.push_back(named.name);
+  }
+  std::erase_if(vectors, [](const NamedVector& named) { return named.x == 0 && named.y == 0; });
+  return zero;
+}
+
+std::optional<PlaneAxes> vectors_plane(const std::vector<NamedVector>& vectors) {
   std::vector<double> xs = {0};
   std::vector<double> ys = {0};
-  for (const NamedVector& v : vectors) {
-    xs.push_back(v.x);
-    ys.push_back(v.y);
+  for (const NamedVector& named : vectors) {
+    xs.push_back(named.x);
+    ys.push_back(named.y);
   }
-  std::optional<Plane> plane = fit(xs, ys);
-  if (!plane) return std::nullopt;
+  return equal_scale_fit(xs, ys);
+}
 
-  std::string body;
-  draw_axes(body, plane->x, plane->y, "First entry", "Second entry", context.summary);
+std::string vectors_chart(const PlanContext& context, const std::vector<NamedVector>& vectors,
+                          const PlaneAxes& plane) {
   static constexpr const char* kComputedLines[] = {"zelqp-c", "zelqp-c2", "zelqp-c3"};
   static constexpr const char* kComputedDots[] = {"zelqp-d", "zelqp-d2", "zelqp-d3"};
-  std::vector<std::string> listed;
+  std::string body;
+  draw_axes(body, plane.x, plane.y, "First entry", "Second entry", context.summary);
   for (std::size_t i = 0; i < vectors.size(); ++i) {
-    const NamedVector& v = vectors[i];
-    double ox = plane->px(0);
-    double oy = plane->py(0);
-    double px = plane->px(v.x);
-    double py = plane->py(v.y);
-    std::string label = xml_escape(fill_template("{} ({}, {})", {v.name, sig4(v.x), sig4(v.y)}));
+    const NamedVector& named = vectors[i];
+    double origin_x = frame_x(plane.x, 0);
+    double origin_y = frame_y(plane.y, 0);
+    double x = frame_x(plane.x, named.x);
+    double y = frame_y(plane.y, named.y);
+    std::string label = xml_escape(fill_template("{} ({}, {})", {named.name, sig4(named.x), sig4(named.y)}));
     append_element(body,
                    "<line class=\"{}\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/><circle "
                    "class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"4.5\"/><text class=\"zelqp-bt\" "
                    "x=\"{:.1}\" y=\"{:.1}\">{}</text>",
-                   {v.computed ? kComputedLines[i % 3] : "zelqp-c4", ox, oy, px, py,
-                    v.computed ? kComputedDots[i % 3] : "zelqp-d4", px, py, px + 7, py - 7, label});
-    listed.push_back(fill_template("{} = ({}, {})", {v.name, sig4(v.x), sig4(v.y)}));
+                   {named.computed ? kComputedLines[i % 3] : "zelqp-c4", origin_x, origin_y, x, y,
+                    named.computed ? kComputedDots[i % 3] : "zelqp-d4", x, y, x + 7, y - 7, label});
+  }
+  return body;
+}
+
+std::string vectors_description(const std::vector<NamedVector>& vectors, const std::vector<std::string>& zero) {
+  std::vector<std::string> listed;
+  for (const NamedVector& named : vectors) {
+    listed.push_back(fill_template("{} = ({}, {})", {named.name, sig4(named.x), sig4(named.y)}));
   }
   std::string description =
       fill_template("Each vector drawn from the origin: {} (answers drawn bold).", {msg::joined(listed, ", ")});
   if (!zero.empty()) description += fill_template(" Zero (not drawn): {}.", {msg::joined(zero, ", ")});
-  return FigureBody{"The vectors in the plane", std::move(body), std::move(description)};
+  return description;
+}
+
+std::optional<FigureBody> vectors_mode(const PlanContext& context, std::vector<NamedVector> vectors) {
+  add_computed_vectors(context, vectors);
+  keep_one_unit(context, vectors);
+  std::vector<std::string> zero = take_zero_vectors(vectors);
+  if (vectors.size() < 2 ||
+      std::none_of(vectors.begin(), vectors.end(), [](const NamedVector& named) { return named.computed; })) {
+    return std::nullopt;
+  }
+  if (vectors.size() > kMostVectors) vectors.resize(kMostVectors);
+  std::optional<PlaneAxes> plane = vectors_plane(vectors);
+  if (!plane) return std::nullopt;
+  return FigureBody{"The vectors in the plane", vectors_chart(context, vectors, *plane),
+                    vectors_description(vectors, zero)};
 }
 
 }  // namespace

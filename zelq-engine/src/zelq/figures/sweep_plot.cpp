@@ -2,7 +2,8 @@
 // as entered, drawn as lines over the knob with the entered value marked and the range
 // shaded by a short text result where that changes.
 //
-// Sections: samples; sampling passes and the outward walk; reading the sweep; the figure.
+// Sections: samples; sampling passes and the outward walk; series names and the y-axis
+// title; reading the sweep; the chart; the description.
 
 #include <algorithm>
 #include <cmath>
@@ -44,18 +45,18 @@ class Sweep {
  public:
   Sweep(Sampler& sampler, const PlanContext& context, const Knob& knob)
       : sampler_(sampler), context_(context), knob_(knob),
-        eps_(1e-12 * std::max(std::fabs(knob.value), 1e-300)) {}
+        tolerance_(1e-12 * std::max(std::fabs(knob.value), 1e-300)) {}
 
   std::vector<SweepSample> samples;
   std::vector<double> too_long;
 
   // Visits the values in bisection order: both ends first, so a pass cut short by the
   // budget still spans the range. The entered value comes from the base answer.
-  void pass(const std::vector<double>& xs) {
-    for (std::size_t position : bisection_order(xs.size())) {
-      double x = xs[position];
+  void pass(const std::vector<double>& values) {
+    for (std::size_t position : bisection_order(values.size())) {
+      double x = values[position];
       if (has_sample_at(x) || std::find(too_long.begin(), too_long.end(), x) != too_long.end()) continue;
-      if (std::fabs(x - knob_.value) <= eps_) {
+      if (std::fabs(x - knob_.value) <= tolerance_) {
         if (!has_sample_at(knob_.value)) samples.push_back(entered());
         continue;
       }
@@ -65,32 +66,34 @@ class Sweep {
     sort();
   }
 
+  // When solutions are fewer than half the samples, a second pass spreads what the budget
+  // allows over the span from the sample before the first solution to the one after the last.
   void refine() {
-    std::vector<std::size_t> ok = solution_positions();
-    if (ok.empty() || 2 * ok.size() >= samples.size() ||
+    std::vector<std::size_t> solved = solution_positions();
+    if (solved.empty() || 2 * solved.size() >= samples.size() ||
         sampler_.remaining() < kLeastRefinementSolves) {
       return;
     }
-    double a = samples[ok.front() > 0 ? ok.front() - 1 : 0].x;
-    double b = samples[std::min(ok.back() + 1, samples.size() - 1)].x;
-    std::uint64_t r = sampler_.remaining();
-    std::size_t m = std::min<std::size_t>(
-        std::max<std::uint64_t>(std::min<std::uint64_t>(r, 8), r / 2), kMostRefinementSteps);
-    std::vector<double> xs;
-    for (std::size_t j = 1; j < m; ++j) {
-      xs.push_back(a + (b - a) * static_cast<double>(j) / static_cast<double>(m));
+    double low = samples[solved.front() > 0 ? solved.front() - 1 : 0].x;
+    double high = samples[std::min(solved.back() + 1, samples.size() - 1)].x;
+    std::uint64_t remaining = sampler_.remaining();
+    std::size_t steps = std::min<std::size_t>(
+        std::max<std::uint64_t>(std::min<std::uint64_t>(remaining, 8), remaining / 2), kMostRefinementSteps);
+    std::vector<double> values;
+    for (std::size_t j = 1; j < steps; ++j) {
+      values.push_back(low + (high - low) * static_cast<double>(j) / static_cast<double>(steps));
     }
-    pass(xs);
+    pass(values);
   }
 
   // Integer steps outwards from the entered value, within the knob's bounds, until enough
   // solutions, enough solves or the budget's end.
-  void walk(std::size_t n) {
+  void walk(std::size_t sample_count) {
     samples.push_back(entered());
     std::size_t solved = 0;
-    std::size_t most_solves = 4 * std::max<std::size_t>(n, 24);
-    for (int k = 1; k <= kMostWalkSteps; ++k) {
-      for (double candidate : {knob_.value - k, knob_.value + k}) {
+    std::size_t most_solves = 4 * std::max<std::size_t>(sample_count, 24);
+    for (int distance = 1; distance <= kMostWalkSteps; ++distance) {
+      for (double candidate : {knob_.value - distance, knob_.value + distance}) {
         if (solved >= most_solves || solution_count() >= kWalkSolutions || sampler_.would_refuse()) {
           sort();
           return;
@@ -139,12 +142,13 @@ class Sweep {
   }
 
   bool has_sample_at(double x) const {
-    return std::any_of(samples.begin(), samples.end(), [&](const SweepSample& s) { return s.x == x; });
+    return std::any_of(samples.begin(), samples.end(),
+                       [&](const SweepSample& sample) { return sample.x == x; });
   }
 
   std::size_t solution_count() const {
     return std::count_if(samples.begin(), samples.end(),
-                         [](const SweepSample& s) { return s.is_solution(); });
+                         [](const SweepSample& sample) { return sample.is_solution(); });
   }
 
   void sort() {
@@ -156,8 +160,11 @@ class Sweep {
   Sampler& sampler_;
   const PlanContext& context_;
   const Knob& knob_;
-  double eps_;
+  double tolerance_;
 };
+
+// ---------------------------------------------------------------------------------------
+// Series names and the y-axis title
 
 std::string display_name(const OutputRef& ref) {
   return ref.index ? fill_template("{}[{}]", {ref.name, *ref.index + 1}) : ref.name;
@@ -184,143 +191,235 @@ std::string y_axis_title(const PlanContext& context, const Knob& knob, std::size
   return "Value";
 }
 
+// ---------------------------------------------------------------------------------------
+// Reading the sweep
+
+Sweep run_sweep(Sampler& sampler, const PlanContext& context, const Knob& knob, std::size_t sample_count) {
+  Sweep sweep(sampler, context, knob);
+  if (knob.range_mode == RangeMode::outward_walk) {
+    sweep.walk(sample_count);
+  } else {
+    sweep.pass(knob_samples(knob, std::max<std::size_t>(sample_count, 3)));
+    if (!knob.integer && !knob.step && !knob.samples) sweep.refine();
+  }
+  return sweep;
+}
+
+bool is_discrete(const Knob& knob) { return knob.integer || knob.step.has_value(); }
+
+// What the sweep found and the range it draws.
+struct SweepReading {
+  std::vector<const SweepSample*> solutions;
+  std::vector<std::string> texts;  // the distinct text results, as first met
+  bool flat = false;               // no number, or all numbers equal: no line to draw
+  bool informative = false;        // two to four texts: they shade the range
+  double low = 0;                  // the drawn range: the solutions and the entered value
+  double high = 0;
+  std::vector<const SweepSample*> kept;  // every sample within the drawn range
+};
+
+std::vector<std::string> distinct_texts(const std::vector<const SweepSample*>& solutions) {
+  std::vector<std::string> texts;
+  for (const SweepSample* sample : solutions) {
+    if (sample->text && std::find(texts.begin(), texts.end(), *sample->text) == texts.end()) {
+      texts.push_back(*sample->text);
+    }
+  }
+  return texts;
+}
+
+bool is_flat(const std::vector<const SweepSample*>& solutions) {
+  std::optional<double> y_min;
+  std::optional<double> y_max;
+  for (const SweepSample* sample : solutions) {
+    for (const std::optional<double>& value : sample->values) {
+      if (!value) continue;
+      y_min = y_min ? std::min(*y_min, *value) : *value;
+      y_max = y_max ? std::max(*y_max, *value) : *value;
+    }
+  }
+  return !y_min || 1e-12 * std::max(std::fabs(*y_min), std::fabs(*y_max)) >= *y_max - *y_min;
+}
+
+void keep_drawn_range(SweepReading& reading, const std::vector<SweepSample>& samples, double entered) {
+  reading.low = reading.solutions.front()->x;
+  reading.high = reading.solutions.back()->x;
+  if (!std::isnan(entered)) {
+    reading.low = std::min(reading.low, entered);
+    reading.high = std::max(reading.high, entered);
+  }
+  for (const SweepSample& sample : samples) {
+    if (!(sample.x < reading.low) && !(sample.x > reading.high)) reading.kept.push_back(&sample);
+  }
+}
+
+// None when the solutions are too few or show nothing: neither a line nor a shading.
+std::optional<SweepReading> read_sweep(const Sweep& sweep, const Knob& knob) {
+  SweepReading reading;
+  for (std::size_t i : sweep.solution_positions()) reading.solutions.push_back(&sweep.samples[i]);
+  if (reading.solutions.size() < (is_discrete(knob) ? 2u : 3u)) return std::nullopt;
+  reading.texts = distinct_texts(reading.solutions);
+  reading.flat = is_flat(reading.solutions);
+  reading.informative = reading.texts.size() >= 2 && reading.texts.size() <= 4;
+  if (reading.flat && !reading.informative) return std::nullopt;
+  keep_drawn_range(reading, sweep.samples, knob.value);
+  return reading;
+}
+
+// ---------------------------------------------------------------------------------------
+// The chart
+
+// The entered value on the headline's line, unless the lines are not drawn.
+struct SweepMarker {
+  PlotPoint point;
+  std::string label;
+};
+
+std::optional<SweepMarker> entered_marker(const PlanContext& context, const Knob& knob,
+                                          const SweepReading& reading) {
+  std::optional<double> headline;
+  if (!knob.series.empty()) headline = output_number(context.outputs, knob.series.front());
+  if (reading.flat || !headline) return std::nullopt;
+  return SweepMarker{PlotPoint{knob.value, *headline},
+                     fill_template("{} = {} at {} = {}", {display_name(knob.series.front()), sig4(*headline),
+                                                          knob_name(knob), sig4(knob.value)})};
+}
+
+// One line per series with at least two values in the drawn range.
+std::vector<LineSeries> line_series(const Knob& knob, const SweepReading& reading) {
+  std::vector<LineSeries> series;
+  if (reading.flat) return series;
+  for (std::size_t i = 0; i < knob.series.size(); ++i) {
+    LineSeries line{display_name(knob.series[i]), {}};
+    std::size_t present = 0;
+    for (const SweepSample* sample : reading.kept) {
+      if (sample->values[i]) {
+        line.points.push_back(PlotPoint{sample->x, *sample->values[i]});
+        ++present;
+      } else {
+        line.points.push_back(std::nullopt);
+      }
+    }
+    if (present >= 2) series.push_back(std::move(line));
+  }
+  return series;
+}
+
+std::vector<ShadeSample> shade_samples(const SweepReading& reading) {
+  std::vector<ShadeSample> shades;
+  if (reading.informative) {
+    for (const SweepSample* sample : reading.kept) shades.push_back({sample->x, sample->text});
+  }
+  return shades;
+}
+
+// Empty when a range is not finite.
+std::string sweep_chart(const PlanContext& context, const Knob& knob, const SweepReading& reading,
+                        const std::optional<SweepMarker>& marker) {
+  std::vector<LineSeries> series = line_series(knob, reading);
+  std::string x_title = axis_title(knob);
+  std::string y_title = y_axis_title(context, knob, series.size());
+  LineChartSpec spec;
+  spec.x_low = reading.low;
+  spec.x_high = reading.high;
+  spec.x_title = x_title;
+  spec.y_title = y_title;
+  if (marker) spec.marker = marker->point;
+  spec.marker_label = marker ? std::string_view(marker->label) : std::string_view();
+  spec.note = context.summary;
+  spec.x_values = is_discrete(knob) ? XValues::discrete : XValues::continuous;
+  spec.x_scale = knob.range_mode == RangeMode::logarithmic ? XScale::logarithmic : XScale::linear;
+  return line_chart(series, shade_samples(reading), spec);
+}
+
+// ---------------------------------------------------------------------------------------
+// The description
+
+// What the figure shows: the headline's label when its line is drawn, else the text output's.
+std::string sweep_subject(const PlanContext& context, const Knob& knob, const SweepReading& reading) {
+  std::string about;
+  if (!knob.series.empty() && !reading.flat) {
+    about = series_label(context.outputs, knob.series.front());
+  } else if (knob.text_output) {
+    about = output_label(context.outputs, *knob.text_output);
+  }
+  return about;
+}
+
+std::string sweep_title(const Knob& knob, std::string_view about) {
+  return fill_template("{} as {} varies", {capitalize(clip_text(strip_paren_suffix(about), 60)),
+                                           sentence_case(clip_text(knob.label, 50))});
+}
+
+// " V" after a value of the knob, nothing for a plain number.
+std::string knob_unit_text(const Knob& knob) {
+  std::string unit = knob.display_unit.empty() || units::is_dimensionless(knob.display_unit)
+                         ? std::string()
+                         : fill_template(" {}", {knob.display_unit});
+  return unit;
+}
+
+std::string left_out_sentences(const Sweep& sweep, const SweepReading& reading) {
+  std::string sentences;
+  std::size_t no_answer = std::count_if(reading.kept.begin(), reading.kept.end(),
+                                        [](const SweepSample* sample) { return !sample->is_solution(); });
+  if (no_answer > 0) {
+    sentences += fill_template(
+        " Values in this range where the inputs admit no answer ({} of {}) are left out.",
+        {no_answer, reading.kept.size()});
+  }
+  std::size_t cut = std::count_if(sweep.too_long.begin(), sweep.too_long.end(),
+                                  [&](double x) { return reading.low <= x && x <= reading.high; });
+  if (cut > 0) {
+    sentences += fill_template(" {} value{} that would take too long to compute here {} left out.",
+                               {cut, cut == 1 ? "" : "s", cut == 1 ? "is" : "are"});
+  }
+  return sentences;
+}
+
+std::string shaded_sentence(const PlanContext& context, const Knob& knob, const SweepReading& reading) {
+  if (!reading.informative) return "";
+  std::string listed;
+  for (const std::string& text : reading.texts) {
+    if (!listed.empty()) listed += ", ";
+    listed += text;
+  }
+  return fill_template(" Shaded by {}: {}.",
+                       {sentence_case(output_label(context.outputs, *knob.text_output)), listed});
+}
+
+std::string sweep_description(const PlanContext& context, const Knob& knob, std::string_view about,
+                              const Sweep& sweep, const SweepReading& reading,
+                              const std::optional<SweepMarker>& marker) {
+  std::string unit = knob_unit_text(knob);
+  std::string description = fill_template(
+      "{} as {} runs from {} to {}{}, every other input as you entered it ({} solutions).",
+      {capitalize(strip_paren_suffix(about)), knob_name(knob), sig4(reading.solutions.front()->x),
+       sig4(reading.solutions.back()->x), unit, reading.solutions.size()});
+  description += left_out_sentences(sweep, reading);
+  if (marker) {
+    description += fill_template(" Marked: your {} = {}{} gives {} = {}.",
+                                 {knob_name(knob), sig4(knob.value), unit, display_name(knob.series.front()),
+                                  sig4(marker->point.y)});
+  }
+  description += shaded_sentence(context, knob, reading);
+  return description;
+}
+
 }  // namespace
 
 std::optional<FigureBody> sweep_plot(Sampler& sampler, const PlanContext& context,
                                      const Knob& knob, std::size_t n) {
   if (knob.series.empty() && !knob.text_output) return std::nullopt;
-  Sweep sweep(sampler, context, knob);
-  if (knob.range_mode == RangeMode::outward_walk) {
-    sweep.walk(n);
-  } else {
-    sweep.pass(knob_samples(knob, std::max<std::size_t>(n, 3)));
-    if (!knob.integer && !knob.step && !knob.samples) sweep.refine();
-  }
-  const std::vector<SweepSample>& samples = sweep.samples;
-  double x0 = knob.value;
-
-  std::vector<const SweepSample*> solutions;
-  for (std::size_t i : sweep.solution_positions()) solutions.push_back(&samples[i]);
-  bool discrete = knob.integer || knob.step.has_value();
-  if (solutions.size() < (discrete ? 2u : 3u)) return std::nullopt;
-
-  std::optional<double> y_min;
-  std::optional<double> y_max;
-  std::vector<std::string> texts;
-  for (const SweepSample* s : solutions) {
-    for (const auto& v : s->values) {
-      if (!v) continue;
-      y_min = y_min ? std::min(*y_min, *v) : *v;
-      y_max = y_max ? std::max(*y_max, *v) : *v;
-    }
-    if (s->text && std::find(texts.begin(), texts.end(), *s->text) == texts.end()) texts.push_back(*s->text);
-  }
-  bool flat = !y_min || 1e-12 * std::max(std::fabs(*y_min), std::fabs(*y_max)) >= *y_max - *y_min;
-  bool informative = texts.size() >= 2 && texts.size() <= 4;
-  if (flat && !informative) return std::nullopt;
-
-  double lo = solutions.front()->x;
-  double hi = solutions.back()->x;
-  if (!std::isnan(x0)) {
-    lo = std::min(lo, x0);
-    hi = std::max(hi, x0);
-  }
-  std::vector<const SweepSample*> kept;
-  for (const SweepSample& s : samples) {
-    if (!(s.x < lo) && !(s.x > hi)) kept.push_back(&s);
-  }
-
-  std::vector<LineSeries> series;
-  if (!flat) {
-    for (std::size_t i = 0; i < knob.series.size(); ++i) {
-      LineSeries line{display_name(knob.series[i]), {}};
-      std::size_t present = 0;
-      for (const SweepSample* s : kept) {
-        if (s->values[i]) {
-          line.points.push_back(PlotPoint{s->x, *s->values[i]});
-          ++present;
-        } else {
-          line.points.push_back(std::nullopt);
-        }
-      }
-      if (present >= 2) series.push_back(std::move(line));
-    }
-  }
-  std::vector<ShadeSample> shades;
-  if (informative) {
-    for (const SweepSample* s : kept) shades.push_back({s->x, s->text});
-  }
-
-  std::optional<double> y0;
-  if (!knob.series.empty()) y0 = output_number(context.outputs, knob.series.front());
-  std::optional<PlotPoint> marker;
-  std::string marker_label;
-  if (!flat && y0) {
-    marker = PlotPoint{x0, *y0};
-    marker_label = fill_template("{} = {} at {} = {}", {display_name(knob.series.front()), sig4(*y0),
-                                                        knob_name(knob), sig4(x0)});
-  }
-
-  std::string x_title = axis_title(knob);
-  std::string y_title = y_axis_title(context, knob, series.size());
-  LineChartSpec spec;
-  spec.x_low = lo;
-  spec.x_high = hi;
-  spec.x_title = x_title;
-  spec.y_title = y_title;
-  spec.marker = marker;
-  spec.marker_label = marker_label;
-  spec.note = context.summary;
-  spec.x_values = discrete ? XValues::discrete : XValues::continuous;
-  spec.x_scale = knob.range_mode == RangeMode::logarithmic ? XScale::logarithmic : XScale::linear;
-  std::string body = line_chart(series, shades, spec);
+  Sweep sweep = run_sweep(sampler, context, knob, n);
+  std::optional<SweepReading> reading = read_sweep(sweep, knob);
+  if (!reading) return std::nullopt;
+  std::optional<SweepMarker> marker = entered_marker(context, knob, *reading);
+  std::string body = sweep_chart(context, knob, *reading, marker);
   if (body.empty()) return std::nullopt;
-
-  std::string about;
-  if (!knob.series.empty() && !flat) {
-    about = series_label(context.outputs, knob.series.front());
-  } else if (knob.text_output) {
-    about = output_label(context.outputs, *knob.text_output);
-  }
-  std::string title = fill_template("{} as {} varies",
-                                    {capitalize(clip_text(strip_paren_suffix(about), 60)),
-                                     sentence_case(clip_text(knob.label, 50))});
-
-  std::string unit = knob.display_unit.empty() || units::is_dimensionless(knob.display_unit)
-                         ? std::string()
-                         : fill_template(" {}", {knob.display_unit});
-  std::string description = fill_template(
-      "{} as {} runs from {} to {}{}, every other input as you entered it ({} solutions).",
-      {capitalize(strip_paren_suffix(about)), knob_name(knob), sig4(solutions.front()->x),
-       sig4(solutions.back()->x), unit, solutions.size()});
-  std::size_t no_answer = std::count_if(kept.begin(), kept.end(),
-                                        [](const SweepSample* s) { return !s->is_solution(); });
-  if (no_answer > 0) {
-    description += fill_template(
-        " Values in this range where the inputs admit no answer ({} of {}) are left out.",
-        {no_answer, kept.size()});
-  }
-  std::size_t cut = std::count_if(sweep.too_long.begin(), sweep.too_long.end(),
-                                  [&](double v) { return lo <= v && v <= hi; });
-  if (cut > 0) {
-    description += fill_template(" {} value{} that would take too long to compute here {} left out.",
-                                 {cut, cut == 1 ? "" : "s", cut == 1 ? "is" : "are"});
-  }
-  if (marker) {
-    description += fill_template(" Marked: your {} = {}{} gives {} = {}.",
-                                 {knob_name(knob), sig4(x0), unit, display_name(knob.series.front()),
-                                  sig4(*y0)});
-  }
-  if (informative) {
-    std::string listed;
-    for (const std::string& text : texts) {
-      if (!listed.empty()) listed += ", ";
-      listed += text;
-    }
-    description += fill_template(" Shaded by {}: {}.",
-                                 {sentence_case(output_label(context.outputs, *knob.text_output)), listed});
-  }
-  return FigureBody{std::move(title), std::move(body), std::move(description)};
+  std::string about = sweep_subject(context, knob, *reading);
+  return FigureBody{sweep_title(knob, about), std::move(body),
+                    sweep_description(context, knob, about, sweep, *reading, marker)};
 }
 
 }  // namespace figures
