@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "zelq/ask/messages.hpp"
 #include "zelq/ask/reply.hpp"
 #include "zelq/ask/text_lists.hpp"
 #include "zelq/ask/tokens.hpp"
@@ -14,18 +15,12 @@ namespace ask {
 
 namespace {
 
-constexpr std::string_view out_of_scope_message =
-    "No capability of this model reads this question{}. Search the capabilities, or use a documented example.";
-constexpr std::string_view rivals_message = "This question can be read by several capabilities ({}): choose one.";
-constexpr std::string_view far_ahead_message = "This could be {} or {}: choose one.";
-// The relation notes, when there are any, follow "question" directly.
-constexpr std::string_view notes_detail = " ({})";
-
 json::Value out_of_scope(const pack::Pack& pack, const std::vector<RankedEntry>& hits,
                          const std::vector<std::string>& relation_notes, const SearchIndex& index) {
   const std::string detail =
-      relation_notes.empty() ? std::string() : msg::fill(notes_detail, msg::joined(relation_notes, "; "));
-  json::Value reply = fail(engine::out_of_scope, msg::fill(out_of_scope_message, detail));
+      relation_notes.empty() ? std::string()
+                             : msg::fill(text::out_of_scope_notes, msg::joined(relation_notes, text::note_separator));
+  json::Value reply = fail(engine::out_of_scope, msg::fill(text::out_of_scope, detail));
   reply.as_object().append("alternatives", alternatives(pack, hit_keys(index, hits, max_hit_alternatives)));
   return reply;
 }
@@ -130,7 +125,7 @@ json::Value choose_reading(const pack::Pack& pack, const std::vector<CandidateRe
     const std::vector<std::string> rival_keys(keys.begin() + 1, keys.end());
     // Solved first, like any complete reading; the answer is then dropped.
     json::Value reply = answer_object(pack, best, reader_reading, alternatives(pack, rival_keys));
-    make_ambiguous(reply, msg::fill(rivals_message, msg::joined(keys, ", ")));
+    make_ambiguous(reply, msg::fill(text::rivals, msg::joined(keys, ", ")));
     return reply;
   }
 
@@ -139,7 +134,7 @@ json::Value choose_reading(const pack::Pack& pack, const std::vector<CandidateRe
   const float far_ahead = far_ahead_factor * best.score;
   if (top.score >= far_ahead) {
     json::Value reply = answer_object(pack, top, reader_reading, alternatives(pack, {best.key}));
-    make_ambiguous(reply, msg::fill(far_ahead_message, capability_kind(pack, top.key).name,
+    make_ambiguous(reply, msg::fill(text::far_ahead, capability_kind(pack, top.key).name,
                                     capability_kind(pack, best.key).name));
     return reply;
   }

@@ -1,6 +1,6 @@
 #include "zelq/ask/question.hpp"
 
-// Sections: messages, documented forms, candidate readings, the road.
+// Sections: documented forms, candidate readings, the road.
 
 #include <algorithm>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "zelq/ask/choice.hpp"
 #include "zelq/ask/forms.hpp"
 #include "zelq/ask/index_cache.hpp"
+#include "zelq/ask/messages.hpp"
 #include "zelq/ask/procedure_reader.hpp"
 #include "zelq/ask/question_steps.hpp"
 #include "zelq/ask/relations.hpp"
@@ -23,25 +24,6 @@
 
 namespace ask {
 namespace {
-
-// ---------------------------------------------------------------------------------------
-// Messages
-// ---------------------------------------------------------------------------------------
-
-constexpr std::string_view too_long_message = "The question is longer than {} characters.";
-constexpr std::string_view too_many_tokens_message = "The question is too long to read.";
-constexpr std::string_view empty_message = "Type a question, e.g. one of the documented examples.";
-constexpr std::string_view forms_disagree_message =
-    "This question matches documented questions of different capabilities, or reads its values differently: "
-    "choose one.";
-constexpr std::string_view keyless_form_message =
-    "This documented question is not answered by the package: see the capability's guide for what it computes.";
-constexpr std::string_view no_match_message =
-    "No capability of this model matches these words. Search the capabilities or use one of the documented "
-    "examples.";
-
-// A note of the relation reader on the wording, which every procedure reading shares.
-constexpr std::string_view wording_note_prefix = "the wording";
 
 // Characters of the question as the tokenizer decodes it: each ill-formed part is one.
 std::size_t question_chars(std::string_view text) {
@@ -57,7 +39,7 @@ void add_member(json::Value& reply, std::string name, json::Value value) {
 // ---------------------------------------------------------------------------------------
 
 json::Value ambiguous_forms(const pack::Pack& pack, const std::vector<std::string>& names) {
-  json::Value reply = fail(engine::ambiguous, std::string(forms_disagree_message));
+  json::Value reply = fail(engine::ambiguous, std::string(text::forms_disagree));
   std::vector<std::string> keys;
   for (const std::string& name : names)
     if (!name.starts_with('!')) keys.push_back(name);
@@ -72,7 +54,7 @@ json::Value form_reply(const pack::Pack& pack, std::span<const QuestionToken> to
   if (form.key.empty()) {
     const std::string_view outcome =
         form.outcome.empty() ? engine::outcome_code(engine::unrecognized_format) : std::string_view(form.outcome);
-    json::Value reply = fail(outcome, std::string(keyless_form_message));
+    json::Value reply = fail(outcome, std::string(text::keyless_form));
     add_member(reply, "reading", form_reading);
     return reply;
   }
@@ -115,7 +97,7 @@ void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::
     CandidateReading reading = read_procedure(pack, index, *procedure, tokens);
     reading.score = hit.score + reading.own_score;
     for (const std::string& note : relation_notes)
-      if (note.starts_with(wording_note_prefix)) reading.doubt.push_back(note);
+      if (note.starts_with(text::wording_note_prefix)) reading.doubt.push_back(note);
     readings.push_back(std::move(reading));
   }
 }
@@ -129,10 +111,10 @@ void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::
 json::Value ask_question(const pack::Pack& pack, std::string_view text) {
   // Characters first: the tokenizer would silently drop what lies beyond the limit.
   if (question_chars(text) > max_question_chars)
-    return fail(engine::invalid_input, msg::fill(too_long_message, max_question_chars));
+    return fail(engine::invalid_input, msg::fill(text::too_long, max_question_chars));
   const std::vector<QuestionToken> tokens = tokenize(text);
-  if (tokens.size() >= max_tokens) return fail(engine::invalid_input, std::string(too_many_tokens_message));
-  if (tokens.empty()) return fail(engine::unrecognized_format, std::string(empty_message));
+  if (tokens.size() >= max_tokens) return fail(engine::invalid_input, std::string(text::too_many_tokens));
+  if (tokens.empty()) return fail(engine::unrecognized_format, std::string(text::empty_question));
 
   const std::shared_ptr<const SearchIndex> shared_index = index(pack);
   const SearchIndex& search_index = *shared_index;
@@ -142,7 +124,7 @@ json::Value ask_question(const pack::Pack& pack, std::string_view text) {
 
   const std::span<const QuestionToken> searched(tokens.data() + range.start, range.end - range.start);
   const std::vector<RankedEntry> hits = rank(search_index, SearchTerms(searched).rest());
-  if (hits.empty()) return fail(engine::unrecognized_format, std::string(no_match_message));
+  if (hits.empty()) return fail(engine::unrecognized_format, std::string(text::no_match));
 
   RelationReadings relations;
   if (!pack.relations.empty()) relations = read_relations(pack, search_index, tokens, hits);

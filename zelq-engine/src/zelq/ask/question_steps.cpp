@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "zelq/ask/form_match.hpp"
+#include "zelq/ask/messages.hpp"
 #include "zelq/ask/text_lists.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -94,8 +95,7 @@ void note_meaning_word(std::span<const QuestionToken> tokens, std::vector<Candid
   if (readings.empty()) return;
   const std::optional<std::string> word = first_meaning_word(tokens);
   if (!word) return;
-  const std::string note =
-      msg::fill("the word '{}' changes the meaning in a way this reader does not read", *word);
+  const std::string note = msg::fill(text::meaning_word_note, *word);
   for (CandidateReading& reading : readings) reading.doubt.push_back(note);
 }
 

@@ -7,7 +7,6 @@
 // choices, needs, the asked quantity), each taking what the earlier ones left in a
 // ReadingState, and fills the reading from that state at the end.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,11 +16,11 @@
 #include <vector>
 
 #include "zelq/ask/index.hpp"
+#include "zelq/ask/messages.hpp"
 #include "zelq/ask/tokens.hpp"
 #include "zelq/ask/words.hpp"
 #include "zelq/model/lib.hpp"
 #include "zelq/model/pack.hpp"
-#include "zelq/platform/msg.hpp"
 
 namespace ask {
 
@@ -59,59 +58,8 @@ struct CapabilityKind {
 // The relations are searched first; a key the pack does not know gives two empty texts.
 CapabilityKind capability_kind(const pack::Pack& pack, std::string_view key);
 
-// ---------------------------------------------------------------------------------------
-// Doubt notes of the procedure reader, in the order of the stages that add them
-// ---------------------------------------------------------------------------------------
-
-enum class Doubt : std::uint8_t {
-  expression_not_read,        // {symbol}
-  needs_unit,                 // {symbol}
-  pure_number_with_unit,      // {symbol}
-  given_twice,                // {symbol}
-  pairs_need_form,
-  list_not_numbers,
-  lists_unclear,
-  words_describe_result,      // {number as written} {symbol}
-  several_choices,            // {symbol}
-  optional_mentioned,         // {meaning word} {symbol}
-  no_result_named,
-  result_not_said,            // {word of the target's meaning}
-  mention_missing,            // {word or operator sign}
-  rival_word_missing,         // {word of the name} {the other capability's name}
-  no_asked_quantity,
-  asked_is_input,             // {symbol}
-  asked_as_symbol,            // {asked word}
-  asked_not_capability_word,  // {asked word}
-  of_word_not_named,          // {word of the of-phrase}
-};
-
-// Lower-case sentences without a final full stop; "{}" slots are filled in order.
-inline constexpr std::array<std::string_view, 19> DOUBT_TEMPLATES = {
-    "{} is written as an expression this reader does not read",
-    "{} needs a unit of its kind",
-    "{} is a pure number, but a unit is written after it",
-    "{} is given twice",
-    "points written as pairs are read only by a documented form",
-    "a list that is not a list of numbers",
-    "which list is which is not clear from the words before them",
-    "the words before {} describe a result, not {}",
-    "several values of {} are written",
-    "the question mentions '{}' of the optional input {}, which is not read",
-    "the question does not name a result this capability gives",
-    "the result is the '{}' one, which the question does not say",
-    "the question asks about '{}', which this capability does not mention",
-    "the question does not say '{}', which tells this capability from {}",
-    "the question does not say which quantity it asks for",
-    "the asked quantity is the input {}",
-    "the asked quantity is written as the symbol '{}'",
-    "the asked '{}' is not a word of this capability",
-    "the question asks about a result of '{}', which this capability does not name",
-};
-
-template <class... Arguments>
-std::string doubt_note(Doubt doubt, const Arguments&... arguments) {
-  return msg::fill(DOUBT_TEMPLATES[static_cast<std::size_t>(doubt)], arguments...);
-}
+// The doubt kinds are listed with their texts; the readers name them as ask::Doubt.
+using text::Doubt;
 
 // ---------------------------------------------------------------------------------------
 // The state of a procedure reading
@@ -140,7 +88,7 @@ struct ReadingState {
 
   template <class... Arguments>
   void note(Doubt doubt, const Arguments&... arguments) {
-    doubt_notes.push_back(doubt_note(doubt, arguments...));
+    doubt_notes.push_back(text::doubt_note(doubt, arguments...));
   }
 
   std::vector<bool> used;  // a token whose value or unit a stage has taken

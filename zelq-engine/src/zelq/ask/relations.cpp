@@ -16,6 +16,7 @@
 #include <tuple>
 #include <utility>
 
+#include "zelq/ask/messages.hpp"
 #include "zelq/ask/text_lists.hpp"
 #include "zelq/ask/values.hpp"
 #include "zelq/ask/words.hpp"
@@ -26,13 +27,6 @@
 namespace ask {
 
 namespace {
-
-constexpr std::string_view unread_wording_note = "the wording '{}' is not read by this reader";
-constexpr std::string_view value_list_note = "a list of values";
-constexpr std::string_view role_default_note = "the wording sets which state a stated quantity belongs to";
-constexpr std::string_view unnamed_asked_note = "the asked quantity is not named";
-constexpr std::string_view missing_situation_doubt = "the situation '{}' is not stated";
-constexpr std::string_view leftover_word_doubt = "the asked '{}' is not part of {}";
 
 constexpr std::string_view plain_role = "plain";
 
@@ -167,7 +161,7 @@ std::vector<StatedValue> stated_values(std::span<const QuestionToken> tokens, st
   std::size_t i = 0;
   while (i < tokens.size()) {
     const QuestionToken& token = tokens[i];
-    if (token.kind == TokenKind::Group) notes.emplace_back(value_list_note);
+    if (token.kind == TokenKind::Group) notes.emplace_back(text::value_list_note);
     // A number right after "^" is an exponent, not a value.
     if (token.kind != TokenKind::Number || (i > 0 && tokens[i - 1].text == "^")) {
       ++i;
@@ -234,10 +228,10 @@ QuestionReading read_question(const pack::Pack& pack, std::span<const QuestionTo
   out.words = plain_words(tokens);
 
   for (const std::string& phrase : terms.unsupported)
-    if (phrase_occurs(phrase, out.words)) out.notes.push_back(msg::fill(unread_wording_note, phrase));
+    if (phrase_occurs(phrase, out.words)) out.notes.push_back(msg::fill(text::unread_wording_note, phrase));
   for (const std::vector<std::string>* list : {&terms.sign, &terms.refine})
     for (const std::string& phrase : *list)
-      if (phrase_occurs_as_prefix(phrase, out.words)) out.notes.push_back(msg::fill(unread_wording_note, phrase));
+      if (phrase_occurs_as_prefix(phrase, out.words)) out.notes.push_back(msg::fill(text::unread_wording_note, phrase));
 
   for (const ContextTerm& context : terms.context)
     if (phrase_occurs(context.phrase, out.words)) word_set_insert(out.situation, context.tag);
@@ -254,7 +248,7 @@ QuestionReading read_question(const pack::Pack& pack, std::span<const QuestionTo
 
   if (!out.situation.empty())
     for (const std::string& tag : terms.role_default_tags)
-      if (out.situation.contains(tag)) out.notes.emplace_back(role_default_note);
+      if (out.situation.contains(tag)) out.notes.emplace_back(text::role_default_note);
 
   // "how" opens the asked pieces after the question verb "how", so that a label such as
   // "how long" can match; being a stop word, it never enters the asked word set.
@@ -404,7 +398,7 @@ std::optional<CandidateReading> read_relation(const pack::Pack& pack, const Sear
     if (question.situation.contains(tag)) continue;
     std::string written = tag;
     std::replace(written.begin(), written.end(), '_', ' ');
-    reading.doubt.push_back(msg::fill(missing_situation_doubt, written));
+    reading.doubt.push_back(msg::fill(text::missing_situation_note, written));
   }
   if (std::any_of(relation.excludes.begin(), relation.excludes.end(),
                   [&](const std::string& tag) { return question.situation.contains(tag); }))
@@ -427,7 +421,7 @@ std::optional<CandidateReading> read_relation(const pack::Pack& pack, const Sear
     const WordSet covered = target_words(*target);
     for (const std::string& word : question.leftover)
       if (!covered.contains(word) && !COLLECTION_NOUNS.contains(word))
-        reading.doubt.push_back(msg::fill(leftover_word_doubt, word, target->desc));
+        reading.doubt.push_back(msg::fill(text::leftover_word_note, word, target->desc));
   }
   return reading;
 }
@@ -446,7 +440,7 @@ RelationReadings read_relations(const pack::Pack& pack, const SearchIndex& index
     if (std::optional<CandidateReading> reading = read_relation(pack, index, *relation, question, terms, hits[i].score))
       out.readings.push_back(std::move(*reading));
   }
-  if (!question.label) question.notes.emplace_back(unnamed_asked_note);
+  if (!question.label) question.notes.emplace_back(text::unnamed_asked_note);
   out.notes = std::move(question.notes);
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "zelq/ask/messages.hpp"
 #include "zelq/ask/text_lists.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/result.hpp"
@@ -10,13 +11,6 @@
 namespace ask {
 
 namespace {
-
-constexpr std::string_view needs_note = "it needs: {}";
-constexpr std::string_view unread_note = "{} stated value(s) could not be placed";
-constexpr std::string_view incomplete_message =
-    "This looks like {}, but the question could not be read completely ({}). Check the inputs and solve it from "
-    "the form.";
-constexpr std::string_view solved_message = "{}.";
 
 json::Value text_or_null(const std::optional<std::string>& text) { return text ? json::Value(*text) : json::Value(); }
 
@@ -29,10 +23,10 @@ json::Object inputs_object(const std::vector<lib::NamedInput>& inputs) {
 
 std::string missing_notes(const CandidateReading& reading) {
   std::vector<std::string> notes;
-  if (!reading.needs.empty()) notes.push_back(msg::fill(needs_note, msg::joined(reading.needs, ", ")));
-  if (reading.unread != 0) notes.push_back(msg::fill(unread_note, reading.unread));
+  if (!reading.needs.empty()) notes.push_back(msg::fill(text::needs_note, msg::joined(reading.needs, ", ")));
+  if (reading.unread != 0) notes.push_back(msg::fill(text::unread_note, reading.unread));
   notes.insert(notes.end(), reading.doubt.begin(), reading.doubt.end());
-  return msg::joined(notes, "; ");
+  return msg::joined(notes, text::note_separator);
 }
 
 }  // namespace
@@ -41,7 +35,7 @@ json::Value embedded_answer(const engine::Answer& answer) {
   json::Result<json::Value> read = json::parse(engine::answer_json(answer));
   // The writer's strings are always well-formed and its numbers JSON numbers or null; no
   // capability's output nests anywhere near the reader's depth limit.
-  if (!read.ok()) zelq::stop_thread("the answer text does not read back: " + read.error().text);
+  if (!read.ok()) zelq::stop_thread(msg::fill(text::answer_not_read_back, read.error().text));
   return std::move(read).value();
 }
 
@@ -69,7 +63,7 @@ json::Value answer_object(const pack::Pack& pack, const CandidateReading& readin
   if (!reading.is_complete()) {
     out.append("outcome", engine::outcome_code(engine::needs_input));
     out.append("needs", json::Array(reading.needs.begin(), reading.needs.end()));
-    out.append("message", msg::fill(incomplete_message, capability.name, missing_notes(reading)));
+    out.append("message", msg::fill(text::incomplete, capability.name, missing_notes(reading)));
     return out;
   }
 
@@ -77,8 +71,7 @@ json::Value answer_object(const pack::Pack& pack, const CandidateReading& readin
   const engine::Answer answer =
       engine::solve(pack, reading.key, reading.inputs, formula ? reading.target : std::nullopt);
   out.append("outcome", engine::outcome_code(answer.outcome));
-  out.append("message", answer.outcome == engine::solved ? msg::fill(solved_message, capability.name)
-                                                         : answer.message);
+  out.append("message", answer.outcome == engine::solved ? msg::fill(text::solved, capability.name) : answer.message);
   out.append("answer", embedded_answer(answer));
   return out;
 }
