@@ -12,7 +12,7 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kMostBars = 12;
+constexpr std::size_t max_bars = 12;
 
 struct NumericOutput {
   const AnswerOutput* output;
@@ -44,7 +44,7 @@ std::optional<FigureBody> answers_side_by_side(const PlanContext& context,
   std::vector<NumericOutput> group = largest_unit_group(numeric);
   if (group.size() < least_count) return std::nullopt;
 
-  std::size_t shown = std::min(group.size(), kMostBars);
+  std::size_t shown = std::min(group.size(), max_bars);
   std::vector<std::string> categories;
   BarSeries series;
   std::string listed;
@@ -54,11 +54,11 @@ std::optional<FigureBody> answers_side_by_side(const PlanContext& context,
     series.values.push_back(group[i].value);
     if (!listed.empty()) listed += "; ";
     const std::string& meaning = output.meaning.empty() ? output.name : output.meaning;
-    listed += fill_template("{} ({}) = {}", {output.name, meaning, sig4(group[i].value)});
+    listed += fill_figure_text("{} ({}) = {}", {output.name, meaning, sig4(group[i].value)});
   }
   const std::string& unit = group.front().output->unit;
   std::string y_title = unit.empty() || units::is_dimensionless(unit) ? std::string("Value")
-                                                                      : fill_template("Value ({})", {unit});
+                                                                      : fill_figure_text("Value ({})", {unit});
   std::string body = bar_chart(categories, {series}, {}, "", y_title, context.summary);
   if (body.empty()) return std::nullopt;
 
@@ -70,7 +70,7 @@ std::optional<FigureBody> answers_side_by_side(const PlanContext& context,
     lead = "The answer";
   }
   return FigureBody{std::move(title), std::move(body),
-                    fill_template("{} for your inputs: {}.", {lead, listed})};
+                    fill_figure_text("{} for your inputs: {}.", {lead, listed})};
 }
 
 }  // namespace figures

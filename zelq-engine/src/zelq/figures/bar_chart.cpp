@@ -14,30 +14,30 @@ namespace figures {
 namespace {
 
 // At most this many category labels, so that they do not run into one another.
-constexpr std::size_t kMostCategoryLabels = 14;
+constexpr std::size_t max_category_labels = 14;
 // Value labels only while the bars are few enough to carry them.
-constexpr std::size_t kMostLabelledBars = 16;
+constexpr std::size_t max_labelled_bars = 16;
 // Category labels are cut shorter once this many categories share the frame's width.
-constexpr std::size_t kCrowdedCategories = 9;
-constexpr std::size_t kCategoryChars = 12;
-constexpr std::size_t kCrowdedCategoryChars = 6;
+constexpr std::size_t crowded_categories = 9;
+constexpr std::size_t max_category_chars = 12;
+constexpr std::size_t max_crowded_category_chars = 6;
 
 // Positive values whose largest is more than this many times the smallest are drawn on a
 // logarithmic scale, with a factor's room above and below; a linear scale gets margins.
-constexpr double kLogarithmicSpan = 10000;
-constexpr double kLogarithmicRoom = 1.3;
-constexpr double kLinearMargin = 0.06;
+constexpr double logarithmic_span = 10000;
+constexpr double logarithmic_room = 1.3;
+constexpr double linear_margin = 0.06;
 
-// The bars of one category share this part of its slot, each at most kWidestBar wide.
-constexpr double kBarsShare = 0.78;
-constexpr double kWidestBar = 60;
-constexpr double kShortestBar = 0.5;
+// The bars of one category share this part of its slot, each at most max_bar_width wide.
+constexpr double bars_share = 0.78;
+constexpr double max_bar_width = 60;
+constexpr double min_bar_height = 0.5;
 
 // A value label stands above its bar (below a negative one), its text never above the
 // frame's top.
-constexpr double kValueLabelRise = 4;
-constexpr double kValueLabelDrop = 13;
-constexpr double kHighestValueLabel = 55;
+constexpr double value_label_rise = 4;
+constexpr double value_label_drop = 13;
+constexpr double min_value_label_y = 55;
 
 struct ValueRange {
   double low = 0;
@@ -47,8 +47,8 @@ struct ValueRange {
 
 std::optional<ValueRange> value_range(double lo, double hi) {
   ValueRange range;
-  if (lo > 0 && hi / lo > kLogarithmicSpan) {
-    range = {lo / kLogarithmicRoom, hi * kLogarithmicRoom, true};
+  if (lo > 0 && hi / lo > logarithmic_span) {
+    range = {lo / logarithmic_room, hi * logarithmic_room, true};
   } else {
     double top = std::max(hi, 0.0);
     double bottom = std::min(lo, 0.0);
@@ -57,7 +57,7 @@ std::optional<ValueRange> value_range(double lo, double hi) {
       bottom = bottom - d;
       top = top + d;
     }
-    range = {bottom - kLinearMargin * (top - bottom), top + kLinearMargin * (top - bottom), false};
+    range = {bottom - linear_margin * (top - bottom), top + linear_margin * (top - bottom), false};
   }
   if (!std::isfinite(range.low) || !std::isfinite(range.high) ||
       !std::isfinite(range.high - range.low) || !(range.low < range.high)) {
@@ -68,15 +68,15 @@ std::optional<ValueRange> value_range(double lo, double hi) {
 
 double value_y(const ValueRange& range, double v) {
   if (range.logarithmic) {
-    return kFrameBottom - kFrameHeight * (num::log10(v) - num::log10(range.low)) /
+    return frame_bottom - frame_height * (num::log10(v) - num::log10(range.low)) /
                               (num::log10(range.high) - num::log10(range.low));
   }
-  return kFrameBottom - kFrameHeight * (v - range.low) / (range.high - range.low);
+  return frame_bottom - frame_height * (v - range.low) / (range.high - range.low);
 }
 
 const char* series_class(std::size_t j) {
-  static constexpr const char* kClasses[] = {"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
-  return kClasses[j % 4];
+  static constexpr const char* bar_classes[] = {"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
+  return bar_classes[j % 4];
 }
 
 // The value range of the present values of all series; none when there is no value.
@@ -114,23 +114,23 @@ BarLayout bar_layout(const ValueRange& range, std::size_t category_count,
   layout.range = range;
   layout.category_count = category_count;
   layout.series_count = std::max<std::size_t>(series.size(), 1);
-  layout.slot = kFrameWidth / static_cast<double>(category_count);
-  layout.width = std::min(kBarsShare * layout.slot / static_cast<double>(layout.series_count), kWidestBar);
+  layout.slot = frame_width / static_cast<double>(category_count);
+  layout.width = std::min(bars_share * layout.slot / static_cast<double>(layout.series_count), max_bar_width);
   layout.drawn_width = std::max(layout.width - 1, 1.0);
-  layout.baseline = range.logarithmic ? kFrameBottom : value_y(range, 0);
+  layout.baseline = range.logarithmic ? frame_bottom : value_y(range, 0);
   layout.highlight = series.size() == 1 && !highlighted.empty();
-  layout.value_labels = layout.series_count * category_count <= kMostLabelledBars;
+  layout.value_labels = layout.series_count * category_count <= max_labelled_bars;
   layout.label_stride =
-      std::max<std::size_t>((category_count + kMostCategoryLabels - 1) / kMostCategoryLabels, 1);
+      std::max<std::size_t>((category_count + max_category_labels - 1) / max_category_labels, 1);
   return layout;
 }
 
 void append_value_label(std::string& body, const BarLayout& layout, double value, double x,
                         double y, double top) {
   double label_y = value >= 0 || layout.range.logarithmic
-                       ? top - kValueLabelRise
-                       : top + std::fabs(y - layout.baseline) + kValueLabelDrop;
-  label_y = std::max(label_y, kHighestValueLabel);
+                       ? top - value_label_rise
+                       : top + std::fabs(y - layout.baseline) + value_label_drop;
+  label_y = std::max(label_y, min_value_label_y);
   std::string text = xml_escape(num::format_sig(value, 4));
   append_element(body,
                  "<text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" "
@@ -145,7 +145,7 @@ void append_bar(std::string& body, const BarLayout& layout, const char* style, d
              static_cast<double>(j) * layout.width;
   double y = value_y(layout.range, value);
   double top = std::min(y, layout.baseline);
-  double height = std::max(std::fabs(y - layout.baseline), kShortestBar);
+  double height = std::max(std::fabs(y - layout.baseline), min_bar_height);
   append_element(body,
                  "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
                  "height=\"{:.1}\"/>",
@@ -156,18 +156,18 @@ void append_bar(std::string& body, const BarLayout& layout, const char* style, d
 void append_category_label(std::string& body, const BarLayout& layout, std::string_view category,
                            double centre) {
   std::string name = clip_text(
-      category, layout.category_count < kCrowdedCategories ? kCategoryChars : kCrowdedCategoryChars);
+      category, layout.category_count < crowded_categories ? max_category_chars : max_crowded_category_chars);
   append_element(body,
                  "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{}\" "
                  "text-anchor=\"middle\">{}</text>",
-                 {centred_tick_x(centre, name), kXTickBaseline, xml_escape(name)});
+                 {centred_tick_x(centre, name), x_tick_baseline, xml_escape(name)});
 }
 
 // The bars of category i, one per series with a drawable value, and its label.
 void append_category(std::string& body, const BarLayout& layout, const std::vector<BarSeries>& series,
                      const std::vector<std::size_t>& highlighted, std::string_view category,
                      std::size_t i) {
-  double centre = kFrameLeft + (static_cast<double>(i) + 0.5) * layout.slot;
+  double centre = frame_left + (static_cast<double>(i) + 0.5) * layout.slot;
   for (std::size_t j = 0; j < series.size(); ++j) {
     const auto& values = series[j].values;
     if (i >= values.size() || !values[i]) continue;
@@ -203,7 +203,7 @@ std::string bar_chart(const std::vector<std::string>& categories,
   if (!range) return {};
 
   std::string body;
-  Axis y_axis{range->low, range->high, kFrameBottom, kFrameTop, range->logarithmic};
+  Axis y_axis{range->low, range->high, frame_bottom, frame_top, range->logarithmic};
   draw_axes(body, std::nullopt, y_axis, x_title, y_title, note);
   BarLayout layout = bar_layout(*range, categories.size(), series, highlighted);
   for (std::size_t i = 0; i < categories.size(); ++i) {
@@ -217,9 +217,9 @@ std::string computed_title(std::string_view label) {
   std::string cut = clip_text(label, 70);
   std::string lower = uni::to_lower(cut);
   if (lower.size() >= 4 && lower.starts_with("the ")) {
-    return fill_template("{}, as computed", {capitalize(cut)});
+    return fill_figure_text("{}, as computed", {capitalize(cut)});
   }
-  return fill_template("The computed {}", {sentence_case(cut)});
+  return fill_figure_text("The computed {}", {sentence_case(cut)});
 }
 
 }  // namespace figures

@@ -15,12 +15,12 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kLeastChoices = 2;
-constexpr std::size_t kMostChoices = 12;
+constexpr std::size_t min_choices = 2;
+constexpr std::size_t max_choices = 12;
 
 bool offers_choices(const InputSpec& spec) {
   const bool of_choice_type = spec.type == pack::InputType::boolean || spec.type == pack::InputType::choice;
-  return of_choice_type && spec.choices.size() >= kLeastChoices && spec.choices.size() <= kMostChoices;
+  return of_choice_type && spec.choices.size() >= min_choices && spec.choices.size() <= max_choices;
 }
 
 }  // namespace
@@ -66,15 +66,15 @@ std::optional<FigureBody> choice_bars(Sampler& sampler, const PlanContext& conte
     std::string listed;
     for (std::size_t i = 0; i < spec->choices.size(); ++i) {
       if (!listed.empty()) listed += "; ";
-      listed += fill_template("{}: {}", {spec->choices[i], values[i] ? sig4(*values[i]) : "no answer"});
+      listed += fill_figure_text("{}: {}", {spec->choices[i], values[i] ? sig4(*values[i]) : "no answer"});
     }
     return FigureBody{
-        fill_template("{} for each choice of {}", {clip_text(strip_paren_suffix(y_title), 60),
-                                                   sentence_case(clip_text(meaning, 50))}),
+        fill_figure_text("{} for each choice of {}", {clip_text(strip_paren_suffix(y_title), 60),
+                                                      sentence_case(clip_text(meaning, 50))}),
         std::move(body),
-        fill_template("{} for every choice of {}, every other input as you entered it "
-                      "(highlighted: your choice). {}.",
-                      {capitalize(strip_paren_suffix(y_title)), input.name, listed})};
+        fill_figure_text("{} for every choice of {}, every other input as you entered it "
+                         "(highlighted: your choice). {}.",
+                         {capitalize(strip_paren_suffix(y_title)), input.name, listed})};
   }
   return std::nullopt;
 }

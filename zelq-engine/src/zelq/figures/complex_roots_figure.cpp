@@ -17,21 +17,21 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kMostRoots = 4;
+constexpr std::size_t max_roots = 4;
 // A trace takes three tenths of the remaining budget, at least the whole of a small one
-// (up to kSmallBudgetSamples), never fewer than kLeastSamples nor more than kMostSamples.
-constexpr double kBudgetShare = 0.3;
-constexpr std::uint64_t kSmallBudgetSamples = 9;
-constexpr std::uint64_t kLeastSamples = 2;
-constexpr std::size_t kMostSamples = 31;
+// (up to small_budget_samples), never fewer than min_samples nor more than max_samples.
+constexpr double budget_share = 0.3;
+constexpr std::uint64_t small_budget_samples = 9;
+constexpr std::uint64_t min_samples = 2;
+constexpr std::size_t max_samples = 31;
 
 // A root's marker label stands right of and above it; labels of later roots step down so
 // that roots close together keep readable labels.
-constexpr double kLabelRight = 9;
-constexpr double kLabelRise = 8;
-constexpr double kLabelStep = 16;
+constexpr double label_right = 9;
+constexpr double label_rise = 8;
+constexpr double label_step = 16;
 
-const char* kTraceClasses[] = {"zelqp-c", "zelqp-c2", "zelqp-c3", "zelqp-c4"};
+const char* trace_classes[] = {"zelqp-c", "zelqp-c2", "zelqp-c3", "zelqp-c4"};
 
 using Complex = std::pair<double, double>;
 
@@ -62,7 +62,7 @@ std::optional<Complex> root_value(const std::vector<AnswerOutput>& outputs, std:
 std::vector<std::string> complex_output_names(const PlanContext& context) {
   std::vector<std::string> names;
   for (const AnswerOutput& output : context.outputs) {
-    if (names.size() < kMostRoots && is_complex_output(output)) names.push_back(output.name);
+    if (names.size() < max_roots && is_complex_output(output)) names.push_back(output.name);
   }
   return names;
 }
@@ -78,11 +78,11 @@ std::vector<EnteredRoot> entered_roots(const PlanContext& context, const std::ve
 }
 
 std::size_t trace_sample_count(std::uint64_t remaining) {
-  std::uint64_t share = static_cast<std::uint64_t>(kBudgetShare * static_cast<double>(remaining));
+  std::uint64_t share = static_cast<std::uint64_t>(budget_share * static_cast<double>(remaining));
   return static_cast<std::size_t>(std::min<std::uint64_t>(
-      kMostSamples,
-      std::max<std::uint64_t>(kLeastSamples,
-                              std::max(std::min<std::uint64_t>(remaining, kSmallBudgetSamples), share))));
+      max_samples,
+      std::max<std::uint64_t>(min_samples,
+                              std::max(std::min<std::uint64_t>(remaining, small_budget_samples), share))));
 }
 
 // The roots at the knob's sample values, solved in bisection order while the budget lasts,
@@ -151,7 +151,7 @@ std::optional<PlaneAxes> roots_plane(const std::vector<std::vector<PlotPoint>>& 
 // The chart: the traces clipped to the frame, then the entered roots over them.
 
 std::string root_text(const EnteredRoot& root) {
-  return fill_template("{} = {}", {root.name, complex_text(root.re, root.im)});
+  return fill_figure_text("{} = {}", {root.name, complex_text(root.re, root.im)});
 }
 
 void append_unit_circle(std::string& body, const PlaneAxes& axes) {
@@ -166,7 +166,7 @@ void append_traces(std::string& body, const std::vector<std::vector<PlotPoint>>&
   for (std::size_t j = 0; j < traces.size(); ++j) {
     std::vector<std::optional<PlotPoint>> points(traces[j].begin(), traces[j].end());
     std::string path = path_data(points, axes.x, axes.y);
-    if (!path.empty()) append_element(body, "<path class=\"{}\" d=\"{}\"/>", {kTraceClasses[j], path});
+    if (!path.empty()) append_element(body, "<path class=\"{}\" d=\"{}\"/>", {trace_classes[j], path});
   }
 }
 
@@ -180,7 +180,7 @@ void append_root_markers(std::string& body, const std::vector<EnteredRoot>& ente
     append_element(body,
                    "<circle class=\"zelqp-m\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"6\"/><text "
                    "class=\"zelqp-mt\" x=\"{:.1}\" y=\"{:.1}\">{}</text>",
-                   {x, y, x + kLabelRight, y - kLabelRise + kLabelStep * static_cast<double>(i), label});
+                   {x, y, x + label_right, y - label_rise + label_step * static_cast<double>(i), label});
   }
 }
 
@@ -200,7 +200,7 @@ std::string roots_chart(const PlanContext& context, const std::vector<std::vecto
 // The description
 
 std::string roots_title(const Knob* knob) {
-  return knob ? fill_template("The roots in the complex plane as {} varies", {knob_name(*knob)})
+  return knob ? fill_figure_text("The roots in the complex plane as {} varies", {knob_name(*knob)})
               : std::string("The roots in the complex plane");
 }
 
@@ -210,10 +210,10 @@ std::string roots_description(const std::vector<EnteredRoot>& entered, const Kno
     if (!listed.empty()) listed += ", ";
     listed += root_text(root);
   }
-  std::string description = fill_template("Your inputs give {}.", {listed});
+  std::string description = fill_figure_text("Your inputs give {}.", {listed});
   if (knob != nullptr) {
     auto [lo, hi] = knob_range(*knob);
-    description += fill_template(
+    description += fill_figure_text(
         " The lines trace each root as {} runs from {} to {} (the other inputs as entered).",
         {knob_name(*knob), num::format_sig(lo, 4), num::format_sig(hi, 4)});
   }

@@ -18,16 +18,16 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kMostGenes = 8;
-constexpr std::uint64_t kGridSolves = 8;
-constexpr std::size_t kLeastGridCells = 4;
+constexpr std::size_t max_genes = 8;
+constexpr std::uint64_t grid_solves = 8;
+constexpr std::size_t min_grid_cells = 4;
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 std::optional<std::vector<std::string>> genotype_genes(std::string_view text) {
-  if (text.size() < 2 || text.size() > 2 * kMostGenes || text.size() % 2 != 0) return std::nullopt;
+  if (text.size() < 2 || text.size() > 2 * max_genes || text.size() % 2 != 0) return std::nullopt;
   std::vector<std::string> genes;
   for (std::size_t i = 0; i < text.size(); i += 2) {
     if (!is_ascii_letter(text[i]) || !is_ascii_letter(text[i + 1]) ||
@@ -88,21 +88,21 @@ std::optional<FigureBody> genotype_bars(Sampler& sampler, const PlanContext& con
   if (std::count_if(bars.values.begin(), bars.values.end(), [](const auto& v) { return v.has_value(); }) < 2) {
     return std::nullopt;
   }
-  std::string x_title = fill_template("Genotype of one gene of {}", {g.name});
+  std::string x_title = fill_figure_text("Genotype of one gene of {}", {g.name});
   std::string body = bar_chart(categories, {bars}, highlighted, x_title, h.label, context.summary);
   if (body.empty()) return std::nullopt;
   return FigureBody{
-      fill_template("{} for each genotype of each gene of {}", {clip_text(capitalize(h.stripped), 50), g.name}),
+      fill_figure_text("{} for each genotype of each gene of {}", {clip_text(capitalize(h.stripped), 50), g.name}),
       std::move(body),
-      fill_template("Each bar: {0} with one gene of {1} changed to the genotype under it, every other "
-                    "gene and input as you entered them. Highlighted: your {1} = {2}, which gives {3} = {4}.",
-                    {sentence_case(h.stripped), g.name, g.text, h.name, h.value})};
+      fill_figure_text("Each bar: {0} with one gene of {1} changed to the genotype under it, every other "
+                       "gene and input as you entered them. Highlighted: your {1} = {2}, which gives {3} = {4}.",
+                       {sentence_case(h.stripped), g.name, g.text, h.name, h.value})};
 }
 
 std::optional<FigureBody> genotype_grid(Sampler& sampler, const PlanContext& context,
                                         const Headline& h, const GenotypeInput& a,
                                         const GenotypeInput& b) {
-  if (sampler.remaining() < kGridSolves) return std::nullopt;
+  if (sampler.remaining() < grid_solves) return std::nullopt;
   GenotypeSolver solver(sampler, context, h.ref);
   std::vector<std::string> rows = gene_genotypes(a.genes.front());
   std::vector<std::string> columns = gene_genotypes(b.genes.front());
@@ -123,20 +123,20 @@ std::optional<FigureBody> genotype_grid(Sampler& sampler, const PlanContext& con
       }
     }
   }
-  if (finite < kLeastGridCells) return std::nullopt;
+  if (finite < min_grid_cells) return std::nullopt;
   std::vector<std::string> row_labels;
   std::vector<std::string> column_labels;
   for (std::size_t i = 0; i < 3; ++i) {
-    row_labels.push_back(fill_template("{} {}", {a.name, rows[i]}));
-    column_labels.push_back(fill_template("{} {}", {b.name, columns[i]}));
+    row_labels.push_back(fill_figure_text("{} {}", {a.name, rows[i]}));
+    column_labels.push_back(fill_figure_text("{} {}", {b.name, columns[i]}));
   }
   return FigureBody{
-      fill_template("{} for every genotype of the first gene of {} and {}",
-                    {clip_text(capitalize(h.stripped), 40), a.name, b.name}),
+      fill_figure_text("{} for every genotype of the first gene of {} and {}",
+                       {clip_text(capitalize(h.stripped), 40), a.name, b.name}),
       heat_map(table, row_labels, column_labels, context.summary),
-      fill_template("Each cell: {0} with the first gene of {1} (row) and of {2} (column) as labelled, "
-                    "every other gene and input as you entered them (your {1} = {3}, {2} = {4}; {5} = {6}).",
-                    {sentence_case(h.stripped), a.name, b.name, a.text, b.text, h.name, h.value})};
+      fill_figure_text("Each cell: {0} with the first gene of {1} (row) and of {2} (column) as labelled, "
+                       "every other gene and input as you entered them (your {1} = {3}, {2} = {4}; {5} = {6}).",
+                       {sentence_case(h.stripped), a.name, b.name, a.text, b.text, h.name, h.value})};
 }
 
 }  // namespace
@@ -189,7 +189,7 @@ std::vector<FigureBody> genotype_figures(Sampler& sampler, const PlanContext& co
   h.entered = output_number(context.outputs, h.ref);
   h.label = series_label(context.outputs, h.ref);
   h.stripped = strip_paren_suffix(h.label);
-  h.name = h.ref.index ? fill_template("{}[{}]", {h.ref.name, *h.ref.index + 1}) : h.ref.name;
+  h.name = h.ref.index ? fill_figure_text("{}[{}]", {h.ref.name, *h.ref.index + 1}) : h.ref.name;
   h.value = h.entered ? sig4(*h.entered) : "";
 
   std::vector<FigureBody> figures;

@@ -22,23 +22,23 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kMostEdges = 60;
-constexpr std::size_t kMostNodes = 32;
-constexpr std::size_t kMostWeightedEdges = 30;
-constexpr std::size_t kMostNamingItems = 64;
-constexpr std::size_t kLargeNodeCount = 16;
+constexpr std::size_t max_edges = 60;
+constexpr std::size_t max_nodes = 32;
+constexpr std::size_t max_weighted_edges = 30;
+constexpr std::size_t max_naming_items = 64;
+constexpr std::size_t large_node_count = 16;
 
 // Without coordinates the nodes stand on an ellipse about the middle of the frame, the
 // first at the top and the others clockwise.
-constexpr double kCircleCentreY = 165;
-constexpr double kCircleRadiusX = 136.25;
-constexpr double kCircleRadiusY = 109;
+constexpr double circle_centre_y = 165;
+constexpr double circle_radius_x = 136.25;
+constexpr double circle_radius_y = 109;
 
 // Node discs shrink when the nodes are many; a ring stands a little outside its disc.
-constexpr double kNodeRadius = 13;
-constexpr double kSmallNodeRadius = 9;
-constexpr double kRingGap = 5;
-constexpr std::size_t kNodeLabelChars = 4;
+constexpr double node_radius = 13;
+constexpr double small_node_radius = 9;
+constexpr double ring_gap = 5;
+constexpr std::size_t max_node_label_chars = 4;
 
 struct Graph {
   py::EdgeList edges;
@@ -82,7 +82,7 @@ std::optional<Graph> find_edges(const PlanContext& context) {
   for (const AnswerOutput& output : context.outputs) {
     if (output.name.find("edge") == std::string::npos || !output.value.is_array()) continue;
     const json::Array& elements = output.value.as_array();
-    for (std::size_t i = 0; i < std::min(elements.size(), kMostEdges); ++i) {
+    for (std::size_t i = 0; i < std::min(elements.size(), max_edges); ++i) {
       const json::Value& element = elements[i];
       if (!element.is_array() || element.as_array().size() < 2) return std::nullopt;
       graph.edges.push_back(
@@ -138,8 +138,8 @@ std::optional<std::vector<Point>> fitted(const std::vector<Point>& given) {
   if (!axes) return std::nullopt;
   std::vector<Point> out;
   for (const Point& p : given) {
-    out.push_back({(p.x - axes->x.min) / (axes->x.max - axes->x.min) * kFrameWidth + kFrameLeft,
-                   kFrameBottom - (p.y - axes->y.min) / (axes->y.max - axes->y.min) * kFrameHeight});
+    out.push_back({(p.x - axes->x.min) / (axes->x.max - axes->x.min) * frame_width + frame_left,
+                   frame_bottom - (p.y - axes->y.min) / (axes->y.max - axes->y.min) * frame_height});
   }
   return out;
 }
@@ -149,8 +149,8 @@ std::vector<Point> on_circle(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     double angle = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(count) -
                    std::numbers::pi / 2;
-    out.push_back({kFrameCentreX + kCircleRadiusX * std::cos(angle),
-                   kCircleCentreY + kCircleRadiusY * std::sin(angle)});
+    out.push_back({frame_centre_x + circle_radius_x * std::cos(angle),
+                   circle_centre_y + circle_radius_y * std::sin(angle)});
   }
   return out;
 }
@@ -182,7 +182,7 @@ void read_answer_names(const PlanContext& context, const std::vector<std::string
     const json::Value& value = output.value;
     if (value.is_array()) {
       const json::Array& items = value.as_array();
-      if (items.empty() || items.size() > kMostNamingItems) continue;
+      if (items.empty() || items.size() > max_naming_items) continue;
       std::vector<std::optional<std::string>> names;
       for (const json::Value& item : items) names.push_back(item_name(item));
       bool all_nodes = std::all_of(names.begin(), names.end(), [&](const auto& name) {
@@ -274,7 +274,7 @@ NodeMarks node_marks(const PlanContext& context, const Graph& graph, const std::
 
 // Weights are written on the edges of a small network that has them.
 bool writes_weights(const Graph& graph) {
-  return graph.edges.size() <= kMostWeightedEdges &&
+  return graph.edges.size() <= max_weighted_edges &&
          std::any_of(graph.edges.begin(), graph.edges.end(),
                      [](const py::Edge& edge) { return edge.weight.has_value(); });
 }
@@ -294,7 +294,7 @@ void append_edges(std::string& body, const Graph& graph, const std::vector<std::
     const Point& to = position_of(nodes, positions, edge.to);
     append_element(body, "<line class=\"zelqp-k\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/>",
                    {from.x, from.y, to.x, to.y});
-    if (graph.edges.size() <= kMostWeightedEdges && edge.weight) {
+    if (graph.edges.size() <= max_weighted_edges && edge.weight) {
       std::string weight = xml_escape(num::format_sig(*edge.weight, 4));
       append_element(body,
                      "<text class=\"zelqp-vt\" x=\"{:.1}\" y=\"{:.1}\" "
@@ -308,9 +308,9 @@ void append_node(std::string& body, const std::string& node, const Point& place,
                  const NodeMarks& marks) {
   if (contains(marks.ringed, node)) {
     append_element(body, "<circle class=\"zelqp-k\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"{:.1}\"/>",
-                   {place.x, place.y, radius + kRingGap});
+                   {place.x, place.y, radius + ring_gap});
   }
-  std::string label = xml_escape(clip_text(node, kNodeLabelChars));
+  std::string label = xml_escape(clip_text(node, max_node_label_chars));
   append_element(body,
                  "<circle class=\"{0}\" cx=\"{1:.1}\" cy=\"{2:.1}\" r=\"{3}\"/><text "
                  "class=\"zelqp-bt\" x=\"{1:.1}\" y=\"{4:.1}\" text-anchor=\"middle\">{5}</text>",
@@ -331,7 +331,7 @@ std::string graph_chart(const PlanContext& context, const Graph& graph, const st
   std::string body;
   marker_text(body, context.summary);
   append_edges(body, graph, nodes, positions);
-  double radius = nodes.size() <= kLargeNodeCount ? kNodeRadius : kSmallNodeRadius;
+  double radius = nodes.size() <= large_node_count ? node_radius : small_node_radius;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     append_node(body, nodes[i], positions[i], radius, marks);
     if (marks.values && i < marks.values->texts.size()) {
@@ -345,23 +345,23 @@ std::string graph_chart(const PlanContext& context, const Graph& graph, const st
 // The description
 
 std::string graph_title(const Graph& graph, const std::vector<std::string>& nodes) {
-  return graph.from_input ? fill_template("The network of {} ({} nodes, {} edges)",
-                                          {graph.name, nodes.size(), graph.edges.size()})
-                          : fill_template("The computed {} as a graph", {graph.name});
+  return graph.from_input ? fill_figure_text("The network of {} ({} nodes, {} edges)",
+                                             {graph.name, nodes.size(), graph.edges.size()})
+                          : fill_figure_text("The computed {} as a graph", {graph.name});
 }
 
 std::string graph_description(const Graph& graph, bool at_given_coordinates, const NodeMarks& marks) {
-  std::string description = fill_template(
+  std::string description = fill_figure_text(
       "The {} edges as given{}, drawn {}.",
       {graph.edges.size(), writes_weights(graph) ? " (weights written on them)" : "",
        at_given_coordinates ? "at the given coordinates" : "with the nodes on a circle"});
   if (!marks.filled.empty()) {
-    description += fill_template(" Filled: nodes named by the answer ({}).", {msg::joined(marks.filled, ", ")});
+    description += fill_figure_text(" Filled: nodes named by the answer ({}).", {msg::joined(marks.filled, ", ")});
   }
   if (!marks.ringed.empty()) {
-    description += fill_template(" Ringed: nodes named in the inputs ({}).", {msg::joined(marks.ringed, ", ")});
+    description += fill_figure_text(" Ringed: nodes named in the inputs ({}).", {msg::joined(marks.ringed, ", ")});
   }
-  if (marks.values) description += fill_template(" Under each node: its {}.", {marks.values->name});
+  if (marks.values) description += fill_figure_text(" Under each node: its {}.", {marks.values->name});
   return description;
 }
 
@@ -382,9 +382,9 @@ std::vector<std::string> list_items(std::string_view text) {
 
 std::optional<FigureBody> graph_figure(const PlanContext& context) {
   std::optional<Graph> graph = find_edges(context);
-  if (!graph || graph->edges.empty() || graph->edges.size() > kMostEdges) return std::nullopt;
+  if (!graph || graph->edges.empty() || graph->edges.size() > max_edges) return std::nullopt;
   std::vector<std::string> nodes = node_names(*graph);
-  if (nodes.size() > kMostNodes) return std::nullopt;
+  if (nodes.size() > max_nodes) return std::nullopt;
   std::optional<std::vector<Point>> given = given_coordinates(context, nodes);
   std::optional<std::vector<Point>> positions = node_positions(given, nodes.size());
   if (!positions) return std::nullopt;

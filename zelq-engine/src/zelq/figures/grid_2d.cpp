@@ -17,14 +17,14 @@
 namespace figures {
 namespace {
 
-constexpr std::uint64_t kMostCells = 121;
-constexpr std::uint64_t kLeastCellsWanted = 25;
-constexpr std::size_t kLeastSide = 5;
-constexpr std::size_t kMostSide = 11;
-constexpr std::size_t kMostTexts = 4;
-constexpr std::size_t kLeastAnswered = 8;
+constexpr std::uint64_t max_cells = 121;
+constexpr std::uint64_t min_cells_wanted = 25;
+constexpr std::size_t min_side = 5;
+constexpr std::size_t max_side = 11;
+constexpr std::size_t max_texts = 4;
+constexpr std::size_t min_answered = 8;
 
-const char* kCellClasses[] = {"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
+const char* cell_classes[] = {"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
 
 struct Cell {
   std::size_t column = 0;
@@ -44,16 +44,16 @@ std::pair<double, double> cell_edges(const std::vector<double>& values, std::siz
 // ---------------------------------------------------------------------------------------
 // The data: a square grid as large as six tenths of the budget allows, solved cell by cell.
 
-// The grid's side: the largest square within the wanted cells, at most kMostSide; none
+// The grid's side: the largest square within the wanted cells, at most max_side; none
 // when the budget cannot pay for the smallest grid.
 std::optional<std::size_t> grid_side(std::uint64_t remaining) {
   std::uint64_t wanted = std::min(
-      std::max<std::uint64_t>(remaining * 6 / 10, std::min(remaining, kLeastCellsWanted)), kMostCells);
+      std::max<std::uint64_t>(remaining * 6 / 10, std::min(remaining, min_cells_wanted)), max_cells);
   std::size_t side = static_cast<std::size_t>(std::sqrt(static_cast<double>(wanted)));
   while (static_cast<std::uint64_t>(side + 1) * (side + 1) <= wanted) ++side;
   while (static_cast<std::uint64_t>(side) * side > wanted) --side;
-  if (side < kLeastSide) return std::nullopt;
-  return std::min(side, kMostSide);
+  if (side < min_side) return std::nullopt;
+  return std::min(side, max_side);
 }
 
 struct GridMap {
@@ -87,7 +87,7 @@ std::optional<GridMap> solve_grid(Sampler& sampler, const PlanContext& context, 
       if (!text) continue;
       auto found = std::find(map.texts.begin(), map.texts.end(), *text);
       if (found == map.texts.end()) {
-        if (map.texts.size() == kMostTexts) return std::nullopt;
+        if (map.texts.size() == max_texts) return std::nullopt;
         map.texts.push_back(*text);
         found = map.texts.end() - 1;
       }
@@ -104,13 +104,13 @@ void append_cells(std::string& body, const GridMap& map, const Axis& x_axis, con
   for (const Cell& cell : map.cells) {
     auto [left, right] = cell_edges(map.xs, cell.column);
     auto [bottom, top] = cell_edges(map.ys, cell.row);
-    double left_x = std::max(frame_x(x_axis, left), kFrameLeft);
-    double right_x = std::min(frame_x(x_axis, right), kFrameRight);
-    double top_y = std::max(frame_y(y_axis, top), kFrameTop);
-    double bottom_y = std::min(frame_y(y_axis, bottom), kFrameBottom);
+    double left_x = std::max(frame_x(x_axis, left), frame_left);
+    double right_x = std::min(frame_x(x_axis, right), frame_right);
+    double top_y = std::max(frame_y(y_axis, top), frame_top);
+    double bottom_y = std::min(frame_y(y_axis, bottom), frame_bottom);
     if (right_x > left_x && bottom_y > top_y) {
       append_element(body, "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
-                     {kCellClasses[cell.text], left_x, top_y, right_x - left_x, bottom_y - top_y});
+                     {cell_classes[cell.text], left_x, top_y, right_x - left_x, bottom_y - top_y});
     }
   }
 }
@@ -125,15 +125,15 @@ void append_entered_ring(std::string& body, const Axis& x_axis, const Axis& y_ax
 
 std::optional<std::string> grid_chart(const PlanContext& context, const GridMap& map, const Knob& first,
                                       const Knob& second) {
-  std::optional<Axis> x_axis = padded_axis(map.xs.front(), map.xs.back(), kFrameLeft, kFrameRight);
-  std::optional<Axis> y_axis = padded_axis(map.ys.front(), map.ys.back(), kFrameBottom, kFrameTop);
+  std::optional<Axis> x_axis = padded_axis(map.xs.front(), map.xs.back(), frame_left, frame_right);
+  std::optional<Axis> y_axis = padded_axis(map.ys.front(), map.ys.back(), frame_bottom, frame_top);
   if (!x_axis || !y_axis) return std::nullopt;
   std::string body;
   append_cells(body, map, *x_axis, *y_axis);
-  draw_axes(body, x_axis, y_axis, axis_title(first), axis_title(second, kYTitleChars), context.summary);
+  draw_axes(body, x_axis, y_axis, axis_title(first), axis_title(second, max_y_title_chars), context.summary);
   append_entered_ring(body, *x_axis, *y_axis, first, second);
   std::vector<LegendEntry> entries;
-  for (std::size_t i = 0; i < map.texts.size(); ++i) entries.push_back({map.texts[i], kCellClasses[i]});
+  for (std::size_t i = 0; i < map.texts.size(); ++i) entries.push_back({map.texts[i], cell_classes[i]});
   legend(body, entries);
   return body;
 }
@@ -146,13 +146,13 @@ FigureBody described_grid(const PlanContext& context, const GridMap& map, const 
   std::string label = capitalize(output_label(context.outputs, *first.text_output));
   std::string entered = output_value_text(context.outputs, first.text_output).value_or("");
   return FigureBody{
-      fill_template("{} over {} and {}", {clip_text(label, 50), knob_name(first), knob_name(second)}),
+      fill_figure_text("{} over {} and {}", {clip_text(label, 50), knob_name(first), knob_name(second)}),
       std::move(body),
-      fill_template("{} for {} {} x {} combinations of {} and {} around your inputs (the other "
-                    "inputs as entered); the ring marks your inputs, which give {}. Blank cells "
-                    "admit no answer.",
-                    {label, map.cells.size(), map.xs.size(), map.ys.size(), knob_name(first),
-                     knob_name(second), entered})};
+      fill_figure_text("{} for {} {} x {} combinations of {} and {} around your inputs (the other "
+                       "inputs as entered); the ring marks your inputs, which give {}. Blank cells "
+                       "admit no answer.",
+                       {label, map.cells.size(), map.xs.size(), map.ys.size(), knob_name(first),
+                        knob_name(second), entered})};
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ std::optional<FigureBody> grid_2d(Sampler& sampler, const PlanContext& context, 
   std::optional<std::size_t> side = grid_side(sampler.remaining());
   if (!side) return std::nullopt;
   std::optional<GridMap> map = solve_grid(sampler, context, first, second, *side);
-  if (!map || map->texts.size() < 2 || map->cells.size() < kLeastAnswered) return std::nullopt;
+  if (!map || map->texts.size() < 2 || map->cells.size() < min_answered) return std::nullopt;
   std::optional<std::string> body = grid_chart(context, *map, first, second);
   if (!body) return std::nullopt;
   return described_grid(context, *map, first, second, std::move(*body));

@@ -14,44 +14,44 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kMostMatrixSide = 40;
+constexpr std::size_t max_matrix_side = 40;
 // Value texts only while the cells are few enough to hold them.
-constexpr std::size_t kMostValueCells = 144;
+constexpr std::size_t max_value_cells = 144;
 // At most this many row labels and column labels.
-constexpr std::size_t kMostLabels = 16;
+constexpr std::size_t max_labels = 16;
 
 // The grid's band: from the left edge, which leaves room for the row labels, to the
 // frame's right end, and from its top down to where the column labels still fit below.
-constexpr double kGridLeft = 110;
-constexpr double kGridWidth = kFrameRight - kGridLeft;
-constexpr double kGridTop = 52;
-constexpr double kGridHeight = 254;
-constexpr double kLargestCell = 70;
+constexpr double grid_left = 110;
+constexpr double grid_width = frame_right - grid_left;
+constexpr double grid_top = 52;
+constexpr double grid_height = 254;
+constexpr double max_cell_side = 70;
 
 // Font sizes follow the cell's size within readable bounds.
-constexpr double kValueFontShare = 0.32;
-constexpr double kLabelFontShare = 0.6;
-constexpr double kSmallestFont = 8;
-constexpr double kLargestValueFont = 14;
-constexpr double kLargestLabelFont = 12;
+constexpr double value_font_share = 0.32;
+constexpr double label_font_share = 0.6;
+constexpr double min_font_size = 8;
+constexpr double max_value_font_size = 14;
+constexpr double max_label_font_size = 12;
 
 // A cell's shade: its opacity grows with the value's share of the largest magnitude.
-constexpr double kFaintestShade = 0.12;
-constexpr double kShadeSpan = 0.78;
-constexpr double kValueTextDrop = 0.35;  // of the font size, centring the text on its cell
+constexpr double min_shade = 0.12;
+constexpr double shade_span = 0.78;
+constexpr double value_text_drop = 0.35;  // of the font size, centring the text on its cell
 
 // Row labels end left of the grid, column labels stand below it; a column label keeps as
 // many characters of its end as the cells it spans are wide.
-constexpr std::size_t kRowLabelChars = 10;
-constexpr double kRowLabelGap = 5;
-constexpr double kRowLabelDrop = 4;
-constexpr double kColumnLabelDrop = 15;
-constexpr double kColumnLabelCharWidth = 7.5;
-constexpr double kFewestColumnLabelChars = 2;
-constexpr double kMostColumnLabelChars = 8;
+constexpr std::size_t max_row_label_chars = 10;
+constexpr double row_label_gap = 5;
+constexpr double row_label_drop = 4;
+constexpr double column_label_drop = 15;
+constexpr double column_label_char_width = 7.5;
+constexpr double min_column_label_chars = 2;
+constexpr double max_column_label_chars = 8;
 
 std::size_t label_stride(std::size_t count) {
-  return std::max<std::size_t>((count + kMostLabels - 1) / kMostLabels, 1);
+  return std::max<std::size_t>((count + max_labels - 1) / max_labels, 1);
 }
 
 struct HeatLayout {
@@ -69,10 +69,10 @@ HeatLayout heat_layout(const MatrixRows& rows) {
   layout.column_count = rows.empty() ? 0 : rows.front().size();
   double row_count = static_cast<double>(layout.row_count);
   double column_count = static_cast<double>(layout.column_count);
-  layout.cell = std::min({kGridWidth / column_count, kGridHeight / row_count, kLargestCell});
-  layout.left = kGridLeft + (kGridWidth - layout.cell * column_count) / 2;
-  layout.value_font = std::min(std::max(kValueFontShare * layout.cell, kSmallestFont), kLargestValueFont);
-  layout.label_font = std::max(std::min(kLabelFontShare * layout.cell, kLargestLabelFont), kSmallestFont);
+  layout.cell = std::min({grid_width / column_count, grid_height / row_count, max_cell_side});
+  layout.left = grid_left + (grid_width - layout.cell * column_count) / 2;
+  layout.value_font = std::min(std::max(value_font_share * layout.cell, min_font_size), max_value_font_size);
+  layout.label_font = std::max(std::min(label_font_share * layout.cell, max_label_font_size), min_font_size);
   return layout;
 }
 
@@ -102,7 +102,7 @@ void append_empty_cell(std::string& body, CellCorner corner, double cell) {
 void append_shaded_cell(std::string& body, double value, CellCorner corner, const HeatLayout& layout,
                         double largest, bool with_value_text) {
   double cell = layout.cell;
-  double opacity = largest == 0 ? kFaintestShade : kFaintestShade + kShadeSpan * std::fabs(value) / largest;
+  double opacity = largest == 0 ? min_shade : min_shade + shade_span * std::fabs(value) / largest;
   append_element(body,
                  "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
                  "height=\"{:.1}\" fill-opacity=\"{:.2}\"/>",
@@ -112,18 +112,18 @@ void append_shaded_cell(std::string& body, double value, CellCorner corner, cons
   append_element(body,
                  "<text class=\"zelqp-ht\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
                  "font-size=\"{:.0}\">{}</text>",
-                 {corner.x + cell / 2, corner.y + cell / 2 + kValueTextDrop * layout.value_font,
+                 {corner.x + cell / 2, corner.y + cell / 2 + value_text_drop * layout.value_font,
                   layout.value_font, text});
 }
 
 void append_cells(std::string& body, const MatrixRows& rows, const HeatLayout& layout) {
   double largest = largest_magnitude(rows);
-  bool with_value_texts = layout.row_count * layout.column_count <= kMostValueCells;
+  bool with_value_texts = layout.row_count * layout.column_count <= max_value_cells;
   for (std::size_t i = 0; i < layout.row_count; ++i) {
     for (std::size_t j = 0; j < rows[i].size(); ++j) {
       double value = rows[i][j];
       CellCorner corner{layout.left + static_cast<double>(j) * layout.cell,
-                        kGridTop + static_cast<double>(i) * layout.cell};
+                        grid_top + static_cast<double>(i) * layout.cell};
       if (std::isfinite(value)) {
         append_shaded_cell(body, value, corner, layout, largest, with_value_texts);
       } else {
@@ -137,12 +137,12 @@ void append_row_labels(std::string& body, const std::vector<std::string>& labels
                        const HeatLayout& layout) {
   std::size_t stride = label_stride(layout.row_count);
   for (std::size_t i = 0; i < labels.size(); i += stride) {
-    std::string label = xml_escape(clip_text(labels[i], kRowLabelChars));
+    std::string label = xml_escape(clip_text(labels[i], max_row_label_chars));
     append_element(body,
                    "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\" "
                    "font-size=\"{:.0}\">{}</text>",
-                   {layout.left - kRowLabelGap,
-                    kGridTop + (static_cast<double>(i) + 0.5) * layout.cell + kRowLabelDrop,
+                   {layout.left - row_label_gap,
+                    grid_top + (static_cast<double>(i) + 0.5) * layout.cell + row_label_drop,
                     layout.label_font, label});
   }
 }
@@ -151,10 +151,10 @@ void append_column_labels(std::string& body, const std::vector<std::string>& lab
                           const HeatLayout& layout) {
   std::size_t stride = label_stride(layout.column_count);
   double chars = std::min(
-      std::max(std::floor(layout.cell * static_cast<double>(stride) / kColumnLabelCharWidth),
-               kFewestColumnLabelChars),
-      kMostColumnLabelChars);
-  double baseline = kGridTop + static_cast<double>(layout.row_count) * layout.cell + kColumnLabelDrop;
+      std::max(std::floor(layout.cell * static_cast<double>(stride) / column_label_char_width),
+               min_column_label_chars),
+      max_column_label_chars);
+  double baseline = grid_top + static_cast<double>(layout.row_count) * layout.cell + column_label_drop;
   for (std::size_t j = 0; j < labels.size(); j += stride) {
     std::string label = xml_escape(clip_front(labels[j], static_cast<std::size_t>(chars)));
     append_element(body,
@@ -170,12 +170,12 @@ void append_column_labels(std::string& body, const std::vector<std::string>& lab
 std::optional<MatrixRows> matrix_rows(const json::Value& value) {
   if (!value.is_array()) return std::nullopt;
   const json::Array& rows = value.as_array();
-  if (rows.empty() || rows.size() > kMostMatrixSide) return std::nullopt;
+  if (rows.empty() || rows.size() > max_matrix_side) return std::nullopt;
   MatrixRows out;
   for (const json::Value& row : rows) {
     if (!row.is_array()) return std::nullopt;
     const json::Array& entries = row.as_array();
-    if (entries.empty() || entries.size() > kMostMatrixSide) return std::nullopt;
+    if (entries.empty() || entries.size() > max_matrix_side) return std::nullopt;
     if (!out.empty() && entries.size() != out.front().size()) return std::nullopt;
     std::vector<double> numbers;
     for (const json::Value& entry : entries) {

@@ -66,7 +66,7 @@ std::string knob_name(const Knob& knob);
 
 // The knob's label, capitalised, with its unit: "Load resistance (ohm)". The label is cut
 // so that the whole title fits title_chars (an x axis's by default) and keeps its unit.
-std::string axis_title(const Knob& knob, std::size_t title_chars = kXTitleChars);
+std::string axis_title(const Knob& knob, std::size_t title_chars = max_x_title_chars);
 
 // The meaning of the first output of that name, else the name.
 std::string output_label(const std::vector<AnswerOutput>& outputs, std::string_view name);

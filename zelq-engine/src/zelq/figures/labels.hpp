@@ -36,7 +36,7 @@ std::string clip_text(std::string_view text, std::size_t n);
 // The most characters of an axis title: an x title is centred at 300, where 50 characters
 // at the tick labels' 8.43 units each end at 510.8, inside the 520-wide document; a y title
 // runs up the 234-high frame.
-inline constexpr std::size_t kXTitleChars = 50;
-inline constexpr std::size_t kYTitleChars = 34;
+inline constexpr std::size_t max_x_title_chars = 50;
+inline constexpr std::size_t max_y_title_chars = 34;
 
 }  // namespace figures

@@ -11,9 +11,9 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kLeastLetters = 2;
-constexpr std::size_t kMostLetters = 400;
-constexpr std::size_t kMostBars = 40;
+constexpr std::size_t min_letters = 2;
+constexpr std::size_t max_letters = 400;
+constexpr std::size_t max_bars = 40;
 
 std::string ascii_letters(std::string_view text) {
   std::string letters;
@@ -30,7 +30,7 @@ std::optional<FigureBody> shift_figure(const PlanContext& context, const std::st
                                        const std::string& out) {
   std::vector<std::string> categories;
   BarSeries shifts;
-  for (std::size_t i = 0; i < std::min(in.size(), kMostBars); ++i) {
+  for (std::size_t i = 0; i < std::min(in.size(), max_bars); ++i) {
     categories.push_back(std::string{in[i], out[i]});
     shifts.values.push_back(static_cast<double>(
         ((alphabet_position(out[i]) - alphabet_position(in[i])) % 26 + 26) % 26));
@@ -39,10 +39,10 @@ std::optional<FigureBody> shift_figure(const PlanContext& context, const std::st
                                context.summary);
   if (body.empty()) return std::nullopt;
   return FigureBody{
-      fill_template("How far each letter of {} moves", {input_name}), std::move(body),
-      fill_template("For each letter of {} and the same position of {}: how many places along the "
-                    "alphabet (A to Z, wrapping round) it moved{}.",
-                    {input_name, output.name, in.size() > kMostBars ? " (first 40 letters)" : ""})};
+      fill_figure_text("How far each letter of {} moves", {input_name}), std::move(body),
+      fill_figure_text("For each letter of {} and the same position of {}: how many places along the "
+                       "alphabet (A to Z, wrapping round) it moved{}.",
+                       {input_name, output.name, in.size() > max_bars ? " (first 40 letters)" : ""})};
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ std::optional<FigureBody> letter_shift(const PlanContext& context) {
     for (const AnswerOutput& output : context.outputs) {
       if (!output.value.is_string()) continue;
       std::string out = ascii_letters(output.value.as_string());
-      if (in.size() >= kLeastLetters && in.size() <= kMostLetters && out.size() == in.size()) {
+      if (in.size() >= min_letters && in.size() <= max_letters && out.size() == in.size()) {
         return shift_figure(context, input.name, in, output, out);
       }
     }

@@ -12,15 +12,15 @@ namespace figures {
 namespace {
 
 // Ten or more values make percentiles meaningful enough to cut outliers.
-constexpr std::size_t kOutlierMinimum = 10;
+constexpr std::size_t min_values_for_outliers = 10;
 // At most this many dots per series; up to 12 points a continuous line gets dots too.
-constexpr std::size_t kMostDots = 64;
-constexpr std::size_t kDottedLineMost = 12;
+constexpr std::size_t max_dots = 64;
+constexpr std::size_t max_dotted_line_points = 12;
 
-const char* kLineClasses[] = {"zelqp-c", "zelqp-c2", "zelqp-c3", "zelqp-c4"};
-const char* kDotClasses[] = {"zelqp-d", "zelqp-d2", "zelqp-d3", "zelqp-d4"};
-const char* kBarClasses[] = {"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
-const char* kShadeClasses[] = {"zelqp-s", "zelqp-s2", "zelqp-s3", "zelqp-s4"};
+const char* line_classes[] = {"zelqp-c", "zelqp-c2", "zelqp-c3", "zelqp-c4"};
+const char* dot_classes[] = {"zelqp-d", "zelqp-d2", "zelqp-d3", "zelqp-d4"};
+const char* bar_classes[] = {"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
+const char* shade_classes[] = {"zelqp-s", "zelqp-s2", "zelqp-s3", "zelqp-s4"};
 
 // A range whose low end is not below its high end, or whose width is not finite, is
 // widened by 1 (low end 0) or by a tenth of the low end on both sides.
@@ -56,7 +56,7 @@ std::optional<Axis> x_axis_for(const LineChartSpec& spec) {
     if (margins) add_margins(lo, hi);
   }
   if (!finite_range(lo, hi)) return std::nullopt;
-  return Axis{lo, hi, kFrameLeft, kFrameRight, logarithmic};
+  return Axis{lo, hi, frame_left, frame_right, logarithmic};
 }
 
 struct YRange {
@@ -84,12 +84,12 @@ YRange y_axis_for(const std::vector<LineSeries>& series, const LineChartSpec& sp
     double lo = *min / 1.3;
     double hi = *max * 1.3;
     if (!finite_range(lo, hi)) return {true, std::nullopt};
-    return {true, Axis{lo, hi, kFrameBottom, kFrameTop, true}};
+    return {true, Axis{lo, hi, frame_bottom, frame_top, true}};
   }
   double lo = *min;
   double hi = *max;
   std::size_t n = values.size();
-  if (n >= kOutlierMinimum) {
+  if (n >= min_values_for_outliers) {
     std::vector<double> sorted = values;
     std::stable_sort(sorted.begin(), sorted.end(), [](double a, double b) { return a < b; });
     double p10 = sorted[n / 10];
@@ -107,7 +107,7 @@ YRange y_axis_for(const std::vector<LineSeries>& series, const LineChartSpec& sp
   widen_degenerate(lo, hi);
   add_margins(lo, hi);
   if (!finite_range(lo, hi)) return {true, std::nullopt};
-  return {true, Axis{lo, hi, kFrameBottom, kFrameTop, false}};
+  return {true, Axis{lo, hi, frame_bottom, frame_top, false}};
 }
 
 // Bands of equal category, behind everything, and their legend in the lower left corner.
@@ -128,12 +128,12 @@ void draw_shades(std::string& body, const std::vector<ShadeSample>& shades, cons
     if (index == categories.size()) categories.push_back(category);
     double left = a == 0 ? shades[a].x : (shades[a - 1].x + shades[a].x) / 2;
     double right = b + 1 == count ? shades[b].x : (shades[b].x + shades[b + 1].x) / 2;
-    double left_px = std::max(axis_position(x_axis, left), kFrameLeft);
-    double right_px = std::min(axis_position(x_axis, right), kFrameRight);
+    double left_px = std::max(axis_position(x_axis, left), frame_left);
+    double right_px = std::min(axis_position(x_axis, right), frame_right);
     if (right_px > left_px) {
       append_element(body,
                      "<rect class=\"{}\" x=\"{:.1}\" y=\"{}\" width=\"{:.1}\" height=\"{}\"/>",
-                     {kShadeClasses[index % 4], left_px, kFrameTop, right_px - left_px, kFrameHeight});
+                     {shade_classes[index % 4], left_px, frame_top, right_px - left_px, frame_height});
     }
     a = b + 1;
   }
@@ -144,7 +144,7 @@ void draw_shades(std::string& body, const std::vector<ShadeSample>& shades, cons
     append_element(body,
                    "<rect class=\"{}\" x=\"{}\" y=\"{:.1}\" width=\"12\" height=\"10\"/>"
                    "<text class=\"zelqp-lt\" x=\"{}\" y=\"{:.1}\">{}</text>",
-                   {kShadeClasses[k], 104, y - 9, 120, y, text});
+                   {shade_classes[k], 104, y - 9, 120, y, text});
   }
 }
 
@@ -154,18 +154,18 @@ void draw_series(std::string& body, const std::vector<LineSeries>& series, const
     const std::vector<LinePoint>& points = series[i].points;
     std::string path = path_data(points, x_axis, y_axis);
     if (!path.empty()) {
-      append_element(body, "<path class=\"{}\" d=\"{}\"/>", {kLineClasses[i % 4], path});
+      append_element(body, "<path class=\"{}\" d=\"{}\"/>", {line_classes[i % 4], path});
     }
     std::size_t present = std::count_if(points.begin(), points.end(),
                                         [](const LinePoint& p) { return p.has_value(); });
-    if (x_values != XValues::discrete && present > kDottedLineMost) continue;
+    if (x_values != XValues::discrete && present > max_dotted_line_points) continue;
     std::size_t taken = 0;
     for (const LinePoint& point : points) {
       if (!point) continue;
-      if (taken++ == kMostDots) break;
+      if (taken++ == max_dots) break;
       if (y_axis.logarithmic && !(point->y > 0)) continue;
       append_element(body, "<circle class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"3\"/>",
-                     {kDotClasses[i % 4], axis_position(x_axis, point->x),
+                     {dot_classes[i % 4], axis_position(x_axis, point->x),
                       axis_position(y_axis, point->y)});
     }
   }
@@ -179,11 +179,11 @@ void draw_marker(std::string& body, const LineChartSpec& spec, const Axis& x_axi
   std::string label = clip_text(spec.marker_label, 40);
   double w = 9 * static_cast<double>(uni::char_count(label));
   const char* anchor = "middle";
-  double lx = std::clamp(kFrameCentreX, kFrameLeft + w / 2, kFrameRight - w / 2);
-  if (px + 10 + w <= kFrameRight) {
+  double lx = std::clamp(frame_centre_x, frame_left + w / 2, frame_right - w / 2);
+  if (px + 10 + w <= frame_right) {
     anchor = "start";
     lx = px + 10;
-  } else if (px - 10 - w >= kFrameLeft) {
+  } else if (px - 10 - w >= frame_left) {
     anchor = "end";
     lx = px - 10;
   }
@@ -215,7 +215,7 @@ std::string line_chart(const std::vector<LineSeries>& series,
   if (series.size() >= 2) {
     std::vector<LegendEntry> entries;
     for (std::size_t i = 0; i < series.size(); ++i) {
-      entries.push_back({series[i].name, kBarClasses[i % 4]});
+      entries.push_back({series[i].name, bar_classes[i % 4]});
     }
     legend(body, entries);
   }

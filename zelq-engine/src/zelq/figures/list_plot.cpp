@@ -18,18 +18,18 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kLeastListLength = 2;
-constexpr std::size_t kMostListLength = 400;
-constexpr std::size_t kLeastXListLength = 4;
-constexpr std::size_t kMostPartners = 3;
-constexpr std::size_t kMostDots = 200;
-constexpr std::size_t kMostStemmed = 40;
-constexpr std::size_t kMostBarEntries = 40;
-constexpr std::size_t kListedValues = 8;
+constexpr std::size_t min_list_length = 2;
+constexpr std::size_t max_list_length = 400;
+constexpr std::size_t min_x_list_length = 4;
+constexpr std::size_t max_partners = 3;
+constexpr std::size_t max_dots = 200;
+constexpr std::size_t max_stemmed = 40;
+constexpr std::size_t max_bar_entries = 40;
+constexpr std::size_t max_listed_values = 8;
 
-const char* kLineClasses[] = {"zelqp-c", "zelqp-c2", "zelqp-c3"};
-const char* kDotClasses[] = {"zelqp-d", "zelqp-d2", "zelqp-d3"};
-const char* kBarClasses[] = {"zelqp-b", "zelqp-b2", "zelqp-b3"};
+const char* line_classes[] = {"zelqp-c", "zelqp-c2", "zelqp-c3"};
+const char* dot_classes[] = {"zelqp-d", "zelqp-d2", "zelqp-d3"};
+const char* bar_classes[] = {"zelqp-b", "zelqp-b2", "zelqp-b3"};
 
 bool whole_numbered(const std::vector<double>& values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return v == std::trunc(v); });
@@ -75,8 +75,8 @@ std::optional<FigureBody> xy_plot(const PlanContext& context, const ListOutput& 
       y_hi = std::max(y_hi, v);
     }
   }
-  std::optional<Axis> x_axis = padded_axis(xs.front(), xs.back(), kFrameLeft, kFrameRight);
-  std::optional<Axis> y_axis = padded_axis(y_lo, y_hi, kFrameBottom, kFrameTop);
+  std::optional<Axis> x_axis = padded_axis(xs.front(), xs.back(), frame_left, frame_right);
+  std::optional<Axis> y_axis = padded_axis(y_lo, y_hi, frame_bottom, frame_top);
   if (!x_axis || !y_axis) return std::nullopt;
   auto px = [&](double x) { return frame_x(*x_axis, x); };
   auto py = [&](double y) { return frame_y(*y_axis, y); };
@@ -91,27 +91,27 @@ std::optional<FigureBody> xy_plot(const PlanContext& context, const ListOutput& 
     std::vector<LinePoint> points;
     for (std::size_t i = 0; i < xs.size(); ++i) points.push_back(PlotPoint{xs[i], ys[i]});
     append_element(body, "<path class=\"{}\" d=\"{}\"/>",
-                   {kLineClasses[k], path_data(points, *x_axis, *y_axis)});
-    for (std::size_t i = 0; i < std::min(xs.size(), kMostDots); ++i) {
-      if (xs.size() <= kMostStemmed) {
+                   {line_classes[k], path_data(points, *x_axis, *y_axis)});
+    for (std::size_t i = 0; i < std::min(xs.size(), max_dots); ++i) {
+      if (xs.size() <= max_stemmed) {
         append_element(body,
                        "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1:.1}\" x2=\"{0:.1}\" "
                        "y2=\"{2:.1}\"/>",
                        {px(xs[i]), py(0), py(ys[i])});
       }
       append_element(body, "<circle class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"3.5\"/>",
-                     {kDotClasses[k], px(xs[i]), py(ys[i])});
+                     {dot_classes[k], px(xs[i]), py(ys[i])});
     }
-    entries.push_back({partners[k]->output->name, kBarClasses[k]});
+    entries.push_back({partners[k]->output->name, bar_classes[k]});
   }
   if (partners.size() >= 2) legend(body, entries);
 
   std::string ty = clip_text(strip_paren_suffix(y_title), 50);
   std::string tx = sentence_case(clip_text(strip_paren_suffix(x_title), 50));
   return FigureBody{
-      fill_template("{} against {}", {ty, tx}), std::move(body),
-      fill_template("The computed {} plotted against {} ({} points, from your inputs).",
-                    {joined_names(partners, " and "), x_list.output->name, xs.size()})};
+      fill_figure_text("{} against {}", {ty, tx}), std::move(body),
+      fill_figure_text("The computed {} plotted against {} ({} points, from your inputs).",
+                       {joined_names(partners, " and "), x_list.output->name, xs.size()})};
 }
 
 std::vector<std::string> entry_labels(const PlanContext& context, std::size_t n) {
@@ -133,7 +133,7 @@ std::vector<std::string> entry_labels(const PlanContext& context, std::size_t n)
 std::optional<FigureBody> entry_plot(const PlanContext& context,
                                      const std::vector<ListOutput>& lists) {
   std::vector<const ListOutput*> series = companion_lists(lists, lists.front());
-  if (series.size() > kMostPartners) series.resize(kMostPartners);
+  if (series.size() > max_partners) series.resize(max_partners);
   const ListOutput& first = lists.front();
   std::size_t n = first.values.size();
   std::size_t s = series.size();
@@ -144,10 +144,10 @@ std::optional<FigureBody> entry_plot(const PlanContext& context,
   } else {
     const std::string& unit = first.output->unit;
     y_title = unit.empty() || units::is_dimensionless(unit) ? std::string("Value")
-                                                            : fill_template("Value ({})", {unit});
+                                                            : fill_figure_text("Value ({})", {unit});
   }
   std::string body;
-  if (n <= kMostBarEntries) {
+  if (n <= max_bar_entries) {
     std::vector<BarSeries> bars;
     for (const ListOutput* list : series) {
       BarSeries bar{list->output->name, {}};
@@ -177,17 +177,17 @@ std::optional<FigureBody> entry_plot(const PlanContext& context,
 
   std::string names = joined_names(series, ", ");
   std::string title = s == 1 ? computed_title(strip_paren_suffix(y_title))
-                             : fill_template("The computed {}", {names});
+                             : fill_figure_text("The computed {}", {names});
   std::string values;
-  for (std::size_t i = 0; i < std::min(n, kListedValues); ++i) {
+  for (std::size_t i = 0; i < std::min(n, max_listed_values); ++i) {
     if (!values.empty()) values += ", ";
     values += sig4(first.values[i]);
   }
-  std::string first_named = s > 1 ? fill_template(", {} first", {first.output->name}) : "";
+  std::string first_named = s > 1 ? fill_figure_text(", {} first", {first.output->name}) : "";
   return FigureBody{
       std::move(title), std::move(body),
-      fill_template("Every entry of {} as computed for your inputs ({} entries{}: {}{}).",
-                    {names, n, first_named, values, n > kListedValues ? ", ..." : ""})};
+      fill_figure_text("Every entry of {} as computed for your inputs ({} entries{}: {}{}).",
+                       {names, n, first_named, values, n > max_listed_values ? ", ..." : ""})};
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ std::vector<ListOutput> list_outputs(const std::vector<AnswerOutput>& outputs) {
   for (const AnswerOutput& output : outputs) {
     if (!output.value.is_array()) continue;
     const json::Array& items = output.value.as_array();
-    if (items.size() < kLeastListLength || items.size() > kMostListLength) continue;
+    if (items.size() < min_list_length || items.size() > max_list_length) continue;
     if (std::optional<std::vector<double>> values = json_numbers(items)) {
       lists.push_back({&output, std::move(*values)});
     }
@@ -223,10 +223,10 @@ std::optional<FigureBody> list_plot(const PlanContext& context) {
   std::vector<ListOutput> lists = list_outputs(context.outputs);
   if (lists.empty()) return std::nullopt;
   for (const ListOutput& candidate : lists) {
-    if (candidate.values.size() < kLeastXListLength || !strictly_rising(candidate.values)) continue;
+    if (candidate.values.size() < min_x_list_length || !strictly_rising(candidate.values)) continue;
     std::vector<const ListOutput*> partners;
     for (const ListOutput& list : lists) {
-      if (partners.size() == kMostPartners) break;
+      if (partners.size() == max_partners) break;
       if (list.output->name != candidate.output->name &&
           list.values.size() == candidate.values.size() && !whole_numbered(list.values)) {
         partners.push_back(&list);

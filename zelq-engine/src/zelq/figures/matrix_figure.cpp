@@ -34,11 +34,11 @@ std::optional<FigureBody> matrix_figure(const PlanContext& context) {
                                 context.summary);
     std::string label = clip_text(output.meaning.empty() ? output.name : output.meaning, 60);
     return FigureBody{
-        fill_template("{} ({} x {})", {computed_title(label), row_count, column_count}),
+        fill_figure_text("{} ({} x {})", {computed_title(label), row_count, column_count}),
         std::move(body),
-        fill_template("Each cell is one entry of {} for your inputs (row by row; shade by size "
-                      "and sign).",
-                      {output.name})};
+        fill_figure_text("Each cell is one entry of {} for your inputs (row by row; shade by size "
+                         "and sign).",
+                         {output.name})};
   }
   return std::nullopt;
 }

@@ -12,7 +12,7 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kMostMembers = 30;
+constexpr std::size_t max_members = 30;
 
 bool is_complex_object(const json::Object& object) {
   return object.find("re") != nullptr && object.find("im") != nullptr;
@@ -24,7 +24,7 @@ std::optional<FigureBody> parts_bars(const PlanContext& context, std::size_t lea
   for (const AnswerOutput& output : context.outputs) {
     if (!output.value.is_object()) continue;
     const json::Object& object = output.value.as_object();
-    if (is_complex_object(object) || object.size() < least_count || object.size() > kMostMembers) {
+    if (is_complex_object(object) || object.size() < least_count || object.size() > max_members) {
       continue;
     }
     std::vector<std::pair<std::string, double>> members;
@@ -40,14 +40,14 @@ std::optional<FigureBody> parts_bars(const PlanContext& context, std::size_t lea
       categories.push_back(clip_text(key, 10));
       series.values.push_back(value);
       if (!listed.empty()) listed += ", ";
-      listed += fill_template("{} {}", {key, sig4(value)});
+      listed += fill_figure_text("{} {}", {key, sig4(value)});
     }
     std::string label = series_label(context.outputs, OutputRef::whole(output.name));
     std::string body = bar_chart(categories, {series}, {}, "", label, context.summary);
     if (body.empty()) return std::nullopt;
     std::string stripped = strip_paren_suffix(label);
     return FigureBody{computed_title(stripped), std::move(body),
-                      fill_template("{} for your inputs: {}.", {capitalize(stripped), listed})};
+                      fill_figure_text("{} for your inputs: {}.", {capitalize(stripped), listed})};
   }
   return std::nullopt;
 }

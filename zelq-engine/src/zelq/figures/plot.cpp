@@ -16,7 +16,7 @@ namespace {
 
 // A split of the line when consecutive points jump through a pole: more than 60 % of the
 // frame's height between two values of opposite sign.
-constexpr double kPoleJump = 140.4;
+constexpr double pole_jump = 140.4;
 
 std::int32_t clamp_to_int32(double v) {
   if (std::isnan(v)) return 0;
@@ -84,14 +84,14 @@ void widen_empty_range(double& low, double& high) {
 }
 
 // The gap that text keeps from either edge of the document.
-constexpr double kEdgeGap = 2;
+constexpr double edge_gap = 2;
 
 // The legend's entries: a swatch and its label, placed leftwards from the frame's right end.
-constexpr std::size_t kMostLegendEntries = 4;
-constexpr std::size_t kLegendLabelChars = 22;
-constexpr double kLegendCharWidth = 7;
-constexpr double kLegendSwatchAndGaps = 22;
-constexpr double kLegendLabelOffset = 16;
+constexpr std::size_t max_legend_entries = 4;
+constexpr std::size_t max_legend_label_chars = 22;
+constexpr double legend_char_width = 7;
+constexpr double legend_swatch_and_gaps = 22;
+constexpr double legend_label_offset = 16;
 
 void append_x_ticks(std::string& body, const Axis& x_axis) {
   for (double v : nice_ticks(x_axis)) {
@@ -101,7 +101,7 @@ void append_x_ticks(std::string& body, const Axis& x_axis) {
                    "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1}\" x2=\"{0:.1}\" "
                    "y2=\"{2}\"/><text class=\"zelqp-t\" x=\"{3:.1}\" y=\"{4}\" "
                    "text-anchor=\"middle\">{5}</text>",
-                   {x, kFrameTop, kFrameBottom, centred_tick_x(x, label), kXTickBaseline,
+                   {x, frame_top, frame_bottom, centred_tick_x(x, label), x_tick_baseline,
                     xml_escape(label)});
   }
 }
@@ -114,24 +114,24 @@ void append_y_ticks(std::string& body, const Axis& y_axis) {
                    "<line class=\"zelqp-g\" x1=\"{0}\" y1=\"{1:.1}\" x2=\"{2}\" "
                    "y2=\"{1:.1}\"/><text class=\"zelqp-t\" x=\"{3}\" y=\"{4:.1}\" "
                    "text-anchor=\"end\">{5}</text>",
-                   {kFrameLeft, y, kFrameRight, kYTickRight, y + 5, label});
+                   {frame_left, y, frame_right, y_tick_right, y + 5, label});
   }
 }
 
 void append_axis_titles(std::string& body, std::string_view x_title, std::string_view y_title) {
   if (!x_title.empty()) {
-    std::string title = xml_escape(clip_text(x_title, kXTitleChars));
+    std::string title = xml_escape(clip_text(x_title, max_x_title_chars));
     append_element(body,
                    "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{}\" "
                    "text-anchor=\"middle\">{}</text>",
-                   {kFrameCentreX, kXTitleBaseline, title});
+                   {frame_centre_x, x_title_baseline, title});
   }
   if (!y_title.empty()) {
-    std::string title = xml_escape(clip_text(y_title, kYTitleChars));
+    std::string title = xml_escape(clip_text(y_title, max_y_title_chars));
     append_element(body,
                    "<text class=\"zelqp-l\" transform=\"translate({},{:.1}) rotate(-90)\" "
                    "text-anchor=\"middle\">{}</text>",
-                   {kYTitleX, kFrameCentreY, title});
+                   {y_title_x, frame_centre_y, title});
   }
 }
 
@@ -151,11 +151,11 @@ std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double
 }
 
 double centred_tick_x(double x, std::string_view label) {
-  double half = kTickCharWidth * static_cast<double>(uni::char_count(label)) / 2;
-  double lowest = kEdgeGap + half;
-  double highest = kDocumentWidth - kEdgeGap - half;
+  double half = tick_char_width * static_cast<double>(uni::char_count(label)) / 2;
+  double lowest = edge_gap + half;
+  double highest = document_width - edge_gap - half;
   // A label wider than the document cannot fit either way: it is centred on the document.
-  if (lowest > highest) return kDocumentWidth / 2;
+  if (lowest > highest) return document_width / 2;
   return std::min(std::max(x, lowest), highest);
 }
 
@@ -168,11 +168,11 @@ double axis_position(const Axis& axis, double v) {
 }
 
 double frame_x(const Axis& axis, double v) {
-  return kFrameLeft + kFrameWidth * (v - axis.min) / (axis.max - axis.min);
+  return frame_left + frame_width * (v - axis.min) / (axis.max - axis.min);
 }
 
 double frame_y(const Axis& axis, double v) {
-  return kFrameBottom - kFrameHeight * (v - axis.min) / (axis.max - axis.min);
+  return frame_bottom - frame_height * (v - axis.min) / (axis.max - axis.min);
 }
 
 std::vector<double> nice_ticks(const Axis& axis) {
@@ -185,7 +185,7 @@ void draw_axes(std::string& body, const std::optional<Axis>& x_axis,
   if (x_axis) append_x_ticks(body, *x_axis);
   if (y_axis) append_y_ticks(body, *y_axis);
   append_element(body, "<rect class=\"zelqp-f\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>",
-                 {kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight});
+                 {frame_left, frame_top, frame_width, frame_height});
   append_axis_titles(body, x_title, y_title);
   marker_text(body, note);
 }
@@ -212,7 +212,7 @@ std::string path_data(const std::vector<std::optional<PlotPoint>>& points, const
       continue;
     }
     bool through_pole =
-        any_drawn && last_y * point->y < 0 && std::fabs(last_py - py) > kPoleJump;
+        any_drawn && last_y * point->y < 0 && std::fabs(last_py - py) > pole_jump;
     const char* letter = previous_drawn && !through_pole ? "L" : "M";
     append_element(out, "{}{:.1},{:.1} ", {letter, px, py});
     previous_drawn = true;
@@ -225,18 +225,18 @@ std::string path_data(const std::vector<std::optional<PlotPoint>>& points, const
 }
 
 void legend(std::string& body, const std::vector<LegendEntry>& entries) {
-  double x = kFrameRight;
+  double x = frame_right;
   std::size_t drawn = 0;
-  for (auto it = entries.rbegin(); it != entries.rend() && drawn < kMostLegendEntries; ++it) {
+  for (auto it = entries.rbegin(); it != entries.rend() && drawn < max_legend_entries; ++it) {
     if (it->label.empty()) continue;
-    std::string label = clip_text(it->label, kLegendLabelChars);
+    std::string label = clip_text(it->label, max_legend_label_chars);
     double chars = static_cast<double>(uni::char_count(label));
-    x = x - (kLegendCharWidth * chars + kLegendSwatchAndGaps);
+    x = x - (legend_char_width * chars + legend_swatch_and_gaps);
     std::string escaped = xml_escape(label);
     append_element(body,
                    "<rect class=\"{}\" x=\"{:.1}\" y=\"{}\" width=\"12\" height=\"10\"/>"
                    "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{}\">{}</text>",
-                   {it->style_class, x, kLegendTop, x + kLegendLabelOffset, kLegendBaseline, escaped});
+                   {it->style_class, x, legend_top, x + legend_label_offset, legend_baseline, escaped});
     ++drawn;
   }
 }
@@ -252,7 +252,7 @@ std::optional<PlaneAxes> equal_scale_fit(const std::vector<double>& xs,
   double h = 0.58 * span;
   double cy = (y.low + y.high) * 0.5;
   double cx = (x.low + x.high) * 0.5;
-  double w = h * kFrameWidth / kFrameHeight;
+  double w = h * frame_width / frame_height;
   double x_low = cx - w;
   double x_high = cx + w;
   double y_low = cy - h;
@@ -262,22 +262,22 @@ std::optional<PlaneAxes> equal_scale_fit(const std::vector<double>& xs,
   for (double v : {x_low, x_high, y_low, y_high, x_high - x_low, y_high - y_low}) {
     if (!std::isfinite(v)) return std::nullopt;
   }
-  return PlaneAxes{{x_low, x_high, kFrameLeft, kFrameRight, false},
-                   {y_low, y_high, kFrameBottom, kFrameTop, false}};
+  return PlaneAxes{{x_low, x_high, frame_left, frame_right, false},
+                   {y_low, y_high, frame_bottom, frame_top, false}};
 }
 
 void marker_text(std::string& body, std::string_view note) {
   if (note.empty()) return;
   std::string escaped = xml_escape(note);
   append_element(body, "<text class=\"zelqp-mt\" x=\"{}\" y=\"{}\">{}</text>",
-                 {kFrameLeft, kNoteBaseline, escaped});
+                 {frame_left, note_baseline, escaped});
 }
 
 void open_frame_clip(std::string& body) {
   append_element(body,
                  "<clipPath id=\"CLIPID\"><rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>"
                  "</clipPath><g clip-path=\"url(#CLIPID)\">",
-                 {kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight});
+                 {frame_left, frame_top, frame_width, frame_height});
 }
 
 }  // namespace figures

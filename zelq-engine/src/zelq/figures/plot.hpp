@@ -14,30 +14,30 @@
 namespace figures {
 
 // The document every figure is drawn in.
-inline constexpr double kDocumentWidth = 520;
+inline constexpr double document_width = 520;
 
 // The plot frame, in document units.
-inline constexpr double kFrameLeft = 96;
-inline constexpr double kFrameRight = 504;
-inline constexpr double kFrameTop = 44;
-inline constexpr double kFrameBottom = 278;
-inline constexpr double kFrameWidth = kFrameRight - kFrameLeft;
-inline constexpr double kFrameHeight = kFrameBottom - kFrameTop;
-inline constexpr double kFrameCentreX = (kFrameLeft + kFrameRight) / 2;
-inline constexpr double kFrameCentreY = (kFrameTop + kFrameBottom) / 2;
+inline constexpr double frame_left = 96;
+inline constexpr double frame_right = 504;
+inline constexpr double frame_top = 44;
+inline constexpr double frame_bottom = 278;
+inline constexpr double frame_width = frame_right - frame_left;
+inline constexpr double frame_height = frame_bottom - frame_top;
+inline constexpr double frame_centre_x = (frame_left + frame_right) / 2;
+inline constexpr double frame_centre_y = (frame_top + frame_bottom) / 2;
 
 // The texts around the frame: tick labels below it and left of it, the axis titles, the
 // legend band above its right end and the note above its left end.
-inline constexpr double kXTickBaseline = 298;
-inline constexpr double kYTickRight = 90;
-inline constexpr double kXTitleBaseline = 326;
-inline constexpr double kYTitleX = 16;
-inline constexpr double kLegendTop = 28;
-inline constexpr double kLegendBaseline = 37;
-inline constexpr double kNoteBaseline = 20;
+inline constexpr double x_tick_baseline = 298;
+inline constexpr double y_tick_right = 90;
+inline constexpr double x_title_baseline = 326;
+inline constexpr double y_title_x = 16;
+inline constexpr double legend_top = 28;
+inline constexpr double legend_baseline = 37;
+inline constexpr double note_baseline = 20;
 
-// One axis of a plot. Kinds pass kFrameLeft and kFrameRight as the pixels of an x axis and
-// kFrameBottom and kFrameTop as those of a y axis. Expected: min < max, both finite;
+// One axis of a plot. Kinds pass frame_left and frame_right as the pixels of an x axis and
+// frame_bottom and frame_top as those of a y axis. Expected: min < max, both finite;
 // min > 0 on a logarithmic axis.
 struct Axis {
   double min = 0;
@@ -63,10 +63,10 @@ struct PlotPoint {
 std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double last_pixel);
 
 // The advance of one character of the 14 px monospace tick labels (DejaVu Sans Mono).
-inline constexpr double kTickCharWidth = 8.43;
+inline constexpr double tick_char_width = 8.43;
 
 // Where a tick label centred under x is written: x moved just enough that the label,
-// measured at kTickCharWidth per character, stays 2 units inside the 520-wide document.
+// measured at tick_char_width per character, stays 2 units inside the 520-wide document.
 // The tick itself stays at x; only its label moves.
 double centred_tick_x(double x, std::string_view label);
 

@@ -21,15 +21,15 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kLeastPoints = 3;
-constexpr std::size_t kMostPoints = 400;
-constexpr std::size_t kMostSquareRows = 20;
-constexpr std::size_t kMostVectors = 5;
-constexpr std::size_t kMostLegendLabels = 4;
+constexpr std::size_t min_points = 3;
+constexpr std::size_t max_points = 400;
+constexpr std::size_t max_square_rows = 20;
+constexpr std::size_t max_vectors = 5;
+constexpr std::size_t max_legend_labels = 4;
 // A weight below this draws no separating line along it.
-constexpr double kSmallestWeight = 1e-300;
+constexpr double min_weight = 1e-300;
 
-const char* kDotClasses[] = {"zelqp-d", "zelqp-d2", "zelqp-d3", "zelqp-d4"};
+const char* dot_classes[] = {"zelqp-d", "zelqp-d2", "zelqp-d3", "zelqp-d4"};
 
 struct NamedVector {
   std::string name;
@@ -106,7 +106,7 @@ DotColours dot_colours(const PointSet& matrix, const std::optional<ColourSource>
         dots.distinct.push_back(label);
         found = dots.distinct.end() - 1;
       }
-      style = kDotClasses[(found - dots.distinct.begin()) % 4];
+      style = dot_classes[(found - dots.distinct.begin()) % 4];
     }
     dots.classes.push_back(style);
   }
@@ -125,7 +125,7 @@ std::vector<PointSet> square_sets(const PlanContext& context, const PointSet& ma
     std::optional<py::ProcArg> arg = coerced(context, input);
     if (!arg || !arg->is_matrix()) continue;
     const py::FloatMatrix& rows = arg->as_matrix();
-    if (rows.front().size() == 2 && rows.size() <= kMostSquareRows) {
+    if (rows.front().size() == 2 && rows.size() <= max_square_rows) {
       squares.push_back({input.name, rows_as_points(rows)});
     }
   }
@@ -158,8 +158,8 @@ enum class LineCourse { none, across, upright };
 
 LineCourse line_course(const std::optional<SeparatingLine>& line) {
   if (!line) return LineCourse::none;
-  if (std::fabs(line->weights.y) > kSmallestWeight) return LineCourse::across;
-  if (std::fabs(line->weights.x) > kSmallestWeight) return LineCourse::upright;
+  if (std::fabs(line->weights.y) > min_weight) return LineCourse::across;
+  if (std::fabs(line->weights.x) > min_weight) return LineCourse::upright;
   return LineCourse::none;
 }
 
@@ -251,10 +251,10 @@ void append_stars(std::string& body, const PlaneAxes& plane, const std::vector<N
 
 void append_colour_legend(std::string& body, const PointsScene& scene) {
   const std::vector<std::string>& distinct = scene.dots.distinct;
-  if (!scene.colours || distinct.empty() || distinct.size() > kMostLegendLabels) return;
+  if (!scene.colours || distinct.empty() || distinct.size() > max_legend_labels) return;
   std::vector<LegendEntry> entries;
   for (std::size_t i = 0; i < distinct.size(); ++i) {
-    entries.push_back({fill_template("{} {}", {scene.colours->name, distinct[i]}), kDotClasses[i]});
+    entries.push_back({fill_figure_text("{} {}", {scene.colours->name, distinct[i]}), dot_classes[i]});
   }
   legend(body, entries);
 }
@@ -276,15 +276,15 @@ std::string points_chart(const PlanContext& context, const PointsScene& scene, c
 // Points mode: the description
 
 std::string points_description(const PointsScene& scene) {
-  std::string description = fill_template("The {} rows of {} as points (first column across, second up)",
-                                          {scene.matrix.points.size(), scene.matrix.name});
-  if (scene.colours) description += fill_template(", coloured by {}", {scene.colours->name});
+  std::string description = fill_figure_text("The {} rows of {} as points (first column across, second up)",
+                                             {scene.matrix.points.size(), scene.matrix.name});
+  if (scene.colours) description += fill_figure_text(", coloured by {}", {scene.colours->name});
   description += ".";
   for (const PointSet& set : scene.squares) {
-    description += fill_template(" Squares: {} ({} points).", {set.name, set.points.size()});
+    description += fill_figure_text(" Squares: {} ({} points).", {set.name, set.points.size()});
   }
   for (const NamedVector& star : scene.stars) {
-    description += fill_template(" Star: {} = ({}, {}).", {star.name, sig4(star.x), sig4(star.y)});
+    description += fill_figure_text(" Star: {} = ({}, {}).", {star.name, sig4(star.x), sig4(star.y)});
   }
   if (line_course(scene.line) != LineCourse::none) description += " Line: where w.x + b = 0.";
   return description;
@@ -295,7 +295,7 @@ std::optional<FigureBody> points_mode(const PlanContext& context, const PointSet
   PointsScene scene = points_scene(context, matrix, vectors);
   std::optional<PlaneAxes> plane = points_plane(scene);
   if (!plane) return std::nullopt;
-  return FigureBody{fill_template("The points of {} in the plane", {matrix.name}),
+  return FigureBody{fill_figure_text("The points of {} in the plane", {matrix.name}),
                     points_chart(context, scene, *plane), points_description(scene)};
 }
 
@@ -315,7 +315,7 @@ void add_computed_vectors(const PlanContext& context, std::vector<NamedVector>& 
   for (const AnswerOutput& output : context.outputs) {
     if (!output.value.is_array()) continue;
     const json::Array& items = output.value.as_array();
-    if (items.empty() || items.size() > kMostPoints) continue;
+    if (items.empty() || items.size() > max_points) continue;
     std::optional<std::vector<double>> numbers = json_numbers(items);
     if (numbers && numbers->size() == 2) vectors.push_back({output.name, (*numbers)[0], (*numbers)[1], true});
   }
@@ -352,8 +352,8 @@ std::optional<PlaneAxes> vectors_plane(const std::vector<NamedVector>& vectors) 
 
 std::string vectors_chart(const PlanContext& context, const std::vector<NamedVector>& vectors,
                           const PlaneAxes& plane) {
-  static constexpr const char* kComputedLines[] = {"zelqp-c", "zelqp-c2", "zelqp-c3"};
-  static constexpr const char* kComputedDots[] = {"zelqp-d", "zelqp-d2", "zelqp-d3"};
+  static constexpr const char* computed_line_classes[] = {"zelqp-c", "zelqp-c2", "zelqp-c3"};
+  static constexpr const char* computed_dot_classes[] = {"zelqp-d", "zelqp-d2", "zelqp-d3"};
   std::string body;
   draw_axes(body, plane.x, plane.y, "First entry", "Second entry", context.summary);
   for (std::size_t i = 0; i < vectors.size(); ++i) {
@@ -362,13 +362,13 @@ std::string vectors_chart(const PlanContext& context, const std::vector<NamedVec
     double origin_y = frame_y(plane.y, 0);
     double x = frame_x(plane.x, named.x);
     double y = frame_y(plane.y, named.y);
-    std::string label = xml_escape(fill_template("{} ({}, {})", {named.name, sig4(named.x), sig4(named.y)}));
+    std::string label = xml_escape(fill_figure_text("{} ({}, {})", {named.name, sig4(named.x), sig4(named.y)}));
     append_element(body,
                    "<line class=\"{}\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/><circle "
                    "class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"4.5\"/><text class=\"zelqp-bt\" "
                    "x=\"{:.1}\" y=\"{:.1}\">{}</text>",
-                   {named.computed ? kComputedLines[i % 3] : "zelqp-c4", origin_x, origin_y, x, y,
-                    named.computed ? kComputedDots[i % 3] : "zelqp-d4", x, y, x + 7, y - 7, label});
+                   {named.computed ? computed_line_classes[i % 3] : "zelqp-c4", origin_x, origin_y, x, y,
+                    named.computed ? computed_dot_classes[i % 3] : "zelqp-d4", x, y, x + 7, y - 7, label});
   }
   return body;
 }
@@ -376,11 +376,11 @@ std::string vectors_chart(const PlanContext& context, const std::vector<NamedVec
 std::string vectors_description(const std::vector<NamedVector>& vectors, const std::vector<std::string>& zero) {
   std::vector<std::string> listed;
   for (const NamedVector& named : vectors) {
-    listed.push_back(fill_template("{} = ({}, {})", {named.name, sig4(named.x), sig4(named.y)}));
+    listed.push_back(fill_figure_text("{} = ({}, {})", {named.name, sig4(named.x), sig4(named.y)}));
   }
   std::string description =
-      fill_template("Each vector drawn from the origin: {} (answers drawn bold).", {msg::joined(listed, ", ")});
-  if (!zero.empty()) description += fill_template(" Zero (not drawn): {}.", {msg::joined(zero, ", ")});
+      fill_figure_text("Each vector drawn from the origin: {} (answers drawn bold).", {msg::joined(listed, ", ")});
+  if (!zero.empty()) description += fill_figure_text(" Zero (not drawn): {}.", {msg::joined(zero, ", ")});
   return description;
 }
 
@@ -392,7 +392,7 @@ std::optional<FigureBody> vectors_mode(const PlanContext& context, std::vector<N
       std::none_of(vectors.begin(), vectors.end(), [](const NamedVector& named) { return named.computed; })) {
     return std::nullopt;
   }
-  if (vectors.size() > kMostVectors) vectors.resize(kMostVectors);
+  if (vectors.size() > max_vectors) vectors.resize(max_vectors);
   std::optional<PlaneAxes> plane = vectors_plane(vectors);
   if (!plane) return std::nullopt;
   return FigureBody{"The vectors in the plane", vectors_chart(context, vectors, *plane),
@@ -410,7 +410,7 @@ std::optional<FigureBody> points_figure(const PlanContext& context) {
       if (!arg) continue;
       if (arg->is_matrix()) {
         const py::FloatMatrix& rows = arg->as_matrix();
-        if (!matrix && rows.front().size() == 2 && rows.size() >= kLeastPoints && rows.size() <= kMostPoints) {
+        if (!matrix && rows.front().size() == 2 && rows.size() >= min_points && rows.size() <= max_points) {
           matrix = PointSet{input.name, rows_as_points(rows)};
         }
       } else if (arg->is_vector() && arg->as_vector().size() == 2) {

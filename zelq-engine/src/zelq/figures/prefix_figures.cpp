@@ -17,12 +17,12 @@
 namespace figures {
 namespace {
 
-constexpr std::size_t kLeastChars = 3;
-constexpr std::size_t kMostChars = 400;
-constexpr std::uint64_t kMostLinePoints = 40;
-constexpr std::uint64_t kMostGridSide = 10;
-constexpr std::size_t kLeastLinePoints = 3;
-constexpr std::size_t kLeastGridCells = 4;
+constexpr std::size_t min_chars = 3;
+constexpr std::size_t max_chars = 400;
+constexpr std::uint64_t max_line_points = 40;
+constexpr std::uint64_t max_grid_side = 10;
+constexpr std::size_t min_line_points = 3;
+constexpr std::size_t min_grid_cells = 4;
 
 std::string prefix_of(const std::u32string& chars, std::size_t k) { return uni::encode(chars.substr(0, k)); }
 
@@ -38,7 +38,7 @@ std::optional<FigureBody> prefix_line(Sampler& sampler, const PlanContext& conte
   const OutputRef& h = context.series.front();
   std::u32string chars = uni::decode_valid(text);
   std::size_t length = chars.size();
-  std::size_t n = static_cast<std::size_t>(std::min(sampler.remaining(), kMostLinePoints));
+  std::size_t n = static_cast<std::size_t>(std::min(sampler.remaining(), max_line_points));
   LineSeries line;
   std::vector<double> values;
   std::optional<double> base = output_number(context.outputs, h);
@@ -52,13 +52,13 @@ std::optional<FigureBody> prefix_line(Sampler& sampler, const PlanContext& conte
       line.points.push_back(std::nullopt);
     }
   }
-  if (values.size() < kLeastLinePoints || !base) return std::nullopt;
+  if (values.size() < min_line_points || !base) return std::nullopt;
   double hi = *std::max_element(values.begin(), values.end());
   double lo = *std::min_element(values.begin(), values.end());
   if (!(hi - lo > 1e-12 * std::max(std::fabs(hi), std::fabs(lo)))) return std::nullopt;
 
   std::string y_title = series_label(context.outputs, h);
-  std::string x_title = fill_template("Length of the prefix of {}", {name});
+  std::string x_title = fill_figure_text("Length of the prefix of {}", {name});
   LineChartSpec spec;
   spec.x_low = 1;
   spec.x_high = static_cast<double>(length);
@@ -72,9 +72,9 @@ std::optional<FigureBody> prefix_line(Sampler& sampler, const PlanContext& conte
   if (body.empty()) return std::nullopt;
   std::string stripped = strip_paren_suffix(y_title);
   return FigureBody{
-      fill_template("{} for growing prefixes of {}", {clip_text(stripped, 50), name}), std::move(body),
-      fill_template("{} for the first 1, 2, ... letters of {}; the last point is your full input ({} = {}).",
-                    {capitalize(stripped), name, indexed_label(h), sig4(*base)})};
+      fill_figure_text("{} for growing prefixes of {}", {clip_text(stripped, 50), name}), std::move(body),
+      fill_figure_text("{} for the first 1, 2, ... letters of {}; the last point is your full input ({} = {}).",
+                       {capitalize(stripped), name, indexed_label(h), sig4(*base)})};
 }
 
 std::optional<FigureBody> prefix_grid(Sampler& sampler, const PlanContext& context,
@@ -85,7 +85,7 @@ std::optional<FigureBody> prefix_grid(Sampler& sampler, const PlanContext& conte
   while ((q + 1) * (q + 1) <= sampler.remaining()) ++q;
   while (q * q > sampler.remaining()) --q;
   if (q < 3) return std::nullopt;
-  std::size_t n = static_cast<std::size_t>(std::min(q, kMostGridSide));
+  std::size_t n = static_cast<std::size_t>(std::min(q, max_grid_side));
   std::u32string chars1 = uni::decode_valid(first.second);
   std::u32string chars2 = uni::decode_valid(second.second);
   std::vector<std::size_t> rows = prefix_lengths(chars1.size(), n);
@@ -106,14 +106,14 @@ std::optional<FigureBody> prefix_grid(Sampler& sampler, const PlanContext& conte
       }
     }
   }
-  if (finite < kLeastGridCells) return std::nullopt;
+  if (finite < min_grid_cells) return std::nullopt;
   std::string stripped = strip_paren_suffix(series_label(context.outputs, h));
   return FigureBody{
-      fill_template("{} for the prefixes of {} and {}", {clip_text(stripped, 50), first.first, second.first}),
+      fill_figure_text("{} for the prefixes of {} and {}", {clip_text(stripped, 50), first.first, second.first}),
       heat_map(table, prefix_labels(rows, chars1), prefix_labels(columns, chars2), context.summary),
-      fill_template("Each cell: {} for the first letters of {} (row, its last letters shown) and of {} "
-                    "(column); the bottom-right cell is your full input.",
-                    {sentence_case(stripped), first.first, second.first})};
+      fill_figure_text("Each cell: {} for the first letters of {} (row, its last letters shown) and of {} "
+                       "(column); the bottom-right cell is your full input.",
+                       {sentence_case(stripped), first.first, second.first})};
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ std::optional<std::pair<std::string, std::string>> TextInputs::next() {
     std::optional<std::string> text = input_text(input.value);
     if (!text) continue;
     std::u32string chars = uni::decode_valid(*text);
-    if (chars.size() < kLeastChars || chars.size() > kMostChars) continue;
+    if (chars.size() < min_chars || chars.size() > max_chars) continue;
     if (!std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c == U' ' || uni::is_alphabetic(c); })) {
       continue;
     }
@@ -159,7 +159,7 @@ std::vector<std::string> prefix_labels(const std::vector<std::size_t>& lengths,
 }
 
 std::string indexed_label(const OutputRef& ref) {
-  return ref.index ? fill_template("{}[{}]", {ref.name, *ref.index + 1}) : ref.name;
+  return ref.index ? fill_figure_text("{}[{}]", {ref.name, *ref.index + 1}) : ref.name;
 }
 
 std::optional<FigureBody> prefix_figures(Sampler& sampler, const PlanContext& context) {

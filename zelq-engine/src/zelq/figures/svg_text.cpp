@@ -44,9 +44,9 @@ bool read_placeholder(std::string_view inside, std::size_t& next_index, Placehol
 
 }  // namespace
 
-std::string fill_template(std::string_view tmpl, std::initializer_list<TemplateArg> args) {
-  std::vector<TemplateArg> list(args);
-  for (const TemplateArg& arg : list) {
+std::string fill_figure_text(std::string_view tmpl, std::initializer_list<FigureTextArg> args) {
+  std::vector<FigureTextArg> list(args);
+  for (const FigureTextArg& arg : list) {
     if (arg.is_number() && !std::isfinite(arg.number())) return {};
   }
   std::string out;
@@ -64,7 +64,7 @@ std::string fill_template(std::string_view tmpl, std::initializer_list<TemplateA
       ++pos;
       continue;
     }
-    const TemplateArg& arg = list[slot.index];
+    const FigureTextArg& arg = list[slot.index];
     if (!arg.is_number()) {
       out += arg.text();
     } else if (slot.precision < 0) {
@@ -78,8 +78,8 @@ std::string fill_template(std::string_view tmpl, std::initializer_list<TemplateA
 }
 
 void append_element(std::string& body, std::string_view tmpl,
-                    std::initializer_list<TemplateArg> args) {
-  body += fill_template(tmpl, args);
+                    std::initializer_list<FigureTextArg> args) {
+  body += fill_figure_text(tmpl, args);
 }
 
 }  // namespace figures

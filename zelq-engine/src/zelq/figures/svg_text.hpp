@@ -14,14 +14,14 @@
 
 namespace figures {
 
-class TemplateArg {
+class FigureTextArg {
  public:
-  TemplateArg(std::string_view text) : value_(text) {}
-  TemplateArg(const std::string& text) : value_(std::string_view(text)) {}
-  TemplateArg(const char* text) : value_(std::string_view(text)) {}
-  TemplateArg(double number) : value_(number) {}
-  TemplateArg(int number) : value_(static_cast<double>(number)) {}
-  TemplateArg(std::size_t number) : value_(static_cast<double>(number)) {}
+  FigureTextArg(std::string_view text) : value_(text) {}
+  FigureTextArg(const std::string& text) : value_(std::string_view(text)) {}
+  FigureTextArg(const char* text) : value_(std::string_view(text)) {}
+  FigureTextArg(double number) : value_(number) {}
+  FigureTextArg(int number) : value_(static_cast<double>(number)) {}
+  FigureTextArg(std::size_t number) : value_(static_cast<double>(number)) {}
 
   bool is_number() const { return std::holds_alternative<double>(value_); }
   double number() const { return std::get<double>(value_); }
@@ -33,11 +33,12 @@ class TemplateArg {
 
 // The filled template. A number argument that is not finite would write "nan" or "inf"
 // into a document that no viewer can place, so the whole element is left out: the result
-// is then the empty text.
-std::string fill_template(std::string_view tmpl, std::initializer_list<TemplateArg> args);
+// is then the empty text. Unlike msg::fill, it numbers slots and rounds numbers, which
+// element coordinates and the figures' titles and descriptions both need.
+std::string fill_figure_text(std::string_view tmpl, std::initializer_list<FigureTextArg> args);
 
 // Appends the filled template to the body (nothing when an argument is not finite).
 void append_element(std::string& body, std::string_view tmpl,
-                    std::initializer_list<TemplateArg> args);
+                    std::initializer_list<FigureTextArg> args);
 
 }  // namespace figures

@@ -23,12 +23,12 @@ namespace figures {
 namespace {
 
 // One refinement pass at most, only while this many solves remain.
-constexpr std::uint64_t kLeastRefinementSolves = 8;
-constexpr std::size_t kMostRefinementSteps = 25;
-constexpr int kMostWalkSteps = 400;
-constexpr std::size_t kWalkSolutions = 16;
+constexpr std::uint64_t min_refinement_solves = 8;
+constexpr std::size_t max_refinement_steps = 25;
+constexpr int max_walk_steps = 400;
+constexpr std::size_t max_walk_solutions = 16;
 // A y-axis title longer than this gives way to the output's name and unit.
-constexpr std::size_t kLongestYTitle = 35;
+constexpr std::size_t max_label_chars_as_y_title = 35;
 
 struct SweepSample {
   std::vector<std::optional<double>> values;
@@ -71,14 +71,14 @@ class Sweep {
   void refine() {
     std::vector<std::size_t> solved = solution_positions();
     if (solved.empty() || 2 * solved.size() >= samples.size() ||
-        sampler_.remaining() < kLeastRefinementSolves) {
+        sampler_.remaining() < min_refinement_solves) {
       return;
     }
     double low = samples[solved.front() > 0 ? solved.front() - 1 : 0].x;
     double high = samples[std::min(solved.back() + 1, samples.size() - 1)].x;
     std::uint64_t remaining = sampler_.remaining();
     std::size_t steps = std::min<std::size_t>(
-        std::max<std::uint64_t>(std::min<std::uint64_t>(remaining, 8), remaining / 2), kMostRefinementSteps);
+        std::max<std::uint64_t>(std::min<std::uint64_t>(remaining, 8), remaining / 2), max_refinement_steps);
     std::vector<double> values;
     for (std::size_t j = 1; j < steps; ++j) {
       values.push_back(low + (high - low) * static_cast<double>(j) / static_cast<double>(steps));
@@ -92,9 +92,9 @@ class Sweep {
     samples.push_back(entered());
     std::size_t solved = 0;
     std::size_t most_solves = 4 * std::max<std::size_t>(sample_count, 24);
-    for (int distance = 1; distance <= kMostWalkSteps; ++distance) {
+    for (int distance = 1; distance <= max_walk_steps; ++distance) {
       for (double candidate : {knob_.value - distance, knob_.value + distance}) {
-        if (solved >= most_solves || solution_count() >= kWalkSolutions || sampler_.would_refuse()) {
+        if (solved >= most_solves || solution_count() >= max_walk_solutions || sampler_.would_refuse()) {
           sort();
           return;
         }
@@ -167,14 +167,14 @@ class Sweep {
 // Series names and the y-axis title
 
 std::string display_name(const OutputRef& ref) {
-  return ref.index ? fill_template("{}[{}]", {ref.name, *ref.index + 1}) : ref.name;
+  return ref.index ? fill_figure_text("{}[{}]", {ref.name, *ref.index + 1}) : ref.name;
 }
 
 // " (V)" for an output of a unit that is neither empty nor "1".
 std::string unit_suffix_of(const std::vector<AnswerOutput>& outputs, std::string_view name) {
   const AnswerOutput* output = find_output(outputs, name);
   if (output == nullptr || output->unit.empty() || units::is_dimensionless(output->unit)) return "";
-  return fill_template(" ({})", {output->unit});
+  return fill_figure_text(" ({})", {output->unit});
 }
 
 std::string y_axis_title(const PlanContext& context, const Knob& knob, std::size_t kept_series) {
@@ -182,7 +182,7 @@ std::string y_axis_title(const PlanContext& context, const Knob& knob, std::size
   const OutputRef& first = knob.series.front();
   if (knob.series.size() == 1 || kept_series == 1) {
     std::string label = series_label(context.outputs, first);
-    if (uni::char_count(label) < kLongestYTitle) return label;
+    if (uni::char_count(label) < max_label_chars_as_y_title) return label;
     return display_name(first) + unit_suffix_of(context.outputs, first.name);
   }
   if (first.is_whole() && !unit_suffix_of(context.outputs, first.name).empty()) {
@@ -281,8 +281,8 @@ std::optional<SweepMarker> entered_marker(const PlanContext& context, const Knob
   if (!knob.series.empty()) headline = output_number(context.outputs, knob.series.front());
   if (reading.flat || !headline) return std::nullopt;
   return SweepMarker{PlotPoint{knob.value, *headline},
-                     fill_template("{} = {} at {} = {}", {display_name(knob.series.front()), sig4(*headline),
-                                                          knob_name(knob), sig4(knob.value)})};
+                     fill_figure_text("{} = {} at {} = {}", {display_name(knob.series.front()), sig4(*headline),
+                                                             knob_name(knob), sig4(knob.value)})};
 }
 
 // One line per series with at least two values in the drawn range.
@@ -347,15 +347,15 @@ std::string sweep_subject(const PlanContext& context, const Knob& knob, const Sw
 }
 
 std::string sweep_title(const Knob& knob, std::string_view about) {
-  return fill_template("{} as {} varies", {capitalize(clip_text(strip_paren_suffix(about), 60)),
-                                           sentence_case(clip_text(knob.label, 50))});
+  return fill_figure_text("{} as {} varies", {capitalize(clip_text(strip_paren_suffix(about), 60)),
+                                              sentence_case(clip_text(knob.label, 50))});
 }
 
 // " V" after a value of the knob, nothing for a plain number.
 std::string knob_unit_text(const Knob& knob) {
   std::string unit = knob.display_unit.empty() || units::is_dimensionless(knob.display_unit)
                          ? std::string()
-                         : fill_template(" {}", {knob.display_unit});
+                         : fill_figure_text(" {}", {knob.display_unit});
   return unit;
 }
 
@@ -364,15 +364,15 @@ std::string left_out_sentences(const Sweep& sweep, const SweepReading& reading) 
   std::size_t no_answer = std::count_if(reading.kept.begin(), reading.kept.end(),
                                         [](const SweepSample* sample) { return !sample->is_solution(); });
   if (no_answer > 0) {
-    sentences += fill_template(
+    sentences += fill_figure_text(
         " Values in this range where the inputs admit no answer ({} of {}) are left out.",
         {no_answer, reading.kept.size()});
   }
   std::size_t cut = std::count_if(sweep.too_long.begin(), sweep.too_long.end(),
                                   [&](double x) { return reading.low <= x && x <= reading.high; });
   if (cut > 0) {
-    sentences += fill_template(" {} value{} that would take too long to compute here {} left out.",
-                               {cut, cut == 1 ? "" : "s", cut == 1 ? "is" : "are"});
+    sentences += fill_figure_text(" {} value{} that would take too long to compute here {} left out.",
+                                  {cut, cut == 1 ? "" : "s", cut == 1 ? "is" : "are"});
   }
   return sentences;
 }
@@ -384,23 +384,23 @@ std::string shaded_sentence(const PlanContext& context, const Knob& knob, const 
     if (!listed.empty()) listed += ", ";
     listed += text;
   }
-  return fill_template(" Shaded by {}: {}.",
-                       {sentence_case(output_label(context.outputs, *knob.text_output)), listed});
+  return fill_figure_text(" Shaded by {}: {}.",
+                          {sentence_case(output_label(context.outputs, *knob.text_output)), listed});
 }
 
 std::string sweep_description(const PlanContext& context, const Knob& knob, std::string_view about,
                               const Sweep& sweep, const SweepReading& reading,
                               const std::optional<SweepMarker>& marker) {
   std::string unit = knob_unit_text(knob);
-  std::string description = fill_template(
+  std::string description = fill_figure_text(
       "{} as {} runs from {} to {}{}, every other input as you entered it ({} solutions).",
       {capitalize(strip_paren_suffix(about)), knob_name(knob), sig4(reading.solutions.front()->x),
        sig4(reading.solutions.back()->x), unit, reading.solutions.size()});
   description += left_out_sentences(sweep, reading);
   if (marker) {
-    description += fill_template(" Marked: your {} = {}{} gives {} = {}.",
-                                 {knob_name(knob), sig4(knob.value), unit, display_name(knob.series.front()),
-                                  sig4(marker->point.y)});
+    description += fill_figure_text(" Marked: your {} = {}{} gives {} = {}.",
+                                    {knob_name(knob), sig4(knob.value), unit, display_name(knob.series.front()),
+                                     sig4(marker->point.y)});
   }
   description += shaded_sentence(context, knob, reading);
   return description;

@@ -20,9 +20,9 @@ namespace figures {
 namespace {
 
 // Up to this many variables a table, above it (up to 6) a Karnaugh map.
-constexpr std::size_t kMostTableVariables = 4;
-constexpr std::size_t kMostVariables = 6;
-constexpr std::size_t kMostFormulas = 3;
+constexpr std::size_t max_table_variables = 4;
+constexpr std::size_t max_variables = 6;
+constexpr std::size_t max_formulas = 3;
 
 // The value of the first output of that name: a boolean as 1 or 0, a finite number.
 std::optional<double> cell_value(const std::vector<AnswerOutput>& outputs, std::string_view name) {
@@ -95,7 +95,7 @@ std::string bit_spelling(std::string_view entered, bool bit) {
 std::string draw_columns(const std::vector<std::string>& variables,
                          const std::vector<TableColumn>& columns,
                          std::optional<std::size_t> ringed_row, std::string_view note) {
-  if (variables.size() <= kMostTableVariables) {
+  if (variables.size() <= max_table_variables) {
     return truth_table_rows(variables, columns, ringed_row, note);
   }
   return karnaugh_map(variables, columns.back().values, ringed_row, note);
@@ -172,8 +172,8 @@ std::string assignment_description(const PlanContext& context, const ShownOutput
                                    const AssignmentInput& input, const std::vector<std::string>& variables,
                                    const TableColumn& column) {
   std::size_t row_count = std::size_t{1} << variables.size();
-  bool map = variables.size() > kMostTableVariables;
-  return fill_template(
+  bool map = variables.size() > max_table_variables;
+  return fill_figure_text(
       "{0} for each of the {1} assignments of 0 and 1 to {2}{3}, each computed with that "
       "assignment as {4} and your other inputs as entered; {5} of {1} give a nonzero value. "
       "{6}: your {4} ({7}) gives {8} = {9}.",
@@ -193,8 +193,8 @@ std::optional<FigureBody> assignment_table(Sampler& sampler, const PlanContext& 
   if (count_present(column.values) < 2) return std::nullopt;
 
   std::string body = draw_columns(variables, {column}, entered, context.summary);
-  std::string title = fill_template("Truth table: {} for every value of {}",
-                                    {shown.output.name, clip_text(msg::joined(variables, ", "), 40)});
+  std::string title = fill_figure_text("Truth table: {} for every value of {}",
+                                       {shown.output.name, clip_text(msg::joined(variables, ", "), 40)});
   return FigureBody{std::move(title), std::move(body),
                     assignment_description(context, shown, input, variables, column)};
 }
@@ -368,8 +368,8 @@ std::vector<std::string> formula_names(const std::vector<FormulaInput>& formulas
 
 std::string formula_table_title(const std::vector<FormulaInput>& formulas,
                                 const std::vector<std::string>& variables) {
-  return fill_template("Truth table of {} over {}", {clip_text(msg::joined(formula_names(formulas), " and "), 30),
-                                                     clip_text(msg::joined(variables, ", "), 30)});
+  return fill_figure_text("Truth table of {} over {}", {clip_text(msg::joined(formula_names(formulas), " and "), 30),
+                                                        clip_text(msg::joined(variables, ", "), 30)});
 }
 
 // What the columns hold: one formula's column alone, or the formulas' columns (listed only
@@ -383,35 +383,35 @@ std::string columns_sentence(const std::string& answer_name, std::string_view la
     if (column.name != answer_name) formula_columns.push_back(column.name);
   }
   if (formula_columns.size() == 1 && columns.back().name != answer_name) {
-    return fill_template("Column {}: the formula's value in that row; {} of {} rows make it true.",
-                         {formula_columns.front(), true_rows, row_count});
+    return fill_figure_text("Column {}: the formula's value in that row; {} of {} rows make it true.",
+                            {formula_columns.front(), true_rows, row_count});
   }
   std::string sentence;
-  if (variable_count <= kMostTableVariables && !formula_columns.empty()) {
+  if (variable_count <= max_table_variables && !formula_columns.empty()) {
     sentence +=
-        fill_template("Columns {}: each formula's value in that row; ", {msg::joined(formula_columns, ", ")});
+        fill_figure_text("Columns {}: each formula's value in that row; ", {msg::joined(formula_columns, ", ")});
   }
-  sentence += fill_template("column {} ({}): the answer for that row's values alone; {} of {} rows give true.",
-                            {answer_name, sentence_case(label), true_rows, row_count});
+  sentence += fill_figure_text("column {} ({}): the answer for that row's values alone; {} of {} rows give true.",
+                               {answer_name, sentence_case(label), true_rows, row_count});
   return sentence;
 }
 
 std::string ringed_sentence(const Ring& ring, const std::vector<std::string>& variables) {
   std::vector<std::string> bits;
   for (std::size_t i = 0; i < variables.size(); ++i) {
-    bits.push_back(fill_template("{} = {}", {variables[i], ring.bits[i]}));
+    bits.push_back(fill_figure_text("{} = {}", {variables[i], ring.bits[i]}));
   }
-  return fill_template(" Ringed: {} ({}).", {ring.output_name, msg::joined(bits, ", ")});
+  return fill_figure_text(" Ringed: {} ({}).", {ring.output_name, msg::joined(bits, ", ")});
 }
 
 std::string formula_table_description(const FormulaSolves& solves, std::string_view label,
                                       const std::vector<TableColumn>& columns, const std::optional<Ring>& ring) {
   const std::vector<std::string>& variables = solves.variables;
-  std::string description = fill_template(
+  std::string description = fill_figure_text(
       "Every assignment of true (1) and false (0) to {} ({} {}), each computed with the "
       "variables of {} replaced by those values. ",
       {msg::joined(variables, ", "), solves.row_count,
-       variables.size() > kMostTableVariables ? "cells, ordered as a Karnaugh map" : "rows",
+       variables.size() > max_table_variables ? "cells, ordered as a Karnaugh map" : "rows",
        msg::joined(formula_names(solves.formulas), " and ")});
   description += columns_sentence(solves.answer_name, label, columns, variables.size());
   if (ring) description += ringed_sentence(*ring, variables);
@@ -422,10 +422,10 @@ std::optional<FigureBody> formula_table(Sampler& sampler, const PlanContext& con
   const AnswerOutput* boolean = boolean_output(context);
   if (boolean == nullptr) return std::nullopt;
   std::string label = output_label(context.outputs, boolean->name);
-  std::vector<FormulaInput> formulas = formula_inputs(context, kMostFormulas);
+  std::vector<FormulaInput> formulas = formula_inputs(context, max_formulas);
   if (formulas.empty()) return std::nullopt;
   std::vector<std::string> variables = formula_variables(formulas);
-  if (variables.size() > kMostVariables) return std::nullopt;
+  if (variables.size() > max_variables) return std::nullopt;
   std::size_t row_count = std::size_t{1} << variables.size();
   if (sampler.remaining() < row_count + 1) return std::nullopt;
 
@@ -444,18 +444,18 @@ std::optional<FigureBody> formula_table(Sampler& sampler, const PlanContext& con
 // Drawing
 
 // The table fills the band below the note, centred in the document; its rows are never
-// taller than kTallestRow nor its columns wider than kWidestColumn.
-constexpr double kTableBandTop = 34;
-constexpr double kTableBandHeight = 300;
-constexpr double kTableBandWidth = 440;
-constexpr double kTallestRow = 24;
-constexpr double kWidestColumn = 72;
+// taller than max_row_height nor its columns wider than max_column_width.
+constexpr double table_band_top = 34;
+constexpr double table_band_height = 300;
+constexpr double table_band_width = 440;
+constexpr double max_row_height = 24;
+constexpr double max_column_width = 72;
 // A row's text stands on this share of its height, at a font of the same share.
-constexpr double kRowTextShare = 0.72;
-constexpr double kSmallestFont = 8;
-constexpr double kLargestFont = 14;
-constexpr double kHeadingCharWidth = 6.8;
-constexpr double kFewestHeadingChars = 3;
+constexpr double row_text_share = 0.72;
+constexpr double min_font_size = 8;
+constexpr double max_font_size = 14;
+constexpr double heading_char_width = 6.8;
+constexpr double min_heading_chars = 3;
 
 struct TableLayout {
   double variable_count = 0;
@@ -476,13 +476,13 @@ TableLayout table_layout(std::size_t variable_count, std::size_t column_count) {
   layout.row_count = static_cast<double>(std::size_t{1} << variable_count);
   double all_rows = layout.row_count + 1;
   double all_columns = layout.variable_count + layout.column_count;
-  layout.row_height = std::min(kTableBandHeight / all_rows, kTallestRow);
-  layout.column_width = std::min(kTableBandWidth / all_columns, kWidestColumn);
-  layout.top = (kTableBandHeight - layout.row_height * all_rows) / 2 + kTableBandTop;
-  layout.left = (kDocumentWidth - layout.column_width * all_columns) / 2;
-  layout.font = std::min(std::max(kRowTextShare * layout.row_height, kSmallestFont), kLargestFont);
+  layout.row_height = std::min(table_band_height / all_rows, max_row_height);
+  layout.column_width = std::min(table_band_width / all_columns, max_column_width);
+  layout.top = (table_band_height - layout.row_height * all_rows) / 2 + table_band_top;
+  layout.left = (document_width - layout.column_width * all_columns) / 2;
+  layout.font = std::min(std::max(row_text_share * layout.row_height, min_font_size), max_font_size);
   layout.heading_chars =
-      static_cast<std::size_t>(std::max(std::floor(layout.column_width / kHeadingCharWidth), kFewestHeadingChars));
+      static_cast<std::size_t>(std::max(std::floor(layout.column_width / heading_char_width), min_heading_chars));
   return layout;
 }
 
@@ -500,7 +500,7 @@ void append_headings(std::string& body, const TableLayout& layout, const std::ve
     append_element(body,
                    "<text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
                    "font-size=\"{:.0}\">{}</text>",
-                   {column_centre(layout, j), layout.top + kRowTextShare * layout.row_height, layout.font,
+                   {column_centre(layout, j), layout.top + row_text_share * layout.row_height, layout.font,
                     heading});
   }
 }
@@ -523,13 +523,13 @@ void append_result_cell(std::string& body, const TableLayout& layout, std::optio
   double width = layout.column_width;
   if (value) {
     append_value_cell(body, *value, {x + 3, y + 1, width - 6, height - 2}, x + width / 2,
-                      y + kRowTextShare * height, layout.font);
+                      y + row_text_share * height, layout.font);
     return;
   }
   append_element(body,
                  "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
                  "font-size=\"{:.0}\">-</text>",
-                 {x + width / 2, y + kRowTextShare * height, layout.font});
+                 {x + width / 2, y + row_text_share * height, layout.font});
 }
 
 // One row: its bits, its results ("-" where there is none) and, when ringed, its outline.
@@ -543,7 +543,7 @@ void append_table_row(std::string& body, const TableLayout& layout, std::size_t 
     append_element(body,
                    "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
                    "font-size=\"{:.0}\">{}</text>",
-                   {column_centre(layout, j), y + kRowTextShare * height, layout.font, bits[j] ? "1" : "0"});
+                   {column_centre(layout, j), y + row_text_share * height, layout.font, bits[j] ? "1" : "0"});
   }
   for (std::size_t j = 0; j < columns.size(); ++j) {
     double x = layout.left + (layout.variable_count + static_cast<double>(j)) * width;
@@ -558,17 +558,17 @@ void append_table_row(std::string& body, const TableLayout& layout, std::size_t 
 }
 
 // The map stands in a band right of its row labels, below its titles; its cells are
-// squares no larger than kLargestMapCell.
-constexpr double kMapBandLeft = 120;
-constexpr double kMapBandWidth = 380;
-constexpr double kMapBandHeight = 240;
-constexpr double kMapTop = 74;
-constexpr double kLargestMapCell = 48;
-constexpr double kMapFontShare = 0.4;
-constexpr double kMapTitleBaseline = 48;
-constexpr double kMapLabelBaseline = 68;
-constexpr double kRowTitleGap = 40;
-constexpr double kRowLabelGap = 6;
+// squares no larger than max_map_cell_side.
+constexpr double map_band_left = 120;
+constexpr double map_band_width = 380;
+constexpr double map_band_height = 240;
+constexpr double map_top = 74;
+constexpr double max_map_cell_side = 48;
+constexpr double map_font_share = 0.4;
+constexpr double map_title_baseline = 48;
+constexpr double map_label_baseline = 68;
+constexpr double row_title_gap = 40;
+constexpr double row_label_gap = 6;
 
 struct MapLayout {
   std::size_t row_variables = 0;  // the first half of the variables, rounded down
@@ -588,9 +588,9 @@ MapLayout map_layout(std::size_t variable_count) {
   layout.columns = std::size_t{1} << layout.column_variables;
   double columns = static_cast<double>(layout.columns);
   layout.cell =
-      std::min({kMapBandWidth / columns, kMapBandHeight / static_cast<double>(layout.rows), kLargestMapCell});
-  layout.font = std::min(std::max(kMapFontShare * layout.cell, kSmallestFont), kLargestFont);
-  layout.left = (kMapBandWidth - columns * layout.cell) / 2 + kMapBandLeft;
+      std::min({map_band_width / columns, map_band_height / static_cast<double>(layout.rows), max_map_cell_side});
+  layout.font = std::min(std::max(map_font_share * layout.cell, min_font_size), max_font_size);
+  layout.left = (map_band_width - columns * layout.cell) / 2 + map_band_left;
   return layout;
 }
 
@@ -613,12 +613,12 @@ void append_map_titles(std::string& body, const MapLayout& layout, const std::ve
   append_element(body,
                  "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{}\" text-anchor=\"middle\">{}</text>"
                  "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\">{}</text>",
-                 {layout.left + static_cast<double>(layout.columns) * layout.cell / 2, kMapTitleBaseline,
-                  column_title, layout.left - kRowTitleGap, kMapLabelBaseline, row_title});
+                 {layout.left + static_cast<double>(layout.columns) * layout.cell / 2, map_title_baseline,
+                  column_title, layout.left - row_title_gap, map_label_baseline, row_title});
   for (std::size_t column = 0; column < layout.columns; ++column) {
     std::string label = gray_label(column, layout.column_variables);
     append_element(body, "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\">{}</text>",
-                   {(static_cast<double>(column) + 0.5) * layout.cell + layout.left, kMapLabelBaseline, label});
+                   {(static_cast<double>(column) + 0.5) * layout.cell + layout.left, map_label_baseline, label});
   }
 }
 
@@ -627,9 +627,9 @@ void append_map_titles(std::string& body, const MapLayout& layout, const std::ve
 void append_map_row(std::string& body, const MapLayout& layout, std::size_t map_row,
                     const std::vector<std::optional<double>>& values, std::optional<std::size_t> ringed_row) {
   double cell = layout.cell;
-  double y = kMapTop + static_cast<double>(map_row) * cell;
+  double y = map_top + static_cast<double>(map_row) * cell;
   append_element(body, "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\">{}</text>",
-                 {layout.left - kRowLabelGap, y + cell / 2 + 4, gray_label(map_row, layout.row_variables)});
+                 {layout.left - row_label_gap, y + cell / 2 + 4, gray_label(map_row, layout.row_variables)});
   for (std::size_t map_column = 0; map_column < layout.columns; ++map_column) {
     double x = static_cast<double>(map_column) * cell + layout.left;
     std::size_t row = (gray_code(map_row) << layout.column_variables) | gray_code(map_column);
