@@ -6,6 +6,7 @@
 #include "zelq/figures/bar_chart.hpp"
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/svg_text.hpp"
 #include "zelq/model/units.hpp"
 
@@ -54,23 +55,23 @@ std::optional<FigureBody> answers_side_by_side(const PlanContext& context,
     series.values.push_back(group[i].value);
     if (!listed.empty()) listed += "; ";
     const std::string& meaning = output.meaning.empty() ? output.name : output.meaning;
-    listed += fill_figure_text("{} ({}) = {}", {output.name, meaning, sig4(group[i].value)});
+    listed += fill_figure_text(text::value_with_meaning, {output.name, meaning, sig4(group[i].value)});
   }
   const std::string& unit = group.front().output->unit;
-  std::string y_title = unit.empty() || units::is_dimensionless(unit) ? std::string("Value")
-                                                                      : fill_figure_text("Value ({})", {unit});
+  std::string y_title = unit.empty() || units::is_dimensionless(unit) ? std::string(text::value_axis)
+                                                                      : fill_figure_text(text::value_axis_in, {unit});
   std::string body = bar_chart(categories, {series}, {}, "", y_title, context.summary);
   if (body.empty()) return std::nullopt;
 
-  std::string title = "The computed values side by side";
-  std::string lead = "Every answer of one unit";
+  std::string title(text::side_by_side_title);
+  std::string lead(text::every_answer_of_one_unit);
   if (group.size() == 1) {
     std::string label = series_label(context.outputs, OutputRef::whole(group.front().output->name));
     title = computed_title(strip_paren_suffix(label));
-    lead = "The answer";
+    lead = text::the_answer;
   }
   return FigureBody{std::move(title), std::move(body),
-                    fill_figure_text("{} for your inputs: {}.", {lead, listed})};
+                    fill_figure_text(text::for_your_inputs, {lead, listed})};
 }
 
 }  // namespace figures

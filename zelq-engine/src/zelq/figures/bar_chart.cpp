@@ -5,6 +5,7 @@
 
 #include "zelq/figures/document.hpp"
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/plot.hpp"
 #include "zelq/figures/svg_text.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -217,9 +218,9 @@ std::string computed_title(std::string_view label) {
   std::string cut = clip_text(label, 70);
   std::string lower = uni::to_lower(cut);
   if (lower.size() >= 4 && lower.starts_with("the ")) {
-    return fill_figure_text("{}, as computed", {capitalize(cut)});
+    return fill_figure_text(text::as_computed, {capitalize(cut)});
   }
-  return fill_figure_text("The computed {}", {sentence_case(cut)});
+  return fill_figure_text(text::computed, {sentence_case(cut)});
 }
 
 }  // namespace figures

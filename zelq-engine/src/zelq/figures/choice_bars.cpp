@@ -8,6 +8,7 @@
 #include "zelq/figures/bar_chart.hpp"
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -66,14 +67,14 @@ std::optional<FigureBody> choice_bars(Sampler& sampler, const PlanContext& conte
     std::string listed;
     for (std::size_t i = 0; i < spec->choices.size(); ++i) {
       if (!listed.empty()) listed += "; ";
-      listed += fill_figure_text("{}: {}", {spec->choices[i], values[i] ? sig4(*values[i]) : "no answer"});
+      listed += fill_figure_text(text::choice_value,
+                                 {spec->choices[i], values[i] ? sig4(*values[i]) : std::string(text::no_answer)});
     }
     return FigureBody{
-        fill_figure_text("{} for each choice of {}", {clip_text(strip_paren_suffix(y_title), 60),
-                                                      sentence_case(clip_text(meaning, 50))}),
+        fill_figure_text(text::choice_bars_title,
+                         {clip_text(strip_paren_suffix(y_title), 60), sentence_case(clip_text(meaning, 50))}),
         std::move(body),
-        fill_figure_text("{} for every choice of {}, every other input as you entered it "
-                         "(highlighted: your choice). {}.",
+        fill_figure_text(text::choice_bars_description,
                          {capitalize(strip_paren_suffix(y_title)), input.name, listed})};
   }
   return std::nullopt;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zelq/figures/kinds.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/plot.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
@@ -151,7 +152,7 @@ std::optional<PlaneAxes> roots_plane(const std::vector<std::vector<PlotPoint>>& 
 // The chart: the traces clipped to the frame, then the entered roots over them.
 
 std::string root_text(const EnteredRoot& root) {
-  return fill_figure_text("{} = {}", {root.name, complex_text(root.re, root.im)});
+  return fill_figure_text(text::equals, {root.name, complex_text(root.re, root.im)});
 }
 
 void append_unit_circle(std::string& body, const PlaneAxes& axes) {
@@ -187,7 +188,7 @@ void append_root_markers(std::string& body, const std::vector<EnteredRoot>& ente
 std::string roots_chart(const PlanContext& context, const std::vector<std::vector<PlotPoint>>& traces,
                         const std::vector<EnteredRoot>& entered, bool unit_circle, const PlaneAxes& axes) {
   std::string body;
-  draw_axes(body, axes.x, axes.y, "Real part", "Imaginary part", context.summary);
+  draw_axes(body, axes.x, axes.y, text::real_part_axis, text::imaginary_part_axis, context.summary);
   open_frame_clip(body);
   if (unit_circle) append_unit_circle(body, axes);
   append_traces(body, traces, axes);
@@ -200,8 +201,7 @@ std::string roots_chart(const PlanContext& context, const std::vector<std::vecto
 // The description
 
 std::string roots_title(const Knob* knob) {
-  return knob ? fill_figure_text("The roots in the complex plane as {} varies", {knob_name(*knob)})
-              : std::string("The roots in the complex plane");
+  return knob ? fill_figure_text(text::roots_varying_title, {knob_name(*knob)}) : std::string(text::roots_title);
 }
 
 std::string roots_description(const std::vector<EnteredRoot>& entered, const Knob* knob, bool unit_circle) {
@@ -210,14 +210,13 @@ std::string roots_description(const std::vector<EnteredRoot>& entered, const Kno
     if (!listed.empty()) listed += ", ";
     listed += root_text(root);
   }
-  std::string description = fill_figure_text("Your inputs give {}.", {listed});
+  std::string description = fill_figure_text(text::roots_description, {listed});
   if (knob != nullptr) {
     auto [lo, hi] = knob_range(*knob);
-    description += fill_figure_text(
-        " The lines trace each root as {} runs from {} to {} (the other inputs as entered).",
-        {knob_name(*knob), num::format_sig(lo, 4), num::format_sig(hi, 4)});
+    description += fill_figure_text(text::roots_traced,
+                                    {knob_name(*knob), num::format_sig(lo, 4), num::format_sig(hi, 4)});
   }
-  if (unit_circle) description += " Dashed: the unit circle.";
+  if (unit_circle) description += text::unit_circle_dashed;
   return description;
 }
 

@@ -11,6 +11,7 @@
 #include "zelq/figures/heat_map.hpp"
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -88,14 +89,13 @@ std::optional<FigureBody> genotype_bars(Sampler& sampler, const PlanContext& con
   if (std::count_if(bars.values.begin(), bars.values.end(), [](const auto& v) { return v.has_value(); }) < 2) {
     return std::nullopt;
   }
-  std::string x_title = fill_figure_text("Genotype of one gene of {}", {g.name});
+  std::string x_title = fill_figure_text(text::genotype_axis, {g.name});
   std::string body = bar_chart(categories, {bars}, highlighted, x_title, h.label, context.summary);
   if (body.empty()) return std::nullopt;
   return FigureBody{
-      fill_figure_text("{} for each genotype of each gene of {}", {clip_text(capitalize(h.stripped), 50), g.name}),
+      fill_figure_text(text::genotype_bars_title, {clip_text(capitalize(h.stripped), 50), g.name}),
       std::move(body),
-      fill_figure_text("Each bar: {0} with one gene of {1} changed to the genotype under it, every other "
-                       "gene and input as you entered them. Highlighted: your {1} = {2}, which gives {3} = {4}.",
+      fill_figure_text(text::genotype_bars_description,
                        {sentence_case(h.stripped), g.name, g.text, h.name, h.value})};
 }
 
@@ -127,15 +127,13 @@ std::optional<FigureBody> genotype_grid(Sampler& sampler, const PlanContext& con
   std::vector<std::string> row_labels;
   std::vector<std::string> column_labels;
   for (std::size_t i = 0; i < 3; ++i) {
-    row_labels.push_back(fill_figure_text("{} {}", {a.name, rows[i]}));
-    column_labels.push_back(fill_figure_text("{} {}", {b.name, columns[i]}));
+    row_labels.push_back(fill_figure_text(text::name_then_value, {a.name, rows[i]}));
+    column_labels.push_back(fill_figure_text(text::name_then_value, {b.name, columns[i]}));
   }
   return FigureBody{
-      fill_figure_text("{} for every genotype of the first gene of {} and {}",
-                       {clip_text(capitalize(h.stripped), 40), a.name, b.name}),
+      fill_figure_text(text::genotype_grid_title, {clip_text(capitalize(h.stripped), 40), a.name, b.name}),
       heat_map(table, row_labels, column_labels, context.summary),
-      fill_figure_text("Each cell: {0} with the first gene of {1} (row) and of {2} (column) as labelled, "
-                       "every other gene and input as you entered them (your {1} = {3}, {2} = {4}; {5} = {6}).",
+      fill_figure_text(text::genotype_grid_description,
                        {sentence_case(h.stripped), a.name, b.name, a.text, b.text, h.name, h.value})};
 }
 
@@ -189,7 +187,7 @@ std::vector<FigureBody> genotype_figures(Sampler& sampler, const PlanContext& co
   h.entered = output_number(context.outputs, h.ref);
   h.label = series_label(context.outputs, h.ref);
   h.stripped = strip_paren_suffix(h.label);
-  h.name = h.ref.index ? fill_figure_text("{}[{}]", {h.ref.name, *h.ref.index + 1}) : h.ref.name;
+  h.name = h.ref.index ? fill_figure_text(text::entry_name, {h.ref.name, *h.ref.index + 1}) : h.ref.name;
   h.value = h.entered ? sig4(*h.entered) : "";
 
   std::vector<FigureBody> figures;

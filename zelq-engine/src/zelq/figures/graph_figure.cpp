@@ -12,6 +12,7 @@
 #include "zelq/platform/msg.hpp"
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/plot.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
@@ -345,23 +346,23 @@ std::string graph_chart(const PlanContext& context, const Graph& graph, const st
 // The description
 
 std::string graph_title(const Graph& graph, const std::vector<std::string>& nodes) {
-  return graph.from_input ? fill_figure_text("The network of {} ({} nodes, {} edges)",
-                                             {graph.name, nodes.size(), graph.edges.size()})
-                          : fill_figure_text("The computed {} as a graph", {graph.name});
+  return graph.from_input
+             ? fill_figure_text(text::given_graph_title, {graph.name, nodes.size(), graph.edges.size()})
+             : fill_figure_text(text::computed_graph_title, {graph.name});
 }
 
 std::string graph_description(const Graph& graph, bool at_given_coordinates, const NodeMarks& marks) {
   std::string description = fill_figure_text(
-      "The {} edges as given{}, drawn {}.",
-      {graph.edges.size(), writes_weights(graph) ? " (weights written on them)" : "",
-       at_given_coordinates ? "at the given coordinates" : "with the nodes on a circle"});
+      text::graph_description,
+      {graph.edges.size(), writes_weights(graph) ? text::weights_written : "",
+       at_given_coordinates ? text::drawn_at_given_coordinates : text::drawn_on_circle});
   if (!marks.filled.empty()) {
-    description += fill_figure_text(" Filled: nodes named by the answer ({}).", {msg::joined(marks.filled, ", ")});
+    description += fill_figure_text(text::nodes_filled, {msg::joined(marks.filled, ", ")});
   }
   if (!marks.ringed.empty()) {
-    description += fill_figure_text(" Ringed: nodes named in the inputs ({}).", {msg::joined(marks.ringed, ", ")});
+    description += fill_figure_text(text::nodes_ringed, {msg::joined(marks.ringed, ", ")});
   }
-  if (marks.values) description += fill_figure_text(" Under each node: its {}.", {marks.values->name});
+  if (marks.values) description += fill_figure_text(text::node_values, {marks.values->name});
   return description;
 }
 

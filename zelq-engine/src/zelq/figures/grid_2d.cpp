@@ -10,6 +10,7 @@
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/knobs.hpp"
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/plot.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
@@ -146,13 +147,10 @@ FigureBody described_grid(const PlanContext& context, const GridMap& map, const 
   std::string label = capitalize(output_label(context.outputs, *first.text_output));
   std::string entered = output_value_text(context.outputs, first.text_output).value_or("");
   return FigureBody{
-      fill_figure_text("{} over {} and {}", {clip_text(label, 50), knob_name(first), knob_name(second)}),
+      fill_figure_text(text::grid_title, {clip_text(label, 50), knob_name(first), knob_name(second)}),
       std::move(body),
-      fill_figure_text("{} for {} {} x {} combinations of {} and {} around your inputs (the other "
-                       "inputs as entered); the ring marks your inputs, which give {}. Blank cells "
-                       "admit no answer.",
-                       {label, map.cells.size(), map.xs.size(), map.ys.size(), knob_name(first),
-                        knob_name(second), entered})};
+      fill_figure_text(text::grid_description, {label, map.cells.size(), map.xs.size(), map.ys.size(),
+                                                knob_name(first), knob_name(second), entered})};
 }
 
 }  // namespace

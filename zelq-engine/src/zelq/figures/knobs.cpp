@@ -13,6 +13,7 @@
 
 #include "zelq/figures/booleans.hpp"
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/saturating.hpp"
 #include "zelq/model/coerce.hpp"
@@ -104,7 +105,7 @@ void add_vector(const lib::NamedInput& input, const InputSpec& spec, Found& foun
   if (numbers.empty() || numbers.size() > max_vector_length) return;
   for (std::size_t i = 0; i < std::min(numbers.size(), vector_entry_knobs); ++i) {
     Knob knob = entry_knob(input, spec, i, numbers);
-    knob.label = msg::fill("{}, entry {}", base_label(spec), i + 1);
+    knob.label = base_label(spec) + msg::fill(text::entry_suffix, i + 1);
     found.entries.push_back(std::move(knob));
   }
 }
@@ -121,7 +122,7 @@ void add_matrix(const lib::NamedInput& input, const InputSpec& spec, Found& foun
   for (std::size_t k = 0; k < std::min(cells.size(), matrix_cell_knobs); ++k) {
     Knob knob = entry_knob(input, spec, k, cells);
     knob.columns = columns;
-    knob.label = msg::fill("{}, row {} column {}", base_label(spec), k / columns + 1, k % columns + 1);
+    knob.label = base_label(spec) + msg::fill(text::cell_suffix, k / columns + 1, k % columns + 1);
     found.cells.push_back(std::move(knob));
   }
 }
@@ -160,7 +161,7 @@ void add_text_numbers(const lib::NamedInput& input, Found& found) {
     knob.integer = true;
     knob.text = *text;
     knob.span = {start, end};
-    knob.label = msg::fill("the number {} in {} ({})", std::to_string(static_cast<std::int64_t>(number)), input.name,
+    knob.label = msg::fill(text::text_number_label, std::to_string(static_cast<std::int64_t>(number)), input.name,
                            clip_text(*text, 24));
     found.entries.push_back(std::move(knob));
   }
@@ -329,19 +330,19 @@ std::vector<double> knob_samples(const Knob& knob, std::size_t n) {
 }
 
 std::string knob_name(const Knob& knob) {
-  if (knob.is_text_number()) return msg::fill("the number in {}", knob.name);
+  if (knob.is_text_number()) return msg::fill(text::text_number_name, knob.name);
   if (knob.is_whole()) return knob.name;
   if (knob.columns) {
     const std::size_t columns = *knob.columns == 0 ? 1 : *knob.columns;
-    return msg::fill("{}[{},{}]", knob.name, knob.index / columns + 1, knob.index % columns + 1);
+    return msg::fill(text::cell_name, knob.name, knob.index / columns + 1, knob.index % columns + 1);
   }
-  return msg::fill("{}[{}]", knob.name, knob.index + 1);
+  return msg::fill(text::entry_name, knob.name, knob.index + 1);
 }
 
 std::string axis_title(const Knob& knob, std::size_t title_chars) {
   std::string unit;
   if (!knob.display_unit.empty() && !units::is_dimensionless(knob.display_unit))
-    unit = msg::fill(" ({})", knob.display_unit);
+    unit = msg::fill(text::unit_in_parentheses, knob.display_unit);
   // The label gives way to the unit, so the plot's cut of its title never reaches it.
   const std::size_t unit_chars = uni::char_count(unit);
   const std::size_t label_chars = unit_chars + 3 < title_chars ? title_chars - unit_chars : 3;

@@ -2,6 +2,7 @@
 
 #include "zelq/figures/labels.hpp"
 
+#include "zelq/figures/messages.hpp"
 #include "zelq/model/units.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -19,12 +20,12 @@ std::u32string characters_of(std::string_view text) { return uni::decode_valid(t
 }  // namespace
 
 std::string series_label(const std::vector<AnswerOutput>& outputs, const OutputRef& ref) {
-  const std::string entry = ref.index ? msg::fill(", entry {}", *ref.index + 1) : std::string();
+  const std::string entry = ref.index ? msg::fill(text::entry_suffix, *ref.index + 1) : std::string();
   const AnswerOutput* output = find_output(outputs, ref.name);
   const std::string& base = output != nullptr && !output->meaning.empty() ? output->meaning : ref.name;
   std::string unit;
   if (output != nullptr && !output->unit.empty() && !units::is_dimensionless(output->unit))
-    unit = msg::fill(" ({})", output->unit);
+    unit = msg::fill(text::unit_in_parentheses, output->unit);
   return clip_text(capitalize(base), series_label_chars) + entry + unit;
 }
 

@@ -5,6 +5,7 @@
 
 #include "zelq/figures/bar_chart.hpp"
 #include "zelq/figures/kinds.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
 
@@ -35,14 +36,13 @@ std::optional<FigureBody> shift_figure(const PlanContext& context, const std::st
     shifts.values.push_back(static_cast<double>(
         ((alphabet_position(out[i]) - alphabet_position(in[i])) % 26 + 26) % 26));
   }
-  std::string body = bar_chart(categories, {shifts}, {}, "Letter (in, out)", "Shift in the alphabet",
-                               context.summary);
+  std::string body =
+      bar_chart(categories, {shifts}, {}, text::letter_axis, text::letter_shift_axis, context.summary);
   if (body.empty()) return std::nullopt;
+  std::string shown_only = in.size() > max_bars ? fill_figure_text(text::first_letters_only, {max_bars}) : "";
   return FigureBody{
-      fill_figure_text("How far each letter of {} moves", {input_name}), std::move(body),
-      fill_figure_text("For each letter of {} and the same position of {}: how many places along the "
-                       "alphabet (A to Z, wrapping round) it moved{}.",
-                       {input_name, output.name, in.size() > max_bars ? " (first 40 letters)" : ""})};
+      fill_figure_text(text::letter_shift_title, {input_name}), std::move(body),
+      fill_figure_text(text::letter_shift_description, {input_name, output.name, shown_only})};
 }
 
 }  // namespace

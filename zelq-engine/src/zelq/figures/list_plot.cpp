@@ -10,6 +10,7 @@
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/labels.hpp"
 #include "zelq/figures/line_chart.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/plot.hpp"
 #include "zelq/figures/svg_text.hpp"
 #include "zelq/model/units.hpp"
@@ -82,7 +83,7 @@ std::optional<FigureBody> xy_plot(const PlanContext& context, const ListOutput& 
   auto py = [&](double y) { return frame_y(*y_axis, y); };
 
   std::string x_title = label_of(context, x_list);
-  std::string y_title = partners.size() == 1 ? label_of(context, *partners.front()) : "Value";
+  std::string y_title = partners.size() == 1 ? label_of(context, *partners.front()) : std::string(text::value_axis);
   std::string body;
   draw_axes(body, x_axis, y_axis, x_title, y_title, context.summary);
   std::vector<LegendEntry> entries;
@@ -109,9 +110,9 @@ std::optional<FigureBody> xy_plot(const PlanContext& context, const ListOutput& 
   std::string ty = clip_text(strip_paren_suffix(y_title), 50);
   std::string tx = sentence_case(clip_text(strip_paren_suffix(x_title), 50));
   return FigureBody{
-      fill_figure_text("{} against {}", {ty, tx}), std::move(body),
-      fill_figure_text("The computed {} plotted against {} ({} points, from your inputs).",
-                       {joined_names(partners, " and "), x_list.output->name, xs.size()})};
+      fill_figure_text(text::list_plot_title, {ty, tx}), std::move(body),
+      fill_figure_text(text::list_plot_description,
+                       {joined_names(partners, text::and_between), x_list.output->name, xs.size()})};
 }
 
 std::vector<std::string> entry_labels(const PlanContext& context, std::size_t n) {
@@ -143,8 +144,8 @@ std::optional<FigureBody> entry_plot(const PlanContext& context,
     y_title = label_of(context, first);
   } else {
     const std::string& unit = first.output->unit;
-    y_title = unit.empty() || units::is_dimensionless(unit) ? std::string("Value")
-                                                            : fill_figure_text("Value ({})", {unit});
+    y_title = unit.empty() || units::is_dimensionless(unit) ? std::string(text::value_axis)
+                                                            : fill_figure_text(text::value_axis_in, {unit});
   }
   std::string body;
   if (n <= max_bar_entries) {
@@ -154,7 +155,7 @@ std::optional<FigureBody> entry_plot(const PlanContext& context,
       for (double v : list->values) bar.values.push_back(v);
       bars.push_back(std::move(bar));
     }
-    body = bar_chart(entry_labels(context, n), bars, {}, "Entry", y_title, context.summary);
+    body = bar_chart(entry_labels(context, n), bars, {}, text::entry_axis, y_title, context.summary);
   } else {
     std::vector<LineSeries> lines;
     for (const ListOutput* list : series) {
@@ -167,7 +168,7 @@ std::optional<FigureBody> entry_plot(const PlanContext& context,
     LineChartSpec spec;
     spec.x_low = 1;
     spec.x_high = static_cast<double>(n);
-    spec.x_title = "Entry";
+    spec.x_title = text::entry_axis;
     spec.y_title = y_title;
     spec.note = context.summary;
     spec.x_values = XValues::discrete;
@@ -177,17 +178,16 @@ std::optional<FigureBody> entry_plot(const PlanContext& context,
 
   std::string names = joined_names(series, ", ");
   std::string title = s == 1 ? computed_title(strip_paren_suffix(y_title))
-                             : fill_figure_text("The computed {}", {names});
+                             : fill_figure_text(text::computed, {names});
   std::string values;
   for (std::size_t i = 0; i < std::min(n, max_listed_values); ++i) {
     if (!values.empty()) values += ", ";
     values += sig4(first.values[i]);
   }
-  std::string first_named = s > 1 ? fill_figure_text(", {} first", {first.output->name}) : "";
-  return FigureBody{
-      std::move(title), std::move(body),
-      fill_figure_text("Every entry of {} as computed for your inputs ({} entries{}: {}{}).",
-                       {names, n, first_named, values, n > max_listed_values ? ", ..." : ""})};
+  std::string first_named = s > 1 ? fill_figure_text(text::named_first, {first.output->name}) : "";
+  return FigureBody{std::move(title), std::move(body),
+                    fill_figure_text(text::entries_description,
+                                     {names, n, first_named, values, n > max_listed_values ? text::more_listed : ""})};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "zelq/figures/heat_map.hpp"
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/svg_text.hpp"
 
 namespace figures {
@@ -34,11 +35,8 @@ std::optional<FigureBody> matrix_figure(const PlanContext& context) {
                                 context.summary);
     std::string label = clip_text(output.meaning.empty() ? output.name : output.meaning, 60);
     return FigureBody{
-        fill_figure_text("{} ({} x {})", {computed_title(label), row_count, column_count}),
-        std::move(body),
-        fill_figure_text("Each cell is one entry of {} for your inputs (row by row; shade by size "
-                         "and sign).",
-                         {output.name})};
+        fill_figure_text(text::matrix_title, {computed_title(label), row_count, column_count}), std::move(body),
+        fill_figure_text(text::matrix_description, {output.name})};
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zelq/figures/messages.hpp"
 #include "zelq/model/units.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -37,7 +38,7 @@ std::string symbol_desc(const pack::Pack& model, std::string_view key, std::stri
 // " {unit}", or nothing for a plain number.
 std::string unit_suffix(const std::string& unit) {
   if (unit.empty() || units::is_dimensionless(unit)) return {};
-  return " " + unit;
+  return msg::fill(text::unit_after_value, unit);
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ std::optional<std::vector<double>> json_numbers(const json::Array& elements) {
 }
 
 std::optional<std::string> short_value_text(const json::Value& value) {
-  if (value.is_bool()) return std::string(value.as_bool() ? "yes" : "no");
+  if (value.is_bool()) return std::string(value.as_bool() ? text::yes : text::no);
   if (!value.is_string()) return std::nullopt;
   const std::string& text = value.as_string();
   const std::size_t chars = uni::char_count(text);
@@ -108,16 +109,16 @@ std::optional<std::pair<double, double>> complex_value(const json::Value& value)
 
 std::string complex_text(double re, double im) {
   if (im == 0.0) return sig4(re);
-  return msg::fill("{} {} {}i", sig4(re), im < 0.0 ? "-" : "+", sig4(std::fabs(im)));
+  return msg::fill(text::complex_number, sig4(re), im < 0.0 ? "-" : "+", sig4(std::fabs(im)));
 }
 
 std::optional<std::string> output_text(const AnswerOutput& output) {
   const std::string unit = unit_suffix(output.unit);
   if (const std::optional<double> x = finite_number(output.value)) {
-    return msg::fill("{} = {}{}", output.name, sig4(*x), unit);
+    return msg::fill(text::equals_with_unit, output.name, sig4(*x), unit);
   }
   if (const auto z = complex_value(output.value)) {
-    return msg::fill("{} = {}", output.name, complex_text(z->first, z->second));
+    return msg::fill(text::equals, output.name, complex_text(z->first, z->second));
   }
   if (output.value.is_array()) {
     const json::Array& elements = output.value.as_array();
@@ -128,13 +129,13 @@ std::optional<std::string> output_text(const AnswerOutput& output) {
           if (i > 0) shown += ", ";
           shown += sig4((*numbers)[i]);
         }
-        const char* more = numbers->size() > shown_list_numbers ? ", ..." : "";
-        return msg::fill("{} = [{}{}]{}", output.name, shown, more, unit);
+        const std::string_view more = numbers->size() > shown_list_numbers ? text::more_listed : "";
+        return msg::fill(text::equals_list, output.name, shown, more, unit);
       }
     }
   }
   if (const std::optional<std::string> text = short_value_text(output.value)) {
-    return msg::fill("{} = {}", output.name, *text);
+    return msg::fill(text::equals, output.name, *text);
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "zelq/figures/bar_chart.hpp"
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/svg_text.hpp"
 
 namespace figures {
@@ -40,14 +41,14 @@ std::optional<FigureBody> parts_bars(const PlanContext& context, std::size_t lea
       categories.push_back(clip_text(key, 10));
       series.values.push_back(value);
       if (!listed.empty()) listed += ", ";
-      listed += fill_figure_text("{} {}", {key, sig4(value)});
+      listed += fill_figure_text(text::name_then_value, {key, sig4(value)});
     }
     std::string label = series_label(context.outputs, OutputRef::whole(output.name));
     std::string body = bar_chart(categories, {series}, {}, "", label, context.summary);
     if (body.empty()) return std::nullopt;
     std::string stripped = strip_paren_suffix(label);
     return FigureBody{computed_title(stripped), std::move(body),
-                      fill_figure_text("{} for your inputs: {}.", {capitalize(stripped), listed})};
+                      fill_figure_text(text::for_your_inputs, {capitalize(stripped), listed})};
   }
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/probing.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/model/units.hpp"
@@ -235,10 +236,10 @@ std::string inputs_suffix(const std::vector<lib::NamedInput>& inputs) {
   std::string listed;
   for (std::size_t i = 0; i < std::min(inputs.size(), listed_inputs); ++i) {
     if (i > 0) listed += ", ";
-    const std::string value = input_text(inputs[i].value).value_or("(list)");
-    listed += msg::fill("{} = {}", inputs[i].name, clip_text(value, listed_value_chars));
+    const std::string value = input_text(inputs[i].value).value_or(std::string(text::list_value));
+    listed += msg::fill(text::equals, inputs[i].name, clip_text(value, listed_value_chars));
   }
-  return msg::fill(" Your inputs: {}.", listed);
+  return msg::fill(text::your_inputs, listed);
 }
 
 std::optional<PlanContext> plan_context(const pack::Pack& model, std::string_view key,

@@ -13,6 +13,7 @@
 #include "zelq/platform/msg.hpp"
 #include "zelq/figures/heat_map.hpp"
 #include "zelq/figures/kinds.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/plot.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
@@ -254,14 +255,14 @@ void append_colour_legend(std::string& body, const PointsScene& scene) {
   if (!scene.colours || distinct.empty() || distinct.size() > max_legend_labels) return;
   std::vector<LegendEntry> entries;
   for (std::size_t i = 0; i < distinct.size(); ++i) {
-    entries.push_back({fill_figure_text("{} {}", {scene.colours->name, distinct[i]}), dot_classes[i]});
+    entries.push_back({fill_figure_text(text::name_then_value, {scene.colours->name, distinct[i]}), dot_classes[i]});
   }
   legend(body, entries);
 }
 
 std::string points_chart(const PlanContext& context, const PointsScene& scene, const PlaneAxes& plane) {
   std::string body;
-  draw_axes(body, plane.x, plane.y, "First column", "Second column", context.summary);
+  draw_axes(body, plane.x, plane.y, text::first_column_axis, text::second_column_axis, context.summary);
   open_frame_clip(body);
   if (scene.line) append_separating_line(body, plane, *scene.line, line_course(scene.line));
   append_dots(body, plane, scene);
@@ -276,17 +277,17 @@ std::string points_chart(const PlanContext& context, const PointsScene& scene, c
 // Points mode: the description
 
 std::string points_description(const PointsScene& scene) {
-  std::string description = fill_figure_text("The {} rows of {} as points (first column across, second up)",
-                                             {scene.matrix.points.size(), scene.matrix.name});
-  if (scene.colours) description += fill_figure_text(", coloured by {}", {scene.colours->name});
+  std::string description =
+      fill_figure_text(text::points_description, {scene.matrix.points.size(), scene.matrix.name});
+  if (scene.colours) description += fill_figure_text(text::points_coloured, {scene.colours->name});
   description += ".";
   for (const PointSet& set : scene.squares) {
-    description += fill_figure_text(" Squares: {} ({} points).", {set.name, set.points.size()});
+    description += fill_figure_text(text::points_squares, {set.name, set.points.size()});
   }
   for (const NamedVector& star : scene.stars) {
-    description += fill_figure_text(" Star: {} = ({}, {}).", {star.name, sig4(star.x), sig4(star.y)});
+    description += fill_figure_text(text::points_star, {star.name, sig4(star.x), sig4(star.y)});
   }
-  if (line_course(scene.line) != LineCourse::none) description += " Line: where w.x + b = 0.";
+  if (line_course(scene.line) != LineCourse::none) description += text::separating_line;
   return description;
 }
 
@@ -295,7 +296,7 @@ std::optional<FigureBody> points_mode(const PlanContext& context, const PointSet
   PointsScene scene = points_scene(context, matrix, vectors);
   std::optional<PlaneAxes> plane = points_plane(scene);
   if (!plane) return std::nullopt;
-  return FigureBody{fill_figure_text("The points of {} in the plane", {matrix.name}),
+  return FigureBody{fill_figure_text(text::points_title, {matrix.name}),
                     points_chart(context, scene, *plane), points_description(scene)};
 }
 
@@ -355,14 +356,14 @@ std::string vectors_chart(const PlanContext& context, const std::vector<NamedVec
   static constexpr const char* computed_line_classes[] = {"zelqp-c", "zelqp-c2", "zelqp-c3"};
   static constexpr const char* computed_dot_classes[] = {"zelqp-d", "zelqp-d2", "zelqp-d3"};
   std::string body;
-  draw_axes(body, plane.x, plane.y, "First entry", "Second entry", context.summary);
+  draw_axes(body, plane.x, plane.y, text::first_entry_axis, text::second_entry_axis, context.summary);
   for (std::size_t i = 0; i < vectors.size(); ++i) {
     const NamedVector& named = vectors[i];
     double origin_x = frame_x(plane.x, 0);
     double origin_y = frame_y(plane.y, 0);
     double x = frame_x(plane.x, named.x);
     double y = frame_y(plane.y, named.y);
-    std::string label = xml_escape(fill_figure_text("{} ({}, {})", {named.name, sig4(named.x), sig4(named.y)}));
+    std::string label = xml_escape(fill_figure_text(text::point_label, {named.name, sig4(named.x), sig4(named.y)}));
     append_element(body,
                    "<line class=\"{}\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/><circle "
                    "class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"4.5\"/><text class=\"zelqp-bt\" "
@@ -376,11 +377,10 @@ std::string vectors_chart(const PlanContext& context, const std::vector<NamedVec
 std::string vectors_description(const std::vector<NamedVector>& vectors, const std::vector<std::string>& zero) {
   std::vector<std::string> listed;
   for (const NamedVector& named : vectors) {
-    listed.push_back(fill_figure_text("{} = ({}, {})", {named.name, sig4(named.x), sig4(named.y)}));
+    listed.push_back(fill_figure_text(text::equals_point, {named.name, sig4(named.x), sig4(named.y)}));
   }
-  std::string description =
-      fill_figure_text("Each vector drawn from the origin: {} (answers drawn bold).", {msg::joined(listed, ", ")});
-  if (!zero.empty()) description += fill_figure_text(" Zero (not drawn): {}.", {msg::joined(zero, ", ")});
+  std::string description = fill_figure_text(text::vectors_description, {msg::joined(listed, ", ")});
+  if (!zero.empty()) description += fill_figure_text(text::zero_vectors, {msg::joined(zero, ", ")});
   return description;
 }
 
@@ -395,7 +395,7 @@ std::optional<FigureBody> vectors_mode(const PlanContext& context, std::vector<N
   if (vectors.size() > max_vectors) vectors.resize(max_vectors);
   std::optional<PlaneAxes> plane = vectors_plane(vectors);
   if (!plane) return std::nullopt;
-  return FigureBody{"The vectors in the plane", vectors_chart(context, vectors, *plane),
+  return FigureBody{std::string(text::vectors_title), vectors_chart(context, vectors, *plane),
                     vectors_description(vectors, zero)};
 }
 

@@ -10,6 +10,7 @@
 #include "zelq/figures/kinds.hpp"
 #include "zelq/figures/labels.hpp"
 #include "zelq/figures/line_chart.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -58,23 +59,22 @@ std::optional<FigureBody> prefix_line(Sampler& sampler, const PlanContext& conte
   if (!(hi - lo > 1e-12 * std::max(std::fabs(hi), std::fabs(lo)))) return std::nullopt;
 
   std::string y_title = series_label(context.outputs, h);
-  std::string x_title = fill_figure_text("Length of the prefix of {}", {name});
+  std::string x_title = fill_figure_text(text::prefix_length_axis, {name});
   LineChartSpec spec;
   spec.x_low = 1;
   spec.x_high = static_cast<double>(length);
   spec.x_title = x_title;
   spec.y_title = y_title;
   spec.marker = PlotPoint{static_cast<double>(length), *base};
-  spec.marker_label = "your full input";
+  spec.marker_label = text::full_input_mark;
   spec.note = context.summary;
   spec.x_values = XValues::discrete;
   std::string body = line_chart({line}, {}, spec);
   if (body.empty()) return std::nullopt;
   std::string stripped = strip_paren_suffix(y_title);
   return FigureBody{
-      fill_figure_text("{} for growing prefixes of {}", {clip_text(stripped, 50), name}), std::move(body),
-      fill_figure_text("{} for the first 1, 2, ... letters of {}; the last point is your full input ({} = {}).",
-                       {capitalize(stripped), name, indexed_label(h), sig4(*base)})};
+      fill_figure_text(text::prefix_line_title, {clip_text(stripped, 50), name}), std::move(body),
+      fill_figure_text(text::prefix_line_description, {capitalize(stripped), name, indexed_label(h), sig4(*base)})};
 }
 
 std::optional<FigureBody> prefix_grid(Sampler& sampler, const PlanContext& context,
@@ -109,11 +109,9 @@ std::optional<FigureBody> prefix_grid(Sampler& sampler, const PlanContext& conte
   if (finite < min_grid_cells) return std::nullopt;
   std::string stripped = strip_paren_suffix(series_label(context.outputs, h));
   return FigureBody{
-      fill_figure_text("{} for the prefixes of {} and {}", {clip_text(stripped, 50), first.first, second.first}),
+      fill_figure_text(text::prefix_grid_title, {clip_text(stripped, 50), first.first, second.first}),
       heat_map(table, prefix_labels(rows, chars1), prefix_labels(columns, chars2), context.summary),
-      fill_figure_text("Each cell: {} for the first letters of {} (row, its last letters shown) and of {} "
-                       "(column); the bottom-right cell is your full input.",
-                       {sentence_case(stripped), first.first, second.first})};
+      fill_figure_text(text::prefix_grid_description, {sentence_case(stripped), first.first, second.first})};
 }
 
 }  // namespace
@@ -159,7 +157,7 @@ std::vector<std::string> prefix_labels(const std::vector<std::size_t>& lengths,
 }
 
 std::string indexed_label(const OutputRef& ref) {
-  return ref.index ? fill_figure_text("{}[{}]", {ref.name, *ref.index + 1}) : ref.name;
+  return ref.index ? fill_figure_text(text::entry_name, {ref.name, *ref.index + 1}) : ref.name;
 }
 
 std::optional<FigureBody> prefix_figures(Sampler& sampler, const PlanContext& context) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/platform/msg.hpp"
 
@@ -224,7 +225,7 @@ class Prober {
   }
 
   static std::string display_text(const OutputRef& ref) {
-    return ref.is_whole() ? ref.name : msg::fill("{}[{}]", ref.name, *ref.index + 1);
+    return ref.is_whole() ? ref.name : msg::fill(text::entry_name, ref.name, *ref.index + 1);
   }
 
   void set_series_and_text(Knob& knob, const SetResult& result) const {

@@ -14,6 +14,7 @@
 #include "zelq/figures/knobs.hpp"
 #include "zelq/figures/labels.hpp"
 #include "zelq/figures/line_chart.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
 #include "zelq/model/units.hpp"
@@ -167,14 +168,14 @@ class Sweep {
 // Series names and the y-axis title
 
 std::string display_name(const OutputRef& ref) {
-  return ref.index ? fill_figure_text("{}[{}]", {ref.name, *ref.index + 1}) : ref.name;
+  return ref.index ? fill_figure_text(text::entry_name, {ref.name, *ref.index + 1}) : ref.name;
 }
 
 // " (V)" for an output of a unit that is neither empty nor "1".
 std::string unit_suffix_of(const std::vector<AnswerOutput>& outputs, std::string_view name) {
   const AnswerOutput* output = find_output(outputs, name);
   if (output == nullptr || output->unit.empty() || units::is_dimensionless(output->unit)) return "";
-  return fill_figure_text(" ({})", {output->unit});
+  return fill_figure_text(text::unit_in_parentheses, {output->unit});
 }
 
 std::string y_axis_title(const PlanContext& context, const Knob& knob, std::size_t kept_series) {
@@ -186,9 +187,9 @@ std::string y_axis_title(const PlanContext& context, const Knob& knob, std::size
     return display_name(first) + unit_suffix_of(context.outputs, first.name);
   }
   if (first.is_whole() && !unit_suffix_of(context.outputs, first.name).empty()) {
-    return "Value" + unit_suffix_of(context.outputs, first.name);
+    return std::string(text::value_axis) + unit_suffix_of(context.outputs, first.name);
   }
-  return "Value";
+  return std::string(text::value_axis);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -281,8 +282,8 @@ std::optional<SweepMarker> entered_marker(const PlanContext& context, const Knob
   if (!knob.series.empty()) headline = output_number(context.outputs, knob.series.front());
   if (reading.flat || !headline) return std::nullopt;
   return SweepMarker{PlotPoint{knob.value, *headline},
-                     fill_figure_text("{} = {} at {} = {}", {display_name(knob.series.front()), sig4(*headline),
-                                                             knob_name(knob), sig4(knob.value)})};
+                     fill_figure_text(text::sweep_mark, {display_name(knob.series.front()), sig4(*headline),
+                                                         knob_name(knob), sig4(knob.value)})};
 }
 
 // One line per series with at least two values in the drawn range.
@@ -347,7 +348,7 @@ std::string sweep_subject(const PlanContext& context, const Knob& knob, const Sw
 }
 
 std::string sweep_title(const Knob& knob, std::string_view about) {
-  return fill_figure_text("{} as {} varies", {capitalize(clip_text(strip_paren_suffix(about), 60)),
+  return fill_figure_text(text::sweep_title, {capitalize(clip_text(strip_paren_suffix(about), 60)),
                                               sentence_case(clip_text(knob.label, 50))});
 }
 
@@ -355,7 +356,7 @@ std::string sweep_title(const Knob& knob, std::string_view about) {
 std::string knob_unit_text(const Knob& knob) {
   std::string unit = knob.display_unit.empty() || units::is_dimensionless(knob.display_unit)
                          ? std::string()
-                         : fill_figure_text(" {}", {knob.display_unit});
+                         : fill_figure_text(text::unit_after_value, {knob.display_unit});
   return unit;
 }
 
@@ -364,15 +365,12 @@ std::string left_out_sentences(const Sweep& sweep, const SweepReading& reading) 
   std::size_t no_answer = std::count_if(reading.kept.begin(), reading.kept.end(),
                                         [](const SweepSample* sample) { return !sample->is_solution(); });
   if (no_answer > 0) {
-    sentences += fill_figure_text(
-        " Values in this range where the inputs admit no answer ({} of {}) are left out.",
-        {no_answer, reading.kept.size()});
+    sentences += fill_figure_text(text::no_answer_left_out, {no_answer, reading.kept.size()});
   }
   std::size_t cut = std::count_if(sweep.too_long.begin(), sweep.too_long.end(),
                                   [&](double x) { return reading.low <= x && x <= reading.high; });
   if (cut > 0) {
-    sentences += fill_figure_text(" {} value{} that would take too long to compute here {} left out.",
-                                  {cut, cut == 1 ? "" : "s", cut == 1 ? "is" : "are"});
+    sentences += fill_figure_text(cut == 1 ? text::one_too_long_left_out : text::too_long_left_out, {cut});
   }
   return sentences;
 }
@@ -384,8 +382,7 @@ std::string shaded_sentence(const PlanContext& context, const Knob& knob, const 
     if (!listed.empty()) listed += ", ";
     listed += text;
   }
-  return fill_figure_text(" Shaded by {}: {}.",
-                          {sentence_case(output_label(context.outputs, *knob.text_output)), listed});
+  return fill_figure_text(text::shaded_by, {sentence_case(output_label(context.outputs, *knob.text_output)), listed});
 }
 
 std::string sweep_description(const PlanContext& context, const Knob& knob, std::string_view about,
@@ -393,12 +390,12 @@ std::string sweep_description(const PlanContext& context, const Knob& knob, std:
                               const std::optional<SweepMarker>& marker) {
   std::string unit = knob_unit_text(knob);
   std::string description = fill_figure_text(
-      "{} as {} runs from {} to {}{}, every other input as you entered it ({} solutions).",
-      {capitalize(strip_paren_suffix(about)), knob_name(knob), sig4(reading.solutions.front()->x),
-       sig4(reading.solutions.back()->x), unit, reading.solutions.size()});
+      text::sweep_description, {capitalize(strip_paren_suffix(about)), knob_name(knob),
+                                sig4(reading.solutions.front()->x), sig4(reading.solutions.back()->x), unit,
+                                reading.solutions.size()});
   description += left_out_sentences(sweep, reading);
   if (marker) {
-    description += fill_figure_text(" Marked: your {} = {}{} gives {} = {}.",
+    description += fill_figure_text(text::sweep_marked,
                                     {knob_name(knob), sig4(knob.value), unit, display_name(knob.series.front()),
                                      sig4(marker->point.y)});
   }

@@ -11,6 +11,7 @@
 
 #include "zelq/figures/knobs.hpp"
 #include "zelq/figures/labels.hpp"
+#include "zelq/figures/messages.hpp"
 #include "zelq/figures/plot.hpp"
 #include "zelq/figures/rewrite.hpp"
 #include "zelq/figures/svg_text.hpp"
@@ -174,12 +175,10 @@ std::string assignment_description(const PlanContext& context, const ShownOutput
   std::size_t row_count = std::size_t{1} << variables.size();
   bool map = variables.size() > max_table_variables;
   return fill_figure_text(
-      "{0} for each of the {1} assignments of 0 and 1 to {2}{3}, each computed with that "
-      "assignment as {4} and your other inputs as entered; {5} of {1} give a nonzero value. "
-      "{6}: your {4} ({7}) gives {8} = {9}.",
+      text::assignment_description,
       {capitalize(strip_paren_suffix(shown.label)), row_count, msg::joined(variables, ", "),
-       map ? " (cells ordered as a Karnaugh map)" : "", input.name, count_nonzero(column.values),
-       map ? "Ringed cell" : "Ringed row", clip_text(input.text, 40), shown.output.name,
+       map ? text::karnaugh_order : "", input.name, count_nonzero(column.values),
+       map ? text::ringed_cell : text::ringed_row, clip_text(input.text, 40), shown.output.name,
        num::format_sig(*cell_value(context.outputs, shown.output.name), 4)});
 }
 
@@ -193,7 +192,7 @@ std::optional<FigureBody> assignment_table(Sampler& sampler, const PlanContext& 
   if (count_present(column.values) < 2) return std::nullopt;
 
   std::string body = draw_columns(variables, {column}, entered, context.summary);
-  std::string title = fill_figure_text("Truth table: {} for every value of {}",
+  std::string title = fill_figure_text(text::assignment_table_title,
                                        {shown.output.name, clip_text(msg::joined(variables, ", "), 40)});
   return FigureBody{std::move(title), std::move(body),
                     assignment_description(context, shown, input, variables, column)};
@@ -368,8 +367,9 @@ std::vector<std::string> formula_names(const std::vector<FormulaInput>& formulas
 
 std::string formula_table_title(const std::vector<FormulaInput>& formulas,
                                 const std::vector<std::string>& variables) {
-  return fill_figure_text("Truth table of {} over {}", {clip_text(msg::joined(formula_names(formulas), " and "), 30),
-                                                        clip_text(msg::joined(variables, ", "), 30)});
+  return fill_figure_text(text::formula_table_title,
+                          {clip_text(msg::joined(formula_names(formulas), text::and_between), 30),
+                           clip_text(msg::joined(variables, ", "), 30)});
 }
 
 // What the columns hold: one formula's column alone, or the formulas' columns (listed only
@@ -383,36 +383,32 @@ std::string columns_sentence(const std::string& answer_name, std::string_view la
     if (column.name != answer_name) formula_columns.push_back(column.name);
   }
   if (formula_columns.size() == 1 && columns.back().name != answer_name) {
-    return fill_figure_text("Column {}: the formula's value in that row; {} of {} rows make it true.",
-                            {formula_columns.front(), true_rows, row_count});
+    return fill_figure_text(text::one_formula_column, {formula_columns.front(), true_rows, row_count});
   }
   std::string sentence;
   if (variable_count <= max_table_variables && !formula_columns.empty()) {
-    sentence +=
-        fill_figure_text("Columns {}: each formula's value in that row; ", {msg::joined(formula_columns, ", ")});
+    sentence += fill_figure_text(text::formula_columns, {msg::joined(formula_columns, ", ")});
   }
-  sentence += fill_figure_text("column {} ({}): the answer for that row's values alone; {} of {} rows give true.",
-                               {answer_name, sentence_case(label), true_rows, row_count});
+  sentence += fill_figure_text(text::answer_column, {answer_name, sentence_case(label), true_rows, row_count});
   return sentence;
 }
 
 std::string ringed_sentence(const Ring& ring, const std::vector<std::string>& variables) {
   std::vector<std::string> bits;
   for (std::size_t i = 0; i < variables.size(); ++i) {
-    bits.push_back(fill_figure_text("{} = {}", {variables[i], ring.bits[i]}));
+    bits.push_back(fill_figure_text(text::equals, {variables[i], ring.bits[i]}));
   }
-  return fill_figure_text(" Ringed: {} ({}).", {ring.output_name, msg::joined(bits, ", ")});
+  return fill_figure_text(text::ringed_assignment, {ring.output_name, msg::joined(bits, ", ")});
 }
 
 std::string formula_table_description(const FormulaSolves& solves, std::string_view label,
                                       const std::vector<TableColumn>& columns, const std::optional<Ring>& ring) {
   const std::vector<std::string>& variables = solves.variables;
   std::string description = fill_figure_text(
-      "Every assignment of true (1) and false (0) to {} ({} {}), each computed with the "
-      "variables of {} replaced by those values. ",
+      text::formula_table_description,
       {msg::joined(variables, ", "), solves.row_count,
-       variables.size() > max_table_variables ? "cells, ordered as a Karnaugh map" : "rows",
-       msg::joined(formula_names(solves.formulas), " and ")});
+       variables.size() > max_table_variables ? text::karnaugh_cells : text::table_rows,
+       msg::joined(formula_names(solves.formulas), text::and_between)});
   description += columns_sentence(solves.answer_name, label, columns, variables.size());
   if (ring) description += ringed_sentence(*ring, variables);
   return description;
