@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "electronics_engineering/lib.hpp"
-#include "zelq/ask/question.hpp"
-#include "zelq/ask/search.hpp"
+#include "zelq/ask/read/question.hpp"
+#include "zelq/ask/search/search.hpp"
 
 namespace {
 

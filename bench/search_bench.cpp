@@ -7,8 +7,8 @@
 #include <string>
 
 #include "electronics_engineering/lib.hpp"
-#include "zelq/ask/index.hpp"
-#include "zelq/ask/search.hpp"
+#include "zelq/ask/search/index.hpp"
+#include "zelq/ask/search/search.hpp"
 
 namespace {
 

@@ -10,9 +10,10 @@ add_test(NAME layering_catches_upward_includes
 string(CONCAT UPWARD_INCLUDES_FOUND
   "desktop/src/velmor/views: a folder without a floor.*"
   "runtime/value.hpp:3: includes \"zelq/sym/sym.hpp\".*"
+  "ask/search/index.hpp:3: includes \"zelq/ask/read/reading.hpp\".*"
   "electronics_engineering/lib.cpp:2: includes \"velmor/app/app.hpp\".*"
   "math/widgets.hpp:3: includes \"velmor/app/ui.hpp\".*"
-  "upward includes: 3, folders without a floor: 1")
+  "upward includes: 4, folders without a floor: 1")
 set_tests_properties(layering_catches_upward_includes PROPERTIES PASS_REGULAR_EXPRESSION "${UPWARD_INCLUDES_FOUND}")
 
 # Every header compiles on its own (scripts/check-headers.sh). The headers that no source

@@ -2,6 +2,7 @@
 # Fails when a source file includes a module or layer above or beside its own. The floors:
 #   the engine   platform < runtime < model, sym < solve < ask, figures (model and sym
 #                side by side on runtime, ask and figures side by side on solve)
+#   ask          search < read (the question reader builds on the capability search)
 #   the layers   the engine < the domain library < the desktop
 #   the desktop  data, draw < math (the typesetting), compute, search < app
 # A library's link line cannot catch an include that needs no code from above (a type, an
@@ -22,7 +23,9 @@ floors=(
   "$engine/model    zelq/model    zelq/runtime zelq/platform"
   "$engine/sym      zelq/sym      zelq/runtime zelq/platform"
   "$engine/solve    zelq/solve    zelq/model zelq/sym zelq/runtime zelq/platform"
-  "$engine/ask      zelq/ask      zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
+  "$engine/ask/search zelq/ask/search zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
+  "$engine/ask/read zelq/ask/read zelq/ask/search zelq/solve zelq/model zelq/sym zelq/runtime
+                    zelq/platform"
   "$engine/figures  zelq/figures  zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
   "$domain          electronics_engineering zelq"
   "$desktop/data    velmor/data    electronics_engineering zelq"
@@ -34,14 +37,12 @@ floors=(
                     electronics_engineering zelq"
 )
 
-# Sets unit to the module or folder that an include of the project names: zelq/ask,
-# velmor/math, electronics_engineering. Without a subshell: there are a few thousand.
+# Sets unit to the folder that an include of the project names: zelq/ask/read, velmor/math,
+# electronics_engineering/procedures. A folder is below a prefix that it is or lies in, so
+# whole modules and their subsystems are both placed by it. Without a subshell: there are
+# a few thousand.
 unit_of() {
-  local rest=${1#*/}
-  case "$1" in
-    electronics_engineering/*) unit=electronics_engineering ;;
-    *) unit="${1%%/*}/${rest%%/*}" ;;
-  esac
+  unit=${1%/*}
 }
 
 is_below() {
@@ -76,17 +77,30 @@ if [ ! -d "$root/$engine" ]; then
 fi
 
 # A folder without a row would go unchecked: a new module or folder must take its place.
+# A module split into subsystems (ask/search, ask/read) has a row for each and keeps no
+# source of its own, which would belong to neither.
 shopt -s nullglob
 unplaced=0
+place_folder() {
+  local folder=$1 sources inner
+  printf '%s\n' "${floors[@]}" | grep -q "^$folder " && return 0
+  sources=("$root/$folder"/*.hpp "$root/$folder"/*.cpp)
+  inner=("$root/$folder"/*/)
+  if [ ${#sources[@]} -gt 0 ] || [ ${#inner[@]} -eq 0 ]; then
+    echo "$folder: a folder without a floor"
+    unplaced=$((unplaced + 1))
+    return 0
+  fi
+  for folder in "${inner[@]}"; do
+    folder=${folder%/}
+    place_folder "${folder#"$root"/}"
+  done
+}
 for parent in "$engine" "$desktop"; do
   [ -d "$root/$parent" ] || continue
   for folder in "$root/$parent"/*/; do
     folder=${folder%/}
-    folder=${folder#"$root"/}
-    if ! printf '%s\n' "${floors[@]}" | grep -q "^$folder "; then
-      echo "$folder: a folder without a floor"
-      unplaced=$((unplaced + 1))
-    fi
+    place_folder "${folder#"$root"/}"
   done
 done
 

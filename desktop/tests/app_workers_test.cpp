@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "velmor/app/workers.hpp"
-#include "zelq/ask/index_cache.hpp"
-#include "zelq/ask/search.hpp"
+#include "zelq/ask/search/index_cache.hpp"
+#include "zelq/ask/search/search.hpp"
 
 namespace {
 

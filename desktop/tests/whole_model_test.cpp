@@ -11,7 +11,7 @@
 
 #include "electronics_engineering/procedures/procedures.hpp"
 #include "support/embedded_data.hpp"
-#include "zelq/ask/tokens.hpp"
+#include "zelq/ask/search/tokens.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace {

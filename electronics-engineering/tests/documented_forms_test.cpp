@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "electronics_engineering/lib.hpp"
-#include "zelq/ask/form_entry.hpp"
-#include "zelq/ask/form_match.hpp"
-#include "zelq/ask/forms.hpp"
-#include "zelq/ask/tokens.hpp"
-#include "zelq/ask/values.hpp"
+#include "zelq/ask/search/form_entry.hpp"
+#include "zelq/ask/search/form_match.hpp"
+#include "zelq/ask/search/forms.hpp"
+#include "zelq/ask/search/tokens.hpp"
+#include "zelq/ask/search/values.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/solve/engine.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "electronics_engineering/lib.hpp"
-#include "zelq/ask/question.hpp"
+#include "zelq/ask/read/question.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace {

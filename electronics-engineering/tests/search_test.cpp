@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "electronics_engineering/lib.hpp"
-#include "zelq/ask/index_cache.hpp"
-#include "zelq/ask/search.hpp"
+#include "zelq/ask/search/index_cache.hpp"
+#include "zelq/ask/search/search.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/unicode.hpp"
 

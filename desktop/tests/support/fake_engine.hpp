@@ -10,7 +10,7 @@
 
 #include "velmor/search/engine.hpp"
 #include "velmor/search/search.hpp"
-#include "zelq/ask/search.hpp"
+#include "zelq/ask/search/search.hpp"
 
 namespace fake_engine {
 

@@ -9,8 +9,8 @@
 
 #include "support/ask_model.hpp"
 #include "support/ask_packs.hpp"
-#include "zelq/ask/index.hpp"
-#include "zelq/ask/reading.hpp"
+#include "zelq/ask/read/reading.hpp"
+#include "zelq/ask/search/index.hpp"
 #include "zelq/model/pack.hpp"
 #include "zelq/platform/json.hpp"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "velmor/compute/draw_figures.hpp"
-#include "zelq/ask/search.hpp"
+#include "zelq/ask/search/search.hpp"
 #include "zelq/platform/result.hpp"
 #include "zelq/platform/threads.hpp"
 #include "zelq/solve/engine.hpp"

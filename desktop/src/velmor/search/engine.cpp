@@ -1,7 +1,7 @@
 #include "velmor/search/engine.hpp"
 
-#include "zelq/ask/question.hpp"
-#include "zelq/ask/search.hpp"
+#include "zelq/ask/read/question.hpp"
+#include "zelq/ask/search/search.hpp"
 
 namespace search {
 

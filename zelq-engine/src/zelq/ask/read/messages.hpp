@@ -1,0 +1,138 @@
+#pragma once
+// The question reader's own texts: every message a reply can carry and every note a reading
+// can hold, in one list. Notes are lower-case sentences without a final full stop, since a
+// reply joins them into one of its messages; "{}" slots are filled in order. Internal to
+// the reader (ask/read/): the search writes no message.
+//
+//   Question entry      limits, an empty question, documented forms, no match
+//   Reading choice      out of scope, rivals
+//   Reply               an incomplete or a solved reading, the notes it joins
+//   Relation reader     notes on the wording, the stated values and the asked quantity
+//   Procedure reader    the doubt kinds with their templates, side by side
+//   Helpers
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "zelq/platform/msg.hpp"
+
+namespace ask::text {
+
+// ---------------------------------------------------------------------------------------
+// Question entry
+
+inline constexpr std::string_view too_long = "The question is longer than {} characters.";
+inline constexpr std::string_view too_many_tokens = "The question is too long to read.";
+inline constexpr std::string_view empty_question = "Type a question, e.g. one of the documented examples.";
+inline constexpr std::string_view forms_disagree =
+    "This question matches documented questions of different capabilities, or reads its values differently: "
+    "choose one.";
+inline constexpr std::string_view keyless_form =
+    "This documented question is not answered by the package: see the capability's guide for what it computes.";
+inline constexpr std::string_view no_match =
+    "No capability of this model matches these words. Search the capabilities or use one of the documented "
+    "examples.";
+
+// ---------------------------------------------------------------------------------------
+// Reading choice
+
+inline constexpr std::string_view out_of_scope =
+    "No capability of this model reads this question{}. Search the capabilities, or use a documented example.";
+// The relation notes, when there are any, follow "question" directly.
+inline constexpr std::string_view out_of_scope_notes = " ({})";
+inline constexpr std::string_view rivals = "This question can be read by several capabilities ({}): choose one.";
+inline constexpr std::string_view far_ahead = "This could be {} or {}: choose one.";
+
+// ---------------------------------------------------------------------------------------
+// Reply
+
+inline constexpr std::string_view incomplete =
+    "This looks like {}, but the question could not be read completely ({}). Check the inputs and solve it from "
+    "the form.";
+inline constexpr std::string_view solved = "{}.";
+inline constexpr std::string_view needs_note = "it needs: {}";
+inline constexpr std::string_view unread_note = "{} stated value(s) could not be placed";
+// Between the notes of one message: a note may hold commas of its own.
+inline constexpr std::string_view note_separator = "; ";
+inline constexpr std::string_view answer_not_read_back = "the answer text does not read back: {}";
+
+// ---------------------------------------------------------------------------------------
+// Relation reader
+
+inline constexpr std::string_view unread_wording_note = "the wording '{}' is not read by this reader";
+inline constexpr std::string_view role_default_note = "the wording sets which state a stated quantity belongs to";
+// The relation notes on the wording concern the question, not a relation: every procedure
+// reading takes them over, found by this opening.
+inline constexpr std::string_view wording_note_prefix = "the wording";
+static_assert(unread_wording_note.starts_with(wording_note_prefix) &&
+              role_default_note.starts_with(wording_note_prefix));
+inline constexpr std::string_view value_list_note = "a list of values";
+inline constexpr std::string_view unnamed_asked_note = "the asked quantity is not named";
+inline constexpr std::string_view missing_situation_note = "the situation '{}' is not stated";
+inline constexpr std::string_view leftover_word_note = "the asked '{}' is not part of {}";
+
+// Of any reading, relation or procedure.
+inline constexpr std::string_view meaning_word_note =
+    "the word '{}' changes the meaning in a way this reader does not read";
+
+// ---------------------------------------------------------------------------------------
+// Procedure reader: the doubt notes, in the order of the stages that add them
+
+enum class Doubt : std::uint8_t {
+  expression_not_read,        // {symbol}
+  needs_unit,                 // {symbol}
+  pure_number_with_unit,      // {symbol}
+  given_twice,                // {symbol}
+  pairs_need_form,
+  list_not_numbers,
+  lists_unclear,
+  words_describe_result,      // {number as written} {symbol}
+  several_choices,            // {symbol}
+  optional_mentioned,         // {meaning word} {symbol}
+  no_result_named,
+  result_not_said,            // {word of the target's meaning}
+  mention_missing,            // {word or operator sign}
+  rival_word_missing,         // {word of the name} {the other capability's name}
+  no_asked_quantity,
+  asked_is_input,             // {symbol}
+  asked_as_symbol,            // {asked word}
+  asked_not_capability_word,  // {asked word}
+  of_word_not_named,          // {word of the of-phrase}
+};
+
+// One template per Doubt, in its order.
+inline constexpr std::array<std::string_view, 19> doubt_templates = {
+    "{} is written as an expression this reader does not read",
+    "{} needs a unit of its kind",
+    "{} is a pure number, but a unit is written after it",
+    "{} is given twice",
+    "points written as pairs are read only by a documented form",
+    "a list that is not a list of numbers",
+    "which list is which is not clear from the words before them",
+    "the words before {} describe a result, not {}",
+    "several values of {} are written",
+    "the question mentions '{}' of the optional input {}, which is not read",
+    "the question does not name a result this capability gives",
+    "the result is the '{}' one, which the question does not say",
+    "the question asks about '{}', which this capability does not mention",
+    "the question does not say '{}', which tells this capability from {}",
+    "the question does not say which quantity it asks for",
+    "the asked quantity is the input {}",
+    "the asked quantity is written as the symbol '{}'",
+    "the asked '{}' is not a word of this capability",
+    "the question asks about a result of '{}', which this capability does not name",
+};
+static_assert(doubt_templates.size() == static_cast<std::size_t>(Doubt::of_word_not_named) + 1);
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+template <class... Arguments>
+std::string doubt_note(Doubt doubt, const Arguments&... arguments) {
+  return msg::fill(doubt_templates[static_cast<std::size_t>(doubt)], arguments...);
+}
+
+}  // namespace ask::text

@@ -1,0 +1,113 @@
+#include "zelq/ask/read/procedure_reader.hpp"
+
+// Sections: choices, inputs and needs, the main road.
+
+#include <algorithm>
+#include <cmath>
+
+#include "zelq/ask/read/asked_checks.hpp"
+#include "zelq/ask/read/stated_values.hpp"
+#include "zelq/ask/read/value_lists.hpp"
+#include "zelq/ask/read/words.hpp"
+
+namespace ask {
+
+// ---------------------------------------------------------------------------------------
+// Choices
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Whether the words occur as a run of consecutive plain words, anywhere.
+bool is_written(const std::vector<std::string>& plain, const std::vector<std::string>& phrase) {
+  if (phrase.empty()) return false;  // a choice of signs only
+  return std::search(plain.begin(), plain.end(), phrase.begin(), phrase.end()) != plain.end();
+}
+
+}  // namespace
+
+void read_choices(const ProcedureQuestion& question, ReadingState& state) {
+  const std::vector<std::string> plain = plain_words(question.tokens);
+  // Listed before any is bound, against the inputs bound by the earlier stages.
+  const std::vector<const pack::ProcInput*> inputs = OpenChoiceInputs(question.procedure, state.bound).rest();
+  for (const pack::ProcInput* input : inputs) {
+    std::vector<const std::string*> written;
+    for (const std::string& choice : input->choices)
+      if (is_written(plain, phrase_words(choice))) written.push_back(&choice);
+    if (written.size() == 1) state.bind(input->symbol, lib::InputValue::text(*written.front()));
+    if (written.size() >= 2) state.note(Doubt::several_choices, input->symbol);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Inputs and needs
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The first word of an optional input's meaning that the question says and that few
+// capabilities hold: the question may mean that input, which the reader does not read.
+std::optional<std::string> mentioned_optional_word(const pack::ProcInput& input, const WordSet& question_words,
+                                                   float rarity, const TermWeights& weights) {
+  for (std::string& word : words(input.meaning)) {
+    if (COLLECTION_NOUNS.contains(word) || !question_words.contains(word)) continue;
+    const auto weight = weights.find(word);
+    // A NaN weight is never rare.
+    if (weight == weights.end() || !(weight->second >= rarity)) continue;
+    return std::move(word);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+InputsAndNeeds collect_inputs(const ProcedureQuestion& question, const WordSet& question_words, float rarity,
+                              ReadingState& state) {
+  InputsAndNeeds out;
+  for (const pack::ProcInput& input : question.procedure.inputs) {
+    if (const auto bound = state.bound.find(input.symbol); bound != state.bound.end()) {
+      out.inputs.push_back(lib::NamedInput{input.symbol, bound->second});
+    } else if (input.required) {
+      out.needs.push_back(input.symbol);
+    } else if (input.type != pack::InputType::choice) {
+      if (std::optional<std::string> word =
+              mentioned_optional_word(input, question_words, rarity, question.index.term_weights))
+        state.note(Doubt::optional_mentioned, *word, input.symbol);
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// The main road
+// ---------------------------------------------------------------------------------------
+
+CandidateReading read_procedure(const pack::Pack& pack, const SearchIndex& index, const pack::Procedure& procedure,
+                                std::span<const QuestionToken> tokens) {
+  const ProcedureQuestion question{pack, index, procedure, tokens};
+  ReadingState state(tokens.size());
+  read_named_values(question, state);
+  collect_value_lists(question, state);
+  place_value_lists(question, state);
+  place_stated_numbers(question, state);
+  read_choices(question, state);
+
+  const QuestionFacts facts = question_facts(question);
+  InputsAndNeeds inputs = collect_inputs(question, facts.words, facts.rarity_threshold, state);
+  std::optional<std::string> target = check_target(question, facts, state);
+  check_mentions(question, facts, state);
+  check_rivals(question, facts, state);
+  const float own_score = check_asked_words(question, target, state);
+
+  CandidateReading reading;
+  reading.key = procedure.key;
+  reading.inputs = std::move(inputs.inputs);
+  reading.needs = std::move(inputs.needs);
+  reading.doubt = std::move(state.doubt_notes);
+  reading.target = std::move(target);
+  reading.unread = state.unread;
+  reading.own_score = own_score;
+  return reading;
+}
+
+}  // namespace ask

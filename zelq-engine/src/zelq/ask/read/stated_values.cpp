@@ -1,0 +1,328 @@
+#include "zelq/ask/read/stated_values.hpp"
+
+// Sections: kinds and value forms, named values, stated numbers.
+
+#include <algorithm>
+#include <cmath>
+
+#include "zelq/ask/read/words.hpp"
+#include "zelq/platform/msg.hpp"
+#include "zelq/platform/unicode.hpp"
+
+namespace ask {
+
+// ---------------------------------------------------------------------------------------
+// Kinds and value forms
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+bool is_dimensionless(const units::Dims& dims) {
+  return std::all_of(dims.begin(), dims.end(), [](const units::Fraction& exponent) { return exponent.num == 0; });
+}
+
+// Whether a number with this unit (or none) may stand for the input's kind.
+bool unit_suits(const pack::Pack& pack, const pack::ProcInput& input, const std::optional<UnitRead>& unit) {
+  if (!is_dimensioned(pack, input)) return !unit || is_dimensionless(unit->parsed.dim);
+  return unit && unit->parsed.dim == pack.kinds.at(input.kind).dim;
+}
+
+bool has_percent_sign(std::span<const QuestionToken> tokens, std::size_t position) {
+  return position + 1 < tokens.size() && tokens[position + 1].text == "%";
+}
+
+bool has_fraction(double x) { return x - std::trunc(x) != 0.0; }
+
+// A quantity as the solver reads it: the number as written, a blank, the unit as written.
+lib::InputValue quantity_form(const QuestionToken& number, const UnitRead& unit) {
+  return lib::InputValue::text(msg::fill("{} {}", number.text, unit.text));
+}
+
+void mark_used(ReadingState& state, std::size_t first, std::size_t count) {
+  for (std::size_t k = first; k < first + count && k < state.used.size(); ++k) state.used[k] = true;
+}
+
+// Whatever becomes of the number, the tokens of its unit are no question words.
+void mark_unit_tokens(ReadingState& state, std::size_t number_position, const std::optional<UnitRead>& unit) {
+  if (!unit) return;
+  const std::size_t end = std::min(number_position + 1 + unit->count, state.unit_tokens.size());
+  for (std::size_t k = number_position + 1; k < end; ++k) state.unit_tokens[k] = true;
+}
+
+}  // namespace
+
+bool is_dimensioned(const pack::Pack& pack, const pack::ProcInput& input) {
+  const auto found = pack.kinds.find(input.kind);
+  return found != pack.kinds.end() && !is_dimensionless(found->second.dim);
+}
+
+lib::InputValue integer_form(double x) {
+  constexpr double two_to_63 = 9223372036854775808.0;
+  if (std::isnan(x)) return lib::InputValue::integer(0);
+  if (std::fabs(x) >= two_to_63) return lib::InputValue::floating(x);
+  return lib::InputValue::integer(static_cast<std::int64_t>(std::trunc(x)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Named values
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+const pack::ProcInput* input_named(const pack::Procedure& procedure, std::string_view lower_symbol) {
+  for (const pack::ProcInput& input : procedure.inputs)
+    if (lower_case(input.symbol) == lower_symbol) return &input;
+  return nullptr;
+}
+
+bool takes_numbers(const pack::ProcInput& input) { return takes_values(input, ValueInputs::number); }
+
+// A word value stands alone: the question ends after it, or a sentence sign or "and" follows.
+bool ends_word_value(std::span<const QuestionToken> tokens, std::size_t after) {
+  if (after >= tokens.size()) return true;
+  const QuestionToken& next = tokens[after];
+  static constexpr std::string_view enders = "!,.;?";
+  return (next.text.size() == 1 && enders.find(next.text[0]) != std::string_view::npos) || next.lower == "and";
+}
+
+// The value of a word written after the symbol of a choice or text input.
+std::optional<lib::InputValue> word_value(std::span<const QuestionToken> tokens, std::size_t i,
+                                          const pack::ProcInput& input, ReadingState& state) {
+  if (input.type != pack::InputType::choice && input.type != pack::InputType::text) return std::nullopt;
+  if (ends_word_value(tokens, i + 3)) return lib::InputValue::text(tokens[i + 2].text);
+  state.note(Doubt::expression_not_read, input.symbol);
+  return std::nullopt;
+}
+
+// The value of a number written after the symbol of a number input, with its unit.
+std::optional<lib::InputValue> number_value(const ProcedureQuestion& question, std::size_t i,
+                                            const pack::ProcInput& input, ReadingState& state) {
+  if (!takes_numbers(input)) return std::nullopt;
+  const QuestionToken& number = question.tokens[i + 2];
+  const std::optional<UnitRead> unit = read_unit_text(question.tokens, i + 2);
+  mark_unit_tokens(state, i + 2, unit);
+  if (is_dimensioned(question.pack, input)) {
+    if (!unit_suits(question.pack, input, unit)) {
+      state.note(Doubt::needs_unit, input.symbol);
+      return std::nullopt;
+    }
+    mark_used(state, i + 3, unit->count);
+    return quantity_form(number, *unit);
+  }
+  if (!unit_suits(question.pack, input, unit)) {
+    state.note(Doubt::pure_number_with_unit, input.symbol);
+    return std::nullopt;
+  }
+  // Even an integer input gets the float: a named value is never put in integer form.
+  if (has_percent_sign(question.tokens, i + 2)) {
+    state.used[i + 3] = true;
+    return lib::InputValue::floating(number.value / 100.0);
+  }
+  return lib::InputValue::floating(number.value);
+}
+
+std::optional<lib::InputValue> group_value(const QuestionToken& group, const pack::ProcInput& input) {
+  if (takes_numbers(input)) return std::nullopt;
+  std::optional<json::Value> list = parse_value_list(group.text);
+  if (!list) return std::nullopt;
+  return lib::InputValue::json_value(std::move(*list));
+}
+
+}  // namespace
+
+void read_named_values(const ProcedureQuestion& question, ReadingState& state) {
+  const std::span<const QuestionToken> tokens = question.tokens;
+  if (tokens.size() <= 2) return;
+  for (std::size_t i = 0; i + 3 <= tokens.size(); ++i) {
+    // The used flags play no part: a named value is read wherever it stands.
+    if (tokens[i].kind != TokenKind::Word || (tokens[i + 1].text != "=" && tokens[i + 1].text != ":")) continue;
+    const QuestionToken& value = tokens[i + 2];
+    const pack::ProcInput* input = input_named(question.procedure, tokens[i].lower);
+    if (input == nullptr) {
+      // Another capability's input: its value belongs to no input here.
+      const bool another_input = question.index.input_symbols.contains(tokens[i].lower);
+      if (another_input && (value.kind == TokenKind::Number || value.kind == TokenKind::Group)) {
+        state.used[i + 2] = true;
+        ++state.unread;
+        if (value.kind == TokenKind::Number) mark_unit_tokens(state, i + 2, read_unit_text(tokens, i + 2));
+      }
+      continue;
+    }
+    std::optional<lib::InputValue> read;
+    switch (value.kind) {
+      case TokenKind::Word: read = word_value(tokens, i, *input, state); break;
+      case TokenKind::Number: read = number_value(question, i, *input, state); break;
+      case TokenKind::Group: read = group_value(value, *input); break;
+      case TokenKind::Other: break;
+    }
+    if (!read) continue;
+    if (state.bound.contains(input->symbol)) state.note(Doubt::given_twice, input->symbol);
+    state.bind(input->symbol, std::move(*read));
+    mark_used(state, i, 3);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Stated numbers
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// A number still free: not used, and not an exponent written after "^".
+std::vector<std::size_t> free_numbers(std::span<const QuestionToken> tokens, const std::vector<bool>& used) {
+  std::vector<std::size_t> out;
+  for (std::size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+    if (p > 0 && tokens[p - 1].text == "^") continue;
+    out.push_back(p);
+  }
+  return out;
+}
+
+// What the reader sees of one free number: its unit, its percent sign and the words
+// around it past both.
+struct FreeNumber {
+  std::size_t position;
+  double value;
+  std::optional<UnitRead> unit;
+  bool percent;
+  std::vector<ContextWord> context;
+};
+
+FreeNumber read_free_number(std::span<const QuestionToken> tokens, std::size_t position) {
+  FreeNumber out{position, tokens[position].value, read_unit_text(tokens, position),
+                 has_percent_sign(tokens, position), {}};
+  const std::size_t skip = out.percent ? 1 : (out.unit ? out.unit->count : 0);
+  out.context = context_words(tokens, position, skip);
+  return out;
+}
+
+bool number_fits(const pack::Pack& pack, const FreeNumber& number, const pack::ProcInput& input) {
+  if (!unit_suits(pack, input, number.unit)) return false;
+  return input.type != pack::InputType::integer || (!has_fraction(number.value) && !number.percent);
+}
+
+// The words of an output as an input's are made: its meaning's content words and the
+// pieces of its symbol.
+WordSet output_words(const pack::ProcOutput& output) {
+  WordSet out;
+  extend_word_set(out, words(output.meaning));
+  extend_word_set(out, symbol_piece_forms(output.symbol));
+  return out;
+}
+
+// Whether the words around the number describe one of the procedure's outputs.
+bool describes_result(const pack::Procedure& procedure, const FreeNumber& number, const TermWeights& weights) {
+  for (const pack::ProcOutput& output : procedure.outputs) {
+    WordSet meaning;
+    extend_word_set(meaning, words(output.meaning));
+    if (context_score(number.context, meaning, weights) > 0.0f) return true;
+  }
+  return false;
+}
+
+// An input whose meaning names no quantity of its own ("number of samples").
+bool names_no_quantity(const pack::ProcInput& input) {
+  const std::vector<std::string> meaning = words(input.meaning);
+  return std::all_of(meaning.begin(), meaning.end(), [](const std::string& word) {
+    return COLLECTION_NOUNS.contains(word) || uni::char_count(word) < 2;
+  });
+}
+
+// The lone number rule: a number that no words placed may still go to the one required
+// input left open, when that input names no quantity of its own and the words around the
+// number describe no result.
+bool lone_number_fits(const ProcedureQuestion& question, const FreeNumber& number, const std::vector<float>& row,
+                      const pack::ProcInput& input) {
+  if (!std::all_of(row.begin(), row.end(), [](float score) { return score == 0.0f; })) return false;
+  if (is_dimensioned(question.pack, input)) return false;
+  if (input.type == pack::InputType::integer && has_fraction(number.value)) return false;
+  if (number.unit && !is_dimensionless(number.unit->parsed.dim)) return false;
+  return names_no_quantity(input) && !describes_result(question.procedure, number, question.index.term_weights);
+}
+
+void take_lone_number(const ProcedureQuestion& question, const std::vector<FreeNumber>& numbers,
+                      const std::vector<const pack::ProcInput*>& inputs, const ScoreMatrix& scores,
+                      Assignment& assignment) {
+  if (assignment.free_rows.size() != 1) return;
+  std::optional<std::size_t> column;
+  for (std::size_t free_column : assignment.free_columns) {
+    if (!inputs[free_column]->required) continue;
+    if (column) return;  // two required inputs left: the number could be either
+    column = free_column;
+  }
+  if (!column) return;
+  const std::size_t row = assignment.free_rows.front();
+  if (!lone_number_fits(question, numbers[row], scores[row], *inputs[*column])) return;
+  assignment.pairs.emplace_back(row, *column);
+  assignment.free_rows.clear();
+}
+
+// A pair stands even when the words around its number fit an output better than its
+// input; the note keeps the reading from being complete.
+void check_result_words(const ProcedureQuestion& question, const FreeNumber& number, const pack::ProcInput& input,
+                        const WordSet& input_set, ReadingState& state) {
+  const TermWeights& weights = question.index.term_weights;
+  const float in = context_score(number.context, input_set, weights);
+  for (const pack::ProcOutput& output : question.procedure.outputs) {
+    if (context_score(number.context, output_words(output), weights) > in) {
+      state.note(Doubt::words_describe_result, question.tokens[number.position].text, input.symbol);
+      return;
+    }
+  }
+}
+
+// A number written without a unit as the capability's own name writes it (the "555" of a
+// 555 timer) names the capability; it states no value.
+void drop_name_numbers(const ProcedureQuestion& question, std::vector<FreeNumber>& numbers) {
+  const auto without_unit = [](const FreeNumber& number) { return !number.unit; };
+  // Most questions write a unit after every number: the name need not be read then.
+  if (std::none_of(numbers.begin(), numbers.end(), without_unit)) return;
+  std::vector<std::string> name_numbers;
+  for (QuestionToken& token : tokenize(question.procedure.name))
+    if (token.kind == TokenKind::Number) name_numbers.push_back(std::move(token.text));
+  std::erase_if(numbers, [&](const FreeNumber& number) {
+    const std::string& text = question.tokens[number.position].text;
+    return without_unit(number) && std::find(name_numbers.begin(), name_numbers.end(), text) != name_numbers.end();
+  });
+}
+
+lib::InputValue placed_value(const ProcedureQuestion& question, const FreeNumber& number,
+                             const pack::ProcInput& input) {
+  if (is_dimensioned(question.pack, input)) return quantity_form(question.tokens[number.position], *number.unit);
+  // A percentage goes in as a fraction unless the input is itself counted in percent.
+  if (number.percent && lower_case(input.meaning).find("percent") == std::string::npos)
+    return lib::InputValue::floating(number.value / 100.0);
+  if (input.type == pack::InputType::integer) return integer_form(number.value);
+  return lib::InputValue::floating(number.value);
+}
+
+}  // namespace
+
+void place_stated_numbers(const ProcedureQuestion& question, ReadingState& state) {
+  std::vector<FreeNumber> numbers;
+  for (std::size_t position : free_numbers(question.tokens, state.used)) {
+    numbers.push_back(read_free_number(question.tokens, position));
+    mark_unit_tokens(state, position, numbers.back().unit);
+  }
+  drop_name_numbers(question, numbers);
+  const std::vector<const pack::ProcInput*> inputs = OpenNumberInputs(question.procedure, state.bound).rest();
+  std::vector<WordSet> input_sets;
+  for (const pack::ProcInput* input : inputs) input_sets.push_back(input_words(*input));
+
+  ScoreMatrix scores(numbers.size(), std::vector<float>(inputs.size(), 0.0f));
+  for (std::size_t row = 0; row < numbers.size(); ++row)
+    for (std::size_t column = 0; column < inputs.size(); ++column)
+      if (number_fits(question.pack, numbers[row], *inputs[column]))
+        scores[row][column] = context_score(numbers[row].context, input_sets[column], question.index.term_weights);
+
+  Assignment assignment = assign_pairs(scores, number_margin);
+  take_lone_number(question, numbers, inputs, scores, assignment);
+  for (const auto& [row, column] : assignment.pairs)
+    check_result_words(question, numbers[row], *inputs[column], input_sets[column], state);
+  for (const auto& [row, column] : assignment.pairs)
+    state.bind(inputs[column]->symbol, placed_value(question, numbers[row], *inputs[column]));
+  state.unread += assignment.free_rows.size();
+}
+
+}  // namespace ask
