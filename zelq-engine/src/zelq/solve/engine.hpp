@@ -10,6 +10,10 @@
 //                       procedure or the output formulas, the finished answer
 //   JSON entry          request text in, compact answer text out
 //
+// engine.cpp holds the runner and engine::solve, inputs.cpp the input reading, and
+// json_entry.cpp the outcome codes, the answer cache, the request reader and the answer
+// writer.
+//
 // The solver never fails by error value: whatever goes wrong is told by the answer's
 // outcome code and message.
 

@@ -1,0 +1,229 @@
+// The procedure runner's input reading: quantities with their units, plain numbers,
+// coerced inputs, and the required inputs that were not given.
+//
+//   1. Numbers         the number at the start of a quantity's text, plain numbers
+//   2. Given inputs    each given input read as its procedure declares it
+//   3. Missing inputs  every required input not given, named at once
+//   4. Quantities      read_quantity, read_si_quantity and their refusals
+
+#include "zelq/solve/inputs.hpp"
+
+#include <algorithm>
+
+#include "zelq/model/coerce.hpp"
+#include "zelq/model/units.hpp"
+#include "zelq/platform/ascii.hpp"
+#include "zelq/platform/msg.hpp"
+#include "zelq/platform/numtext.hpp"
+#include "zelq/platform/unicode.hpp"
+#include "zelq/solve/messages.hpp"
+
+namespace engine {
+
+namespace {
+
+using text::joined;
+
+std::string kind_words(const pack::Kind& kind) { return text::in_words(kind.name); }
+
+// ---------------------------------------------------------------------------------
+// 1. Numbers
+
+std::size_t skip_digits(std::string_view text, std::size_t position) {
+  while (position < text.size() && ascii::is_digit(text[position])) ++position;
+  return position;
+}
+
+// The length of the number at the start of the text ("-4.7e3" of "-4.7e3 ohm"), or 0
+// when it does not begin with one. An "e" without digits after it is left to the unit.
+std::size_t number_length(std::string_view text) {
+  std::size_t position = 0;
+  if (position < text.size() && (text[position] == '+' || text[position] == '-')) ++position;
+  const std::size_t integer_start = position;
+  position = skip_digits(text, position);
+  const bool integer_digits = position > integer_start;
+  if (position < text.size() && text[position] == '.') {
+    const std::size_t fraction_end = skip_digits(text, position + 1);
+    if (!integer_digits && fraction_end == position + 1) return 0;  // "." alone
+    position = fraction_end;
+  } else if (!integer_digits) {
+    return 0;
+  }
+  if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
+    std::size_t exponent = position + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    const std::size_t exponent_end = skip_digits(text, exponent);
+    if (exponent_end > exponent) position = exponent_end;
+  }
+  return position;
+}
+
+// A plain number written as a text: white space anywhere is dropped, "a/b" is a quotient,
+// and letters other than an exponent's "e" are refused, so that "inf" alone is no number
+// while "inf/1" is.
+std::optional<double> plain_number_from_text(std::string_view written) {
+  std::u32string kept;
+  for (char32_t c : uni::decode_valid(written)) {
+    if (!uni::is_white_space(c)) kept.push_back(c);
+  }
+  const std::string compact = uni::encode(kept);
+  const std::size_t slash = compact.find('/');
+  if (slash != std::string::npos) {
+    const std::optional<double> numerator = numtext::parse_double(std::string_view(compact).substr(0, slash));
+    const std::optional<double> denominator = numtext::parse_double(std::string_view(compact).substr(slash + 1));
+    if (!numerator || !denominator || *denominator == 0.0) return std::nullopt;
+    return *numerator / *denominator;
+  }
+  if (kept.empty()) return std::nullopt;
+  for (char32_t c : kept) {
+    if (c != U'e' && c != U'E' && uni::is_alphabetic(c)) return std::nullopt;
+  }
+  return numtext::parse_double(compact);
+}
+
+std::optional<double> plain_number(const lib::InputValue& value) {
+  switch (value.form()) {
+    case lib::InputValue::Form::Text: return plain_number_from_text(value.as_text());
+    case lib::InputValue::Form::Int: return static_cast<double>(value.as_int());
+    case lib::InputValue::Form::Float: return value.as_float();
+    case lib::InputValue::Form::Json: {
+      const json::Value& json_value = value.as_json();
+      if (json_value.is_bool()) return json_value.as_bool() ? 1.0 : 0.0;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------
+// 2. Given inputs
+
+// A later value of a name replaces the earlier one. Built anew rather than assigned: an
+// assignment between variants of the argument trips a false uninitialised-use warning.
+void set_arg(py::ArgMap& args, const std::string& name, py::ProcArg arg) {
+  const auto found = args.lower_bound(name);
+  if (found != args.end() && found->first == name) {
+    args.emplace_hint(args.erase(found), name, std::move(arg));
+  } else {
+    args.emplace_hint(found, name, std::move(arg));
+  }
+}
+
+Answer unknown_input_answer(const pack::Procedure& procedure, std::string_view name, std::string_view key) {
+  std::vector<std::string> listing;
+  for (const pack::ProcInput& input : procedure.inputs) {
+    listing.push_back(msg::fill(text::input_listing, input.symbol, input.meaning));
+  }
+  return failure_answer(invalid_input, msg::fill(text::not_an_input, name, key, joined(listing, ", ")));
+}
+
+zelq::Result<void, Answer> read_coerced(const pack::ProcInput& input, const lib::NamedInput& given,
+                                        ReadInputs& read) {
+  coerce::Result<py::ProcArg> arg = coerce::coerce_input(input, given.value);
+  if (!arg.ok()) {
+    const std::optional<std::string>& message = arg.error().message;
+    if (message) return failure_answer(invalid_input, msg::fill(text::coercion_refused, *message));
+    return failure_answer(invalid_input,
+                          msg::fill(text::wrong_shape, given.name, input.type_text, input_repr(given.value)));
+  }
+  set_arg(read.args, given.name, std::move(arg).value());
+  return {};
+}
+
+zelq::Result<void, Answer> read_number_input(const pack::Pack& domain, const pack::ProcInput& input,
+                                             const lib::NamedInput& given, ReadInputs& read) {
+  const auto kind = domain.kinds.find(input.kind);
+  double si = 0.0;
+  if (input.kind == "number" || kind == domain.kinds.end()) {
+    const std::optional<double> number = plain_number(given.value);
+    if (!number) {
+      return failure_answer(invalid_input, msg::fill(text::not_a_number, given.name, input_repr(given.value)));
+    }
+    si = *number;
+  } else {
+    si = TRY(read_si_quantity(given.name, given.value, kind->second)).si;
+  }
+  if (read.values.find(given.name) == read.values.end()) read.names.push_back(given.name);
+  values_insert(read.values, given.name, si);
+  set_arg(read.args, given.name, py::ProcArg::from_float(si));
+  return {};
+}
+
+}  // namespace
+
+zelq::Result<ReadInputs, Answer> read_inputs(const pack::Pack& domain, const pack::Procedure& procedure,
+                                             std::string_view key, const std::vector<lib::NamedInput>& inputs) {
+  ReadInputs read;
+  read.names.reserve(inputs.size());
+  for (const lib::NamedInput& given : inputs) {
+    const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
+                                    [&](const pack::ProcInput& candidate) { return candidate.symbol == given.name; });
+    if (input == procedure.inputs.end()) return unknown_input_answer(procedure, given.name, key);
+    if (input->type == pack::InputType::quantity) {
+      TRY(read_number_input(domain, *input, given, read));
+    } else if (input->type == pack::InputType::choice || procedure.native) {
+      TRY(read_coerced(*input, given, read));
+    } else {
+      return failure_answer(invalid_input, msg::fill(text::type_not_supported, given.name, input->type_text));
+    }
+  }
+  return read;
+}
+
+// ---------------------------------------------------------------------------------
+// 3. Missing inputs
+
+std::optional<Answer> missing_inputs_answer(const pack::Procedure& procedure, std::string_view key,
+                                            const py::ArgMap& args) {
+  std::vector<std::string> symbols, meanings;
+  for (const pack::ProcInput& input : procedure.inputs) {
+    if (input.required && args.find(input.symbol) == args.end()) {
+      symbols.push_back(input.symbol);
+      meanings.push_back(input.meaning);
+    }
+  }
+  if (symbols.empty()) return std::nullopt;
+  return failure_answer(needs_input, msg::fill(text::missing_inputs, key, joined(symbols, ", "), joined(meanings, "; "),
+                                               procedure.structured_example));
+}
+
+// ---------------------------------------------------------------------------------
+// 4. Quantities
+
+std::optional<Quantity> read_quantity(const lib::InputValue& value, std::string_view default_unit) {
+  switch (value.form()) {
+    case lib::InputValue::Form::Int: return Quantity{static_cast<double>(value.as_int()), std::string(default_unit)};
+    case lib::InputValue::Form::Float: return Quantity{value.as_float(), std::string(default_unit)};
+    case lib::InputValue::Form::Json: return std::nullopt;
+    case lib::InputValue::Form::Text: break;
+  }
+  const std::string_view text = uni::trim_start(value.as_text());
+  const std::size_t length = number_length(text);
+  if (length == 0) return std::nullopt;
+  const std::optional<double> number = numtext::parse_double(text.substr(0, length));
+  if (!number) return std::nullopt;
+  const std::string_view unit = uni::trim(text.substr(length));
+  return Quantity{*number, std::string(unit.empty() ? default_unit : unit)};
+}
+
+zelq::Result<SiQuantity, Answer> read_si_quantity(std::string_view name, const lib::InputValue& value,
+                                                  const pack::Kind& kind) {
+  const std::optional<Quantity> quantity = read_quantity(value, kind.unit);
+  if (!quantity) return cannot_read_answer(name, value, kind);
+  const units::Result<units::ParsedUnit> parsed = units::parse(quantity->unit);
+  if (!parsed.ok()) return cannot_read_answer(name, value, kind);
+  const units::ParsedUnit& unit = parsed.value();
+  if (unit.dim != kind.dim) {
+    return failure_answer(invalid_input, msg::fill(text::wrong_unit, name, kind_words(kind), kind.unit, quantity->unit));
+  }
+  const double si = quantity->number * unit.factor;
+  return SiQuantity{*quantity, kind.difference ? si : si + unit.offset};
+}
+
+Answer cannot_read_answer(std::string_view name, const lib::InputValue& value, const pack::Kind& kind) {
+  return failure_answer(invalid_input, msg::fill(text::cannot_read, name, input_repr(value), kind_words(kind), kind.unit));
+}
+
+std::string input_repr(const lib::InputValue& value) { return coerce::value_repr(value); }
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+// The JSON entry: request text in, answer text out.
+//
+//   1. Outcome codes   the code of each outcome as answers write it
+//   2. Answer cache    one entry per thread, for the figures drawn from the answer
+//   3. Request         the request's members and inputs
+//   4. Answer text     the one writer of an answer
+//   5. Entry           engine::solve_json
+
+#include "zelq/solve/engine.hpp"
+
+#include <iterator>
+
+#include "zelq/platform/msg.hpp"
+#include "zelq/runtime/work.hpp"
+#include "zelq/solve/cache_key.hpp"
+#include "zelq/solve/messages.hpp"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------
+// 1. Outcome codes
+
+namespace {
+
+// In the order of the enumerators.
+constexpr std::string_view outcome_codes[] = {"SOLVED",         "NEEDS_INPUT",         "INVALID_INPUT",
+                                              "INTERNAL_ERROR", "UNRECOGNIZED_FORMAT", "OUT_OF_SCOPE",
+                                              "AMBIGUOUS"};
+static_assert(std::size(outcome_codes) == static_cast<std::size_t>(ambiguous) + 1, "one code per outcome");
+
+}  // namespace
+
+std::string_view outcome_code(Outcome outcome) { return outcome_codes[static_cast<std::size_t>(outcome)]; }
+
+std::optional<Outcome> outcome_named(std::string_view code) {
+  for (std::size_t i = 0; i < std::size(outcome_codes); ++i)
+    if (outcome_codes[i] == code) return static_cast<Outcome>(i);
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------
+// 2. Answer cache
+
+std::optional<CachedAnswer>& last_answer_cell() {
+  thread_local std::optional<CachedAnswer> cell;
+  return cell;
+}
+
+void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost) {
+  std::optional<CachedAnswer>& cell = last_answer_cell();
+  if (answer.outcome == solved) {
+    // Built in place, so the answer is moved once.
+    CachedAnswer& entry = cell.emplace();
+    entry.answer = std::move(answer);
+    entry.key = answer_cache_key(request);
+    entry.cost = cost;
+  } else {
+    cell.reset();
+  }
+}
+
+std::optional<RecalledAnswer> recall_answer(const json::Value& request) {
+  const std::string key = answer_cache_key(request);
+  const std::optional<CachedAnswer>& cell = last_answer_cell();
+  if (!cell || cell->key != key) return std::nullopt;
+  return RecalledAnswer{cell->answer, cell->cost};
+}
+
+// ---------------------------------------------------------------------------------
+// 3. Request
+
+namespace {
+
+// The request member's text, read in place; none when absent or not a string.
+const std::string* text_of(const json::Value& request, std::string_view name) {
+  const json::Value* value = request.find(name);
+  return value != nullptr && value->is_string() ? &value->as_string() : nullptr;
+}
+
+}  // namespace
+
+std::vector<lib::NamedInput> request_inputs(const json::Value& request) {
+  std::vector<lib::NamedInput> inputs;
+  const json::Value* given = request.find("inputs");
+  if (given == nullptr) return inputs;
+  if (given->is_object()) {
+    inputs.reserve(given->as_object().size());
+    for (const json::Member& member : given->as_object())
+      inputs.push_back(lib::NamedInput{member.name, lib::InputValue::from_json(member.value)});
+  } else if (given->is_array()) {
+    inputs.reserve(given->as_array().size());
+    for (const json::Value& pair : given->as_array()) {
+      if (!pair.is_array()) {
+        inputs.push_back(lib::NamedInput{std::string(), lib::InputValue::from_json(json::Value())});
+        continue;
+      }
+      const json::Array& items = pair.as_array();
+      std::string name = !items.empty() && items[0].is_string() ? items[0].as_string() : std::string();
+      inputs.push_back(lib::NamedInput{std::move(name), lib::InputValue::from_json(items.size() >= 2 ? items[1] : json::Value())});
+    }
+  }
+  return inputs;
+}
+
+// ---------------------------------------------------------------------------------
+// 4. Answer text
+
+namespace {
+
+// The answer text is written straight into one string, member by member, rather than
+// built as a JSON tree first: it is the last step of every request. This is the only
+// writer of an answer; the question reply reads its text back rather than building the
+// object a second way.
+
+// Room for the whole answer text, so that writing it allocates once: every text as it
+// is, each number at its longest, and the punctuation.
+std::size_t answer_text_room(const Answer& answer) {
+  constexpr std::size_t member = 16;  // a quoted member name, its colon and comma
+  std::size_t room = 8 * member + 2 * json::float_text_capacity + answer.message.size();
+  for (const std::optional<std::string>* text : {&answer.unit, &answer.solved_for, &answer.target}) {
+    if (*text) room += member + (*text)->size();
+  }
+  for (const SiEntry& entry : answer.si) room += entry.first.size() + json::float_text_capacity + 8;
+  for (const OutputEntry& entry : answer.values) {
+    room += entry.name.size() + entry.unit.size() + json::float_text_capacity + 10;
+  }
+  for (const std::string& assumption : answer.assumptions) room += assumption.size() + 3;
+  return room + 4 * member + answer.phrase.size() + answer.name.size() + answer.equation.size();
+}
+
+// `,"name":` for a member after the first; the names are plain ASCII and need no escape.
+void next_member(std::string& out, std::string_view name) {
+  out += ",\"";
+  out += name;
+  out += "\":";
+}
+
+void text_or_null(std::string& out, const std::optional<std::string>& text) {
+  if (text) {
+    json::write_string(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+void si_pairs(std::string& out, const std::vector<SiEntry>& si) {
+  out += '[';
+  for (const auto& [name, number] : si) {
+    if (out.back() != '[') out += ',';
+    out += '[';
+    json::write_string(out, name);
+    out += ',';
+    json::append_float_text(out, number);  // null when not finite
+    out += ']';
+  }
+  out += ']';
+}
+
+void value_triples(std::string& out, const std::vector<OutputEntry>& values) {
+  out += '[';
+  for (const OutputEntry& entry : values) {
+    if (out.back() != '[') out += ',';
+    out += '[';
+    json::write_string(out, entry.name);
+    out += ',';
+    json::write_to(out, entry.value);
+    out += ',';
+    json::write_string(out, entry.unit);
+    out += ']';
+  }
+  out += ']';
+}
+
+void text_list(std::string& out, const std::vector<std::string>& texts) {
+  out += '[';
+  for (const std::string& text : texts) {
+    if (out.back() != '[') out += ',';
+    json::write_string(out, text);
+  }
+  out += ']';
+}
+
+// The answer to a request that is not JSON has no Answer record: its two members are
+// written one by one.
+void member_name(std::string& out, std::string_view name) {
+  if (out.back() != '{') out += ',';
+  json::write_string(out, name);
+  out += ':';
+}
+
+void text_member(std::string& out, std::string_view name, std::string_view value) {
+  member_name(out, name);
+  json::write_string(out, value);
+}
+
+}  // namespace
+
+std::string answer_json(const Answer& answer) {
+  std::string out;
+  out.reserve(answer_text_room(answer));
+  out += "{\"outcome\":";
+  json::write_string(out, outcome_code(answer.outcome));
+  next_member(out, "message");
+  json::write_string(out, answer.message);
+  next_member(out, "value");
+  if (answer.value) {
+    json::append_float_text(out, *answer.value);  // null when not finite
+  } else {
+    out += "null";
+  }
+  next_member(out, "unit");
+  text_or_null(out, answer.unit);
+  if (answer.solved_for) {
+    next_member(out, "solved_for");
+    json::write_string(out, *answer.solved_for);
+  }
+  if (!answer.si.empty()) {
+    next_member(out, "si");
+    si_pairs(out, answer.si);
+  }
+  if (!answer.values.empty()) {
+    next_member(out, "values");
+    value_triples(out, answer.values);
+  }
+  if (answer.target) {
+    next_member(out, "target");
+    json::write_string(out, *answer.target);
+  }
+  auto text_unless_empty = [&](std::string_view name, const std::string& text) {
+    if (text.empty()) return;
+    next_member(out, name);
+    json::write_string(out, text);
+  };
+  text_unless_empty("phrase", answer.phrase);
+  if (!answer.assumptions.empty()) {
+    next_member(out, "assumptions");
+    text_list(out, answer.assumptions);
+  }
+  text_unless_empty("name", answer.name);
+  text_unless_empty("equation", answer.equation);
+  out += '}';
+  return out;
+}
+
+// ---------------------------------------------------------------------------------
+// 5. Entry
+
+std::string solve_json(const pack::Pack& domain, std::string_view request_text) {
+  const json::Result<json::Value> parsed = json::parse(request_text);
+  if (!parsed.ok()) {
+    // Nothing is solved, so the answer cache keeps what it holds.
+    std::string out = "{";
+    text_member(out, "outcome", outcome_code(unrecognized_format));
+    text_member(out, "message", msg::fill(text::not_json, parsed.error().text));
+    return out + "}";
+  }
+  const json::Value& request = parsed.value();
+  const std::string* key = text_of(request, "key");
+  const std::string* target_text = text_of(request, "target");
+  const std::optional<std::string> target =
+      target_text != nullptr ? std::optional<std::string>(*target_text) : std::nullopt;
+  const std::uint64_t work_before = py::work_counter;
+  Answer answer = solve(domain, key != nullptr ? std::string_view(*key) : "", request_inputs(request), target);
+  const std::uint64_t cost = py::work_counter - work_before;
+  std::string text = answer_json(answer);
+  remember_answer(request, std::move(answer), cost);
+  return text;
+}
+
+}  // namespace engine
