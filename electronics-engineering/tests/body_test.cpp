@@ -81,6 +81,25 @@ V summing(V xs) {
   return tuple({total, max(first, second), min(xs), len(xs), xs[1]});
 }
 
+// A check's refusal says the names as the check writes them, whatever the spacing.
+static_assert(checked_names<"T"> == "T");
+static_assert(checked_names<"Rf, R1"> == "Rf and R1");
+static_assert(checked_names<" VS,R ,  Is, n_2, T "> == "VS, R, Is, n_2 and T");
+
+// The first value out of range decides, and the refusal names every checked value.
+V named_checks(V a, V b, V c) {
+  CHECK_NONNEGATIVE(c);
+  CHECK_POSITIVE(a, b, c);
+  return c;
+}
+
+TEST(BodyLayer, ChecksNameTheirValues) {
+  EXPECT_EQ(run<&named_checks>({Flt(1.0), Flt(0.0), Flt(2.0)}), "error Value(\"a, b and c must be a positive number\")");
+  EXPECT_EQ(run<&named_checks>({Flt(1.0), Flt(1.0), Flt(-2.0)}), "error Value(\"c must be zero or positive\")");
+  EXPECT_EQ(run<&named_checks>({Flt(1.0), Flt(1.0), Flt(0.0)}), "error Value(\"a, b and c must be a positive number\")");
+  EXPECT_EQ(run<&named_checks>({Flt(1.0), Flt(1.0), Flt(2.0)}), "2.0");
+}
+
 TEST(BodyLayer, HelpersAndRefusals) {
   EXPECT_EQ(run<&refusing>({Flt(-1.0)}), "error Value(\"x must be a positive number\")");
   EXPECT_EQ(run<&refusing>({Flt(1.0)}), "error Value(\"never reached\")");

@@ -32,7 +32,7 @@ void check_stable(const V& D) { require(0 < D, unstable_gain); }
 // The gain K feeds back through C1 and raises Q without bound as D falls to zero.
 // sqrt(P) is taken again wherever it appears.
 V elx_sallen_key_lowpass(V R1, V R2, V C1, V C2, V K) {
-  check_positive("R1, R2, C1, C2 and K", {R1, R2, C1, C2, K});
+  CHECK_POSITIVE(R1, R2, C1, C2, K);
   V P = ((R1 * R2) * C1) * C2;
   V D = (R1 * C2 + R2 * C2) + (R1 * C1) * (1.0 - K);
   check_stable(D);
@@ -48,7 +48,7 @@ V elx_sallen_key_lowpass(V R1, V R2, V C1, V C2, V K) {
 // The high-pass section swaps the places of the resistors and the capacitors; its inputs
 // come capacitors first.
 V elx_sallen_key_highpass(V C1, V C2, V R1, V R2, V K) {
-  check_positive("C1, C2, R1, R2 and K", {C1, C2, R1, R2, K});
+  CHECK_POSITIVE(C1, C2, R1, R2, K);
   V P = ((R1 * R2) * C1) * C2;
   V D = R1 * (C1 + C2) + (R2 * C2) * (1.0 - K);
   check_stable(D);
@@ -62,7 +62,7 @@ V elx_sallen_key_highpass(V C1, V C2, V R1, V R2, V K) {
 // With R1 = R2 = R and C1 = C2 = C the section's Q is 1/(3 - K), so K = 3 - 1/Q. The range
 // keeps K between 1 and 2.95; its second comparison runs only when the first holds.
 V elx_sallen_key_equal_component_design(V fc, V Q, V C) {
-  check_positive("fc, Q and C", {fc, Q, C});
+  CHECK_POSITIVE(fc, Q, C);
   require(0.5 <= Q && Q <= 20.0, "the equal-component design needs 0.5 <= Q <= 20 (gain K = 3 - 1/Q between 1 and 3)");
   V R = 1.0 / ((two_pi() * fc) * C);
   V K = 3.0 - (1.0 / Q);
@@ -78,7 +78,7 @@ V elx_sallen_key_equal_component_design(V fc, V Q, V C) {
 // f0 does not depend on R1, which enters only Q and the gain. R2 R3 is formed again in
 // D, and sqrt(P) again for Q.
 V elx_mfb_lowpass(V R1, V R2, V R3, V C1, V C2) {
-  check_positive("R1, R2, R3, C1 and C2", {R1, R2, R3, C1, C2});
+  CHECK_POSITIVE(R1, R2, R3, C1, C2);
   V P = ((R2 * R3) * C1) * C2;
   V D = C2 * ((R2 + R3) + (R2 * R3) / R1);
   return clean_result(dict({
@@ -91,7 +91,7 @@ V elx_mfb_lowpass(V R1, V R2, V R3, V C1, V C2) {
 // The bandwidth f0/Q comes to (C1 + C2)/(2 pi C1 C2 R3), whatever R1 and R2; it is
 // computed from the unrounded f0 and Q.
 V elx_mfb_bandpass(V R1, V R2, V R3, V C1, V C2) {
-  check_positive("R1, R2, R3, C1 and C2", {R1, R2, R3, C1, C2});
+  CHECK_POSITIVE(R1, R2, R3, C1, C2);
   V w0 = sqrt((R1 + R2) / ((((R1 * R2) * R3) * C1) * C2));
   V Q = (((w0 * C1) * C2) * R3) / (C1 + C2);
   V f0 = w0 / two_pi();
@@ -107,7 +107,7 @@ V elx_mfb_bandpass(V R1, V R2, V R3, V C1, V C2) {
 // as its exponent, so a finite f/fc whose square overflows fails; a gain of exactly zero
 // has no decibel value and is refused with the logarithm's domain error.
 V elx_first_order_active_lowpass(V R1, V Rf, V C, V f) {
-  check_positive("R1, Rf, C and f", {R1, Rf, C, f});
+  CHECK_POSITIVE(R1, Rf, C, f);
   V H0 = (-Rf) / R1;
   V fc = 1.0 / ((two_pi() * Rf) * C);
   V gain_f = abs(H0) / sqrt(1.0 + pow(f / fc, 2));
@@ -125,7 +125,7 @@ V elx_first_order_active_lowpass(V R1, V Rf, V C, V f) {
 // without a tolerance. The filter type is compared byte for byte: input coercion has
 // already brought a request's text to the listed spelling.
 V elx_filter_order(V ftype, V fp, V fs, V Ap, V As) {
-  check_positive("fp, fs, Ap and As", {fp, fs, Ap, As});
+  CHECK_POSITIVE(fp, fs, Ap, As);
   require(contains(tuple({"Butterworth", "Chebyshev"}), ftype), "type: butterworth or chebyshev");
   require(fp < fs, "the stopband edge must be above the passband edge (low-pass)");
   require(Ap < As, "the stopband attenuation must exceed the passband ripple");
@@ -134,7 +134,7 @@ V elx_filter_order(V ftype, V fp, V fs, V Ap, V As) {
   if (ftype == "Butterworth")
     x = log10(D) / (2.0 * log10(fs / fp));
   else
-    x = math("acosh", sqrt(D)) / math("acosh", fs / fp);
+    x = acosh(sqrt(D)) / acosh(fs / fp);
   return clean_result(dict({{"n", int_(ceil(x))}}));
 }
 
@@ -183,13 +183,13 @@ V elx_chebyshev_sections(V n, V ripple) {
   check_order(n, 16, "the order must be a whole number from 2 to 16");
   require(0.001 <= ripple && ripple <= 6.0, "the passband ripple must be between 0.001 and 6 dB");
   V eps = sqrt(pow(10.0, ripple / 10.0) - 1.0);
-  V a = math("asinh", 1.0 / eps) / n;
+  V a = asinh(1.0 / eps) / n;
   V poles = list({});
   const std::int64_t sections = loop_count(floordiv(n, 2));
   for (std::int64_t index = 1; index <= sections; ++index) {
     V theta = section_angle(index, n);
-    V sigma = math("sinh", a) * sin(theta);
-    V omega = math("cosh", a) * cos(theta);
+    V sigma = sinh(a) * sin(theta);
+    V omega = cosh(a) * cos(theta);
     V w0 = sqrt(sigma * sigma + omega * omega);
     V pole = tuple({w0 / (2.0 * sigma), w0});
     call(poles, "append", {pole});
@@ -203,7 +203,7 @@ V elx_chebyshev_sections(V n, V ripple) {
   V section_count = floordiv(n, 2);
   V odd = n % 2;
   V real_pole = 0.0;
-  if (odd) real_pole = math("sinh", a);
+  if (odd) real_pole = sinh(a);
   return clean_result(dict({
       {"Q_max", Q_max},
       {"Q", Q},

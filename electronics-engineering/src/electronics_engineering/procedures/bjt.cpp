@@ -31,7 +31,7 @@ using namespace body;
 // saturation as soon as it is known.
 
 V elx_bjt_fixed_bias(V VCC, V RB, V RC, V beta, V VBE) {
-  check_positive("VCC, RB, RC and VBE", {VCC, RB, RC, VBE});
+  CHECK_POSITIVE(VCC, RB, RC, VBE);
   check_beta(beta);
   require(VBE < VCC, "VCC must exceed VBE");
   V IB = (VCC - VBE) / RB;
@@ -44,7 +44,7 @@ V elx_bjt_fixed_bias(V VCC, V RB, V RC, V beta, V VBE) {
 // The base returns to ground through RB and the emitter to -VEE through RE, so the base
 // and the emitter sit below ground. VCC takes part in no precondition.
 V elx_bjt_emitter_bias(V VCC, V VEE, V RB, V RC, V RE, V beta, V VBE) {
-  check_positive("VCC, VEE, RB, RC, RE and VBE", {VCC, VEE, RB, RC, RE, VBE});
+  CHECK_POSITIVE(VCC, VEE, RB, RC, RE, VBE);
   check_beta(beta);
   require(VBE < VEE, "VEE must exceed VBE");
   V IE = (VEE - VBE) / (RE + RB / (beta + 1.0));
@@ -69,7 +69,7 @@ V elx_bjt_emitter_bias(V VCC, V VEE, V RB, V RC, V RE, V beta, V VBE) {
 // The exact Thevenin analysis: the divider seen from the base, with the base current
 // included. The cut-off test needs both VTH and RTH first.
 V elx_bjt_voltage_divider_bias(V VCC, V R1, V R2, V RC, V RE, V beta, V VBE) {
-  check_positive("VCC, R1, R2, RC, RE and VBE", {VCC, R1, R2, RC, RE, VBE});
+  CHECK_POSITIVE(VCC, R1, R2, RC, RE, VBE);
   check_beta(beta);
   V VTH = VCC * R2 / (R1 + R2);
   V RTH = R1 * R2 / (R1 + R2);
@@ -97,8 +97,8 @@ V elx_bjt_voltage_divider_bias(V VCC, V R1, V R2, V RC, V RE, V beta, V VBE) {
 // RF feeds the base from the collector, and RC carries the whole emitter current
 // (IC + IB). RE is optional: 0.0 when absent.
 V elx_bjt_collector_feedback_bias(V VCC, V RC, V RF, V beta, V VBE, V RE) {
-  check_positive("VCC, RC, RF and VBE", {VCC, RC, RF, VBE});
-  check_nonnegative("RE", {RE});
+  CHECK_POSITIVE(VCC, RC, RF, VBE);
+  CHECK_NONNEGATIVE(RE);
   check_beta(beta);
   require(VBE < VCC, "VCC must exceed VBE");
   V IB = (VCC - VBE) / (RF + (beta + 1.0) * (RC + RE));
@@ -131,7 +131,7 @@ V elx_bjt_current_relations(V IB, V beta) {
 // The two base currents leave the reference resistor's current short of the output by
 // the factor beta / (beta + 2); the ratio is that factor itself, not Iout / Iref.
 V elx_current_mirror(V VCC, V R, V VBE, V beta) {
-  check_positive("VCC, R and VBE", {VCC, R, VBE});
+  CHECK_POSITIVE(VCC, R, VBE);
   check_beta(beta);
   require(VBE < VCC, "VCC must exceed VBE");
   V Iref = (VCC - VBE) / R;
@@ -143,7 +143,7 @@ V elx_current_mirror(V VCC, V R, V VBE, V beta) {
 // The Wilson mirror's error is 2 / (beta^2 + 2 beta + 2). A huge beta overflows beta^2
 // to infinity, the error to 0.0, and the mirror is exact.
 V elx_wilson_current_mirror(V Iref, V beta) {
-  check_positive("Iref", {Iref});
+  CHECK_POSITIVE(Iref);
   check_beta(beta);
   V ratio = 1.0 - 2.0 / ((beta * beta + 2.0 * beta) + 2.0);
   V Iout = Iref * ratio;
@@ -158,7 +158,7 @@ V elx_wilson_current_mirror(V Iref, V beta) {
 // division by zero is a failure, not a refusal: gm underflowing to 0.0 (beta / gm), or
 // 2 REE (beta + 1) overflowing so that Acm is -0.0 (Ad_se / Acm).
 V elx_differential_pair(V I_tail, V beta, V VT, V RC, V REE) {
-  check_positive("I_tail, beta, VT, RC and REE", {I_tail, beta, VT, RC, REE});
+  CHECK_POSITIVE(I_tail, beta, VT, RC, REE);
   V alpha = beta / (beta + 1.0);
   V IC = (alpha * I_tail) / 2.0;
   V gm = IC / VT;
@@ -185,7 +185,7 @@ V elx_differential_pair(V I_tail, V beta, V VT, V RC, V REE) {
 V source_gain(const V& Av, const V& Rin, const V& Rsig) { return (Av * Rin) / (Rin + Rsig); }
 
 V elx_common_emitter_amplifier(V IC, V beta, V VT, V RC, V RL, V RE1, V RB, V Rsig) {
-  check_positive("RC, RL, RB and Rsig", {RC, RL, RB, Rsig});
+  CHECK_POSITIVE(RC, RL, RB, Rsig);
   check_nonnegative("the unbypassed emitter resistance RE1", {RE1});
   auto [gm, r_pi] = unpack<2>(hybrid_pi(IC, beta, VT));
   V R_collector = parallel({RC, RL});
@@ -207,7 +207,7 @@ V elx_common_emitter_amplifier(V IC, V beta, V VT, V RC, V RL, V RE1, V RB, V Rs
 // The source resistance, in parallel with RB, is seen from the emitter divided by
 // (beta + 1).
 V elx_common_collector_amplifier(V IC, V beta, V VT, V RE, V RL, V RB, V Rsig) {
-  check_positive("RE, RL, RB and Rsig", {RE, RL, RB, Rsig});
+  CHECK_POSITIVE(RE, RL, RB, Rsig);
   auto [gm, r_pi] = unpack<2>(hybrid_pi(IC, beta, VT));
   V RE_load = parallel({RE, RL});
   V R_base = r_pi + (beta + 1.0) * RE_load;
@@ -221,7 +221,7 @@ V elx_common_collector_amplifier(V IC, V beta, V VT, V RE, V RL, V RB, V Rsig) {
 
 // r_e is alpha / gm, written as beta / ((beta + 1) gm) without forming alpha.
 V elx_common_base_amplifier(V IC, V beta, V VT, V RC, V RL, V RE, V Rsig) {
-  check_positive("RC, RL, RE and Rsig", {RC, RL, RE, Rsig});
+  CHECK_POSITIVE(RC, RL, RE, Rsig);
   auto [gm, r_pi] = unpack<2>(hybrid_pi(IC, beta, VT));
   V r_e = beta / ((beta + 1.0) * gm);
   V Rin = parallel({RE, r_e});
@@ -237,7 +237,7 @@ V elx_common_base_amplifier(V IC, V beta, V VT, V RC, V RL, V RE, V Rsig) {
 // here as hybrid_pi would form them.
 
 V elx_bjt_cascode(V IC, V beta, V VT, V VA, V RL) {
-  check_positive("IC, beta, VT, VA and RL", {IC, beta, VT, VA, RL});
+  CHECK_POSITIVE(IC, beta, VT, VA, RL);
   V gm = IC / VT;
   V r_pi = beta / gm;
   V r_o = VA / IC;
@@ -253,7 +253,7 @@ V elx_bjt_cascode(V IC, V beta, V VT, V VA, V RL) {
 
 // r_e is alpha / gm and A0 is gm r_o, each written in the form that needs neither.
 V elx_bjt_small_signal_parameters(V IC, V beta, V VT, V VA) {
-  check_positive("IC, beta, VT and VA", {IC, beta, VT, VA});
+  CHECK_POSITIVE(IC, beta, VT, VA);
   V gm = IC / VT;
   V r_pi = beta / gm;
   V r_e = (VT * beta) / ((beta + 1.0) * IC);
@@ -267,7 +267,7 @@ V elx_bjt_small_signal_parameters(V IC, V beta, V VT, V VA) {
 
 // fT is beta times the beta cutoff, which equals gm / (2 pi (Cpi + Cmu)).
 V elx_transition_frequency(V gm, V beta, V Cpi, V Cmu) {
-  check_positive("gm, beta, Cpi and Cmu", {gm, beta, Cpi, Cmu});
+  CHECK_POSITIVE(gm, beta, Cpi, Cmu);
   V r_pi = beta / gm;
   V f_beta = 1.0 / ((two_pi() * r_pi) * (Cpi + Cmu));
   V f_T = beta * f_beta;
@@ -277,7 +277,7 @@ V elx_transition_frequency(V gm, V beta, V Cpi, V Cmu) {
 // The Miller estimate counts Cmu only at the input; the open-circuit time constants also
 // count its output side, so f_H_octc lies below f_H_miller.
 V elx_miller_high_cutoff(V gm, V r_pi, V Cpi, V Cmu, V RLp, V Rsigp) {
-  check_positive("gm, r_pi, Cpi, Cmu, RLp and Rsigp", {gm, r_pi, Cpi, Cmu, RLp, Rsigp});
+  CHECK_POSITIVE(gm, r_pi, Cpi, Cmu, RLp, Rsigp);
   V A_mid = -gm * RLp;
   V C_M = Cmu * (1.0 - A_mid);
   V R_pi_eq = parallel({r_pi, Rsigp});
@@ -297,7 +297,7 @@ V elx_miller_high_cutoff(V gm, V r_pi, V Cpi, V Cmu, V RLp, V Rsigp) {
 // Each capacitor sees the resistance around it with the others shorted; the cutoff
 // estimate is the plain sum of the three pole frequencies.
 V elx_low_frequency_cutoff(V Rsig, V RB, V r_pi, V beta, V RE, V RC, V RL, V C1, V C2, V CE) {
-  check_positive("Rsig, RB, r_pi, beta, RE, RC, RL, C1, C2 and CE", {Rsig, RB, r_pi, beta, RE, RC, RL, C1, C2, CE});
+  CHECK_POSITIVE(Rsig, RB, r_pi, beta, RE, RC, RL, C1, C2, CE);
   V R_C1 = Rsig + parallel({RB, r_pi});
   V R_src = parallel({Rsig, RB});
   V R_CE = parallel({RE, (r_pi + R_src) / (beta + 1.0)});

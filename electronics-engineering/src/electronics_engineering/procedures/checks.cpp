@@ -73,7 +73,7 @@ void require(bool condition, std::string_view message) {
   if (!condition) refuse(message);
 }
 
-void check_beta(const V& beta) { check_positive("beta", {beta}); }
+void check_beta(const V& beta) { CHECK_POSITIVE(beta); }
 
 void check_active(const V& VCE) {
   require(0.2 <= VCE,

@@ -27,7 +27,7 @@ V elx_cmos_switching_threshold(V VDD, V Vtn, V Vtp, V kn, V kp) {
 // Each edge charges or discharges CL through one network's on-resistance: the 50 % point
 // of an RC step comes after ln 2 RC.
 V elx_cmos_propagation_delay(V Rn, V Rp, V CL) {
-  check_positive("Rn, Rp and CL", {Rn, Rp, CL});
+  CHECK_POSITIVE(Rn, Rp, CL);
   V tpHL = (ln2() * Rn) * CL;
   V tpLH = (ln2() * Rp) * CL;
   V tp = (tpHL + tpLH) / 2.0;

@@ -49,7 +49,7 @@ void check_code(const V& code, const V& n) {
 // so a ratio a rounding below a whole number gives the lower code. Only the top is
 // limited: Vin = Vref lands exactly on 2^n, one past the largest code.
 V elx_adc_code(V Vin, V Vref, V n) {
-  check_positive("Vref", {Vref});
+  CHECK_POSITIVE(Vref);
   check_finite({Vin});
   check_resolution(n, 16, up_to_16_bits);
   require(0.0 <= Vin && Vin <= Vref, "the input must lie between 0 and Vref (unipolar converter)");
@@ -70,7 +70,7 @@ V elx_adc_code(V Vin, V Vref, V n) {
 // voltage, equality included. Every trial voltage is reported, kept bit or not. Vref
 // itself is out of range: the search can reach at most 2^n - 1 codes.
 V elx_sar_conversion(V Vin, V Vref, V n) {
-  check_positive("Vref", {Vref});
+  CHECK_POSITIVE(Vref);
   check_finite({Vin});
   check_resolution(n, 16, up_to_16_bits);
   require(0.0 <= Vin && Vin < Vref, "the input must lie in [0, Vref)");
@@ -97,7 +97,7 @@ V elx_sar_conversion(V Vin, V Vref, V n) {
 // zero, so the down count is N1 Vin / Vref. It is reported as it comes, not rounded to
 // the whole count that a counter would show.
 V elx_dual_slope_adc(V Vin, V Vref, V N1, V fclk, V R, V C) {
-  check_positive("Vin, Vref, fclk, R and C", {Vin, Vref, fclk, R, C});
+  CHECK_POSITIVE(Vin, Vref, fclk, R, C);
   require(is_whole(N1) && 1 <= N1, "the fixed count N1 must be a whole number");
   require(Vin <= Vref, "the input must not exceed the reference");
   V T1 = N1 / fclk;
@@ -116,7 +116,7 @@ V elx_dual_slope_adc(V Vin, V Vref, V N1, V fclk, V R, V C) {
 V elx_dac_output(V n, V code, V Vref) {
   check_resolution(n, 16, up_to_16_bits);
   check_code(code, n);
-  check_positive("Vref", {Vref});
+  CHECK_POSITIVE(Vref);
   V LSB = Vref / pow(2, n);
   return clean_result(dict({
       {"Vout", code * LSB},
@@ -131,7 +131,7 @@ V elx_dac_output(V n, V code, V Vref) {
 V elx_dac_binary_weighted(V n, V code, V Vref, V R, V Rf) {
   check_resolution(n, 12, "the resolution must be a whole number of bits from 1 to 12");
   check_code(code, n);
-  check_positive("Vref, R and Rf", {Vref, R, Rf});
+  CHECK_POSITIVE(Vref, R, Rf);
   V I_total = (Vref * code) / (R * pow(2, n - 1));
   return clean_result(dict({
       {"Vout", (-Rf) * I_total},
@@ -148,7 +148,7 @@ V elx_dac_binary_weighted(V n, V code, V Vref, V R, V Rf) {
 // are checked before the resolution. An LSB or a droop rate that underflows to zero fails
 // the division by it.
 V elx_sample_hold_droop(V I_leak, V C, V t_hold, V Vref, V n) {
-  check_positive("I_leak, C, t_hold and Vref", {I_leak, C, t_hold, Vref});
+  CHECK_POSITIVE(I_leak, C, t_hold, Vref);
   check_resolution(n, 24, "the resolution must be a whole number of bits from 1 to 24");
   V droop_rate = I_leak / C;
   V LSB = Vref / pow(2, n);
@@ -198,7 +198,7 @@ V elx_adc_enob(V SINAD, V n) {
 // the full-scale signal add. A product 2 pi f tj that underflows to zero has no
 // logarithm: the runtime's domain error is the refusal.
 V elx_aperture_jitter_snr(V f, V tj, V n) {
-  check_positive("f and tj", {f, tj});
+  CHECK_POSITIVE(f, tj);
   check_resolution(n, 32, up_to_32_bits);
   V SNR_jitter_dB = (-V(20.0)) * log10((two_pi() * f) * tj);
   V SNR_quant_dB = 20.0 * log10(pow(2.0, n) * sqrt(1.5));

@@ -20,7 +20,7 @@ using namespace body;
 // The worst case for regulation (lowest input, largest load) sets Rs_max so that Iz_min
 // still flows; the opposite worst case (highest input, smallest load) sets the ratings.
 V elx_zener_series_resistor_design(V Vin_min, V Vin_max, V Vz, V IL_min, V IL_max, V Iz_min) {
-  check_positive("Vin_min, Vin_max, Vz and Iz_min", {Vin_min, Vin_max, Vz, Iz_min});
+  CHECK_POSITIVE(Vin_min, Vin_max, Vz, Iz_min);
   check_nonnegative("the load currents", {IL_min, IL_max});
   require(Vin_min > Vz, "Vin_min must exceed Vz");
   require(Vin_max >= Vin_min && IL_max >= IL_min, "the maxima must not be below the minima");
@@ -37,7 +37,7 @@ V elx_zener_series_resistor_design(V Vin_min, V Vin_max, V Vz, V IL_min, V IL_ma
 // An ideal Zener holds Vz; with a Zener resistance rz the Zener is Vz in series with rz
 // and the load voltage follows from the node equation at the load.
 V elx_zener_regulator(V Vin, V Rs, V Vz, V RL, V rz) {
-  check_positive("Vin, Rs, Vz and RL", {Vin, Rs, Vz, RL});
+  CHECK_POSITIVE(Vin, Rs, Vz, RL);
   check_nonnegative("the Zener resistance rz", {rz});
   V Voc = Vin * RL / (Rs + RL);
   require(Voc > Vz, "the Zener is not in breakdown: the open-circuit voltage across the load is below Vz");
@@ -64,7 +64,7 @@ V elx_zener_regulator(V Vin, V Rs, V Vz, V RL, V rz) {
 
 // n LEDs in series share one current; the resistor drops what the LEDs leave of Vs.
 V elx_led_series_resistor(V Vs, V Vf, V If, V n) {
-  check_positive("Vs, Vf and If", {Vs, Vf, If});
+  CHECK_POSITIVE(Vs, Vf, If);
   // A Bool counts as a whole number here, a whole Float does not.
   const bool integral = n.value().is_bool() || n.value().is_integer();
   require(integral && 1 <= n, "the number of LEDs in series must be a whole number of at least 1");
@@ -81,7 +81,7 @@ V elx_led_series_resistor(V Vs, V Vf, V If, V n) {
 // Shockley equation
 
 V elx_shockley_diode_current(V Is, V n, V VD, V T) {
-  check_positive("Is, n and T", {Is, n, T});
+  CHECK_POSITIVE(Is, n, T);
   check_finite({VD});
   V VT = thermal_voltage(T);
   V x = VD / (n * VT);
@@ -92,7 +92,7 @@ V elx_shockley_diode_current(V Is, V n, V VD, V T) {
 }
 
 V elx_diode_voltage(V ID, V Is, V n, V T) {
-  check_positive("Is, n and T", {Is, n, T});
+  CHECK_POSITIVE(Is, n, T);
   check_finite({ID});
   require(-Is < ID, "a diode current cannot be below -Is");
   V VT = thermal_voltage(T);
@@ -106,7 +106,7 @@ V elx_diode_voltage(V ID, V Is, V n, V T) {
 // The search stops when the bracket is two neighbouring floats, so the midpoint falls on
 // an end; the cap of 400 halvings is reached only for a root some 2^348 below hi.
 V elx_diode_operating_point(V VS, V R, V Is, V n, V T) {
-  check_positive("VS, R, Is, n and T", {VS, R, Is, n, T});
+  CHECK_POSITIVE(VS, R, Is, n, T);
   V VT = thermal_voltage(T);
   V nVT = n * VT;
   V lo = 0.0;
@@ -179,7 +179,7 @@ V elx_rectifier_averages(V Vm, V circuit, V Von) {
 // Small-ripple approximation: the capacitor discharges into RL at a nearly constant
 // current for one ripple period.
 V elx_capacitor_filter_ripple(V Vp, V f, V RL, V C, V circuit) {
-  check_positive("Vp, f, RL and C", {Vp, f, RL, C});
+  CHECK_POSITIVE(Vp, f, RL, C);
   require(contains(tuple({"half-wave", "full-wave"}), circuit), "circuit: half-wave or full-wave");
   V fr;
   if (circuit == "half-wave")

@@ -15,7 +15,7 @@
 //   using namespace body;
 //
 //   V elx_bjt_fixed_bias(V VCC, V RB, V RC, V beta, V VBE) {
-//     check_positive("VCC, RB, RC, beta and VBE", {VCC, RB, RC, beta, VBE});
+//     CHECK_POSITIVE(VCC, RB, RC, beta, VBE);
 //     ...
 //   }
 //

@@ -23,7 +23,7 @@ using namespace body;
 // refused), a drain below the overdrive is in triode, anything else in saturation, where
 // alone the channel-length modulation acts.
 V elx_mosfet_drain_current(V kn, V Vt, V VGS, V VDS, V lam) {
-  check_positive("kn and Vt", {kn, Vt});
+  CHECK_POSITIVE(kn, Vt);
   check_finite({VGS});
   check_nonnegative("VDS and lambda", {VDS, lam});
   V VOV = VGS - Vt;
@@ -44,8 +44,8 @@ V elx_mosfet_drain_current(V kn, V Vt, V VGS, V VDS, V lam) {
 // positive root is taken in the form 2x / (1 + sqrt(1 + 2 kn RS x)), which stays exact
 // as RS goes to 0 (where VOV = x) instead of dividing by kn RS.
 V elx_mosfet_divider_bias(V VDD, V R1, V R2, V RD, V RS, V kn, V Vt) {
-  check_positive("VDD, R1, R2, RD, kn and Vt", {VDD, R1, R2, RD, kn, Vt});
-  check_nonnegative("RS", {RS});
+  CHECK_POSITIVE(VDD, R1, R2, RD, kn, Vt);
+  CHECK_NONNEGATIVE(RS);
   V VG = (VDD * R2) / (R1 + R2);
   require(Vt < VG, "the gate voltage is below the threshold: the transistor is off");
   V x = VG - Vt;
@@ -70,7 +70,7 @@ V elx_mosfet_divider_bias(V VDD, V R1, V R2, V RD, V RS, V kn, V Vt) {
 // phi2F is the whole surface potential 2 phi_F, used as given under both roots.
 V elx_mosfet_body_effect(V Vt0, V gamma, V phi2F, V VSB) {
   check_positive("Vt0 and 2 phi_F", {Vt0, phi2F});
-  check_nonnegative("gamma and VSB", {gamma, VSB});
+  CHECK_NONNEGATIVE(gamma, VSB);
   V dVt = gamma * (sqrt(phi2F + VSB) - sqrt(phi2F));
   V Vt = Vt0 + dVt;
   return clean_result(dict({{"Vt", Vt}, {"dVt", dVt}}));
@@ -92,7 +92,7 @@ V elx_mosfet_gm_ro(V kn, V ID, V lam, V Vt) {
 // The source drives RS, RL and ro in parallel; looking back into the source, the
 // transistor adds 1/gm. The gate takes no current, so the input resistance is RG.
 V elx_source_follower(V gm, V ro, V RS, V RL, V RG, V Rsig) {
-  check_positive("gm, ro, RS, RL, RG and Rsig", {gm, ro, RS, RL, RG, Rsig});
+  CHECK_POSITIVE(gm, ro, RS, RL, RG, Rsig);
   V R = parallel({RS, RL, ro});
   V Av = (gm * R) / (1.0 + (gm * R));
   return clean_result(dict({
@@ -106,7 +106,7 @@ V elx_source_follower(V gm, V ro, V RS, V RL, V RG, V Rsig) {
 // Exact with ro: the unbypassed RS raises the resistance seen into the drain to
 // ro + RS (1 + gm ro). RS = 0 is the bypassed stage, where Av = -gm (ro || RD || RL).
 V elx_common_source_amplifier(V gm, V ro, V RD, V RL, V RS, V RG, V Rsig) {
-  check_positive("gm, ro, RD, RL, RG and Rsig", {gm, ro, RD, RL, RG, Rsig});
+  CHECK_POSITIVE(gm, ro, RD, RL, RG, Rsig);
   check_nonnegative("the unbypassed source resistance RS", {RS});
   V RDp = parallel({RD, RL});
   V N = ((-gm) * ro) * RDp;

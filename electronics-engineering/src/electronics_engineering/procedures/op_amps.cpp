@@ -27,7 +27,7 @@ using namespace body;
 // A single-pole amplifier in a loop of gain A beta: the gain falls and the bandwidth
 // grows by the same factor 1 + A beta.
 V elx_negative_feedback(V A, V beta, V fH) {
-  check_positive("A, beta and fH", {A, beta, fH});
+  CHECK_POSITIVE(A, beta, fH);
   V L = A * beta;
   V D = 1.0 + L;
   return clean_result(dict({
@@ -44,7 +44,7 @@ V elx_negative_feedback(V A, V beta, V fH) {
 // as 2c/(b + sqrt(b^2 + 4ac)), which has no difference of nearly equal numbers; c is
 // formed afresh where it appears. Frequencies whose squares underflow fail the divisions.
 V elx_two_pole_phase_margin(V A0, V f1, V f2, V beta) {
-  check_positive("A0, f1, f2 and beta", {A0, f1, f2, beta});
+  CHECK_POSITIVE(A0, f1, f2, beta);
   V L = A0 * beta;
   require(1.0 < L, "the loop gain A0 beta must exceed 1 for a crossover to exist");
   V a = 1.0 / (((f1 * f1) * f2) * f2);
@@ -61,7 +61,7 @@ V elx_two_pole_phase_margin(V A0, V f1, V f2, V beta) {
 // gain differs. The choice is compared byte for byte: input coercion has already
 // brought a request's text to the listed spelling.
 V elx_closed_loop_bandwidth(V GBW, V config, V Rf, V R1) {
-  check_positive("GBW, Rf and R1", {GBW, Rf, R1});
+  CHECK_POSITIVE(GBW, Rf, R1);
   require(contains(tuple({"inverting", "non-inverting"}), config), "config: inverting or non-inverting");
   V ratio = Rf / R1;
   V noise_gain = 1.0 + ratio;
@@ -77,7 +77,7 @@ V elx_closed_loop_bandwidth(V GBW, V config, V Rf, V R1) {
 // Basic gain stages
 
 V elx_inverting_amplifier(V Rf, V Rin, V Vin) {
-  check_positive("Rf and Rin", {Rf, Rin});
+  CHECK_POSITIVE(Rf, Rin);
   check_finite({Vin});
   V G = (-Rf) / Rin;
   V Vout = G * Vin;
@@ -85,7 +85,7 @@ V elx_inverting_amplifier(V Rf, V Rin, V Vin) {
 }
 
 V elx_noninverting_amplifier(V Rf, V Rg, V Vin) {
-  check_positive("Rf and Rg", {Rf, Rg});
+  CHECK_POSITIVE(Rf, Rg);
   check_finite({Vin});
   V G = 1.0 + (Rf / Rg);
   V Vout = G * Vin;
@@ -96,7 +96,7 @@ V elx_noninverting_amplifier(V Rf, V Rg, V Vin) {
 // quotient, not from G_ideal. The gain error compares the unrounded gains; only
 // G_ideal underflowing to zero (extreme resistor ratios) makes its division fail.
 V elx_inverting_amplifier_finite_gain(V Rf, V R1, V A0, V Vin) {
-  check_positive("Rf, R1 and A0", {Rf, R1, A0});
+  CHECK_POSITIVE(Rf, R1, A0);
   check_finite({Vin});
   V G_ideal = (-Rf) / R1;
   V denominator = 1.0 + ((1.0 + (Rf / R1)) / A0);
@@ -114,7 +114,7 @@ V elx_inverting_amplifier_finite_gain(V Rf, V R1, V A0, V Vin) {
 // v / (r × 1000.0), the product first. Input coercion bounds the lists to 2 to 16
 // entries; the body tests the pairs in order, the voltage of a pair before its resistor.
 V elx_summing_amplifier(V voltages, V R, V Rf) {
-  check_positive("Rf", {Rf});
+  CHECK_POSITIVE(Rf);
   require(len(voltages) == len(R) && 2 <= len(voltages), "give one resistor per input voltage (at least two inputs)");
   V sum = 0.0;
   V pairs = zip(voltages, R);
@@ -134,7 +134,7 @@ V elx_summing_amplifier(V voltages, V R, V Rf) {
 // rounding residue in a1 + a2; one below 1e-12 of the differential gain is reported as
 // exactly 0.0.
 V elx_difference_amplifier(V R1, V R2, V R3, V R4, V V1, V V2) {
-  check_positive("R1, R2, R3 and R4", {R1, R2, R3, R4});
+  CHECK_POSITIVE(R1, R2, R3, R4);
   check_finite({V1, V2});
   V a1 = (-R2) / R1;
   V a2 = (R4 / (R3 + R4)) * (1.0 + (R2 / R1));
@@ -147,7 +147,7 @@ V elx_difference_amplifier(V R1, V R2, V R3, V R4, V V1, V V2) {
 
 // The input stage's gain is formed twice, as the left factor of G and on its own.
 V elx_instrumentation_amplifier(V R1, V RG, V R2, V R3, V V1, V V2) {
-  check_positive("R1, RG, R2 and R3", {R1, RG, R2, R3});
+  CHECK_POSITIVE(R1, RG, R2, R3);
   check_finite({V1, V2});
   V G = (1.0 + ((2.0 * R1) / RG)) * (R3 / R2);
   V G_stage1 = 1.0 + ((2.0 * R1) / RG);
@@ -161,7 +161,7 @@ V elx_instrumentation_amplifier(V R1, V RG, V R2, V R3, V V1, V V2) {
 // A sine of amplitude Vp at f needs the slope 2 pi f Vp; 2 pi is read afresh for each
 // product, on its left. A slew rate equal to that slope still follows the sine.
 V elx_slew_rate_limit(V SR, V Vp, V f) {
-  check_positive("SR, Vp and f", {SR, Vp, f});
+  CHECK_POSITIVE(SR, Vp, f);
   V slope_needed = (two_pi() * f) * Vp;
   V f_max = SR / (two_pi() * Vp);
   V Vp_max = SR / (two_pi() * f);
@@ -184,8 +184,8 @@ V elx_slew_rate_limit(V SR, V Vp, V f) {
 // no compensating resistor.
 V elx_opamp_dc_offset(V Vos, V IB, V Ios, V Rf, V R1, V Rp) {
   check_finite({Vos, IB, Ios});
-  check_positive("Rf and R1", {Rf, R1});
-  check_nonnegative("Rp", {Rp});
+  CHECK_POSITIVE(Rf, R1);
+  CHECK_NONNEGATIVE(Rp);
   V G = 1.0 + (Rf / R1);
   V IB_minus = IB + (Ios / 2.0);
   V IB_plus = IB - (Ios / 2.0);
@@ -204,7 +204,7 @@ V elx_opamp_dc_offset(V Vos, V IB, V Ios, V Rf, V R1, V Rp) {
 // Each threshold forms its own products, and the hysteresis is the difference of the
 // two unrounded thresholds.
 V elx_schmitt_trigger(V Rf, V R1, V VsatH, V VsatL, V Vref) {
-  check_positive("Rf and R1", {Rf, R1});
+  CHECK_POSITIVE(Rf, R1);
   check_finite({VsatH, VsatL, Vref});
   require(VsatL < VsatH, "VsatH must exceed VsatL");
   V V_TH = ((VsatH * R1) + (Vref * Rf)) / (R1 + Rf);
@@ -221,7 +221,7 @@ V elx_schmitt_trigger(V Rf, V R1, V VsatH, V VsatL, V Vref) {
 // forms its own product 2 pi R C. Only an R C that underflows to zero fails the ramp's
 // division.
 V elx_opamp_integrator(V R, V C, V Vin, V t, V V0) {
-  check_positive("R, C and t", {R, C, t});
+  CHECK_POSITIVE(R, C, t);
   check_finite({Vin, V0});
   V slope = (-Vin) / (R * C);
   V Vout = V0 + (slope * t);
@@ -232,7 +232,7 @@ V elx_opamp_integrator(V R, V C, V Vin, V t, V V0) {
 // |H| = 2 pi f R C. A gain that underflows to zero has no decibel value: the logarithm
 // refuses it ("math domain error").
 V elx_opamp_differentiator(V R, V C, V A, V f) {
-  check_positive("R, C, A and f", {R, C, A, f});
+  CHECK_POSITIVE(R, C, A, f);
   V gain = ((two_pi() * f) * R) * C;
   V Vout_peak = gain * A;
   return clean_result(dict({{"gain", gain}, {"Vout_peak", Vout_peak}, {"gain_dB", db(gain)}}));

@@ -26,7 +26,7 @@ using namespace body;
 // The bridge's series arm R1 C1 and parallel arm R2 C2 feed back 1/A of the output at
 // f0, so the amplifier needs a gain of A = 1 + R1/R2 + C2/C1, exactly 3 for equal parts.
 V elx_wien_bridge_oscillator(V R1, V C1, V R2, V C2) {
-  check_positive("R1, C1, R2 and C2", {R1, C1, R2, C2});
+  CHECK_POSITIVE(R1, C1, R2, C2);
   V f0 = 1.0 / (two_pi() * sqrt(R1 * R2 * C1 * C2));
   V A = 1.0 + R1 / R2 + C2 / C1;
   return clean_result(dict({{"f0", f0}, {"beta", 1.0 / A}, {"A_min", A}, {"Rf_over_Rg", A - 1.0}}));
@@ -37,7 +37,7 @@ V elx_wien_bridge_oscillator(V R1, V C1, V R2, V C2) {
 // The ladder is compared byte for byte: input coercion has already brought a request's
 // text to the listed spelling.
 V elx_rc_phase_shift_oscillator(V R, V C, V ladder) {
-  check_positive("R and C", {R, C});
+  CHECK_POSITIVE(R, C);
   require(contains(tuple({"high-pass", "low-pass"}), ladder),
           "ladder: highpass (series C, shunt R) or lowpass (series R, shunt C)");
   V f0;
@@ -53,7 +53,7 @@ V elx_rc_phase_shift_oscillator(V R, V C, V ladder) {
 // to 1 (R2 below about 1e-16 of R1) or the ratio rounds to 1 (R1 below about 5e-17 of
 // R2) makes a division fail.
 V elx_opamp_relaxation_oscillator(V R, V C, V R1, V R2) {
-  check_positive("R, C, R1 and R2", {R, C, R1, R2});
+  CHECK_POSITIVE(R, C, R1, R2);
   V beta = R1 / (R1 + R2);
   V k = 2.0 * R * C;
   V T = k * log((1.0 + beta) / (1.0 - beta));
@@ -66,7 +66,7 @@ V elx_opamp_relaxation_oscillator(V R, V C, V R1, V R2) {
 // Series-aiding coils add 2M to the tank inductance. Coupling beyond sqrt(L1 L2) is not
 // physical; the limit itself, perfect coupling, passes.
 V elx_hartley_oscillator(V L1, V L2, V M, V C) {
-  check_positive("L1, L2 and C", {L1, L2, C});
+  CHECK_POSITIVE(L1, L2, C);
   check_nonnegative("the mutual inductance M", {M});
   V s = sqrt(L1 * L2);
   require(M <= s, "M cannot exceed sqrt(L1 L2)");
@@ -79,7 +79,7 @@ V elx_hartley_oscillator(V L1, V L2, V M, V C) {
 // The tank resonates with the series combination of the two capacitors; the divider they
 // form feeds back C1/C2, so the amplifier needs at least C2/C1.
 V elx_colpitts_oscillator(V L, V C1, V C2) {
-  check_positive("L, C1 and C2", {L, C1, C2});
+  CHECK_POSITIVE(L, C1, C2);
   V C_eq = (C1 * C2) / (C1 + C2);
   V f0 = 1.0 / (two_pi() * sqrt(L * C_eq));
   return clean_result(dict({{"C_eq", C_eq}, {"f0", f0}, {"beta", C1 / C2}, {"A_min", C2 / C1}}));
@@ -90,7 +90,7 @@ V elx_colpitts_oscillator(V L, V C1, V C2) {
 // formed from its own square root rather than as fp - fs, which would lose most of its
 // digits to cancellation. Rm sets Q and nothing else.
 V elx_crystal_oscillator(V Lm, V Cm, V Rm, V C0) {
-  check_positive("Lm, Cm, Rm and C0", {Lm, Cm, Rm, C0});
+  CHECK_POSITIVE(Lm, Cm, Rm, C0);
   V fs = 1.0 / (two_pi() * sqrt(Lm * Cm));
   V fp = fs * sqrt(1.0 + Cm / C0);
   V delta_f = fs * (sqrt(1.0 + Cm / C0) - 1.0);
@@ -106,7 +106,7 @@ V elx_crystal_oscillator(V Lm, V Cm, V Rm, V C0) {
 // not the rounded 1.1 and 0.693 of data sheets.
 
 V elx_555_monostable(V R, V C) {
-  check_positive("R and C", {R, C});
+  CHECK_POSITIVE(R, C);
   V T = ln3() * R * C;
   return clean_result(dict({{"T", T}}));
 }
@@ -114,7 +114,7 @@ V elx_555_monostable(V R, V C) {
 // The capacitor charges through RA + RB and discharges through RB alone, so the output
 // is high for more than half of each period. Each output forms the period anew.
 V elx_555_astable(V RA, V RB, V C) {
-  check_positive("RA, RB and C", {RA, RB, C});
+  CHECK_POSITIVE(RA, RB, C);
   V t_high = ln2() * (RA + RB) * C;
   V t_low = ln2() * RB * C;
   return clean_result(dict({
@@ -132,7 +132,7 @@ V elx_555_astable(V RA, V RB, V C) {
 // A type-2 loop with the active PI filter (1 + s tau2)/(s tau1) and the loop gain
 // K = Kd Ko: tau1 sets the natural frequency together with K, tau2 only the damping.
 V elx_pll_loop_dynamics(V Kd, V Ko, V tau1, V tau2) {
-  check_positive("Kd, Ko, tau1 and tau2", {Kd, Ko, tau1, tau2});
+  CHECK_POSITIVE(Kd, Ko, tau1, tau2);
   V K = Kd * Ko;
   V wn = sqrt(K / tau1);
   return clean_result(dict({{"wn", wn}, {"fn", wn / two_pi()}, {"zeta", (tau2 * wn) / 2.0}}));

@@ -19,7 +19,7 @@ using namespace body;
 // The Zener holds the base at Vz and the pass transistor follows it one VBE lower; the
 // current in Rs that the base does not take flows in the Zener.
 V elx_series_pass_regulator(V Vin, V Vz, V Rs, V RL, V beta, V VBE) {
-  check_positive("Vin, Vz, Rs, RL, beta and VBE", {Vin, Vz, Rs, RL, beta, VBE});
+  CHECK_POSITIVE(Vin, Vz, Rs, RL, beta, VBE);
   require(Vin > Vz && Vz > VBE, "need Vin > Vz > VBE");
   V Vout = Vz - VBE;
   V I_L = Vout / RL;
@@ -43,7 +43,7 @@ V elx_series_pass_regulator(V Vin, V Vz, V Rs, V RL, V beta, V VBE) {
 
 // The quiescent current is drawn from the input but does not reach the load.
 V elx_linear_regulator_efficiency(V Vin, V Vout, V Iload, V Iq) {
-  check_positive("Vin, Vout and Iload", {Vin, Vout, Iload});
+  CHECK_POSITIVE(Vin, Vout, Iload);
   check_nonnegative("the quiescent current Iq", {Iq});
   require(Vout < Vin, "the input must exceed the output");
   V P_in = Vin * (Iload + Iq);
@@ -60,8 +60,8 @@ V elx_linear_regulator_efficiency(V Vin, V Vout, V Iload, V Iq) {
 // Vref stands across R1 (OUT to ADJ); R2 carries that current plus the adjust-pin
 // current to ground.
 V elx_adjustable_regulator_output(V R1, V R2, V Vref, V Iadj) {
-  check_positive("R1, R2 and Vref", {R1, R2, Vref});
-  check_nonnegative("Iadj", {Iadj});
+  CHECK_POSITIVE(R1, R2, Vref);
+  CHECK_NONNEGATIVE(Iadj);
   V Vout = (Vref * (1.0 + (R2 / R1))) + (Iadj * R2);
   V I_R1 = Vref / R1;
   return clean_result(dict({{"Vout", Vout}, {"I_R1", I_R1}}));

@@ -31,7 +31,7 @@ V elx_thermal_voltage(V T) {
 
 // Einstein relation D = mu VT, then the diffusion length over the carrier lifetime.
 V elx_einstein_diffusion(V mu, V T, V tau) {
-  check_positive("mu, T and tau", {mu, T, tau});
+  CHECK_POSITIVE(mu, T, tau);
   V VT = thermal_voltage(T);
   V D = mu * VT;
   V L_diff = sqrt(D * tau);
@@ -61,7 +61,7 @@ V elx_semiconductor_conductivity(V n, V p, V mu_n, V mu_p) {
 // The applied voltage is named `voltage` here (its input symbol is V, the value type's
 // name). Its sign is free: a reversed voltage drives the carriers the other way.
 V elx_drift_current(V n, V mu, V voltage, V L, V A) {
-  check_positive("n, mu, L and A", {n, mu, L, A});
+  CHECK_POSITIVE(n, mu, L, A);
   check_finite({voltage});
   V E = voltage / L;
   V v_d = mu * E;
@@ -81,7 +81,7 @@ V elx_drift_current(V n, V mu, V voltage, V L, V A) {
 // as independent of temperature. The exponent is never positive, so exp cannot
 // overflow (at very low T it underflows and ni is 0.0).
 V elx_intrinsic_carrier_concentration(V Nc, V Nv, V Eg, V T) {
-  check_positive("Nc, Nv, Eg and T", {Nc, Nv, Eg, T});
+  CHECK_POSITIVE(Nc, Nv, Eg, T);
   V s = pow(T / 300.0, 1.5);
   V Nc_T = Nc * s;
   V Nv_T = Nv * s;
@@ -144,7 +144,7 @@ V elx_doped_carrier_concentrations(V ND, V NA, V ni) {
 
 // ni is an input and is not rescaled with T: the temperature enters through VT only.
 V elx_builtin_potential(V NA, V ND, V ni, V T) {
-  check_positive("NA, ND, ni and T", {NA, ND, ni, T});
+  CHECK_POSITIVE(NA, ND, ni, T);
   require(100.0 * ni <= NA && 100.0 * ni <= ND,
           "the doping on each side must be at least 100 times ni (the formula assumes NA, ND >> ni)");
   V VT = thermal_voltage(T);
@@ -155,7 +155,7 @@ V elx_builtin_potential(V NA, V ND, V ni, V T) {
 // Abrupt junction in the depletion approximation. A negative VR is a forward bias,
 // accepted while the junction voltage Vbi + VR stays positive.
 V elx_depletion_width(V NA, V ND, V Vbi, V VR, V eps_r) {
-  check_positive("NA, ND, Vbi and eps_r", {NA, ND, Vbi, eps_r});
+  CHECK_POSITIVE(NA, ND, Vbi, eps_r);
   check_finite({VR});
   V Vj = Vbi + VR;
   require(0 < Vj, "Vbi + VR must be positive (a forward bias below the built-in potential)");
@@ -178,7 +178,7 @@ V elx_depletion_width(V NA, V ND, V Vbi, V VR, V eps_r) {
 // Cj = Cj0 (1 + VR/Vbi)^-m: raised to -m and multiplied, not divided by the power m.
 // The bias check keeps the base of the power above zero.
 V elx_junction_capacitance(V Cj0, V Vbi, V VR, V m) {
-  check_positive("Cj0 and Vbi", {Cj0, Vbi});
+  CHECK_POSITIVE(Cj0, Vbi);
   check_finite({VR, m});
   require(0.0 < m && m < 1.0,
           "the grading coefficient m must lie between 0 and 1 (1/2 abrupt, 1/3 linearly graded)");

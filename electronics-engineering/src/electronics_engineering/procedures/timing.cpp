@@ -20,7 +20,7 @@ using namespace body;
 // Each 0 -> 1 transition draws C VDD^2 from the supply, half of it stored on C and half
 // lost in the pull-up; alpha counts those transitions per clock cycle.
 V elx_cmos_dynamic_power(V alpha, V C, V VDD, V f) {
-  check_positive("C, VDD and f", {C, VDD, f});
+  CHECK_POSITIVE(C, VDD, f);
   require(0.0 <= alpha && alpha <= 1.0, "the activity factor must be between 0 and 1");
   V P = (((alpha * C) * VDD) * VDD) * f;
   V E_supply = (C * VDD) * VDD;
@@ -36,7 +36,7 @@ V elx_cmos_dynamic_power(V alpha, V C, V VDD, V f) {
 // from the hold budget. A slack of exactly zero meets timing.
 V elx_setup_hold_timing(V T, V tcq, V tpd, V tsu, V tskew, V tccq, V tcd, V th) {
   check_positive("the clock period T", {T});
-  check_nonnegative("tcq, tpd, tsu, tccq, tcd and th", {tcq, tpd, tsu, tccq, tcd, th});
+  CHECK_NONNEGATIVE(tcq, tpd, tsu, tccq, tcd, th);
   check_finite({tskew});
   V setup_slack = (T + tskew) - ((tcq + tpd) + tsu);
   V hold_slack = ((tccq + tcd) - th) - tskew;
@@ -63,7 +63,7 @@ V elx_setup_hold_timing(V T, V tcq, V tpd, V tsu, V tskew, V tccq, V tcd, V th) 
 // event rate may still overflow to infinity. The decimal logarithm is taken from the
 // exponent and the rate, so it stays finite when the MTBF itself does not.
 V elx_metastability_mtbf(V tr, V tau, V T0, V fclk, V fdata) {
-  check_positive("tr, tau, T0, fclk and fdata", {tr, tau, T0, fclk, fdata});
+  CHECK_POSITIVE(tr, tau, T0, fclk, fdata);
   V x = tr / tau;
   require(x <= 700.0, "tr/tau is beyond the range of a double-precision exponential");
   V g = exp(tr / tau);
@@ -85,7 +85,7 @@ V elx_metastability_mtbf(V tr, V tau, V T0, V fclk, V fdata) {
 // ln 9 is taken from the logarithm at every call; the rise-time-bandwidth product is
 // formed from the two outputs, so it shows their rounding rather than a constant.
 V elx_rc_delay_rise_time(V R, V C) {
-  check_positive("R and C", {R, C});
+  CHECK_POSITIVE(R, C);
   V tau = R * C;
   V ln9 = log(9.0);
   V t_rise = ln9 * tau;

@@ -1,0 +1,343 @@
+#pragma once
+// The helper layer of procedure bodies, part 1: runtime values with C++ operators that
+// keep the runtime's operand order and work counting. How a body is written with the
+// whole layer, and the order in which its expressions are computed: body.hpp.
+//
+//   Errors                  an operation's error on its way out of a body
+//   Values and expressions  V, the lazy Node of an operation and its operands
+//   Operators               + - * / % pow floordiv, the comparisons, += ... and x[k]
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/builtins.hpp"
+#include "zelq/runtime/compare.hpp"
+#include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/powmod.hpp"
+#include "zelq/runtime/value.hpp"
+
+namespace procedures::inline body {
+
+// ---------------------------------------------------------------------------------
+// Errors
+
+// An operation's error on its way out of a body; caught only by the entry point.
+struct BodyError {
+  py::PyError error;
+};
+
+[[noreturn]] void raise(py::PyError error);
+// Ends the body with a Value error: a refusal with this message.
+[[noreturn]] void refuse(std::string_view message);
+
+// The steps of every operation of a body are forced inline: a body is a long chain of
+// them, each only a few instructions on numbers once the calls are gone.
+#define PROCEDURES_INLINE [[gnu::always_inline]] inline
+
+template <class T>
+[[noreturn, gnu::cold, gnu::noinline]] void raise_error_of(py::Result<T>&& result) {
+  raise(std::move(result).error());
+}
+
+template <class T>
+PROCEDURES_INLINE T unwrap(py::Result<T>&& result) {
+  if (!result.ok()) [[unlikely]]
+    raise_error_of(std::move(result));
+  return std::move(result).value();
+}
+
+PROCEDURES_INLINE void unwrap(py::Status&& status) {
+  if (!status.ok()) [[unlikely]]
+    raise_error_of(std::move(status));
+}
+
+// ---------------------------------------------------------------------------------
+// Values and expressions
+
+template <class F, class... Operands>
+class Node;
+
+template <class T>
+struct IsNode : std::false_type {};
+template <class F, class... Operands>
+struct IsNode<Node<F, Operands...>> : std::true_type {};
+
+template <class T>
+concept NodeType = IsNode<std::remove_cvref_t<T>>::value;
+
+// An unevaluated expression used as an operand must be a temporary: one kept in a
+// variable would be computed (and counted) each time it is used.
+template <class T>
+concept NodeOperand = NodeType<T> && !std::is_lvalue_reference_v<T>;
+
+template <class T>
+concept IntegerLiteral = std::integral<std::remove_cvref_t<T>> && !std::same_as<std::remove_cvref_t<T>, bool>;
+template <class T>
+concept FloatLiteral = std::floating_point<std::remove_cvref_t<T>>;
+template <class T>
+concept TextLiteral = std::is_convertible_v<T, std::string_view> && !NodeType<T>;
+template <class T>
+concept Literal = IntegerLiteral<T> || FloatLiteral<T> || TextLiteral<T>;
+
+class V;
+
+template <class T>
+concept ValueOperand = std::same_as<std::remove_cvref_t<T>, V>;
+
+// Anything an operator takes: a V, a temporary expression or a literal.
+template <class T>
+concept Operand = ValueOperand<T> || NodeOperand<T> || Literal<T>;
+
+// A binary operator applies when one operand at least is a V or an expression.
+template <class A, class B>
+concept BinaryOperands = Operand<A> && Operand<B> && (ValueOperand<A> || NodeType<A> || ValueOperand<B> || NodeType<B>);
+
+class V {
+ public:
+  V() = default;
+  PROCEDURES_INLINE V(py::PyValue value) : value_(std::move(value)) {}
+  template <IntegerLiteral T>
+  PROCEDURES_INLINE V(T n) : value_(py::PyValue::integer(static_cast<std::int64_t>(n))) {}
+  template <FloatLiteral T>
+  PROCEDURES_INLINE V(T x) : value_(py::PyValue::from_float(static_cast<double>(x))) {}
+  V(const char* text) : value_(py::new_str(text)) {}
+  V(std::string_view text) : value_(py::new_str(text)) {}
+  V(const std::string& text) : value_(py::new_str(text)) {}
+  // Computes an expression.
+  template <NodeOperand N>
+  PROCEDURES_INLINE V(N&& node) : value_(std::move(node).evaluate()) {}
+
+  static V none() { return V(); }
+  static V boolean(bool flag) { return V(py::PyValue::boolean(flag)); }
+
+  PROCEDURES_INLINE const py::PyValue& value() const& { return value_; }
+  PROCEDURES_INLINE py::PyValue take() && { return std::move(value_); }
+
+  explicit operator bool() const { return py::truthy(value_); }
+
+  template <Operand B>
+  V& operator+=(B&& operand);
+  template <Operand B>
+  V& operator-=(B&& operand);
+  template <Operand B>
+  V& operator*=(B&& operand);
+  template <Operand B>
+  V& operator/=(B&& operand);
+
+  template <Operand K>
+  auto operator[](K&& key) const;
+
+ private:
+  py::PyValue value_;
+};
+
+// A named V used in an expression, read where the expression is computed. Nothing can
+// assign to it in between: the expression is computed within the statement that builds
+// it, and its operations and functions change no named value.
+struct ValueRef {
+  const V* value;
+};
+
+// The operand as kept in an expression: a named V by reference, a V made from a
+// temporary or a literal, or the expression itself.
+template <class T>
+PROCEDURES_INLINE auto keep(T&& operand) {
+  if constexpr (NodeType<T>)
+    return std::remove_cvref_t<T>(std::move(operand));
+  else if constexpr (ValueOperand<T> && std::is_lvalue_reference_v<T>)
+    return ValueRef{&operand};
+  else
+    return V(std::forward<T>(operand));
+}
+
+// The value of an operation applied in an expression: a runtime operation's result, or
+// a V from a function written with this layer.
+template <class T>
+PROCEDURES_INLINE T settle(py::Result<T>&& result) {
+  return unwrap(std::move(result));
+}
+PROCEDURES_INLINE py::PyValue settle(V&& value) { return std::move(value).take(); }
+
+PROCEDURES_INLINE py::PyValue compute(V&& operand) { return std::move(operand).take(); }
+PROCEDURES_INLINE const py::PyValue& compute(ValueRef operand) { return operand.value->value(); }
+template <NodeOperand N>
+PROCEDURES_INLINE py::PyValue compute(N&& node) {
+  return std::move(node).evaluate();
+}
+// The value of any operand, computed now.
+template <Operand T>
+PROCEDURES_INLINE py::PyValue compute_now(T&& operand) {
+  return compute(keep(std::forward<T>(operand)));
+}
+
+// What an operand's value is held as while its operation waits for the others: a named
+// V's own value, or the computed one.
+template <class Kept>
+using Held = decltype(compute(std::declval<Kept>()));
+
+// An operation F waiting for its operands. evaluate() computes the operands left to
+// right, then applies F (which gives a py::Result or a V), and raises its error.
+template <class F, class... Operands>
+class Node {
+ public:
+  PROCEDURES_INLINE Node(F function, Operands... operands) : function_(std::move(function)), operands_(std::move(operands)...) {}
+
+  PROCEDURES_INLINE py::PyValue evaluate() && { return std::move(*this).evaluate_in_order(std::index_sequence_for<Operands...>{}); }
+
+ private:
+  template <std::size_t... I>
+  PROCEDURES_INLINE py::PyValue evaluate_in_order(std::index_sequence<I...>) && {
+    // A braced list is computed element by element, in order.
+    std::tuple<Held<Operands>...> values{compute(std::get<I>(std::move(operands_)))...};
+    return settle(function_(std::get<I>(values)...));
+  }
+
+  F function_;
+  std::tuple<Operands...> operands_;
+};
+
+// A lazy application of a function of runtime values to operands. Authors extend the
+// layer with it: `template <Operand X> auto twice(X&& x) { return lazy(fn, x); }`.
+template <class F, class... A>
+PROCEDURES_INLINE auto lazy(F function, A&&... operands) {
+  return Node<F, decltype(keep(std::forward<A>(operands)))...>(std::move(function),
+                                                               keep(std::forward<A>(operands))...);
+}
+
+// A runtime operation as a function object.
+template <auto Operation>
+struct Call {
+  template <class... A>
+  PROCEDURES_INLINE auto operator()(const A&... args) const {
+    return Operation(args...);
+  }
+};
+
+// ---------------------------------------------------------------------------------
+// Operators
+
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE auto operator+(A&& a, B&& b) {
+  return lazy(Call<&py::add>{}, std::forward<A>(a), std::forward<B>(b));
+}
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE auto operator-(A&& a, B&& b) {
+  return lazy(Call<&py::sub>{}, std::forward<A>(a), std::forward<B>(b));
+}
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE auto operator*(A&& a, B&& b) {
+  return lazy(Call<&py::mul>{}, std::forward<A>(a), std::forward<B>(b));
+}
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE auto operator/(A&& a, B&& b) {
+  return lazy(Call<&py::truediv>{}, std::forward<A>(a), std::forward<B>(b));
+}
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE auto operator%(A&& a, B&& b) {
+  return lazy(Call<&py::modulo>{}, std::forward<A>(a), std::forward<B>(b));
+}
+template <class A>
+  requires(ValueOperand<A> || NodeOperand<A>)
+PROCEDURES_INLINE auto operator-(A&& a) {
+  return lazy(Call<&py::neg>{}, std::forward<A>(a));
+}
+template <Operand A, Operand B>
+auto pow(A&& base, B&& exponent) {
+  return lazy(Call<&py::pow>{}, std::forward<A>(base), std::forward<B>(exponent));
+}
+template <Operand A, Operand B>
+auto floordiv(A&& a, B&& b) {
+  return lazy(Call<&py::floordiv>{}, std::forward<A>(a), std::forward<B>(b));
+}
+
+// Both operands computed, the left one first, and compared.
+template <class A, class B, class Compare>
+PROCEDURES_INLINE bool compare_operands(A&& a, B&& b, Compare compare) {
+  auto kept_left = keep(std::forward<A>(a));
+  auto kept_right = keep(std::forward<B>(b));
+  decltype(auto) left = compute(std::move(kept_left));
+  decltype(auto) right = compute(std::move(kept_right));
+  return compare(left, right);
+}
+
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE bool operator<(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::lt(left, right)); });
+}
+// The runtime has no ">": a > b is b < a.
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE bool operator>(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::lt(right, left)); });
+}
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE bool operator<=(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::le(left, right)); });
+}
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE bool operator>=(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::le(right, left)); });
+}
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE bool operator==(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return py::eq(left, right); });
+}
+template <class A, class B>
+  requires BinaryOperands<A, B>
+PROCEDURES_INLINE bool operator!=(A&& a, B&& b) {
+  return compare_operands(std::forward<A>(a), std::forward<B>(b),
+                          [](const py::PyValue& left, const py::PyValue& right) { return !py::eq(left, right); });
+}
+
+template <Operand B>
+PROCEDURES_INLINE V& V::operator+=(B&& operand) {
+  py::PyValue right = compute_now(std::forward<B>(operand));
+  value_ = unwrap(py::iadd(value_, right));
+  return *this;
+}
+template <Operand B>
+PROCEDURES_INLINE V& V::operator-=(B&& operand) {
+  py::PyValue right = compute_now(std::forward<B>(operand));
+  value_ = unwrap(py::sub(value_, right));
+  return *this;
+}
+template <Operand B>
+PROCEDURES_INLINE V& V::operator*=(B&& operand) {
+  py::PyValue right = compute_now(std::forward<B>(operand));
+  value_ = unwrap(py::mul(value_, right));
+  return *this;
+}
+template <Operand B>
+PROCEDURES_INLINE V& V::operator/=(B&& operand) {
+  py::PyValue right = compute_now(std::forward<B>(operand));
+  value_ = unwrap(py::truediv(value_, right));
+  return *this;
+}
+
+template <Operand K>
+auto V::operator[](K&& key) const {
+  return lazy(Call<&py::getitem>{}, *this, std::forward<K>(key));
+}
+
+}  // namespace procedures::body
