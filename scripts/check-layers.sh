@@ -3,6 +3,8 @@
 #   the engine   platform < runtime < model, sym < solve < ask, figures (model and sym
 #                side by side on runtime, ask and figures side by side on solve)
 #   ask          search < read (the question reader builds on the capability search)
+#   the figures  draw < plan < kinds < the planner (the module's entry); the texts beside it,
+#                messages.hpp, serve every folder
 #   the layers   the engine < the domain library < the desktop
 #   the desktop  data, draw < math (the typesetting), compute, search < app
 # A library's link line cannot catch an include that needs no code from above (a type, an
@@ -16,17 +18,25 @@ engine=zelq-engine/src/zelq
 domain=electronics-engineering/src/electronics_engineering
 desktop=desktop/src/velmor
 
-# Each row: a folder, the include prefix of its own files, then the prefixes below it.
+# Each row: a folder, the include prefix of its own files, then the prefixes below it (a
+# prefix is a folder or one header).
 floors=(
   "$engine/platform zelq/platform"
   "$engine/runtime  zelq/runtime  zelq/platform"
   "$engine/model    zelq/model    zelq/runtime zelq/platform"
   "$engine/sym      zelq/sym      zelq/runtime zelq/platform"
   "$engine/solve    zelq/solve    zelq/model zelq/sym zelq/runtime zelq/platform"
+  "$engine/ask      zelq/ask      zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
   "$engine/ask/search zelq/ask/search zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
-  "$engine/ask/read zelq/ask/read zelq/ask/search zelq/solve zelq/model zelq/sym zelq/runtime
-                    zelq/platform"
+  "$engine/ask/read   zelq/ask/read   zelq/ask/search zelq/solve zelq/model zelq/sym zelq/runtime
+                      zelq/platform"
   "$engine/figures  zelq/figures  zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
+  "$engine/figures/draw  zelq/figures/draw  zelq/figures/messages.hpp
+                         zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
+  "$engine/figures/plan  zelq/figures/plan  zelq/figures/draw zelq/figures/messages.hpp
+                         zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
+  "$engine/figures/kinds zelq/figures/kinds zelq/figures/plan zelq/figures/draw zelq/figures/messages.hpp
+                         zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
   "$domain          electronics_engineering zelq"
   "$desktop/data    velmor/data    electronics_engineering zelq"
   "$desktop/draw    velmor/draw    electronics_engineering zelq"
@@ -37,33 +47,26 @@ floors=(
                     electronics_engineering zelq"
 )
 
-# Sets unit to the folder that an include of the project names: zelq/ask/read, velmor/math,
-# electronics_engineering/procedures. A folder is below a prefix that it is or lies in, so
-# whole modules and their subsystems are both placed by it. Without a subshell: there are
-# a few thousand.
-unit_of() {
-  unit=${1%/*}
-}
-
+# Whether the included path lies under one of the prefixes. Without a subshell: there
+# are a few thousand.
 is_below() {
-  local unit=$1 prefix
+  local target=$1 prefix
   shift
   for prefix in "$@"; do
-    [[ "$unit" == "$prefix" || "$unit" == "$prefix"/* ]] && return 0
+    [[ "$target" == "$prefix" || "$target" == "$prefix"/* ]] && return 0
   done
   return 1
 }
 
 upward=0
 check_folder() {
-  local folder=$1 file line text target unit
+  local folder=$1 file line text target
   shift
   [ -d "$root/$folder" ] || return 0
   while IFS=: read -r file line text; do
     target=${text#*[\"<]}
     target=${target%%[\">]*}
-    unit_of "$target"
-    if ! is_below "$unit" "$@"; then
+    if ! is_below "$target" "$@"; then
       echo "${file#"$root"/}:$line: includes \"$target\", not below $1"
       upward=$((upward + 1))
     fi
@@ -76,31 +79,25 @@ if [ ! -d "$root/$engine" ]; then
   exit 2
 fi
 
-# A folder without a row would go unchecked: a new module or folder must take its place.
-# A module split into subsystems (ask/search, ask/read) has a row for each and keeps no
-# source of its own, which would belong to neither.
+# A folder without a row would go unchecked: a new module or folder must take its place,
+# and so must every folder beside one that has a row.
+parents=()
+for row in "${floors[@]}"; do
+  parent=${row%% *}
+  parent=${parent%/*}
+  [[ " ${parents[*]} " == *" $parent "* ]] || parents+=("$parent")
+done
 shopt -s nullglob
 unplaced=0
-place_folder() {
-  local folder=$1 sources inner
-  printf '%s\n' "${floors[@]}" | grep -q "^$folder " && return 0
-  sources=("$root/$folder"/*.hpp "$root/$folder"/*.cpp)
-  inner=("$root/$folder"/*/)
-  if [ ${#sources[@]} -gt 0 ] || [ ${#inner[@]} -eq 0 ]; then
-    echo "$folder: a folder without a floor"
-    unplaced=$((unplaced + 1))
-    return 0
-  fi
-  for folder in "${inner[@]}"; do
-    folder=${folder%/}
-    place_folder "${folder#"$root"/}"
-  done
-}
-for parent in "$engine" "$desktop"; do
+for parent in "${parents[@]}"; do
   [ -d "$root/$parent" ] || continue
   for folder in "$root/$parent"/*/; do
     folder=${folder%/}
-    place_folder "${folder#"$root"/}"
+    folder=${folder#"$root"/}
+    if ! printf '%s\n' "${floors[@]}" | grep -q "^$folder "; then
+      echo "$folder: a folder without a floor"
+      unplaced=$((unplaced + 1))
+    fi
   done
 done
 

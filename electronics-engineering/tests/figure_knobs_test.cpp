@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "electronics_engineering/lib.hpp"
-#include "zelq/figures/knobs.hpp"
+#include "zelq/figures/plan/knobs.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "electronics_engineering/lib.hpp"
 #include "support/worked_examples.hpp"
-#include "zelq/figures/outputs.hpp"
+#include "zelq/figures/plan/outputs.hpp"
 #include "zelq/solve/engine.hpp"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "electronics_engineering/lib.hpp"
 #include "support/figure_check.hpp"
 #include "support/worked_examples.hpp"
+#include "zelq/figures/plan/probing.hpp"
 #include "zelq/figures/planner.hpp"
-#include "zelq/figures/probing.hpp"
 #include "zelq/solve/engine.hpp"
 
 namespace {

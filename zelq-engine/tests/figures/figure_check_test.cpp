@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/figure_check.hpp"
-#include "zelq/figures/document.hpp"
+#include "zelq/figures/draw/document.hpp"
 
 namespace {
 

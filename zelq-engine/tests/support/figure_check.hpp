@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "zelq/figures/budget.hpp"
-#include "zelq/figures/document.hpp"
+#include "zelq/figures/draw/document.hpp"
+#include "zelq/figures/plan/budget.hpp"
 
 namespace figure_test {
 

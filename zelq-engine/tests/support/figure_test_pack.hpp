@@ -27,8 +27,8 @@
 #include <utility>
 #include <vector>
 
-#include "zelq/figures/budget.hpp"
-#include "zelq/figures/knobs.hpp"
+#include "zelq/figures/plan/budget.hpp"
+#include "zelq/figures/plan/knobs.hpp"
 #include "zelq/model/pack.hpp"
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/compare.hpp"

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "zelq/figures/labels.hpp"
+#include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/messages.hpp"
-#include "zelq/figures/probing.hpp"
-#include "zelq/figures/rewrite.hpp"
+#include "zelq/figures/plan/probing.hpp"
+#include "zelq/figures/plan/rewrite.hpp"
 #include "zelq/model/units.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"

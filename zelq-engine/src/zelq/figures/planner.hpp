@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "zelq/figures/budget.hpp"
-#include "zelq/figures/context.hpp"
-#include "zelq/figures/document.hpp"
-#include "zelq/figures/kinds.hpp"
+#include "zelq/figures/draw/document.hpp"
+#include "zelq/figures/kinds/kinds.hpp"
+#include "zelq/figures/plan/budget.hpp"
+#include "zelq/figures/plan/context.hpp"
 #include "zelq/model/lib.hpp"
 #include "zelq/model/pack.hpp"
 #include "zelq/solve/engine.hpp"

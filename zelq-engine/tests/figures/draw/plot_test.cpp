@@ -1,0 +1,177 @@
+// The drawing kit: ticks, axes, path data, legend and note.
+
+#include "zelq/figures/draw/plot.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "zelq/runtime/num.hpp"
+#include "support/figure_check.hpp"
+
+namespace figures {
+namespace {
+
+std::string tick_labels(const Axis& axis) {
+  std::string out;
+  for (double v : nice_ticks(axis)) {
+    if (!out.empty()) out += ",";
+    out += num::format_sig(v, 4);
+  }
+  return out;
+}
+
+TEST(PlotKit, TicksFallOnRoundValues) {
+  struct Case {
+    Axis axis;
+    const char* labels;
+  };
+  const Case cases[] = {
+      {{0, 10, 96, 504, false}, "0,2,4,6,8,10"},
+      {{0, 1, 96, 504, false}, "0,0.2,0.4,0.6,0.8,1"},
+      {{-1, 1, 96, 504, false}, "-1,-0.5,0,0.5,1"},
+      {{-0.3, 0.3, 96, 504, false}, "-0.2,-0.1,0,0.1,0.2,0.3"},
+      {{3, 3, 96, 504, false}, "3"},
+      {{1, 1000, 96, 504, true}, "1,10,100,1000"},
+      {{1e-6, 1e6, 96, 504, true}, "1e-06,0.001,1,1000,1e+06"},
+      {{2, 8, 96, 504, true}, "4"},
+      {{0, 1e9, 96, 504, false}, "0,2e+08,4e+08,6e+08,8e+08,1e+09"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tick_labels(c.axis), c.labels) << c.axis.min << " .. " << c.axis.max;
+  }
+  // The residue of repeated addition near zero is written as a positive zero.
+  std::vector<double> ticks = nice_ticks({-0.3, 0.3, 96, 504, false});
+  ASSERT_EQ(ticks.size(), 6u);
+  EXPECT_EQ(ticks[2], 0.0);
+  EXPECT_FALSE(std::signbit(ticks[2]));
+  std::vector<double> from_negative_zero = nice_ticks({-0.05, 0.9, 96, 504, false});
+  EXPECT_FALSE(std::signbit(from_negative_zero.front()));
+}
+
+TEST(PlotKit, AxesWriteGridTicksFrameAndTitles) {
+  std::string body;
+  // Ticks -5, 0, 5, 10, 15: the tick at 5 lies half-way.
+  draw_axes(body, Axis{-5, 15, 96, 504, false}, Axis{-5, 15, 278, 44, false}, "x", "y", "");
+  EXPECT_NE(body.find("<line class=\"zelqp-g\" x1=\"300.0\" y1=\"44\" x2=\"300.0\" y2=\"278\"/>"
+                      "<text class=\"zelqp-t\" x=\"300.0\" y=\"298\" text-anchor=\"middle\">5"
+                      "</text>"),
+            std::string::npos);
+  EXPECT_NE(body.find("<line class=\"zelqp-g\" x1=\"96\" y1=\"161.0\" x2=\"504\" y2=\"161.0\"/>"
+                      "<text class=\"zelqp-t\" x=\"90\" y=\"166.0\" text-anchor=\"end\">5</text>"),
+            std::string::npos);
+  // Grid lines lie under the frame; the titles follow it.
+  std::size_t frame = body.find("<rect class=\"zelqp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>");
+  ASSERT_NE(frame, std::string::npos);
+  EXPECT_LT(body.rfind("zelqp-g"), frame);
+  EXPECT_GT(body.find("<text class=\"zelqp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">x</text>"),
+            frame);
+  EXPECT_NE(body.find("<text class=\"zelqp-l\" transform=\"translate(16,161.0) rotate(-90)\" "
+                      "text-anchor=\"middle\">y</text>"),
+            std::string::npos);
+
+  std::string long_title(70, 'a');
+  std::string titled;
+  draw_axes(titled, std::nullopt, std::nullopt, long_title, long_title, "");
+  EXPECT_NE(titled.find(">" + std::string(47, 'a') + "...</text>"), std::string::npos);
+  EXPECT_NE(titled.find(">" + std::string(31, 'a') + "...</text>"), std::string::npos);
+  EXPECT_EQ(figure_test::count_of(titled, "zelqp-g"), 0u);
+}
+
+TEST(PlotKit, CentredTickLabelsMoveInsideTheDocument) {
+  struct Case {
+    double x;
+    const char* label;
+    double written;
+  };
+  const Case cases[] = {
+      {300, "5", 300},
+      {96, "-1.234e+05", 96},
+      {504, "3.5e-08", 518 - 8.43 * 7 / 2},  // would reach 533.5
+      {504, "0.035", 518 - 8.43 * 5 / 2},
+      {10, "0.0035", 2 + 8.43 * 6 / 2},
+      {519, "\u03a9\u03a9", 518 - 8.43},  // measured in characters, not bytes
+      {504, "a label of sixty-three characters, far wider than the document", 260},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(centred_tick_x(c.x, c.label), c.written, 1e-9) << c.x << " " << c.label;
+  }
+
+  // The last tick of a sweep over 5e-9 .. 3.5e-8 keeps its grid line at the frame's edge.
+  std::string body;
+  draw_axes(body, Axis{5e-9, 3.5e-8, 96, 504, false}, std::nullopt, "", "", "");
+  EXPECT_NE(body.find("<line class=\"zelqp-g\" x1=\"504.0\" y1=\"44\" x2=\"504.0\" y2=\"278\"/>"
+                      "<text class=\"zelqp-t\" x=\"488.5\" y=\"298\" text-anchor=\"middle\">3.5e-08</text>"),
+            std::string::npos)
+      << body;
+}
+
+TEST(PlotKit, NoteIsEscapedAndEmptyNoteWritesNothing) {
+  std::string body;
+  marker_text(body, "");
+  EXPECT_EQ(body, "");
+  marker_text(body, "V < 5");
+  EXPECT_EQ(body, "<text class=\"zelqp-mt\" x=\"96\" y=\"20\">V &lt; 5</text>");
+}
+
+TEST(PlotKit, AxisWithInfiniteEndWritesNoNonFiniteNumber) {
+  std::string body;
+  double inf = std::numeric_limits<double>::infinity();
+  draw_axes(body, Axis{-inf, 1, 96, 504, false}, Axis{0, inf, 278, 44, false}, "", "", "");
+  EXPECT_EQ(body.find("inf"), std::string::npos);
+  EXPECT_EQ(body.find("nan"), std::string::npos);
+  EXPECT_NE(body.find("zelqp-f"), std::string::npos);
+}
+
+TEST(PlotKit, PathDataBreaksAtGapsAndPoles) {
+  using P = std::optional<PlotPoint>;
+  struct Case {
+    std::vector<P> points;
+    Axis x;
+    Axis y;
+    const char* path;
+  };
+  const Case cases[] = {
+      {{PlotPoint{0, 1}, PlotPoint{1, 2}, std::nullopt, PlotPoint{2, 3}},
+       {0, 2, 96, 504, false}, {0, 3, 278, 44, false},
+       "M96.0,200.0 L300.0,122.0 M504.0,44.0"},
+      {{PlotPoint{0, 1}, PlotPoint{1, 1}, PlotPoint{10, 1}},
+       {1, 10, 96, 504, true}, {0, 2, 278, 44, false}, "M96.0,161.0 L504.0,161.0"},
+      {{PlotPoint{0, 50}, PlotPoint{1, -50}}, {0, 1, 96, 504, false}, {-60, 60, 278, 44, false},
+       "M96.0,63.5 M504.0,258.5"},
+      {{PlotPoint{0, 5}, PlotPoint{1, -5}}, {0, 1, 96, 504, false}, {-60, 60, 278, 44, false},
+       "M96.0,151.2 L504.0,170.8"},
+      {{std::nullopt, PlotPoint{1, 0}}, {0, 1, 96, 504, false}, {0, 1, 278, 44, true}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(path_data(c.points, c.x, c.y), c.path);
+  }
+}
+
+TEST(PlotKit, LegendRunsFromTheRightAndKeepsTheLastFourLabelled) {
+  std::string one;
+  legend(one, {{"Vout", "zelqp-c"}});
+  EXPECT_EQ(one,
+            "<rect class=\"zelqp-c\" x=\"454.0\" y=\"28\" width=\"12\" height=\"10\"/>"
+            "<text class=\"zelqp-lt\" x=\"470.0\" y=\"37\">Vout</text>");
+
+  std::string many;
+  legend(many, {{"a", "zelqp-b"}, {"b", "zelqp-b2"}, {"c", "zelqp-b3"}, {"d", "zelqp-b4"},
+                {"e", "zelqp-b"}, {"", "zelqp-b2"}});
+  EXPECT_EQ(figure_test::count_of(many, "<rect"), 4u);
+  EXPECT_EQ(many.find(">a<"), std::string::npos);
+  std::size_t e = many.find(">e<");
+  std::size_t b = many.find(">b<");
+  ASSERT_NE(e, std::string::npos);
+  ASSERT_NE(b, std::string::npos);
+  EXPECT_LT(e, b);
+  // "e" (one character) stands at 504 - 29 = 475, the next at 446.
+  EXPECT_NE(many.find("x=\"475.0\" y=\"28\""), std::string::npos);
+  EXPECT_NE(many.find("x=\"446.0\" y=\"28\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace figures
