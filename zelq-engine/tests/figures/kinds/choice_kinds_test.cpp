@@ -7,6 +7,7 @@
 
 #include "support/figure_check.hpp"
 #include "support/figure_kinds_pack.hpp"
+#include "zelq/figures/draw/truth_table_drawing.hpp"
 #include "zelq/figures/kinds/kinds.hpp"
 #include "zelq/figures/kinds/truth_table.hpp"
 

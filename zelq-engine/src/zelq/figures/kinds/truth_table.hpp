@@ -16,12 +16,6 @@
 
 namespace figures {
 
-// One result column: a heading and one optional value per row.
-struct TableColumn {
-  std::string name;
-  std::vector<std::optional<double>> values;
-};
-
 // The entered inputs of declared type "text" that have a text, as (name, text).
 std::vector<std::pair<std::string, std::string>> text_input_values(const PlanContext& context);
 
@@ -41,16 +35,6 @@ std::string rewrite_variables(std::string_view text,
                               const std::vector<std::string>& variables,
                               const std::vector<int>& bits, std::string_view true_literal,
                               std::string_view false_literal);
-
-// The table: one row per assignment in counting order, the ringed row outlined.
-std::string truth_table_rows(const std::vector<std::string>& variables,
-                             const std::vector<TableColumn>& columns,
-                             std::optional<std::size_t> ringed_row, std::string_view note);
-
-// The Karnaugh map of one column's values (five or six variables), cells in Gray order.
-std::string karnaugh_map(const std::vector<std::string>& variables,
-                         const std::vector<std::optional<double>>& values,
-                         std::optional<std::size_t> ringed_row, std::string_view note);
 
 std::optional<FigureBody> truth_table(Sampler& sampler, const PlanContext& context);
 
