@@ -52,7 +52,7 @@ TEST(ExplainTemplate, FillsPlaceholdersOrGivesNothing) {
       {"", R"({})", ""},
   };
   for (const Case& c : cases) {
-    const std::optional<std::string> filled = explain::fill_template(c.template_text, parse(c.data));
+    const std::optional<std::string> filled = explain::fill_explanation(c.template_text, parse(c.data));
     const std::optional<std::string> expected =
         c.expected != nullptr ? std::optional<std::string>(c.expected) : std::nullopt;
     EXPECT_EQ(filled, expected) << c.template_text << " gave " << shown(filled);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using expr::ComplexValue;
+using expr::Complex;
 using expr::ExprNode;
 using expr::FuncKind;
 using expr::SymbolValues;
@@ -50,7 +50,7 @@ TEST(EvalComplex, ValuesOfSmallTrees) {
   struct Case {
     const char* label;
     ExprNode node;
-    ComplexValue expected;
+    Complex expected;
     double tolerance;  // 0: exact, signs of zero included
   };
   const SymbolValues values = {{"x", -4.0}, {"zero", 0.0}};
@@ -95,7 +95,7 @@ TEST(EvalComplex, ValuesOfSmallTrees) {
        {-3.577152063957297, 0}, 4e-16},
   };
   for (const Case& c : cases) {
-    const expr::Result<ComplexValue> result = expr::eval_complex(c.node, values);
+    const expr::Result<Complex> result = expr::eval_complex(c.node, values);
     ASSERT_TRUE(result.ok()) << c.label << ": " << result.error().text;
     EXPECT_TRUE(close(result.value().re, c.expected.re, c.tolerance)) << c.label << ": re " << result.value().re;
     EXPECT_TRUE(close(result.value().im, c.expected.im, c.tolerance)) << c.label << ": im " << result.value().im;
@@ -119,7 +119,7 @@ TEST(EvalComplex, Failures) {
       {prod({fn(FuncKind::atan, cplx(0, 1)), sym("y")}), "complex atan"},
   };
   for (const Case& c : cases) {
-    const expr::Result<ComplexValue> result = expr::eval_complex(c.node, {});
+    const expr::Result<Complex> result = expr::eval_complex(c.node, {});
     ASSERT_FALSE(result.ok()) << c.error;
     EXPECT_EQ(result.error().text, c.error);
   }

@@ -27,7 +27,7 @@ std::string shape(const expr::ExprNode& node) {
     std::string operator()(const expr::Rational& q) {
       return msg::fill("Q{}/{}", float_text(q.numerator), float_text(q.denominator));
     }
-    std::string operator()(const expr::Complex& c) { return msg::fill("C{},{}", float_text(c.real), float_text(c.imag)); }
+    std::string operator()(const expr::Complex& c) { return msg::fill("C{},{}", float_text(c.re), float_text(c.im)); }
     std::string operator()(const expr::Symbol& s) { return msg::fill("S'{}'", s.name); }
     std::string operator()(const expr::Sum& s) { return msg::fill("+[{}]", shapes(s.terms)); }
     std::string operator()(const expr::Product& p) { return msg::fill("*[{}]", shapes(p.factors)); }

@@ -104,7 +104,7 @@ std::optional<std::string> explanation_of(const data::Explain& templates, const 
   const json::Value context(json::Object{{"inputs", input_echo}, {"outputs", json::Value(std::move(outputs))}});
   for (const std::optional<std::string>* text : {&templates.standard, &templates.short_}) {
     if (!text->has_value() || (*text)->empty()) continue;
-    if (std::optional<std::string> filled = explain::fill_template(**text, context)) return filled;
+    if (std::optional<std::string> filled = explain::fill_explanation(**text, context)) return filled;
   }
   return std::nullopt;
 }

@@ -217,7 +217,7 @@ void wrap(pack::ProcOutcome& out, Result<PyValue> result, const py::ArgMap& args
     debug_line("check error: ", checked.error().debug());
   }
   // Looked up on every solved call, also when nothing is written.
-  if (debug_on() && !(residual <= pack::residual_limit)) debug_line("check failed: residual ", residual_text(residual));
+  if (debug_on() && !(residual <= pack::max_residual)) debug_line("check failed: residual ", residual_text(residual));
   out.set_solved(std::move(outputs), residual);
 }
 

@@ -1,6 +1,5 @@
 // Input coercion.
 //
-//   Messages              every message template of coercion, in one place
 //   Texts of a value      value_text, value_repr, json_literal
 //   Numbers and counts    read_number, is_whole_number_text, check_entry_count
 //   Scalar types          text, boolean, choice, integer
@@ -18,6 +17,7 @@
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/model/messages.hpp"
 #include "zelq/runtime/convert.hpp"
 #include "zelq/runtime/procargs.hpp"
 #include "zelq/runtime/text.hpp"
@@ -25,29 +25,7 @@
 
 namespace coerce {
 
-// ---------------------------------------------------------------------------------
-// Messages: slots are the symbol first, then the values named beside each template.
-
-namespace message {
-constexpr std::string_view unknown_type = "{}: unknown input type {}";            // repr of the type
-constexpr std::string_view expected_text = "{}: expected text, got {}";
-constexpr std::string_view too_few = "{}: needs at least {} entries, got {}";      // min_length, count
-constexpr std::string_view too_many = "{}: allows at most {} entries, got {}";     // max_length, count
-constexpr std::string_view expected_boolean = "{}: expected true or false, got {}";
-constexpr std::string_view not_a_choice = "{}: one of {}; got {}";                 // the choices, value
-constexpr std::string_view expected_whole = "{}: expected a whole number, got {}";
-constexpr std::string_view not_exact = "{}: expected a whole number written exactly, got {}";
-constexpr std::string_view below_min = "{}: must be at least {}, got {}";          // bound text, value
-constexpr std::string_view above_max = "{}: must be at most {}, got {}";           // bound text, value
-constexpr std::string_view expected_number = "{}: expected a number, got {}";
-constexpr std::string_view not_a_number = "{}: {} is not a number";
-constexpr std::string_view not_finite = "{}: {} is not a finite number";
-constexpr std::string_view not_rectangular = "{}: expected a rectangular matrix (rows of equal length)";
-constexpr std::string_view unreadable_edge = "{}: cannot read the edge {}; write 'A-B 4' or 'A B 4'";
-constexpr std::string_view edge_arity = "{}: each edge is (u, v) or (u, v, weight); got {}";  // the row
-constexpr std::string_view edge_names = "{}: an edge needs two node names; got {}";           // the row
-constexpr std::string_view mixed_weights = "{}: give a weight for every edge or for none";
-}  // namespace message
+namespace text = model::text;
 
 namespace {
 
@@ -143,17 +121,17 @@ Result<double> read_number(const lib::InputValue& value, std::string_view symbol
       // Commas group digits here; in list texts they were already used to cut entries.
       const std::string cleaned = remove_chars(replace_all(value.as_text(), minus_sign, "-"), ",");
       std::optional<double> parsed = parse_number(cleaned);
-      if (!parsed) return refuse(msg::fill(message::not_a_number, symbol, value_repr(value)));
+      if (!parsed) return refuse(msg::fill(text::not_a_number, symbol, value_repr(value)));
       x = *parsed;
       break;
     }
     case lib::InputValue::Form::Int: x = static_cast<double>(value.as_int()); break;
     case lib::InputValue::Form::Float: x = value.as_float(); break;
     case lib::InputValue::Form::Json:
-      if (value.as_json().is_bool()) return refuse(msg::fill(message::expected_number, symbol, value_repr(value)));
-      return refuse(msg::fill(message::not_a_number, symbol, value_repr(value)));
+      if (value.as_json().is_bool()) return refuse(msg::fill(text::expected_number, symbol, value_repr(value)));
+      return refuse(msg::fill(text::not_a_number, symbol, value_repr(value)));
   }
-  if (!std::isfinite(x)) return refuse(msg::fill(message::not_finite, symbol, value_repr(value)));
+  if (!std::isfinite(x)) return refuse(msg::fill(text::not_finite, symbol, value_repr(value)));
   return x;
 }
 
@@ -174,8 +152,8 @@ bool is_whole_number_text(std::string_view text) {
 zelq::Result<void, CoerceError> check_entry_count(std::string_view symbol, std::uint64_t count,
                                                    const std::optional<std::uint64_t>& min_length,
                                                    const std::optional<std::uint64_t>& max_length) {
-  if (min_length && count < *min_length) return refuse(msg::fill(message::too_few, symbol, *min_length, count));
-  if (max_length && count > *max_length) return refuse(msg::fill(message::too_many, symbol, *max_length, count));
+  if (min_length && count < *min_length) return refuse(msg::fill(text::too_few, symbol, *min_length, count));
+  if (max_length && count > *max_length) return refuse(msg::fill(text::too_many, symbol, *max_length, count));
   return {};
 }
 
@@ -185,7 +163,7 @@ zelq::Result<void, CoerceError> check_entry_count(std::string_view symbol, std::
 namespace {
 
 Result<py::ProcArg> read_text(const pack::ProcInput& input, const lib::InputValue& value) {
-  if (!value.is_text()) return refuse(msg::fill(message::expected_text, input.symbol, value_repr(value)));
+  if (!value.is_text()) return refuse(msg::fill(text::expected_text, input.symbol, value_repr(value)));
   const std::string& text = value.as_text();
   TRY(check_entry_count(input.symbol, uni::char_count(text), input.min_length, input.max_length));
   return py::ProcArg::from_str(text);
@@ -196,7 +174,7 @@ Result<py::ProcArg> read_boolean(const pack::ProcInput& input, const lib::InputV
   const std::string word = folded_word(value_text(value));
   if (word == "1" || word == "yes" || word == "true") return py::ProcArg::from_bool(true);
   if (word == "0" || word == "no" || word == "false") return py::ProcArg::from_bool(false);
-  return refuse(msg::fill(message::expected_boolean, input.symbol, value_repr(value)));
+  return refuse(msg::fill(text::expected_boolean, input.symbol, value_repr(value)));
 }
 
 Result<py::ProcArg> read_choice(const pack::ProcInput& input, const lib::InputValue& value) {
@@ -210,27 +188,27 @@ Result<py::ProcArg> read_choice(const pack::ProcInput& input, const lib::InputVa
     if (!listed.empty()) listed += ", ";
     listed += choice;
   }
-  return refuse(msg::fill(message::not_a_choice, input.symbol, listed, value_repr(value)));
+  return refuse(msg::fill(text::not_a_choice, input.symbol, listed, value_repr(value)));
 }
 
 // The integer that a value gives before the bounds are applied.
 Result<std::int64_t> whole_number_of(const pack::ProcInput& input, const lib::InputValue& value) {
   if (value.is_json() && value.as_json().is_bool()) {
-    return refuse(msg::fill(message::expected_whole, input.symbol, value_repr(value)));
+    return refuse(msg::fill(text::expected_whole, input.symbol, value_repr(value)));
   }
   if (value.is_int()) return value.as_int();
   if (value.is_text() && is_whole_number_text(value.as_text())) {
     const std::string digits =
         remove_chars(replace_all(uni::trim(value.as_text()), minus_sign, "-"), ",_");
     if (std::optional<std::int64_t> n = numtext::parse_int64(digits)) return *n;
-    return refuse(msg::fill(message::not_exact, input.symbol, value_repr(value)));
+    return refuse(msg::fill(text::not_exact, input.symbol, value_repr(value)));
   }
   const double x = TRY(read_number(value, input.symbol));
   // Up to 2^53 every whole double names exactly one integer; beyond it a float may
   // stand for several, so it is not taken as a count.
-  constexpr double exact_limit = 9007199254740992.0;
-  if (x != std::trunc(x) || std::fabs(x) > exact_limit) {
-    return refuse(msg::fill(message::not_exact, input.symbol, value_repr(value)));
+  constexpr double max_exact_whole = 9007199254740992.0;
+  if (x != std::trunc(x) || std::fabs(x) > max_exact_whole) {
+    return refuse(msg::fill(text::not_exact, input.symbol, value_repr(value)));
   }
   return static_cast<std::int64_t>(x);
 }
@@ -239,10 +217,10 @@ Result<py::ProcArg> read_integer(const pack::ProcInput& input, const lib::InputV
   const std::int64_t n = TRY(whole_number_of(input, value));
   const double f = static_cast<double>(n);
   if (input.min && input.min->value > f) {
-    return refuse(msg::fill(message::below_min, input.symbol, input.min->text, num::format_sig(f, 6)));
+    return refuse(msg::fill(text::below_min, input.symbol, input.min->text, num::format_sig(f, 6)));
   }
   if (input.max && f > input.max->value) {
-    return refuse(msg::fill(message::above_max, input.symbol, input.max->text, num::format_sig(f, 6)));
+    return refuse(msg::fill(text::above_max, input.symbol, input.max->text, num::format_sig(f, 6)));
   }
   return py::ProcArg::from_int(n);
 }
@@ -447,7 +425,7 @@ Result<Table> edge_table_from_text(std::string_view symbol, std::string_view tex
     const std::string_view trimmed = uni::trim(piece->as_str());
     if (trimmed.empty()) continue;
     std::optional<Items> row = TRY(edge_row_of_piece(*piece));
-    if (!row) return refuse(msg::fill(message::unreadable_edge, symbol, py::str_repr(trimmed)));
+    if (!row) return refuse(msg::fill(text::unreadable_edge, symbol, py::str_repr(trimmed)));
     rows.push_back(std::move(*row));
   }
   return rows;
@@ -461,9 +439,9 @@ Result<std::vector<double>> read_numbers(std::span<const lib::InputValue> items,
 }
 
 Result<py::Edge> edge_of_row(std::span<const lib::InputValue> row, std::string_view symbol) {
-  if (row.size() != 2 && row.size() != 3) return refuse(msg::fill(message::edge_arity, symbol, row_repr(row)));
+  if (row.size() != 2 && row.size() != 3) return refuse(msg::fill(text::edge_arity, symbol, row_repr(row)));
   py::Edge edge{std::string(uni::trim(value_text(row[0]))), std::string(uni::trim(value_text(row[1]))), std::nullopt};
-  if (edge.from.empty() || edge.to.empty()) return refuse(msg::fill(message::edge_names, symbol, row_repr(row)));
+  if (edge.from.empty() || edge.to.empty()) return refuse(msg::fill(text::edge_names, symbol, row_repr(row)));
   if (row.size() == 3) edge.weight = TRY(read_number(row[2], symbol));
   return edge;
 }
@@ -491,7 +469,7 @@ Result<py::ProcArg> read_matrix(const pack::ProcInput& input, const lib::InputVa
   for (const Items& row : table) rows.push_back(TRY(read_numbers(row, input.symbol)));
   bool rectangular = !rows.empty() && !rows.front().empty();
   for (const std::vector<double>& row : rows) rectangular = rectangular && row.size() == rows.front().size();
-  if (!rectangular) return refuse(msg::fill(message::not_rectangular, input.symbol));
+  if (!rectangular) return refuse(msg::fill(text::not_rectangular, input.symbol));
   return py::ProcArg::from_matrix(std::move(rows));
 }
 
@@ -506,7 +484,7 @@ Result<py::ProcArg> read_edges(const pack::ProcInput& input, const lib::InputVal
     edges.push_back(TRY(edge_of_row(row, input.symbol)));
     (edges.back().weight ? some_weighted : some_unweighted) = true;
   }
-  if (some_weighted && some_unweighted) return refuse(msg::fill(message::mixed_weights, input.symbol));
+  if (some_weighted && some_unweighted) return refuse(msg::fill(text::mixed_weights, input.symbol));
   TRY(check_entry_count(input.symbol, edges.size(), input.min_length, input.max_length));
   return py::ProcArg::from_edges(std::move(edges));
 }
@@ -529,7 +507,7 @@ Result<py::ProcArg> coerce_input(const pack::ProcInput& input, const lib::InputV
   for (const TypeReader& reader : readers) {
     if (reader.type == input.type) return reader.read(input, value);
   }
-  return refuse(msg::fill(message::unknown_type, input.symbol, py::str_repr(input.type_text)));
+  return refuse(msg::fill(text::unknown_type, input.symbol, py::str_repr(input.type_text)));
 }
 
 }  // namespace coerce

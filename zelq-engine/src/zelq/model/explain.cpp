@@ -147,7 +147,7 @@ std::optional<Placeholder> parse_placeholder(std::string_view rest) {
   return Placeholder{kind->second, std::string(name), close + 1};
 }
 
-std::optional<std::string> fill_template(std::string_view text, const json::Value& data) {
+std::optional<std::string> fill_explanation(std::string_view text, const json::Value& data) {
   std::string out;
   bool failed = false;
   std::size_t position = 0;

@@ -32,7 +32,7 @@ std::optional<Placeholder> parse_placeholder(std::string_view rest);
 // The template filled from data {"inputs": {name: entry}, "outputs": {name: entry}},
 // each entry {"value": any JSON value, "unit": text}; none when any placeholder cannot
 // be filled.
-std::optional<std::string> fill_template(std::string_view text, const json::Value& data);
+std::optional<std::string> fill_explanation(std::string_view text, const json::Value& data);
 
 // A JSON value as an explanation shows it: whole numbers as written, other numbers with
 // 6 significant digits, true and false as "yes" and "no", {"re", "im"} as "a + bi";

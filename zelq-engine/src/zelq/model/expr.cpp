@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "zelq/model/messages.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 
@@ -12,7 +13,8 @@ namespace expr {
 
 namespace {
 
-using Error = zelq::ErrorText;
+using zelq::error_text;
+namespace text = model::text;
 
 constexpr std::string_view func_names[] = {"sin",  "cos",   "tan", "asin",  "acos", "atan", "exp",  "expm1",
                                            "log",  "log1p", "Abs", "sinh",  "cosh", "tanh", "LambertW", "LambertW"};
@@ -54,20 +56,20 @@ Result<ExprNode> function_node(const json::Object& object) {
   const json::Value* a = object.find("a");
   const std::string name = f->is_string() ? f->as_string() : "";
   if (name == "LambertW") {
-    if (!a->is_array() || a->as_array().empty() || a->as_array().size() > 2) return Error{"bad LambertW arguments"};
+    if (!a->is_array() || a->as_array().empty() || a->as_array().size() > 2) return error_text(text::bad_lambert_w_arguments);
     FuncKind kind = FuncKind::lambert_w;
     if (a->as_array().size() == 2) {
       const json::Value* branch = a->as_array()[1].find("n");
-      if (branch == nullptr || !branch->is_number()) return Error{"bad LambertW branch"};
+      if (branch == nullptr || !branch->is_number()) return error_text(text::bad_lambert_w_branch);
       const double value = branch->to_double().value_or(NAN);
       if (value == -1.0) kind = FuncKind::lambert_w_lower;
-      else if (value != 0.0) return Error{msg::fill("unsupported LambertW branch {}", plain_decimal(value))};
+      else if (value != 0.0) return error_text(msg::fill(text::unsupported_lambert_w_branch, plain_decimal(value)));
     }
     return ExprNode{Func{kind, TRY(node_list(*a))}};
   }
   for (std::size_t k = 0; k < named_functions; ++k)
     if (func_names[k] == name) return ExprNode{Func{static_cast<FuncKind>(k), TRY(node_list(*a))}};
-  return Error{msg::fill("unsupported function {}", name)};
+  return error_text(msg::fill(text::unsupported_function, name));
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ Result<ExprNode> function_node(const json::Object& object) {
 std::string_view func_name(FuncKind kind) { return func_names[static_cast<std::size_t>(kind)]; }
 
 Result<std::vector<ExprNode>> node_list(const json::Value& value) {
-  if (!value.is_array()) return Error{"bad list"};
+  if (!value.is_array()) return error_text(text::bad_list);
   std::vector<ExprNode> nodes;
   nodes.reserve(value.as_array().size());
   for (const json::Value& item : value.as_array()) nodes.push_back(TRY(node_from_json(item)));
@@ -83,18 +85,18 @@ Result<std::vector<ExprNode>> node_list(const json::Value& value) {
 }
 
 Result<ExprNode> node_from_json(const json::Value& value) {
-  if (!value.is_object()) return Error{"an expression node must be an object"};
+  if (!value.is_object()) return error_text(text::node_not_object);
   const json::Object& object = value.as_object();
   // The first recognised member decides the node; other members are ignored.
   if (const json::Value* n = object.find("n")) {
     const auto x = finite_number(n);
-    if (!x) return Error{"bad number"};
+    if (!x) return error_text(text::bad_number);
     return ExprNode{Number{*x}};
   }
   if (const json::Value* k = object.find("k"); k != nullptr && k->is_string()) {
     if (k->as_string() == "e") return ExprNode{Number{2.718281828459045}};
     if (k->as_string() == "pi") return ExprNode{Number{3.141592653589793}};
-    return Error{msg::fill("unknown constant {}", k->as_string())};
+    return error_text(msg::fill(text::unknown_constant, k->as_string()));
   }
   if (const json::Value* q = object.find("q"); q != nullptr && q->is_array()) {
     // A missing or unreadable part takes its neutral value.
@@ -104,27 +106,27 @@ Result<ExprNode> node_from_json(const json::Value& value) {
     return ExprNode{Rational{numerator, denominator}};
   }
   if (const json::Value* c = object.find("c")) {
-    if (!c->is_array()) return Error{"bad complex"};
+    if (!c->is_array()) return error_text(text::bad_complex);
     const json::Array& parts = c->as_array();
     const double real = parts.size() > 0 ? finite_number(&parts[0]).value_or(0.0) : 0.0;
     const double imag = parts.size() > 1 ? finite_number(&parts[1]).value_or(0.0) : 0.0;
     return ExprNode{Complex{real, imag}};
   }
   if (const json::Value* s = object.find("s")) {
-    if (!s->is_string()) return Error{"bad symbol"};
+    if (!s->is_string()) return error_text(text::bad_symbol);
     return ExprNode{Symbol{s->as_string()}};
   }
   if (const json::Value* terms = object.find("+")) return ExprNode{Sum{TRY(node_list(*terms))}};
   if (const json::Value* factors = object.find("*")) return ExprNode{Product{TRY(node_list(*factors))}};
   if (const json::Value* power = object.find("^")) {
     std::vector<ExprNode> nodes = TRY(node_list(*power));
-    if (nodes.size() < 2) return Error{"bad power"};
+    if (nodes.size() < 2) return error_text(text::bad_power);
     // Only the last two count: base, then exponent.
     auto exponent = std::make_shared<const ExprNode>(std::move(nodes.back()));
     auto base = std::make_shared<const ExprNode>(std::move(nodes[nodes.size() - 2]));
     return ExprNode{Power{std::move(base), std::move(exponent)}};
   }
-  if (object.find("f") == nullptr || object.find("a") == nullptr) return Error{"unknown expression node"};
+  if (object.find("f") == nullptr || object.find("a") == nullptr) return error_text(text::unknown_node);
   return function_node(object);
 }
 

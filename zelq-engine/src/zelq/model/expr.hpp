@@ -53,9 +53,12 @@ struct Rational {
   double numerator = 0.0;
   double denominator = 1.0;  // zero is accepted; the value is then infinite
 };
+// A complex number: a formula's complex constant, and every value the evaluators
+// compute (expr_eval.hpp), so that a constant reaches them as it was read.
 struct Complex {
-  double real = 0.0;
-  double imag = 0.0;
+  double re = 0.0;
+  double im = 0.0;
+  bool operator==(const Complex&) const = default;
 };
 struct Symbol {
   std::string name;

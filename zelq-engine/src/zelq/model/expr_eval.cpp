@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/model/messages.hpp"
 #include "zelq/runtime/num.hpp"
 #include "zelq/platform/msg.hpp"
 
@@ -31,15 +32,16 @@ constexpr double unit_roundoff = 2.220446049250313e-16;  // 2^-52
 constexpr double smallest_normal = 2.2250738585072014e-308;  // 2^-1022
 constexpr double ln_10 = 2.302585092994046;
 
-zelq::ErrorText failure(std::string text) { return zelq::ErrorText{std::move(text)}; }
+using zelq::error_text;
+namespace text = model::text;
 
-double modulus(ComplexValue z) { return hypot(z.re, z.im); }
+double modulus(Complex z) { return hypot(z.re, z.im); }
 
 // The running-product step: an imaginary part that is exactly 0 on both sides stays 0
 // (NaN counts as not zero), so real products never pick up a -0 or NaN imaginary part.
-ComplexValue multiply(ComplexValue running, ComplexValue factor) {
+Complex multiply(Complex running, Complex factor) {
   const double a = running.re, b = running.im, c = factor.re, d = factor.im;
-  ComplexValue out{a * c, 0.0};
+  Complex out{a * c, 0.0};
   if (b != 0.0 || d != 0.0) {
     out.re = a * c - b * d;
     out.im = c * b + a * d;
@@ -100,28 +102,28 @@ double hypot(double a, double b) {
   return scale * std::sqrt(ly + lx + hy + hx);
 }
 
-ComplexValue clog(ComplexValue z) {
+Complex clog(Complex z) {
   if (z.re > 0.0 && z.im == 0.0) return {std::log(z.re), 0.0};
   return {std::log(hypot(z.re, z.im)), std::atan2(z.im, z.re)};
 }
 
-ComplexValue cexp(ComplexValue z) {
+Complex cexp(Complex z) {
   const double m = std::exp(z.re);
   if (z.im == 0.0) return {m, 0.0};
   return {m * std::cos(z.im), m * std::sin(z.im)};
 }
 
-ComplexValue csin(ComplexValue z) {
+Complex csin(Complex z) {
   if (z.im == 0.0) return {std::sin(z.re), 0.0};
   return {std::sin(z.re) * std::cosh(z.im), std::cos(z.re) * std::sinh(z.im)};
 }
 
-ComplexValue ccos(ComplexValue z) {
+Complex ccos(Complex z) {
   if (z.im == 0.0) return {std::cos(z.re), 0.0};
   return {std::cos(z.re) * std::cosh(z.im), -std::sin(z.re) * std::sinh(z.im)};
 }
 
-ComplexValue cpow(ComplexValue base, ComplexValue exponent) {
+Complex cpow(Complex base, Complex exponent) {
   const double a = base.re, b = base.im, c = exponent.re, d = exponent.im;
   if (b == 0.0 && d == 0.0) {
     if (a > 0.0 || c == std::trunc(c)) return {std::pow(a, c), 0.0};
@@ -130,7 +132,7 @@ ComplexValue cpow(ComplexValue base, ComplexValue exponent) {
   } else if (b == 0.0 && a == 0.0) {
     return {c > 0.0 ? 0.0 : std::nan(""), 0.0};
   }
-  const ComplexValue L = clog(base);
+  const Complex L = clog(base);
   if (d == 0.0 && L.im == 0.0) return {std::exp(c * L.re), 0.0};
   const double m = std::exp(c * L.re - d * L.im);
   const double theta = L.re * d + c * L.im;
@@ -141,26 +143,26 @@ ComplexValue cpow(ComplexValue base, ComplexValue exponent) {
 namespace {
 
 // log(iz + √(1 − z²)), shared by the arc sine and arc cosine.
-ComplexValue arc_log(ComplexValue z) {
+Complex arc_log(Complex z) {
   const double a = z.re, b = z.im;
-  const ComplexValue square = b == 0.0 ? ComplexValue{a * a, 0.0} : ComplexValue{a * a - b * b, 2 * a * b};
-  ComplexValue w = multiply(square, {-1.0, 0.0});
+  const Complex square = b == 0.0 ? Complex{a * a, 0.0} : Complex{a * a - b * b, 2 * a * b};
+  Complex w = multiply(square, {-1.0, 0.0});
   w.re = w.re + 1.0;
-  const ComplexValue s = cpow(w, {0.5, 0.0});
+  const Complex s = cpow(w, {0.5, 0.0});
   return clog({s.re - b, s.im + a});
 }
 
 }  // namespace
 
-ComplexValue casin(ComplexValue z) {
+Complex casin(Complex z) {
   if (z.im == 0.0 && std::fabs(z.re) <= 1.0) return {std::asin(z.re), 0.0};
-  const ComplexValue L = arc_log(z);
+  const Complex L = arc_log(z);
   return {L.im, -L.re};
 }
 
-ComplexValue cacos(ComplexValue z) {
+Complex cacos(Complex z) {
   if (z.im == 0.0 && std::fabs(z.re) <= 1.0) return {std::acos(z.re), 0.0};
-  const ComplexValue L = arc_log(z);
+  const Complex L = arc_log(z);
   return {1.5707963267948966 - L.im, L.re};
 }
 
@@ -184,14 +186,14 @@ double asymptotic_start(double L1, double L2) { return L2 / L1 + (L1 - L2); }
 
 Result<double> lambert_w(double x, WBranch branch) {
   const bool lower = branch == WBranch::lower;
-  if (std::isnan(x)) return failure("LambertW of NaN");
+  if (std::isnan(x)) return error_text(text::lambert_w_of_nan);
   // e·x + 1 with e carried in two parts, so that t is accurate near the branch point.
   const double t = 1.4456468917292502e-16 * x + (2.718281828459045 * x + 1.0);
   if (t < 0.0) {
     if (t >= -1.7763568394002505e-15) return -1.0;  // within 2^-49 of the branch point
-    return failure("LambertW below -1/e has no real value");
+    return error_text(text::lambert_w_below_branch_point);
   }
-  if (lower && x >= 0.0) return failure("the lower branch of LambertW is real only for -1/e <= x < 0");
+  if (lower && x >= 0.0) return error_text(text::lower_lambert_w_domain);
   if (x == 0.0) return 0.0;
   if (x == infinity) return infinity;
 
@@ -221,7 +223,7 @@ Result<double> lambert_w(double x, WBranch branch) {
   }
   // Halley stopped early (a zero or non-finite step): accept w only if it solves.
   if (std::isfinite(w) && std::fabs(std::exp(w) * w - x) <= std::fmax(std::fabs(x), 1e-300) * 1e-13) return w;
-  return failure("LambertW did not converge");
+  return error_text(text::lambert_w_not_converged);
 }
 
 // ---------------------------------------------------------------------------------
@@ -231,65 +233,65 @@ namespace {
 
 Result<double> symbol_value(const Symbol& symbol, const SymbolValues& values) {
   auto found = values.find(symbol.name);
-  if (found == values.end()) return failure(msg::fill("no value for {}", symbol.name));
+  if (found == values.end()) return error_text(msg::fill(text::no_value_for, symbol.name));
   return found->second;
 }
 
-Result<ComplexValue> eval_power(const Power& power, const SymbolValues& values) {
+Result<Complex> eval_power(const Power& power, const SymbolValues& values) {
   // A cube root keeps the real root of a non-negative real base exact.
   if (const auto* q = std::get_if<Rational>(&power.exponent->form);
       q && q->denominator == 3.0 && (q->numerator == 1.0 || q->numerator == -1.0)) {
-    const ComplexValue base = TRY(eval_complex(*power.base, values));
+    const Complex base = TRY(eval_complex(*power.base, values));
     if (base.im == 0.0 && base.re >= 0.0) {
       const double root = std::cbrt(base.re);
-      return ComplexValue{q->numerator == 1.0 ? root : 1.0 / root, 0.0};
+      return Complex{q->numerator == 1.0 ? root : 1.0 / root, 0.0};
     }
     return cpow(base, {q->numerator / 3.0, 0.0});
   }
-  const ComplexValue base = TRY(eval_complex(*power.base, values));
-  const ComplexValue exponent = TRY(eval_complex(*power.exponent, values));
+  const Complex base = TRY(eval_complex(*power.base, values));
+  const Complex exponent = TRY(eval_complex(*power.exponent, values));
   return cpow(base, exponent);
 }
 
 // s / c as complex numbers.
-ComplexValue complex_quotient(ComplexValue s, ComplexValue c) {
+Complex complex_quotient(Complex s, Complex c) {
   const double denominator = c.re * c.re + c.im * c.im;
   return {(s.re * c.re + s.im * c.im) / denominator, (s.im * c.re - s.re * c.im) / denominator};
 }
 
 // tan as sin/cos divided out as complex numbers.
-ComplexValue ctan(ComplexValue z) { return complex_quotient(csin(z), ccos(z)); }
+Complex ctan(Complex z) { return complex_quotient(csin(z), ccos(z)); }
 
-ComplexValue csinh(ComplexValue z) {
+Complex csinh(Complex z) {
   if (z.im == 0.0) return {std::sinh(z.re), 0.0};
   return {std::sinh(z.re) * std::cos(z.im), std::cosh(z.re) * std::sin(z.im)};
 }
 
-ComplexValue ccosh(ComplexValue z) {
+Complex ccosh(Complex z) {
   if (z.im == 0.0) return {std::cosh(z.re), 0.0};
   return {std::cosh(z.re) * std::cos(z.im), std::sinh(z.re) * std::sin(z.im)};
 }
 
-ComplexValue ctanh(ComplexValue z) {
+Complex ctanh(Complex z) {
   if (z.im == 0.0) return {std::tanh(z.re), 0.0};
   return complex_quotient(csinh(z), ccosh(z));
 }
 
-Result<ComplexValue> eval_func(const Func& func, const SymbolValues& values) {
+Result<Complex> eval_func(const Func& func, const SymbolValues& values) {
   const ExprNode* argument = first_argument(func);
-  if (!argument) return failure(msg::fill("{} without an argument", func_name(func.kind)));
+  if (!argument) return error_text(msg::fill(text::without_argument, func_name(func.kind)));
 
   // log(b^x) is x·log(b) for a positive real b, finite where b^x itself overflows.
   if (func.kind == FuncKind::log) {
     if (const auto* power = std::get_if<Power>(&argument->form)) {
-      const ComplexValue B = TRY(eval_complex(*power->base, values));
-      const ComplexValue X = TRY(eval_complex(*power->exponent, values));
-      if (B.re > 0.0 && B.im == 0.0 && X.im == 0.0) return ComplexValue{X.re * std::log(B.re), 0.0};
+      const Complex B = TRY(eval_complex(*power->base, values));
+      const Complex X = TRY(eval_complex(*power->exponent, values));
+      if (B.re > 0.0 && B.im == 0.0 && X.im == 0.0) return Complex{X.re * std::log(B.re), 0.0};
       return clog(cpow(B, X));
     }
   }
 
-  const ComplexValue z = TRY(eval_complex(*argument, values));
+  const Complex z = TRY(eval_complex(*argument, values));
   const double x = z.re, y = z.im;
   switch (func.kind) {
     case FuncKind::sin: return csin(z);
@@ -298,21 +300,21 @@ Result<ComplexValue> eval_func(const Func& func, const SymbolValues& values) {
     case FuncKind::asin: return casin(z);
     case FuncKind::acos: return cacos(z);
     case FuncKind::atan:
-      if (y != 0.0) return failure("complex atan");
-      return ComplexValue{std::atan(x), 0.0};
+      if (y != 0.0) return error_text(text::complex_atan);
+      return Complex{std::atan(x), 0.0};
     case FuncKind::exp: return cexp(z);
     case FuncKind::expm1:
       if (y != 0.0) {
-        ComplexValue e = cexp(z);
+        Complex e = cexp(z);
         e.re = e.re - 1.0;
         return e;
       }
-      return ComplexValue{std::expm1(x), 0.0};
+      return Complex{std::expm1(x), 0.0};
     case FuncKind::log: return clog(z);
     case FuncKind::log1p:
-      if (x > -1.0 && y == 0.0) return ComplexValue{num::log1p(x), 0.0};
+      if (x > -1.0 && y == 0.0) return Complex{num::log1p(x), 0.0};
       return clog({1.0 + x, y});
-    case FuncKind::abs: return ComplexValue{hypot(x, y), 0.0};
+    case FuncKind::abs: return Complex{hypot(x, y), 0.0};
     // A complex argument keeps its imaginary part: dropping it would give the value at
     // another point altogether.
     case FuncKind::sinh: return csinh(z);
@@ -320,33 +322,33 @@ Result<ComplexValue> eval_func(const Func& func, const SymbolValues& values) {
     case FuncKind::tanh: return ctanh(z);
     case FuncKind::lambert_w:
     case FuncKind::lambert_w_lower: {
-      if (std::fabs(y) > std::fmax(std::fabs(x), 1.0) * 1e-12) return failure("LambertW of a complex number");
+      if (std::fabs(y) > std::fmax(std::fabs(x), 1.0) * 1e-12) return error_text(text::lambert_w_of_complex);
       const WBranch branch = func.kind == FuncKind::lambert_w_lower ? WBranch::lower : WBranch::principal;
-      return ComplexValue{TRY(lambert_w(x, branch)), 0.0};
+      return Complex{TRY(lambert_w(x, branch)), 0.0};
     }
   }
-  return failure("unknown function");
+  return error_text(text::unknown_function_kind);
 }
 
 }  // namespace
 
-Result<ComplexValue> eval_complex(const ExprNode& node, const SymbolValues& values) {
+Result<Complex> eval_complex(const ExprNode& node, const SymbolValues& values) {
   const ExprNode::Form& form = node.form;
-  if (const auto* n = std::get_if<Number>(&form)) return ComplexValue{n->value, 0.0};
-  if (const auto* q = std::get_if<Rational>(&form)) return ComplexValue{q->numerator / q->denominator, 0.0};
-  if (const auto* c = std::get_if<Complex>(&form)) return ComplexValue{c->real, c->imag};
-  if (const auto* s = std::get_if<Symbol>(&form)) return ComplexValue{TRY(symbol_value(*s, values)), 0.0};
+  if (const auto* n = std::get_if<Number>(&form)) return Complex{n->value, 0.0};
+  if (const auto* q = std::get_if<Rational>(&form)) return Complex{q->numerator / q->denominator, 0.0};
+  if (const auto* c = std::get_if<Complex>(&form)) return *c;
+  if (const auto* s = std::get_if<Symbol>(&form)) return Complex{TRY(symbol_value(*s, values)), 0.0};
   if (const auto* sum = std::get_if<Sum>(&form)) {
-    ComplexValue total{0.0, 0.0};
+    Complex total{0.0, 0.0};
     for (const ExprNode& term : sum->terms) {
-      const ComplexValue v = TRY(eval_complex(term, values));
+      const Complex v = TRY(eval_complex(term, values));
       total.re = total.re + v.re;
       total.im = total.im + v.im;
     }
     return total;
   }
   if (const auto* product = std::get_if<Product>(&form)) {
-    ComplexValue running{1.0, 0.0};
+    Complex running{1.0, 0.0};
     for (const ExprNode& factor : product->factors) running = multiply(running, TRY(eval_complex(factor, values)));
     return running;
   }
@@ -359,10 +361,10 @@ Result<ComplexValue> eval_complex(const ExprNode& node, const SymbolValues& valu
 
 namespace {
 
-ErrValue exact_leaf(double re, double im) { return {re, im, hypot(re, im) * unit_roundoff}; }
+ErrValue exact_leaf(double re, double im) { return {{re, im}, hypot(re, im) * unit_roundoff}; }
 
 Result<ErrValue> eval_sum(const Sum& sum, const SymbolValues& values) {
-  ErrValue out{0.0, 0.0, 0.0};
+  ErrValue out{{0.0, 0.0}, 0.0};
   double bounds = 0.0, moduli = 0.0;
   for (const ExprNode& term : sum.terms) {
     const ErrValue v = TRY(eval(term, values));
@@ -378,10 +380,10 @@ Result<ErrValue> eval_sum(const Sum& sum, const SymbolValues& values) {
 Result<ErrValue> eval_product(const Product& product, const SymbolValues& values) {
   std::vector<ErrValue> factors;
   factors.reserve(product.factors.size());
-  ComplexValue z{1.0, 0.0};
+  Complex z{1.0, 0.0};
   for (const ExprNode& node : product.factors) {
     factors.push_back(TRY(eval(node, values)));
-    z = multiply(z, {factors.back().re, factors.back().im});
+    z = multiply(z, factors.back());
   }
   // Relative bounds add up over the non-zero factors; a zero factor contributes its
   // absolute bound times the other factors' moduli.
@@ -398,16 +400,16 @@ Result<ErrValue> eval_product(const Product& product, const SymbolValues& values
     }
     from_zeros = from_zeros + factors[i].err * others;
   }
-  return ErrValue{z.re, z.im, modulus(z) * (relative + unit_roundoff) + from_zeros};
+  return ErrValue{z, modulus(z) * (relative + unit_roundoff) + from_zeros};
 }
 
 Result<ErrValue> eval_power_bound(const Power& power, const SymbolValues& values) {
   const ErrValue B = TRY(eval(*power.base, values));
   const ErrValue X = TRY(eval(*power.exponent, values));
-  const ComplexValue z = cpow({B.re, B.im}, {X.re, X.im});
+  const Complex z = cpow(B, X);
   const double base_modulus = hypot(B.re, B.im);
   // A negative power of a base that may be zero has no bound.
-  if (X.re < 0.0 && base_modulus <= B.err) return ErrValue{z.re, z.im, infinity};
+  if (X.re < 0.0 && base_modulus <= B.err) return ErrValue{z, infinity};
   const double zm = modulus(z);
   double err = zm * unit_roundoff;
   if (base_modulus > 0.0) {
@@ -416,11 +418,11 @@ Result<ErrValue> eval_power_bound(const Power& power, const SymbolValues& values
   } else if (base_modulus == 0.0 && B.err > 0.0) {
     err = err + std::pow(B.err, std::fmax(X.re, 0.0));
   }
-  return ErrValue{z.re, z.im, err};
+  return ErrValue{z, err};
 }
 
 // The argument's bound carried through the function's derivative.
-double propagated_bound(FuncKind kind, const ErrValue& A, ComplexValue z) {
+double propagated_bound(FuncKind kind, const ErrValue& A, Complex z) {
   const double eA = A.err, a = A.re;
   const double zm = modulus(z);
   switch (kind) {
@@ -431,7 +433,7 @@ double propagated_bound(FuncKind kind, const ErrValue& A, ComplexValue z) {
       // tanh' = 1 - tanh^2, at most 1 on the real line but unbounded near the poles of
       // a complex argument.
       if (A.im == 0.0) return eA;
-      const ComplexValue slope{1.0 - (z.re * z.re - z.im * z.im), -(2.0 * z.re * z.im)};
+      const Complex slope{1.0 - (z.re * z.re - z.im * z.im), -(2.0 * z.re * z.im)};
       return eA * std::fmax(1.0, modulus(slope));
     }
     case FuncKind::tan: return eA * (zm * zm + 1.0);
@@ -457,11 +459,11 @@ double propagated_bound(FuncKind kind, const ErrValue& A, ComplexValue z) {
 
 Result<ErrValue> eval_func_bound(const ExprNode& node, const Func& func, const SymbolValues& values) {
   const ExprNode* argument = first_argument(func);
-  if (!argument) return failure(msg::fill("{} without an argument", func_name(func.kind)));
+  if (!argument) return error_text(msg::fill(text::without_argument, func_name(func.kind)));
   const ErrValue A = TRY(eval(*argument, values));
-  const ComplexValue z = TRY(eval_complex(node, values));
+  const Complex z = TRY(eval_complex(node, values));
   const double d = propagated_bound(func.kind, A, z);
-  return ErrValue{z.re, z.im, d + modulus(z) * 4.440892098500626e-16};
+  return ErrValue{z, d + modulus(z) * 4.440892098500626e-16};
 }
 
 }  // namespace
@@ -470,7 +472,7 @@ Result<ErrValue> eval(const ExprNode& node, const SymbolValues& values) {
   const ExprNode::Form& form = node.form;
   if (const auto* n = std::get_if<Number>(&form)) return exact_leaf(n->value, 0.0);
   if (const auto* q = std::get_if<Rational>(&form)) return exact_leaf(q->numerator / q->denominator, 0.0);
-  if (const auto* c = std::get_if<Complex>(&form)) return exact_leaf(c->real, c->imag);
+  if (const auto* c = std::get_if<Complex>(&form)) return exact_leaf(c->re, c->im);
   if (const auto* s = std::get_if<Symbol>(&form)) return exact_leaf(TRY(symbol_value(*s, values)), 0.0);
   if (const auto* sum = std::get_if<Sum>(&form)) return eval_sum(*sum, values);
   if (const auto* product = std::get_if<Product>(&form)) return eval_product(*product, values);
@@ -490,7 +492,7 @@ bool leaf_reliable(const ExprNode& node, const SymbolValues& values) {
 }
 
 std::optional<double> leaf_log10(const ExprNode& node, const SymbolValues& values) {
-  const Result<ComplexValue> v = eval_complex(node, values);
+  const Result<Complex> v = eval_complex(node, values);
   if (!v.ok() || !std::isfinite(v.value().re) || !std::isfinite(v.value().im)) return std::nullopt;
   const double m = modulus(v.value());
   if (!(m > 0.0)) return std::nullopt;
@@ -498,7 +500,7 @@ std::optional<double> leaf_log10(const ExprNode& node, const SymbolValues& value
 }
 
 std::optional<double> leaf_sign(const ExprNode& node, const SymbolValues& values) {
-  const Result<ComplexValue> v = eval_complex(node, values);
+  const Result<Complex> v = eval_complex(node, values);
   if (!v.ok() || v.value().im != 0.0) return std::nullopt;
   const double re = v.value().re;
   if (!std::isfinite(re) || re == 0.0) return std::nullopt;
@@ -509,7 +511,7 @@ namespace {
 
 // A real, finite exponent or exponential argument: its value, or none.
 std::optional<double> real_value(const ExprNode& node, const SymbolValues& values) {
-  const Result<ComplexValue> v = eval_complex(node, values);
+  const Result<Complex> v = eval_complex(node, values);
   if (!v.ok() || v.value().im != 0.0 || !std::isfinite(v.value().re)) return std::nullopt;
   return v.value().re;
 }

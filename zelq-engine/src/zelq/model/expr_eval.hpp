@@ -29,17 +29,9 @@ namespace expr {
 // Symbol name to value; names compare exactly.
 using SymbolValues = std::map<std::string, double, std::less<>>;
 
-struct ComplexValue {
-  double re = 0.0;
-  double im = 0.0;
-  bool operator==(const ComplexValue&) const = default;
-};
-
 // A value with an estimate of how far it may lie from the exact value of the tree, as a
 // modulus; the bound may be +infinity.
-struct ErrValue {
-  double re = 0.0;
-  double im = 0.0;
+struct ErrValue : Complex {
   double err = 0.0;
 };
 
@@ -50,7 +42,7 @@ enum class WBranch { principal, lower };
 
 // Fails with "no value for {name}", "complex atan", "LambertW of a complex number" or a
 // Lambert W failure.
-Result<ComplexValue> eval_complex(const ExprNode& node, const SymbolValues& values);
+Result<Complex> eval_complex(const ExprNode& node, const SymbolValues& values);
 
 // The real w with w·e^w = x: w >= -1 on the principal branch, w <= -1 on the lower.
 // Fails with "LambertW of NaN", "LambertW below -1/e has no real value", "the lower
@@ -59,13 +51,13 @@ Result<double> lambert_w(double x, WBranch branch);
 
 // Complex elementary functions; "0" tests are exact, so real arguments give real results
 // with an imaginary part of exactly 0 wherever the function is real there.
-ComplexValue cpow(ComplexValue base, ComplexValue exponent);  // principal value
-ComplexValue clog(ComplexValue z);
-ComplexValue cexp(ComplexValue z);
-ComplexValue csin(ComplexValue z);
-ComplexValue ccos(ComplexValue z);
-ComplexValue casin(ComplexValue z);
-ComplexValue cacos(ComplexValue z);
+Complex cpow(Complex base, Complex exponent);  // principal value
+Complex clog(Complex z);
+Complex cexp(Complex z);
+Complex csin(Complex z);
+Complex ccos(Complex z);
+Complex casin(Complex z);
+Complex cacos(Complex z);
 
 // √(a² + b²) without intermediate overflow or underflow, and with the same bits on every
 // platform: operands scaled by 2^±700 at the extremes, squares split exactly.

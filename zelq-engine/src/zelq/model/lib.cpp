@@ -4,12 +4,13 @@
 
 #include <cmath>
 
+#include "zelq/model/messages.hpp"
 #include "zelq/platform/result.hpp"
 
 namespace lib {
 
 InputValue InputValue::json_value(json::Value value) {
-  if (value.is_string() || value.is_number()) zelq::stop_thread("a JSON text or number is no Json input value");
+  if (value.is_string() || value.is_number()) zelq::stop_thread(model::text::text_as_json_input);
   return InputValue(std::in_place_index<0>, std::move(value));
 }
 InputValue InputValue::text(std::string value) { return InputValue(std::in_place_index<1>, std::move(value)); }
@@ -37,19 +38,19 @@ json::Value InputValue::to_json() const {
 }
 
 const json::Value& InputValue::as_json() const {
-  if (!is_json()) zelq::stop_thread("input value is not JSON");
+  if (!is_json()) zelq::stop_thread(model::text::input_not_json);
   return std::get<0>(data_);
 }
 const std::string& InputValue::as_text() const {
-  if (!is_text()) zelq::stop_thread("input value is not a text");
+  if (!is_text()) zelq::stop_thread(model::text::input_not_text);
   return std::get<1>(data_);
 }
 std::int64_t InputValue::as_int() const {
-  if (!is_int()) zelq::stop_thread("input value is not an integer");
+  if (!is_int()) zelq::stop_thread(model::text::input_not_integer);
   return std::get<2>(data_);
 }
 double InputValue::as_float() const {
-  if (!is_float()) zelq::stop_thread("input value is not a float");
+  if (!is_float()) zelq::stop_thread(model::text::input_not_float);
   return std::get<3>(data_);
 }
 

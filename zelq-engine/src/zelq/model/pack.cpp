@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "zelq/model/messages.hpp"
 #include "zelq/runtime/num.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
@@ -16,8 +17,9 @@ namespace pack {
 
 namespace {
 
-using Error = zelq::ErrorText;
-using Status = zelq::Result<void, Error>;
+using zelq::error_text;
+namespace text = model::text;
+using Status = zelq::Result<void, zelq::ErrorText>;
 
 const json::Value null_value;
 
@@ -75,9 +77,9 @@ std::optional<std::uint64_t> count_field(const json::Value& object, std::string_
 // The float text reader of symbol defaults given as texts.
 Result<double> read_float_text(std::string_view raw) {
   const std::string_view text = uni::trim(raw);
-  if (text.empty()) return Error{"cannot parse float from empty string"};
+  if (text.empty()) return error_text(text::empty_float);
   const auto x = numtext::parse_double(text);
-  if (!x) return Error{"invalid float literal"};
+  if (!x) return error_text(text::invalid_float);
   return *x;
 }
 
@@ -95,7 +97,7 @@ Result<Kind> read_kind(const std::string& name, const json::Value& entry) {
   const std::vector<std::string> dim = string_list(entry, "dim");
   for (std::size_t k = 0; k < dim.size() && k < units::dimension_count; ++k) {
     const auto exponent = units::parse_exponent(dim[k]);
-    if (!exponent) return Error{msg::fill("bad dimension of {}", name)};
+    if (!exponent) return error_text(msg::fill(text::bad_dimension, name));
     kind.dim[k] = *exponent;
   }
   kind.unit = string_field(entry, "unit");
@@ -115,7 +117,7 @@ Result<SymbolDefault> read_symbol_default(const json::Value& entry, const json::
   } else if (value.is_string()) {
     out.value = TRY(read_float_text(value.as_string()));
   } else {
-    return Error{msg::fill("{}: bad default", string_field(relation, "key"))};
+    return error_text(msg::fill(text::bad_default, string_field(relation, "key")));
   }
   out.unit = string_field(entry, "unit");
   if (const json::Value& assumption = member(entry, "assumption"); assumption.is_string())
@@ -156,17 +158,17 @@ Result<RelationForm> read_relation_form(const json::Value& entry) {
 Result<Relation> read_relation(const json::Value& entry) {
   Relation relation;
   const json::Value& symbols = member(entry, "symbols");
-  if (!symbols.is_object()) return Error{"no symbols"};
+  if (!symbols.is_object()) return error_text(text::no_symbols);
   for (const std::string& name : string_list(entry, "order")) {
     const json::Value* symbol = symbols.find(name);
     // The data is defective when "order" names a symbol that is not described.
-    if (symbol == nullptr) return Error{msg::fill("unknown symbol {}", name)};
+    if (symbol == nullptr) return error_text(msg::fill(text::unknown_symbol, name));
     relation.symbols.push_back(TRY(read_relation_symbol(name, *symbol, entry)));
   }
   const json::Value& forms = member(entry, "forms");
-  if (!forms.is_object()) return Error{"no forms"};
+  if (!forms.is_object()) return error_text(text::no_forms);
   for (const json::Member& target : forms.as_object()) {
-    if (!target.value.is_array()) return Error{"bad forms"};
+    if (!target.value.is_array()) return error_text(text::bad_forms);
     std::vector<RelationForm> list;
     for (const json::Value& form : target.value.as_array()) list.push_back(TRY(read_relation_form(form)));
     relation.forms.insert_or_assign(target.name, std::move(list));
@@ -306,7 +308,7 @@ std::vector<std::string> string_list(const json::Value& object, std::string_view
 }
 
 Result<std::vector<expr::ExprNode>> expr_list(const json::Value& value) {
-  if (!value.is_array()) return Error{"expected a list"};
+  if (!value.is_array()) return error_text(text::expected_list);
   return expr::node_list(value);
 }
 
@@ -315,12 +317,12 @@ Result<Pack> load_pack_from_text(std::string_view text) {
   Pack pack;
 
   const json::Value& kinds = member(root, "kinds");
-  if (!kinds.is_object()) return Error{"no kinds"};
+  if (!kinds.is_object()) return error_text(text::no_kinds);
   for (const json::Member& entry : kinds.as_object())
     pack.kinds.insert_or_assign(entry.name, TRY(read_kind(entry.name, entry.value)));
 
   const json::Value& relations = member(root, "relations");
-  if (!relations.is_array()) return Error{"no relations"};
+  if (!relations.is_array()) return error_text(text::no_relations);
   for (const json::Value& entry : relations.as_array()) pack.relations.push_back(TRY(read_relation(entry)));
 
   if (const json::Value& procedures = member(root, "procedures"); procedures.is_array())

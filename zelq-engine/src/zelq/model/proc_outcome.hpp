@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "zelq/model/messages.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/result.hpp"
 
@@ -19,12 +20,12 @@ using ComputedOutput = std::pair<std::string, json::Value>;
 // A relative residual at most this large passes the check of a computed result: the
 // runner's threshold for a procedure's outputs, the wrapper's for its diagnostic line and
 // the relation path's for a solution.
-inline constexpr double residual_limit = 1e-9;
+inline constexpr double max_residual = 1e-9;
 
 struct ProcSolved {
   std::vector<ComputedOutput> outputs;  // in the order of the body's result dictionary
   // How far a second evaluation of the same inputs differs: 0.0 when they agree; may be
-  // any positive number, +infinity or NaN. The runner accepts at most residual_limit.
+  // any positive number, +infinity or NaN. The runner accepts at most max_residual.
   double residual = 0.0;
   bool operator==(const ProcSolved&) const = default;
 };
@@ -59,7 +60,7 @@ struct ProcOutcome {
  private:
   template <class T>
   const T& get() const {
-    if (!std::holds_alternative<T>(state)) zelq::stop_thread("ProcOutcome read as another variant");
+    if (!std::holds_alternative<T>(state)) zelq::stop_thread(model::text::outcome_variant);
     return std::get<T>(state);
   }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zelq/platform/ascii.hpp"
+#include "zelq/model/messages.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -16,6 +17,8 @@ namespace units {
 namespace {
 
 using Error = zelq::ErrorText;
+using zelq::error_text;
+namespace text = model::text;
 
 constexpr std::size_t max_unit_chars = 60;
 
@@ -147,7 +150,7 @@ std::optional<Dims> combine(const Dims& a, const Dims& b, int sign) {
   return out;
 }
 
-Error not_a_unit(std::string_view caller_text) { return Error{msg::fill("not a unit: {}", caller_text)}; }
+Error not_a_unit(std::string_view caller_text) { return error_text(msg::fill(text::not_a_unit, caller_text)); }
 
 bool is_name_char(char32_t c) {
   return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'\u00B0' || c == U'\u00B5' ||
@@ -251,7 +254,7 @@ Result<ParsedUnit> unit_of_name(const std::string& name) {
       if (row && row->prefixable) return *unit_of_row(*row, prefix.value);
     }
   }
-  return Error{msg::fill("unknown unit: {}", name)};
+  return error_text(msg::fill(text::unknown_unit, name));
 }
 
 // The exponent token's text with surrounding spaces and parentheses and inner spaces removed.
@@ -348,7 +351,7 @@ Result<ParsedUnit> parse_factor(const Tokens& tokens, std::size_t& position, std
     case Token::Kind::open: {
       unit = TRY(parse_product(tokens, position, caller_text));
       if (position >= tokens.size() || tokens[position].kind != Token::Kind::close)
-        return Error{"unbalanced parenthesis"};
+        return error_text(text::unbalanced_parenthesis);
       ++position;
       break;
     }
@@ -363,7 +366,7 @@ Result<ParsedUnit> parse_factor(const Tokens& tokens, std::size_t& position, std
     const auto power = parse_exponent(exponent_text(tokens[position].text));
     if (!power) return not_a_unit(caller_text);
     ++position;
-    if (unit.offset != 0) return Error{"an offset unit cannot be raised to a power"};
+    if (unit.offset != 0) return error_text(text::offset_unit_raised);
     const auto dims = dims_pow(unit.dim, *power);
     // Exponents that multiply beyond 64 bits belong to no meaningful unit.
     if (!dims) return not_a_unit(caller_text);
@@ -380,7 +383,7 @@ Result<ParsedUnit> parse_product(const Tokens& tokens, std::size_t& position, st
     const bool dividing = tokens[position].kind == Token::Kind::divide;
     ++position;
     const ParsedUnit next = TRY(parse_factor(tokens, position, caller_text));
-    if (product.offset != 0 || next.offset != 0) return Error{"an offset unit cannot be combined with another unit"};
+    if (product.offset != 0 || next.offset != 0) return error_text(text::offset_unit_combined);
     const auto dims = combine(product.dim, next.dim, dividing ? -1 : 1);
     if (!dims) return not_a_unit(caller_text);
     product.dim = *dims;
@@ -409,7 +412,7 @@ Result<ParsedUnit> parse_text(std::string_view text) {
   }
   const std::string_view trimmed = uni::trim(powers);
   const std::u32string units_text = uni::decode_valid(trimmed);
-  if (units_text.empty() || units_text.size() > max_unit_chars) return Error{"empty or oversized unit"};
+  if (units_text.empty() || units_text.size() > max_unit_chars) return error_text(text::empty_or_oversized_unit);
   const auto tokens = tokenize(units_text);
   if (!tokens) return not_a_unit(text);
   std::size_t position = 0;
@@ -427,20 +430,20 @@ Result<ParsedUnit> parse(std::string_view text) {
     std::string text;
     Result<ParsedUnit> unit;
   };
-  constexpr std::size_t kept_texts = 16;
-  constexpr std::size_t longest_kept = 64;
+  constexpr std::size_t max_kept_texts = 16;
+  constexpr std::size_t max_kept_text_bytes = 64;
   thread_local std::vector<Kept> kept;
   thread_local std::size_t oldest = 0;
   for (const Kept& entry : kept) {
     if (entry.text == text) return entry.unit;
   }
   Result<ParsedUnit> unit = parse_text(text);
-  if (text.size() <= longest_kept) {
-    if (kept.size() < kept_texts) {
+  if (text.size() <= max_kept_text_bytes) {
+    if (kept.size() < max_kept_texts) {
       kept.push_back({std::string(text), unit});
     } else {
       kept[oldest] = {std::string(text), unit};
-      oldest = (oldest + 1) % kept_texts;
+      oldest = (oldest + 1) % max_kept_texts;
     }
   }
   return unit;

@@ -12,10 +12,13 @@
 #include <memory>
 
 #include "zelq/platform/ascii.hpp"
+#include "zelq/platform/messages.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace json {
+
+namespace text = platform::text;
 
 // ---------------------------------------------------------------------------------------
 // Values
@@ -64,7 +67,7 @@ bool Object::operator==(const Object& other) const { return members_ == other.me
 
 namespace {
 
-[[noreturn]] void wrong_kind(const char* wanted) { zelq::stop_thread(msg::fill("json value is not {}", wanted)); }
+[[noreturn]] void wrong_kind(std::string_view wanted) { zelq::stop_thread(msg::fill(text::not_of_kind, wanted)); }
 
 }  // namespace
 
@@ -96,31 +99,31 @@ std::optional<Value> Value::number_text(std::string_view text) {
 }
 
 bool Value::as_bool() const {
-  if (!is_bool()) wrong_kind("a boolean");
+  if (!is_bool()) wrong_kind(text::a_boolean);
   return std::get<bool>(data_);
 }
 const std::string& Value::as_number_text() const {
-  if (!is_number()) wrong_kind("a number");
+  if (!is_number()) wrong_kind(text::a_number);
   return std::get<NumberText>(data_).text;
 }
 const std::string& Value::as_string() const {
-  if (!is_string()) wrong_kind("a string");
+  if (!is_string()) wrong_kind(text::a_string);
   return std::get<std::string>(data_);
 }
 const Array& Value::as_array() const {
-  if (!is_array()) wrong_kind("an array");
+  if (!is_array()) wrong_kind(text::an_array);
   return std::get<Array>(data_);
 }
 Array& Value::as_array() {
-  if (!is_array()) wrong_kind("an array");
+  if (!is_array()) wrong_kind(text::an_array);
   return std::get<Array>(data_);
 }
 const Object& Value::as_object() const {
-  if (!is_object()) wrong_kind("an object");
+  if (!is_object()) wrong_kind(text::an_object);
   return std::get<Object>(data_);
 }
 Object& Value::as_object() {
-  if (!is_object()) wrong_kind("an object");
+  if (!is_object()) wrong_kind(text::an_object);
   return std::get<Object>(data_);
 }
 
@@ -416,7 +419,7 @@ Error Reader::error_at(std::size_t index, std::string_view message) const {
       ++column;
     }
   }
-  return Error{msg::fill("{} at line {} column {}", message, line, column)};
+  return Error{msg::fill(text::at_line_column, message, line, column)};
 }
 
 Error Reader::error_here(std::string_view message) const { return error_at(index_, message); }
@@ -454,8 +457,8 @@ Reader::Next Reader::peek_next() {
 
 Status Reader::read_literal(std::string_view rest) {
   for (char expected : rest) {
-    if (index_ >= text_.size()) return error_here("EOF while parsing a value");
-    if (text_[index_++] != expected) return error_here("expected ident");
+    if (index_ >= text_.size()) return error_here(text::eof_in_value);
+    if (text_[index_++] != expected) return error_here(text::expected_ident);
   }
   return {};
 }
@@ -470,8 +473,8 @@ Result<Value> Reader::read_value() {
 // string or a nested container is never moved after it is read.
 Status Reader::read_value_into(Value& out) {
   switch (peek_next()) {
-    case Next::end: return error_at_peek("EOF while parsing a value");
-    case Next::other: return error_at_peek("expected value");
+    case Next::end: return error_at_peek(text::eof_in_value);
+    case Next::other: return error_at_peek(text::expected_value);
     case Next::null:
       ++index_;
       return read_literal("ull");
@@ -492,25 +495,25 @@ Status Reader::read_value_into(Value& out) {
     case Next::array: return read_array_into(out.data_.emplace<Array>());
     case Next::object: return read_object_into(out.data_.emplace<Object>().members_);
   }
-  return error_at_peek("expected value");
+  return error_at_peek(text::expected_value);
 }
 
 Status Reader::skip_number() {
   auto digit_at = [&](std::size_t i) { return i < text_.size() && ascii::is_digit(text_[i]); };
   if (text_[index_] == '-') ++index_;
-  if (index_ >= text_.size()) return error_here("invalid number");
+  if (index_ >= text_.size()) return error_here(text::invalid_number);
   const char first = text_[index_++];
   if (first == '0') {
-    if (digit_at(index_)) return error_at_peek("invalid number");
+    if (digit_at(index_)) return error_at_peek(text::invalid_number);
   } else if (ascii::is_digit(first)) {
     while (digit_at(index_)) ++index_;
   } else {
-    return error_here("invalid number");
+    return error_here(text::invalid_number);
   }
   // A point or an exponent needs at least one digit after it.
   auto require_digits = [&]() -> Status {
     if (!digit_at(index_))
-      return error_at_peek(index_ < text_.size() ? "invalid number" : "EOF while parsing a value");
+      return error_at_peek(index_ < text_.size() ? text::invalid_number : text::eof_in_value);
     while (digit_at(index_)) ++index_;
     return {};
   };
@@ -529,7 +532,7 @@ Status Reader::skip_number() {
 Result<unsigned> Reader::read_hex4() {
   if (index_ + 4 > text_.size()) {
     index_ = text_.size();
-    return error_here("EOF while parsing a string");
+    return error_here(text::eof_in_string);
   }
   unsigned value = 0;
   for (int k = 0; k < 4; ++k) {
@@ -540,7 +543,7 @@ Result<unsigned> Reader::read_hex4() {
     else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
     else {
       index_ += 4;
-      return error_here("invalid escape");
+      return error_here(text::invalid_escape);
     }
     value = value * 16 + digit;
   }
@@ -549,7 +552,7 @@ Result<unsigned> Reader::read_hex4() {
 }
 
 Status Reader::read_escape(std::string& out) {
-  if (index_ >= text_.size()) return error_here("EOF while parsing a string");
+  if (index_ >= text_.size()) return error_here(text::eof_in_string);
   const char c = text_[index_++];
   switch (c) {
     case '"': out += '"'; return {};
@@ -561,21 +564,21 @@ Status Reader::read_escape(std::string& out) {
     case 'r': out += '\r'; return {};
     case 't': out += '\t'; return {};
     case 'u': break;
-    default: return error_here("invalid escape");
+    default: return error_here(text::invalid_escape);
   }
   const unsigned first = TRY(read_hex4());
-  if (first >= 0xDC00 && first <= 0xDFFF) return error_here("lone leading surrogate in hex escape");
+  if (first >= 0xDC00 && first <= 0xDFFF) return error_here(text::lone_leading_surrogate);
   if (first < 0xD800 || first > 0xDBFF) {
     uni::append_utf8(out, static_cast<char32_t>(first));
     return {};
   }
   // A leading surrogate must be followed by an escaped trailing one.
-  if (index_ >= text_.size()) return error_here("EOF while parsing a string");
-  if (text_[index_++] != '\\') return error_here("unexpected end of hex escape");
-  if (index_ >= text_.size()) return error_here("EOF while parsing a string");
-  if (text_[index_++] != 'u') return error_here("unexpected end of hex escape");
+  if (index_ >= text_.size()) return error_here(text::eof_in_string);
+  if (text_[index_++] != '\\') return error_here(text::unexpected_end_of_hex_escape);
+  if (index_ >= text_.size()) return error_here(text::eof_in_string);
+  if (text_[index_++] != 'u') return error_here(text::unexpected_end_of_hex_escape);
   const unsigned second = TRY(read_hex4());
-  if (second < 0xDC00 || second > 0xDFFF) return error_here("lone leading surrogate in hex escape");
+  if (second < 0xDC00 || second > 0xDFFF) return error_here(text::lone_leading_surrogate);
   uni::append_utf8(out, static_cast<char32_t>(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00)));
   return {};
 }
@@ -585,7 +588,7 @@ Status Reader::skip_utf8_sequence() {
   const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
   if (index_ + length > text_.size() || !uni::is_valid_utf8(text_.substr(index_, length))) {
     ++index_;
-    return error_here("invalid unicode code point");
+    return error_here(text::invalid_code_point);
   }
   index_ += length;
   return {};
@@ -617,7 +620,7 @@ Status Reader::read_string_into(std::string& out) {
 Status Reader::read_string_rest(std::string& out, std::size_t run) {
   const char* const bytes = text_.data();
   while (true) {
-    if (index_ >= text_.size()) return error_here("EOF while parsing a string");
+    if (index_ >= text_.size()) return error_here(text::eof_in_string);
     const auto byte = static_cast<unsigned char>(bytes[index_]);
     if (byte == '"') {
       out.append(bytes + run, index_ - run);
@@ -631,7 +634,7 @@ Status Reader::read_string_rest(std::string& out, std::size_t run) {
       run = index_;
     } else if (byte < 0x20) {
       ++index_;
-      return error_here("control character (\\u0000-\\u001F) found while parsing a string");
+      return error_here(text::control_character_in_string);
     } else {
       TRY(skip_utf8_sequence());
     }
@@ -640,7 +643,7 @@ Status Reader::read_string_rest(std::string& out, std::size_t run) {
 }
 
 Status Reader::enter_array() {
-  if (depth_ >= max_depth) return error_at_peek("recursion limit exceeded");
+  if (depth_ >= max_depth) return error_at_peek(text::recursion_limit);
   ++depth_;
   ++index_;
   return {};
@@ -649,23 +652,23 @@ Status Reader::enter_array() {
 Result<bool> Reader::more_items(bool first) {
   skip_white_space();
   const int c = peek_byte();
-  if (c == -1) return error_at_peek("EOF while parsing a list");
+  if (c == -1) return error_at_peek(text::eof_in_list);
   if (c == ']') {
     ++index_;
     --depth_;
     return false;
   }
   if (first) return true;
-  if (c != ',') return error_at_peek("expected `,` or `]`");
+  if (c != ',') return error_at_peek(text::expected_comma_or_bracket);
   ++index_;
   skip_white_space();
-  if (peek_byte() == ']') return error_at_peek("trailing comma");
-  if (peek_byte() == -1) return error_at_peek("EOF while parsing a value");
+  if (peek_byte() == ']') return error_at_peek(text::trailing_comma);
+  if (peek_byte() == -1) return error_at_peek(text::eof_in_value);
   return true;
 }
 
 Status Reader::enter_object() {
-  if (depth_ >= max_depth) return error_at_peek("recursion limit exceeded");
+  if (depth_ >= max_depth) return error_at_peek(text::recursion_limit);
   ++depth_;
   ++index_;
   return {};
@@ -674,21 +677,21 @@ Status Reader::enter_object() {
 Result<bool> Reader::more_members(bool first) {
   skip_white_space();
   int c = peek_byte();
-  if (c == -1) return error_at_peek("EOF while parsing an object");
+  if (c == -1) return error_at_peek(text::eof_in_object);
   if (c == '}') {
     ++index_;
     --depth_;
     return false;
   }
   if (!first) {
-    if (c != ',') return error_at_peek("expected `,` or `}`");
+    if (c != ',') return error_at_peek(text::expected_comma_or_brace);
     ++index_;
     skip_white_space();
     c = peek_byte();
-    if (c == '}') return error_at_peek("trailing comma");
-    if (c == -1) return error_at_peek("EOF while parsing a value");
+    if (c == '}') return error_at_peek(text::trailing_comma);
+    if (c == -1) return error_at_peek(text::eof_in_value);
   }
-  if (c != '"') return error_at_peek("key must be a string");
+  if (c != '"') return error_at_peek(text::key_not_a_string);
   return true;
 }
 
@@ -702,8 +705,8 @@ Status Reader::read_name_into(std::string& name) {
   TRY(read_string_into(name));
   skip_white_space();
   const int c = peek_byte();
-  if (c == -1) return error_at_peek("EOF while parsing an object");
-  if (c != ':') return error_at_peek("expected `:`");
+  if (c == -1) return error_at_peek(text::eof_in_object);
+  if (c != ':') return error_at_peek(text::expected_colon);
   ++index_;
   return {};
 }
@@ -768,7 +771,7 @@ Status Reader::read_object_into(std::vector<Member>& members) {
 
 Status Reader::finish() {
   skip_white_space();
-  if (index_ < text_.size()) return error_at_peek("trailing characters");
+  if (index_ < text_.size()) return error_at_peek(text::trailing_characters);
   return {};
 }
 
@@ -788,35 +791,35 @@ namespace detail {
 
 std::string describe_number(const std::string& text) {
   const bool integral = text.find_first_of(".eE") == std::string::npos;
-  return msg::fill(integral ? "integer `{}`" : "floating point `{}`", text);
+  return msg::fill(integral ? text::found_integer : text::found_fraction, text);
 }
 
 std::string describe_unexpected(const Value& value) {
   switch (value.type()) {
-    case Type::null: return "null";
-    case Type::boolean: return value.as_bool() ? "boolean `true`" : "boolean `false`";
+    case Type::null: return std::string(text::found_null);
+    case Type::boolean: return std::string(value.as_bool() ? text::found_true : text::found_false);
     case Type::number: return describe_number(value.as_number_text());
     case Type::string: {
       std::string quoted;
       write_string(quoted, value.as_string());
-      return "string " + quoted;
+      return msg::fill(text::found_string, quoted);
     }
-    case Type::array: return "sequence";
-    case Type::object: return "map";
+    case Type::array: return std::string(text::found_sequence);
+    case Type::object: return std::string(text::found_map);
   }
-  return "value";
+  return std::string(text::found_value);
 }
 
 Status wrong_type(Reader& reader, std::string_view expected) {
   const Value found = TRY(reader.read_value());
-  return reader.error_here(msg::fill("invalid type: {}, expected {}", describe_unexpected(found), expected));
+  return reader.error_here(msg::fill(text::invalid_type, describe_unexpected(found), expected));
 }
 
 Result<__int128> read_integer_in(Reader& reader, std::string_view expected, __int128 min, __int128 max) {
   const Value found = TRY(reader.read_value());
   const std::string& text = found.as_number_text();
   if (text.find_first_of(".eE") != std::string::npos)
-    return reader.error_here(msg::fill("invalid type: {}, expected {}", describe_number(text), expected));
+    return reader.error_here(msg::fill(text::invalid_type, describe_number(text), expected));
   // Digits beyond 39 exceed every range; stop accumulating before the sum could wrap.
   const bool negative = text[0] == '-';
   __int128 magnitude = 0;
@@ -827,7 +830,7 @@ Result<__int128> read_integer_in(Reader& reader, std::string_view expected, __in
   }
   const __int128 value = negative ? -magnitude : magnitude;
   if (!in_range || value < min || value > max)
-    return reader.error_here(msg::fill("invalid value: integer `{}`, expected {}", text, expected));
+    return reader.error_here(msg::fill(text::invalid_integer, text, expected));
   return value;
 }
 

@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "zelq/platform/messages.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/result.hpp"
 
@@ -378,16 +379,16 @@ consteval std::string_view integer_name() {
 
 template <class T>
 std::string expected_name() {
-  if constexpr (std::is_same_v<T, std::string>) return "a string";
-  else if constexpr (std::is_same_v<T, bool>) return "a boolean";
+  if constexpr (std::is_same_v<T, std::string>) return std::string(platform::text::a_string);
+  else if constexpr (std::is_same_v<T, bool>) return std::string(platform::text::a_boolean);
   else if constexpr (std::is_integral_v<T>) return std::string(integer_name<T>());
   else if constexpr (std::is_floating_point_v<T>) return "f64";
   else if constexpr (IsOptional<T>::value) return expected_name<typename T::value_type>();
-  else if constexpr (IsVector<T>::value) return "a sequence";
-  else if constexpr (IsTuple<T>::value) return msg::fill("a tuple of size {}", std::tuple_size_v<T>);
-  else if constexpr (IsTextMap<T>::value) return "a map";
-  else if constexpr (DeclaredRecord<T>) return msg::fill("struct {}", json_record(Tag<T>{}).name);
-  else return "any value";
+  else if constexpr (IsVector<T>::value) return std::string(platform::text::a_sequence);
+  else if constexpr (IsTuple<T>::value) return msg::fill(platform::text::a_tuple, std::tuple_size_v<T>);
+  else if constexpr (IsTextMap<T>::value) return std::string(platform::text::a_map);
+  else if constexpr (DeclaredRecord<T>) return msg::fill(platform::text::a_record, json_record(Tag<T>{}).name);
+  else return std::string(platform::text::any_value);
 }
 
 template <class Integer>
@@ -412,7 +413,7 @@ Status read_tuple_items(Reader& reader, Tuple& out, std::index_sequence<I...>) {
       return;
     }
     if (!more.value()) {
-      status = reader.error_here(msg::fill("invalid length {}, expected a tuple of size {}", count, size));
+      status = reader.error_here(msg::fill(platform::text::invalid_tuple_length, count, size));
       return;
     }
     status = read_into(reader, item);
@@ -420,7 +421,7 @@ Status read_tuple_items(Reader& reader, Tuple& out, std::index_sequence<I...>) {
   };
   (read_one(std::get<I>(out)), ...);
   TRY(status);
-  if (TRY(reader.more_items(size == 0))) return reader.error_at_peek("trailing characters");
+  if (TRY(reader.more_items(size == 0))) return reader.error_at_peek(platform::text::trailing_characters);
   return {};
 }
 
@@ -442,7 +443,7 @@ Status read_record_from_object(Reader& reader, Record& out, const Declaration& d
             if (!known && field.name == name) {
               known = true;
               if (seen[position]) {
-                status = reader.error_here(msg::fill("duplicate field `{}`", field.name));
+                status = reader.error_here(msg::fill(platform::text::duplicate_field, field.name));
               } else {
                 seen[position] = true;
                 status = read_into(reader, out.*(field.member));
@@ -467,7 +468,7 @@ Status read_record_from_object(Reader& reader, Record& out, const Declaration& d
         (check(fields), ...);
       },
       declaration.fields);
-  if (!missing.empty()) return reader.error_here(msg::fill("missing field `{}`", missing));
+  if (!missing.empty()) return reader.error_here(msg::fill(platform::text::missing_field, missing));
   return {};
 }
 
@@ -484,7 +485,7 @@ Status read_record_from_array(Reader& reader, Record& out, const Declaration& de
           if (!status.ok() || ended) {
             if (status.ok() && field.presence == Presence::required)
               status = reader.error_here(
-                  msg::fill("invalid length {}, expected struct {} with {} elements", read, declaration.name, count));
+                  msg::fill(platform::text::invalid_record_length, read, declaration.name, count));
             return;
           }
           auto more = reader.more_items(read == 0);
@@ -494,7 +495,7 @@ Status read_record_from_array(Reader& reader, Record& out, const Declaration& de
             ended = true;
             if (field.presence == Presence::required)
               status = reader.error_here(
-                  msg::fill("invalid length {}, expected struct {} with {} elements", read, declaration.name, count));
+                  msg::fill(platform::text::invalid_record_length, read, declaration.name, count));
           } else {
             status = read_into(reader, out.*(field.member));
             ++read;
@@ -504,7 +505,7 @@ Status read_record_from_array(Reader& reader, Record& out, const Declaration& de
       },
       declaration.fields);
   TRY(status);
-  if (!ended && TRY(reader.more_items(read == 0))) return reader.error_at_peek("trailing characters");
+  if (!ended && TRY(reader.more_items(read == 0))) return reader.error_at_peek(platform::text::trailing_characters);
   return {};
 }
 

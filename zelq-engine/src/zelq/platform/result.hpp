@@ -7,9 +7,12 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
+
+#include "zelq/platform/messages.hpp"
 
 namespace zelq {
 
@@ -19,13 +22,16 @@ struct ProgrammingError : std::logic_error {
   using std::logic_error::logic_error;
 };
 
-[[noreturn]] inline void stop_thread(const std::string& message) { throw ProgrammingError(message); }
+[[noreturn]] inline void stop_thread(std::string_view message) { throw ProgrammingError(std::string(message)); }
 
 // An error message as a value, for layers whose errors are plain texts.
 struct ErrorText {
   std::string text;
   bool operator==(const ErrorText&) const = default;
 };
+
+// The error of a listed message or a filled template.
+inline ErrorText error_text(std::string_view text) { return ErrorText{std::string(text)}; }
 
 template <class T, class E>
 class [[nodiscard]] Result {
@@ -106,12 +112,12 @@ class [[nodiscard]] Result {
   }
   T& checked_value() {
     if (!ok_) [[unlikely]]
-      stop_thread("Result::value() called on an error");
+      stop_thread(platform::text::value_of_error);
     return value_;
   }
   E& checked_error() {
     if (ok_) [[unlikely]]
-      stop_thread("Result::error() called on a value");
+      stop_thread(platform::text::error_of_value);
     return error_;
   }
 
@@ -138,15 +144,15 @@ class [[nodiscard]] Result<void, E> {
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
   Unit value() const {
-    if (failed_) stop_thread("Result::value() called on an error");
+    if (failed_) stop_thread(platform::text::value_of_error);
     return {};
   }
   const E& error() const& {
-    if (!failed_) stop_thread("Result::error() called on a value");
+    if (!failed_) stop_thread(platform::text::error_of_value);
     return error_;
   }
   E&& error() && {
-    if (!failed_) stop_thread("Result::error() called on a value");
+    if (!failed_) stop_thread(platform::text::error_of_value);
     return std::move(error_);
   }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "zelq/platform/messages.hpp"
+#include "zelq/platform/msg.hpp"
 #include "zelq/platform/result.hpp"
 
 namespace threads {
@@ -18,7 +20,10 @@ namespace {
 std::atomic<bool> quiet_panics{false};
 
 void default_panic(const std::string& message) {
-  if (!quiet_panics.load()) std::fprintf(stderr, "thread panicked: %s\n", message.c_str());
+  if (quiet_panics.load()) return;
+  // Up to the first NUL, as a C string would be written.
+  const std::string line = msg::fill(platform::text::thread_panicked, message.c_str());
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 struct Start {
@@ -42,7 +47,7 @@ bool run_guarded(const std::function<void()>& body, const PanicHandler& on_panic
   } catch (const std::exception& error) {
     message = error.what();
   } catch (...) {
-    message = "unknown exception";
+    message = platform::text::unknown_exception;
   }
   try {
     if (on_panic) on_panic(message); else default_panic(message);
@@ -66,8 +71,7 @@ Thread spawn(std::function<void()> body, std::size_t stack_size, PanicHandler on
     delete start;
     // The system's reason and its error number, so that a report can tell a thread limit
     // (EAGAIN) from an exhausted address space (ENOMEM).
-    zelq::stop_thread("cannot create a thread: " + std::string(std::strerror(failed)) + " (os error " +
-                      std::to_string(failed) + ")");
+    zelq::stop_thread(msg::fill(platform::text::cannot_create_thread, std::strerror(failed), failed));
   }
   Thread thread;
   thread.handle_ = handle;

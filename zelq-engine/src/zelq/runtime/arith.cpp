@@ -12,6 +12,7 @@
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/binary_op.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/compare.hpp"
 #include "zelq/runtime/equality.hpp"
 #include "zelq/runtime/kind_ops.hpp"
@@ -22,9 +23,9 @@ namespace py {
 // ---------------------------------------------------------------------------------
 // Messages and pair helpers
 
-PyError unsupported_operand(std::string_view op) { return PyError::type(msg::fill("unsupported operand for {}", op)); }
+PyError unsupported_operand(std::string_view op) { return PyError::type(msg::fill(text::unsupported_operand, op)); }
 
-PyError integer_beyond_64_bits() { return PyError::unsupported("an integer beyond 64 bits"); }
+PyError integer_beyond_64_bits() { return PyError::unsupported(text::integer_beyond_64_bits); }
 
 std::uint64_t bit_length(const mpz_class& n) { return n == 0 ? 0 : mpz_sizeinbase(n.get_mpz_t(), 2); }
 

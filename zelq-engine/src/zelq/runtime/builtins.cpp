@@ -1,6 +1,5 @@
 // Subscripts, membership and the collection built-ins.
 //
-//   Messages        the error texts of this file
 //   Indexes         reading an index and placing it in a sequence
 //   getitem         x[k]
 //   setitem         x[k] = v
@@ -15,6 +14,7 @@
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/compare.hpp"
 #include "zelq/runtime/equality.hpp"
@@ -23,16 +23,6 @@
 
 namespace py {
 namespace {
-
-// ---------------------------------------------------------------------------------
-// Messages
-
-constexpr const char* not_subscriptable_message = "object is not subscriptable";
-constexpr const char* no_item_assignment_message = "object does not support item assignment";
-constexpr const char* str_required_message = "a str is required";
-constexpr const char* no_len_message = "object has no len()";
-constexpr const char* empty_sequence_message = "min() arg is an empty sequence";
-constexpr const char* no_arguments_message = "{} expected at least 1 argument, got 0";
 
 // ---------------------------------------------------------------------------------
 // Indexes
@@ -94,7 +84,7 @@ Result<PyValue> getitem(const PyValue& container, const PyValue& key) {
     default: {
       const KindOps* ops = kind_ops(container.kind());
       if (ops && ops->getitem) return ops->getitem(container, key);
-      return PyError::type(not_subscriptable_message);
+      return PyError::type(text::not_subscriptable);
     }
   }
 }
@@ -126,7 +116,7 @@ Status setitem(const PyValue& container, const PyValue& key, PyValue value) {
     }
     return {};
   }
-  return PyError::type(no_item_assignment_message);
+  return PyError::type(text::no_item_assignment);
 }
 
 // ---------------------------------------------------------------------------------
@@ -134,7 +124,7 @@ Status setitem(const PyValue& container, const PyValue& key, PyValue value) {
 
 Result<bool> contains(const PyValue& container, const PyValue& item) {
   if (container.is_str()) {
-    if (!item.is_str()) return PyError::type(str_required_message);
+    if (!item.is_str()) return PyError::type(text::str_required);
     return container.as_str().find(item.as_str()) != std::string::npos;
   }
   if (container.is_dict()) return find_entry(container, item).has_value();
@@ -165,7 +155,7 @@ Result<PyValue> builtin_len(const PyValue& value) {
       length = value.set_items().size();
       break;
     }
-    default: return PyError::type(no_len_message);
+    default: return PyError::type(text::no_len);
   }
   return PyValue::integer(static_cast<std::int64_t>(length));
 }
@@ -181,7 +171,7 @@ Result<PyValue> builtin_zip(const PyValue& a, const PyValue& b) {
 }
 
 Result<PyValue> min_max(std::span<const PyValue> arguments, Extreme which) {
-  if (arguments.empty()) return PyError::type(msg::fill(no_arguments_message, which == Extreme::Max ? "max" : "min"));
+  if (arguments.empty()) return PyError::type(msg::fill(text::no_arguments, which == Extreme::Max ? "max" : "min"));
   std::vector<PyValue> items;
   if (arguments.size() == 1) {
     items = TRY(iterate(arguments[0]));
@@ -189,7 +179,7 @@ Result<PyValue> min_max(std::span<const PyValue> arguments, Extreme which) {
     items.assign(arguments.begin(), arguments.end());
   }
   // Python words the empty case the same way for max().
-  if (items.empty()) return PyError::value(empty_sequence_message);
+  if (items.empty()) return PyError::value(text::empty_sequence);
 
   std::size_t best = 0;
   for (std::size_t i = 1; i < items.size(); ++i) {

@@ -15,6 +15,7 @@
 
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/work.hpp"
 
@@ -26,7 +27,7 @@ Ordering three_way(const T& x, const T& y) {
   return x < y ? Ordering::Less : y < x ? Ordering::Greater : Ordering::Equal;
 }
 
-PyError nan_error() { return PyError::unsupported("nan"); }
+PyError nan_error() { return PyError::unsupported(text::nan_compared); }
 
 Result<Ordering> float_order(double x, double y) {
   if (std::isnan(x) || std::isnan(y)) return nan_error();
@@ -53,7 +54,7 @@ class DepthGuard {
 };
 
 Result<Ordering> sequence_order(const PyValue& a, const PyValue& b) {
-  if (compare_depth >= max_compare_depth) return PyError::other("maximum recursion depth exceeded in comparison");
+  if (compare_depth >= max_compare_depth) return PyError::other(text::comparison_too_deep);
   DepthGuard nested;
   std::vector<PyValue> left = TRY(iterate(a));
   std::vector<PyValue> right = TRY(iterate(b));
@@ -73,7 +74,7 @@ Result<Ordering> compare(const PyValue& a, const PyValue& b) {
   if (auto ints = int_pair(a, b)) return three_way(ints->first, ints->second);
   if (const KindOps* hook = pair_hook<&KindOps::compare>(a, b)) {
     std::optional<Ordering> order = hook->compare(a, b);
-    if (!order) return PyError::unsupported("nan or not a number");
+    if (!order) return PyError::unsupported(text::nan_or_not_a_number);
     return *order;
   }
   if (a.is_expr() || b.is_expr()) return as_floats_order(a, b);
@@ -87,7 +88,7 @@ Result<Ordering> compare(const PyValue& a, const PyValue& b) {
   // std::string compares as unsigned bytes, which for UTF-8 is the order of code points.
   if (a.is_str() && b.is_str()) return three_way(a.as_str().compare(b.as_str()), 0);
   if ((a.is_list() && b.is_list()) || (a.is_tuple() && b.is_tuple())) return sequence_order(a, b);
-  return PyError::type("'<' not supported");
+  return PyError::type(text::less_than_not_supported);
 }
 
 // ---------------------------------------------------------------------------------
@@ -167,7 +168,7 @@ namespace {
 class Sorter {
  public:
   void sort(std::vector<PyValue>& items) {
-    if (items.size() <= insertion_sort_limit) {
+    if (items.size() <= max_insertion_sort_length) {
       insertion_sort(items, 0, items.size());
       return;
     }
@@ -199,7 +200,7 @@ class Sorter {
   }
 
   void merge_sort(std::vector<PyValue>& items, std::vector<PyValue>& buffer, std::size_t begin, std::size_t end) {
-    if (end - begin <= insertion_sort_limit) {
+    if (end - begin <= max_insertion_sort_length) {
       insertion_sort(items, begin, end);
       return;
     }
@@ -226,7 +227,7 @@ class Sorter {
 }  // namespace
 
 Result<PyValue> sort(const PyValue& list) {
-  if (!list.is_list()) return PyError::type("sort of a non-list");
+  if (!list.is_list()) return PyError::type(text::sort_of_non_list);
   std::vector<PyValue> items = TRY(iterate(list));
   Sorter sorter;
   sorter.sort(items);

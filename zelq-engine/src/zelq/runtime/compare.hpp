@@ -19,7 +19,7 @@ namespace py {
 inline constexpr std::size_t max_compare_depth = 256;
 
 // Lists up to this length are sorted by insertion, longer ones by merging.
-inline constexpr std::size_t insertion_sort_limit = 20;
+inline constexpr std::size_t max_insertion_sort_length = 20;
 
 // The order of a against b; counts no work.
 Result<Ordering> compare(const PyValue& a, const PyValue& b);

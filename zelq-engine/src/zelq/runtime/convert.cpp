@@ -1,6 +1,5 @@
 // Number conversions.
 //
-//   Messages          the error texts of abs(), float() and int()
 //   float_to_int      exact integers of integral doubles
 //   abs()             builtin_abs
 //   int()             builtin_int and the reading of integer texts
@@ -15,6 +14,7 @@
 
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/kind_ops.hpp"
@@ -22,17 +22,6 @@
 
 namespace py {
 namespace {
-
-// ---------------------------------------------------------------------------------
-// Messages
-
-constexpr const char* unsupported_operand_message = "unsupported operand for {}";
-constexpr const char* bad_float_text_message = "could not convert string to float: {}";
-constexpr const char* bad_int_text_message = "invalid literal for int() with base 10: {}";
-constexpr const char* nan_to_integer_message = "cannot convert float NaN to integer";
-constexpr const char* digit_limit_message =
-    "Exceeds the limit ({} digits) for integer string conversion: value has {} digits; "
-    "use sys.set_int_max_str_digits() to increase the limit";
 
 // Python's default limit on the digits of an integer text.
 constexpr std::size_t max_int_digits = 4300;
@@ -74,7 +63,7 @@ Result<PyValue> builtin_abs(const PyValue& x) {
     default: {
       const KindOps* ops = kind_ops(x.kind());
       if (ops && ops->abs) return ops->abs(x);
-      return PyError::type(msg::fill(unsupported_operand_message, "abs"));
+      return PyError::type(msg::fill(text::unsupported_operand, "abs"));
     }
   }
 }
@@ -83,7 +72,7 @@ Result<PyValue> builtin_abs(const PyValue& x) {
 // int()
 
 Result<PyValue> int_of_double(double d) {
-  if (std::isnan(d)) return PyError::value(nan_to_integer_message);
+  if (std::isnan(d)) return PyError::value(text::nan_to_integer);
   if (std::isinf(d)) return PyError::overflow();
   return float_to_int(std::trunc(d));
 }
@@ -108,7 +97,7 @@ Result<PyValue> int_of_text(const std::string& text) {
     negative = digits.front() == '-';
     digits.remove_prefix(1);
   }
-  if (!is_int_literal(digits)) return PyError::value(msg::fill(bad_int_text_message, str_repr(text)));
+  if (!is_int_literal(digits)) return PyError::value(msg::fill(text::not_an_int_text, str_repr(text)));
 
   std::string plain;
   plain.reserve(digits.size());
@@ -117,7 +106,7 @@ Result<PyValue> int_of_text(const std::string& text) {
   }
   // The limit guards against quadratic conversion time; leading zeros count.
   if (plain.size() > max_int_digits) {
-    return PyError::value(msg::fill(digit_limit_message, max_int_digits, plain.size()));
+    return PyError::value(msg::fill(text::int_text_too_long, max_int_digits, plain.size()));
   }
   mpz_class value(plain, 10);
   if (negative) value = -value;
@@ -136,7 +125,7 @@ Result<PyValue> builtin_int(const PyValue& x) {
     default: {
       const KindOps* ops = kind_ops(x.kind());
       if (ops && ops->to_int) return ops->to_int(x);
-      return PyError::type(msg::fill(unsupported_operand_message, "int"));
+      return PyError::type(msg::fill(text::unsupported_operand, "int"));
     }
   }
 }
@@ -147,7 +136,7 @@ Result<PyValue> builtin_int(const PyValue& x) {
 Result<PyValue> builtin_float(const PyValue& x) {
   if (x.is_str()) {
     if (auto d = coerce::parse_number(x.as_str())) return PyValue::from_float(*d);
-    return PyError::value(msg::fill(bad_float_text_message, str_repr(x.as_str())));
+    return PyError::value(msg::fill(text::not_a_float_text, str_repr(x.as_str())));
   }
   double d = TRY(to_f64(x));
   return PyValue::from_float(d);

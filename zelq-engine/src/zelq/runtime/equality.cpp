@@ -5,7 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "zelq/platform/msg.hpp"
 #include "zelq/runtime/kind_ops.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/visit_guard.hpp"
 
 namespace py {
@@ -77,7 +79,7 @@ Result<std::optional<Rational>> exact_value(const PyValue& v) {
     return std::optional<Rational>(TRY(pyfrac::float_to_ratio(x)));
   }
   std::optional<Rational> q = to_rational(v);
-  if (!q) return PyError::type("unsupported operand for <");
+  if (!q) return PyError::type(msg::fill(text::unsupported_operand, "<"));
   return q;
 }
 

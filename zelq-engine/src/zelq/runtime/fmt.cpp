@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/num.hpp"
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
@@ -85,7 +86,7 @@ std::optional<FormatSpec> parse_spec(std::string_view spec_text) {
   }
   if (i < text.size() && ascii::is_digit(text[i])) {
     const std::optional<std::uint64_t> width = read_digits(text, i);
-    if (!width || *width > kMaxWidth) return std::nullopt;
+    if (!width || *width > max_width) return std::nullopt;
     spec.width = *width;
   }
   if (at(U',') || at(U'_')) spec.grouping = static_cast<char>(text[i++]);
@@ -153,18 +154,18 @@ std::string insert_commas(std::string_view text) {
 
 namespace {
 
-constexpr std::size_t kMaxDecimalDigits = 4300;
+constexpr std::size_t max_decimal_digits = 4300;
 
 // Magnitudes up to this many bits always have at most 4300 decimal digits; above the
 // second bound they always have more.
-constexpr std::size_t kSurelyShortBits = 14'284;
-constexpr std::size_t kSurelyLongBits = 14'288;
+constexpr std::size_t surely_short_bits = 14'284;
+constexpr std::size_t surely_long_bits = 14'288;
 
 bool exceeds_digit_limit(const mpz_class& magnitude) {
   const std::size_t bits = mpz_sizeinbase(magnitude.get_mpz_t(), 2);
-  if (bits <= kSurelyShortBits) return false;
-  if (bits > kSurelyLongBits) return true;
-  return magnitude.get_str(10).size() > kMaxDecimalDigits;
+  if (bits <= surely_short_bits) return false;
+  if (bits > surely_long_bits) return true;
+  return magnitude.get_str(10).size() > max_decimal_digits;
 }
 
 struct Presentation {
@@ -183,11 +184,11 @@ std::optional<Presentation> integer_presentation(std::string_view type) {
   return std::nullopt;
 }
 
-IntFormat refused(std::string message) { return {IntOutcome::Refused, std::move(message)}; }
+IntFormat refused(std::string_view message) { return {IntOutcome::Refused, std::string(message)}; }
 
 IntFormat format_char(const FormatSpec& spec, bool negative, const mpz_class& magnitude) {
   const bool scalar = !negative && magnitude <= 0x10FFFF && (magnitude < 0xD800 || magnitude > 0xDFFF);
-  if (!scalar) return refused("%c arg not in range(0x110000)");
+  if (!scalar) return refused(py::text::char_out_of_range);
   std::string character;
   uni::append_utf8(character, static_cast<char32_t>(magnitude.get_ui()));
   return {IntOutcome::Text, pad(spec, "", "", character, '<')};
@@ -202,13 +203,10 @@ IntFormat format_int(bool negative, const mpz_class& magnitude, std::string_view
   if (spec.type == "c") return format_char(spec, negative, magnitude);
   const std::optional<Presentation> presentation = integer_presentation(spec.type);
   if (!presentation) return {};
-  if (spec.precision_given) return refused("Precision not allowed in integer format specifier");
-  if (spec.grouping == ',' && !presentation->decimal) return refused(msg::fill("Cannot specify ',' with '{}'.", spec.type));
+  if (spec.precision_given) return refused(py::text::precision_in_integer_format);
+  if (spec.grouping == ',' && !presentation->decimal) return refused(msg::fill(py::text::comma_with_type, spec.type));
   if (presentation->decimal && exceeds_digit_limit(magnitude)) {
-    // Python's own text, with its 26 spaces after "use".
-    return refused(
-        "Exceeds the limit (4300 digits) for integer string conversion; use                          "
-        "sys.set_int_max_str_digits() to increase the limit");
+    return refused(py::text::int_too_long_to_format);
   }
   std::string digits = magnitude.get_str(presentation->radix);
   if (presentation->upper) {
@@ -233,18 +231,18 @@ IntFormat format_int(bool negative, const mpz_class& magnitude, std::string_view
 namespace {
 
 // The float-to-text step takes at most this many digits after the point.
-constexpr std::uint64_t kMaxFloatPrecision = 65'535;
+constexpr std::uint64_t max_float_precision = 65'535;
 
 // A double's exact decimal value has at most 767 significant digits, so this many
 // digits are exact and any further ones are zeros.
-constexpr int kExactDigits = 800;
+constexpr int max_exact_digits = 800;
 
 std::string non_finite(double x) { return num::format_sig(x, 6); }
 
 // d.ddd…e±XX with `precision` digits after the point, correctly rounded.
 std::string exponent_form(double x, std::uint64_t precision) {
   if (!std::isfinite(x)) return non_finite(x);
-  const int computed = static_cast<int>(std::min<std::uint64_t>(precision, kExactDigits));
+  const int computed = static_cast<int>(std::min<std::uint64_t>(precision, max_exact_digits));
   const std::string text = numtext::scientific(x, computed);
   const std::size_t e = text.find('e');
   std::string mantissa = text.substr(0, e);
@@ -297,7 +295,7 @@ std::string render_short_form(double x, const ShortForm& form) {
   const char32_t type = form.type[0];
   const bool fixed_width_type = type == U'e' || type == U'E' || type == U'f' || type == U'F' || type == U'%';
   // Beyond the float-to-text step's range these presentations give the repr.
-  if (fixed_width_type && precision > kMaxFloatPrecision) return num::float_repr(x);
+  if (fixed_width_type && precision > max_float_precision) return num::float_repr(x);
   switch (type) {
     case U'e':
     case U'E': return exponent_form(x, precision);
@@ -355,7 +353,7 @@ namespace {
 
 // The exact text is built in memory; beyond this many decimals the fraction takes the
 // float path instead.
-constexpr std::uint64_t kMaxFractionDecimals = 1'048'576;
+constexpr std::uint64_t max_fraction_decimals = 1'048'576;
 
 std::optional<std::uint64_t> fixed_decimals(std::string_view spec_text) {
   const std::u32string text = uni::decode_valid(spec_text);
@@ -367,7 +365,7 @@ std::optional<std::uint64_t> fixed_decimals(std::string_view spec_text) {
 
 std::optional<std::string> format_fraction_fixed(const py::Rational& q, std::string_view spec_text) {
   const std::optional<std::uint64_t> decimals = fixed_decimals(spec_text);
-  if (!decimals || *decimals > kMaxFractionDecimals) return std::nullopt;
+  if (!decimals || *decimals > max_fraction_decimals) return std::nullopt;
   const auto n = static_cast<unsigned long>(*decimals);
   mpz_class scale;
   mpz_ui_pow_ui(scale.get_mpz_t(), 10, n);
@@ -393,7 +391,7 @@ std::optional<std::string> format_fraction_fixed(const py::Rational& q, std::str
 namespace {
 
 py::PyError spec_refused(std::string_view spec_text) {
-  return py::PyError::unsupported(msg::fill("format spec {} for this value", spec_text));
+  return py::PyError::unsupported(msg::fill(py::text::unsupported_format_spec, spec_text));
 }
 
 // The integer presentation's answer as a result, or none when the number is to be

@@ -23,7 +23,7 @@
 namespace pyfmt {
 
 // The largest width a specification may ask for, in characters.
-inline constexpr std::uint64_t kMaxWidth = 1'048'576;
+inline constexpr std::uint64_t max_width = 1'048'576;
 
 // [[fill]align][sign][z][#][0][width][grouping][.precision][type]
 struct FormatSpec {

@@ -8,6 +8,7 @@
 
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/num.hpp"
@@ -29,7 +30,7 @@ std::size_t bit_length(const mpz_class& n) { return n == 0 ? 0 : mpz_sizeinbase(
 Rational Rational::from_integer(const mpz_class& n) { return Rational(n, mpz_class(1)); }
 
 Rational Rational::from_parts(const mpz_class& numerator, const mpz_class& denominator) {
-  if (denominator == 0) zelq::stop_thread("a rational with a zero denominator");
+  if (denominator == 0) zelq::stop_thread(text::zero_denominator);
   mpz_class g = gcd(numerator, denominator);
   mpz_class n = numerator / g;
   mpz_class d = denominator / g;
@@ -55,7 +56,7 @@ Rational Rational::operator*(const Rational& other) const {
 }
 
 Rational Rational::operator/(const Rational& other) const {
-  if (other.is_zero()) zelq::stop_thread("a rational divided by zero");
+  if (other.is_zero()) zelq::stop_thread(text::rational_divided_by_zero);
   return from_parts(numerator_ * other.denominator_, denominator_ * other.numerator_);
 }
 
@@ -218,7 +219,7 @@ std::optional<DecimalText> read_decimal(std::string_view text) {
 }  // namespace
 
 py::Result<py::Rational> float_to_ratio(double x) {
-  if (std::isnan(x)) return py::PyError::value("cannot convert NaN to integer ratio");
+  if (std::isnan(x)) return py::PyError::value(py::text::nan_to_integer_ratio);
   if (std::isinf(x)) return py::PyError::overflow();
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const bool negative = bits >> 63;

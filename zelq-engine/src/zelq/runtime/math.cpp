@@ -1,6 +1,5 @@
 // The math module.
 //
-//   Messages                the module's error texts
 //   Gamma functions         lanczos_sum, sinpi, gamma, lgamma
 //   Rows of the module      one function per name, on the argument read as a double
 //   Exact paths             big-integer logarithms and integer rounding of fractions
@@ -12,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/num.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/convert.hpp"
@@ -24,14 +24,7 @@ using py::PyError;
 using py::PyValue;
 using py::Result;
 
-// ---------------------------------------------------------------------------------
-// Messages
-
-constexpr const char* domain_message = "math domain error";
-constexpr const char* nan_to_integer_message = "cannot convert float NaN to integer";
-constexpr const char* unknown_function_message = "math.{}";
-
-PyError domain_error() { return PyError::value(domain_message); }
+PyError domain_error() { return PyError::value(py::text::math_domain); }
 
 // ---------------------------------------------------------------------------------
 // Gamma functions
@@ -92,7 +85,7 @@ double sinpi(double x) {
     case 2: r = std::sin(pi * (1.0 - y)); break;
     case 3: r = -std::cos(pi * (y - 1.5)); break;
     case 4: r = std::sin(pi * (y - 2.0)); break;
-    default: zelq::stop_thread("sinpi: reduced argument out of range");
+    default: zelq::stop_thread(py::text::sinpi_out_of_range);
   }
   // sin(pi x) is odd.
   return std::copysign(1.0, x) * r;
@@ -289,7 +282,7 @@ Result<PyValue> to_integer(const PyValue& x) {
   if (x.is_int()) return x;
   if (x.is_bool()) return PyValue::integer(x.as_bool() ? 1 : 0);
   double d = TRY(py::to_f64(x));
-  if (std::isnan(d)) return PyError::value(nan_to_integer_message);
+  if (std::isnan(d)) return PyError::value(py::text::nan_to_integer);
   if (std::isinf(d)) return PyError::overflow();
   return py::float_to_int(round(d));
 }
@@ -394,7 +387,7 @@ Result<PyValue> call(std::string_view name, const PyValue& x) {
   if (!row) {
     // The argument is read before the name is found wanting, so its error comes first.
     TRY(py::to_f64(x));
-    return PyError::unsupported(msg::fill(unknown_function_message, name));
+    return PyError::unsupported(msg::fill(py::text::unknown_math_function, name));
   }
   return call_row(*row, x);
 }

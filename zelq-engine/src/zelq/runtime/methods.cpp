@@ -11,6 +11,7 @@
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/kind_ops.hpp"
+#include "zelq/runtime/messages.hpp"
 
 namespace py {
 
@@ -18,7 +19,7 @@ namespace py {
 // Argument helpers
 
 PyError missing_argument(std::string_view method_name) {
-  return PyError::type(msg::fill("{}() missing an argument", method_name));
+  return PyError::type(msg::fill(text::missing_an_argument, method_name));
 }
 
 Result<PyValue> first_arg(const MethodArgs& args) { return arg_at(args, 0); }
@@ -33,8 +34,8 @@ PyValue arg_or_none(std::span<const PyValue> args) {
 }
 
 Result<std::string> str_arg(std::span<const PyValue> args, std::size_t i) {
-  if (i >= args.size()) return PyError::type("missing argument");
-  if (!args[i].is_str()) return PyError::type("a str is required");
+  if (i >= args.size()) return PyError::type(text::missing_argument);
+  if (!args[i].is_str()) return PyError::type(text::str_required);
   return args[i].as_str();
 }
 
@@ -50,7 +51,7 @@ Result<PyValue> dispatch(const MethodFamily& family, const PyValue& receiver, st
   const MethodDef* def = find_method(family.methods, name);
   if (def == nullptr) return unknown_method(family.unknown_template, name);
   if (args.size() < def->min_args) {
-    if (!def->missing_text.empty()) return PyError::type(std::string(def->missing_text));
+    if (!def->missing_text.empty()) return PyError::type(def->missing_text);
     return PyError::type(msg::fill(family.missing_template, name));
   }
   const MethodArgs method_args{args.first(std::min<std::size_t>(args.size(), def->max_args)), def->name};
@@ -60,7 +61,7 @@ Result<PyValue> dispatch(const MethodFamily& family, const PyValue& receiver, st
 namespace {
 
 // The kinds without methods refuse every name with this family's Unsupported text.
-constexpr MethodFamily kNoMethods{{}, "method .{}", ""};
+constexpr MethodFamily no_methods{{}, text::unknown_method, ""};
 
 }  // namespace
 
@@ -77,7 +78,7 @@ Result<PyValue> call_method(const PyValue& receiver, std::string_view name, std:
     default: {
       const KindOps* ops = kind_ops(receiver.kind());
       if (ops && ops->call_method) return ops->call_method(receiver, name, args);
-      return dispatch(kNoMethods, receiver, name, args);
+      return dispatch(no_methods, receiver, name, args);
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/builtins.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/text.hpp"
 
@@ -73,9 +74,9 @@ std::vector<PyValue> dict_items(const DictEntries& entries) {
   return items;
 }
 
-PyError err_not_in_list(const PyValue& x) { return PyError::value(msg::fill("{} is not in list", repr(x))); }
+PyError err_not_in_list(const PyValue& x) { return PyError::value(msg::fill(text::not_in_list, repr(x))); }
 
-PyError err_list_remove() { return PyError::value("list.remove(x): x not in list"); }
+PyError err_list_remove() { return PyError::value(text::list_remove_missing); }
 
 namespace {
 
@@ -264,7 +265,7 @@ Result<PyValue> dict_clear(const PyValue& receiver, const MethodArgs&) {
 // error of a store leaves the entries stored before it in place.
 Result<PyValue> dict_update(const PyValue& receiver, const MethodArgs& args) {
   const PyValue& other = args.args[0];
-  if (!other.is_dict()) return PyError::unsupported("dict.update with a non-dict");
+  if (!other.is_dict()) return PyError::unsupported(text::dict_update_with_non_dict);
   for (const auto& [key, value] : entries_of(other)) TRY(setitem(receiver, key, value));
   return PyValue::none();
 }
@@ -272,7 +273,7 @@ Result<PyValue> dict_update(const PyValue& receiver, const MethodArgs& args) {
 // ---------------------------------------------------------------------------------
 // Tables
 
-constexpr MethodDef kListMethods[] = {
+constexpr MethodDef list_method_table[] = {
     {"pop", 0, 1, list_pop},
     {"append", 1, 1, list_append},
     {"extend", 1, 1, list_extend},
@@ -286,12 +287,12 @@ constexpr MethodDef kListMethods[] = {
     {"count", 1, 1, sequence_count},
 };
 
-constexpr MethodDef kTupleMethods[] = {
+constexpr MethodDef tuple_method_table[] = {
     {"index", 1, 1, sequence_index},
     {"count", 1, 1, sequence_count},
 };
 
-constexpr MethodDef kDictMethods[] = {
+constexpr MethodDef dict_method_table[] = {
     {"pop", 1, 2, dict_pop},
     {"get", 1, 2, dict_get},
     {"copy", 0, 0, dict_copy},
@@ -302,17 +303,14 @@ constexpr MethodDef kDictMethods[] = {
     {"update", 1, 1, dict_update},
 };
 
-constexpr std::string_view kUnknown = "method .{}";
-constexpr std::string_view kMissing = "{}() missing an argument";
-
-constexpr MethodFamily kListFamily{kListMethods, kUnknown, kMissing};
-constexpr MethodFamily kTupleFamily{kTupleMethods, kUnknown, kMissing};
-constexpr MethodFamily kDictFamily{kDictMethods, kUnknown, kMissing};
+constexpr MethodFamily list_family{list_method_table, text::unknown_method, text::missing_an_argument};
+constexpr MethodFamily tuple_family{tuple_method_table, text::unknown_method, text::missing_an_argument};
+constexpr MethodFamily dict_family{dict_method_table, text::unknown_method, text::missing_an_argument};
 
 }  // namespace
 
-const MethodFamily& list_methods() { return kListFamily; }
-const MethodFamily& tuple_methods() { return kTupleFamily; }
-const MethodFamily& dict_methods() { return kDictFamily; }
+const MethodFamily& list_methods() { return list_family; }
+const MethodFamily& tuple_methods() { return tuple_family; }
+const MethodFamily& dict_methods() { return dict_family; }
 
 }  // namespace py

@@ -13,6 +13,7 @@
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/compare.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/text.hpp"
 
@@ -126,7 +127,7 @@ Result<PyValue> set_discard(const SetCall& call) { return remove_item(call, When
 
 // Removes the oldest item.
 Result<PyValue> set_pop(const SetCall& call) {
-  if (call.snapshot.empty()) return PyError::key("'pop from an empty set'");
+  if (call.snapshot.empty()) return PyError::key(text::pop_from_empty_set);
   ExclusiveAccess write(call.receiver.access());
   return vec_remove(call.receiver.set_items(), 0);
 }
@@ -218,7 +219,7 @@ struct SetMethodDef {
   SetBody body;
 };
 
-constexpr SetMethodDef kSetMethods[] = {
+constexpr SetMethodDef set_method_table[] = {
     {"add", 1, set_add},
     {"pop", 0, set_pop},
     {"copy", 0, set_copy},
@@ -245,8 +246,8 @@ bool takes_item_argument(std::string_view name) { return name == "add" || name =
 Result<PyValue> call_set_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
   SetCall call{receiver, snapshot_of(receiver), {}, MethodArgs{args, name}};
   if (!takes_item_argument(name)) call.vectors = TRY(iterate_each(args));
-  const SetMethodDef* def = find_method(std::span<const SetMethodDef>(kSetMethods), name);
-  if (def == nullptr) return unknown_method("method set.{}", name);
+  const SetMethodDef* def = find_method(std::span<const SetMethodDef>(set_method_table), name);
+  if (def == nullptr) return unknown_method(text::unknown_set_method, name);
   if (args.size() < def->min_args) return missing_argument(name);
   return def->body(call);
 }

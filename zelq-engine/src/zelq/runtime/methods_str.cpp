@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/strings.hpp"
 
@@ -36,8 +37,8 @@ Result<PyValue> str_lower(const PyValue& receiver, const MethodArgs&) {
   return new_str(uni::to_lower(text_of(receiver)));
 }
 
-constexpr char32_t kCapitalSigma = U'\u03A3';
-constexpr char32_t kFinalSigma = U'\u03C2';
+constexpr char32_t capital_sigma = U'\u03A3';
+constexpr char32_t final_sigma = U'\u03C2';
 
 // Unicode's Final_Sigma context: a cased letter before the sigma (case-ignorable
 // characters skipped) and none after it.
@@ -62,8 +63,8 @@ void append_title_piece(std::u32string& out, std::u32string_view piece) {
   if (piece.empty()) return;
   out += uni::upper_of(piece[0]);
   for (std::size_t i = 1; i < piece.size(); ++i) {
-    if (piece[i] == kCapitalSigma && is_final_sigma(piece, i)) {
-      out += kFinalSigma;
+    if (piece[i] == capital_sigma && is_final_sigma(piece, i)) {
+      out += final_sigma;
     } else {
       out += uni::lower_of(piece[i]);
     }
@@ -176,7 +177,7 @@ Result<PyValue> str_join(const PyValue& receiver, const MethodArgs& args) {
   const std::vector<PyValue> items = TRY(iterate(args.args[0]));
   std::string out;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (!items[i].is_str()) return PyError::type("a str is required");
+    if (!items[i].is_str()) return PyError::type(text::str_required);
     if (i > 0) out += text_of(receiver);
     out += items[i].as_str();
   }
@@ -219,7 +220,7 @@ Result<PyValue> str_find(const PyValue& receiver, const MethodArgs& args) {
 Result<PyValue> str_index(const PyValue& receiver, const MethodArgs& args) {
   const Search search = TRY(read_search(receiver, args));
   const std::optional<std::int64_t> position = first_position(search);
-  if (!position) return PyError::value("substring not found");
+  if (!position) return PyError::value(text::substring_not_found);
   return PyValue::integer(*position);
 }
 
@@ -242,7 +243,7 @@ Result<PyValue> str_count(const PyValue& receiver, const MethodArgs& args) {
 
 // A padded text is built in memory at once; a width beyond this many bytes of result is
 // refused as an overflow rather than attempted.
-constexpr std::size_t kMaxPaddedBytes = std::size_t{1} << 28;
+constexpr std::size_t max_padded_bytes = std::size_t{1} << 28;
 
 // Width minus the text's character count, or 0 when the text is already as wide.
 std::int64_t padding_needed(std::string_view s, std::int64_t width) {
@@ -254,8 +255,8 @@ std::int64_t padding_needed(std::string_view s, std::int64_t width) {
 // (other_bytes) would pass the size limit.
 Result<std::string> repeat(std::string_view unit, std::int64_t times, std::size_t other_bytes) {
   if (times <= 0) return std::string();
-  if (other_bytes > kMaxPaddedBytes ||
-      static_cast<std::uint64_t>(times) > (kMaxPaddedBytes - other_bytes) / unit.size()) {
+  if (other_bytes > max_padded_bytes ||
+      static_cast<std::uint64_t>(times) > (max_padded_bytes - other_bytes) / unit.size()) {
     return PyError::overflow();
   }
   std::string out;
@@ -316,7 +317,7 @@ Result<PyValue> str_center(const PyValue& receiver, const MethodArgs& args) {
 // ---------------------------------------------------------------------------------
 // Table
 
-constexpr MethodDef kStrMethods[] = {
+constexpr MethodDef str_method_table[] = {
     {"upper", 0, 0, str_upper},
     {"lower", 0, 0, str_lower},
     {"title", 0, 0, str_title},
@@ -324,20 +325,20 @@ constexpr MethodDef kStrMethods[] = {
     {"lstrip", 0, 1, str_lstrip},
     {"rstrip", 0, 1, str_rstrip},
     {"split", 0, 1, str_split},
-    {"join", 1, 1, str_join, "join"},
+    {"join", 1, 1, str_join, text::missing_join_argument},
     {"find", 1, 2, str_find},
     {"index", 1, 2, str_index},
     {"count", 1, 2, str_count},
-    {"zfill", 1, 1, str_zfill, "zfill"},
-    {"ljust", 1, 2, str_ljust, "width"},
-    {"rjust", 1, 2, str_rjust, "width"},
-    {"center", 1, 2, str_center, "width"},
+    {"zfill", 1, 1, str_zfill, text::missing_zfill_argument},
+    {"ljust", 1, 2, str_ljust, text::missing_width},
+    {"rjust", 1, 2, str_rjust, text::missing_width},
+    {"center", 1, 2, str_center, text::missing_width},
 };
 
-constexpr MethodFamily kStrFamily{kStrMethods, "str.{}", "missing argument"};
+constexpr MethodFamily str_family{str_method_table, text::unknown_str_method, text::missing_argument};
 
 }  // namespace
 
-const MethodFamily& str_methods() { return kStrFamily; }
+const MethodFamily& str_methods() { return str_family; }
 
 }  // namespace py

@@ -8,6 +8,7 @@
 
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/binary_op.hpp"
 #include "zelq/runtime/convert.hpp"
 #include "zelq/runtime/frac.hpp"
@@ -120,7 +121,7 @@ MpFloat parse_decimal(std::string_view text, mpfr_prec_t bits) {
   const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
   const bool well_formed =
       !digits.empty() && std::all_of(digits.begin(), digits.end(), ascii::is_digit);
-  if (!well_formed) zelq::stop_thread(msg::fill("parse_decimal: not an integer text: {}", text));
+  if (!well_formed) zelq::stop_thread(msg::fill(py::text::not_an_integer_text, text));
   MpFloat result(bits);
   mpfr_set_str(result.get(), std::string(text).c_str(), 10, MPFR_RNDN);
   return result;
@@ -165,7 +166,7 @@ std::optional<MpFloat> float_from_text(std::string_view text, mpfr_prec_t bits) 
 }
 
 const MpFloat& mpf_value(const py::PyValue& value) {
-  if (!value.is_mpf()) zelq::stop_thread(msg::fill("an mpf is required, not {}", value.type_name()));
+  if (!value.is_mpf()) zelq::stop_thread(msg::fill(py::text::mpf_required, value.type_name()));
   return value.payload<py::MpfBlock>().value;
 }
 
@@ -191,7 +192,7 @@ py::Result<MpFloat> power(const MpFloat& a, const MpFloat& b) {
       return result;
     }
   }
-  if (has_negative_sign(a)) return PyError::unsupported("a complex power (mpc) of a negative mpf");
+  if (has_negative_sign(a)) return PyError::unsupported(py::text::complex_power_of_negative_mpf);
   if (is_finite_zero(a)) {
     const bool negative_exponent = !mpfr_nan_p(b.get()) && mpfr_sgn(b.get()) < 0;
     if (negative_exponent) return PyError::zero_division();
@@ -224,7 +225,7 @@ HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, py::BinaryOp
   if (a.is_complex() || b.is_complex()) return std::nullopt;
   const std::optional<MpFloat> left = to_mpf(a);
   const std::optional<MpFloat> right = to_mpf(b);
-  if (!left || !right) return PyError::type(msg::fill("unsupported operand type(s) for {}", py::operator_symbol(op)));
+  if (!left || !right) return PyError::type(msg::fill(py::text::unsupported_operand_types, py::operator_symbol(op)));
   py::Result<MpFloat> result = apply(*left, *right, op);
   if (!result) return std::move(result).error();
   return wrap_result(result.value());

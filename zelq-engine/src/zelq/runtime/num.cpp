@@ -6,6 +6,7 @@
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/platform/result.hpp"
 
 namespace num {
@@ -56,7 +57,7 @@ std::string float_repr(double x) {
 }
 
 std::string format_sig(double x, unsigned n) {
-  if (n > 65536) zelq::stop_thread(msg::fill("format_sig: precision {} does not fit in 16 bits", n));
+  if (n > 65536) zelq::stop_thread(msg::fill(py::text::precision_beyond_16_bits, n));
   if (std::isnan(x)) return "nan";
   if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
   const char* sign = std::signbit(x) ? "-" : "";
@@ -92,7 +93,7 @@ std::int64_t gcd(std::int64_t a, std::int64_t b) {
     y = r;
   }
   // Only gcd(-2^63, 0) and gcd(-2^63, -2^63) give 2^63, which has no signed form.
-  if (x > static_cast<std::uint64_t>(INT64_MAX)) zelq::stop_thread("attempt to calculate the remainder with overflow");
+  if (x > static_cast<std::uint64_t>(INT64_MAX)) zelq::stop_thread(py::text::remainder_overflow);
   return static_cast<std::int64_t>(x);
 }
 

@@ -13,6 +13,7 @@
 
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/binary_op.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/equality.hpp"
 #include "zelq/runtime/kind_ops.hpp"
 
@@ -104,7 +105,7 @@ Result<PyValue> bigint_pow(const mpz_class& base, std::uint64_t exponent) {
 
 Result<PyValue> rational_pow(const Rational& base, std::int64_t exponent) {
   if (exponent < -max_exact_exponent || exponent > max_exact_exponent)
-    return PyError::unsupported("an exact power beyond 100000");
+    return PyError::unsupported(text::exact_power_too_large);
   if (exponent < 0 && base.is_zero()) return PyError::zero_division();
   // The same bound as for integer powers: the exponent limit alone would still let a
   // fraction of large terms grow beyond any memory.

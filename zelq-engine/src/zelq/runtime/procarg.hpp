@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zelq/platform/result.hpp"
+#include "zelq/runtime/messages.hpp"
 
 namespace py {
 
@@ -67,7 +68,7 @@ class ProcArg {
 
   template <std::size_t I>
   const std::variant_alternative_t<I, Payload>& get() const {
-    if (payload_.index() != I) zelq::stop_thread("ProcArg read as another variant");
+    if (payload_.index() != I) zelq::stop_thread(text::proc_arg_variant);
     return std::get<I>(payload_);
   }
 

@@ -21,6 +21,7 @@
 
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/text.hpp"
@@ -32,7 +33,7 @@ using py::PyValue;
 using py::Result;
 using py::Status;
 
-PyError re_error(std::string_view message) { return PyError::other(msg::fill("re.error: {}", message)); }
+PyError re_error(std::string_view message) { return PyError::other(msg::fill(py::text::re_error, message)); }
 
 void EngineForm::Free::operator()(pcre2_real_code_8* code) const { pcre2_code_free(code); }
 
@@ -42,21 +43,21 @@ void EngineForm::Free::operator()(pcre2_real_code_8* code) const { pcre2_code_fr
 namespace {
 
 // A catastrophic pattern stops with an error after this many backtracking steps.
-constexpr std::uint32_t kMatchLimit = 1'000'000;
+constexpr std::uint32_t max_match_steps = 1'000'000;
 
 std::string engine_message(int code) {
   PCRE2_UCHAR buffer[256];
   const int length = pcre2_get_error_message(code, buffer, sizeof buffer);
-  if (length < 0) return msg::fill("engine error {}", code);
+  if (length < 0) return msg::fill(py::text::re_engine_error, code);
   return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
 }
 
 struct EngineContexts {
   EngineContexts() : compile(pcre2_compile_context_create(nullptr)), match(pcre2_match_context_create(nullptr)) {
-    if (compile == nullptr || match == nullptr) zelq::stop_thread("re: cannot create the engine contexts");
+    if (compile == nullptr || match == nullptr) zelq::stop_thread(py::text::no_engine_contexts);
     // Python's "." excludes only "\n".
     pcre2_set_newline(compile, PCRE2_NEWLINE_LF);
-    pcre2_set_match_limit(match, kMatchLimit);
+    pcre2_set_match_limit(match, max_match_steps);
   }
   ~EngineContexts() {
     pcre2_compile_context_free(compile);
@@ -80,7 +81,7 @@ using MatchDataPtr = std::unique_ptr<pcre2_match_data, MatchDataFree>;
 
 MatchDataPtr new_match_data(const EngineForm& form) {
   MatchDataPtr data(pcre2_match_data_create_from_pattern(form.code(), nullptr));
-  if (!data) zelq::stop_thread("re: cannot allocate match data");
+  if (!data) zelq::stop_thread(py::text::no_match_data);
   return data;
 }
 
@@ -186,7 +187,7 @@ Result<std::string> translate(std::string_view pattern) {
   while (i < pattern.size()) {
     const char c = pattern[i];
     if (c == '\\') {
-      if (i + 1 == pattern.size()) return re_error("bad escape (end of pattern)");
+      if (i + 1 == pattern.size()) return re_error(py::text::bad_escape_at_end);
       const char next = pattern[i + 1];
       // Python's \Z is the very end of the text, which the engine writes \z.
       if (next == 'Z' && !in_class) {
@@ -324,7 +325,7 @@ Result<PyValue> compile(std::string_view pattern_text) {
 }
 
 const RePattern& pattern_of(const PyValue& pattern) {
-  if (!pattern.is_pattern()) zelq::stop_thread(msg::fill("a re.Pattern is required, not {}", pattern.type_name()));
+  if (!pattern.is_pattern()) zelq::stop_thread(msg::fill(py::text::pattern_required, pattern.type_name()));
   return pattern.payload<RePattern>();
 }
 
@@ -503,10 +504,10 @@ std::optional<std::uint64_t> group_number(std::string_view name) {
 Result<std::size_t> expand_named_reference(const TemplateContext& context, std::string_view text,
                                            std::size_t backslash, std::string& out) {
   const std::size_t close = text.find('>', backslash);
-  if (close == std::string_view::npos) return re_error("missing >");
+  if (close == std::string_view::npos) return re_error(py::text::missing_closing_angle);
   // The character right after "g" stands for the "<", whatever it is.
   const std::size_t name_start = backslash + 3;
-  if (name_start > close) return re_error("missing <");
+  if (name_start > close) return re_error(py::text::missing_opening_angle);
   const std::string_view name = text.substr(name_start, close - name_start);
   if (const std::optional<std::uint64_t> number = group_number(name)) {
     TRY(append_group(context, *number, out));
@@ -518,7 +519,7 @@ Result<std::size_t> expand_named_reference(const TemplateContext& context, std::
       return close + 1;
     }
   }
-  return re_error(msg::fill("unknown group name '{}'", name));
+  return re_error(msg::fill(py::text::unknown_group_name, name));
 }
 
 char control_escape(char letter) {
@@ -559,7 +560,7 @@ Status expand_template(const TemplateContext& context, std::string_view text, st
     } else if (next == 'g') {
       i = TRY(expand_named_reference(context, text, i, out));
     } else if (is_ascii_letter(next)) {
-      return re_error(msg::fill("bad escape \\{}", std::string(1, next)));
+      return re_error(msg::fill(py::text::bad_escape, std::string(1, next)));
     } else {
       // Punctuation or a non-ASCII character stays as written, backslash included.
       out += '\\';
@@ -585,7 +586,7 @@ Result<PyValue> sub(const RePattern& pattern, const PyValue& repl, const PyValue
       const PyValue replacement = TRY(repl.payload<py::FunctionBlock>().body(std::span<const PyValue>(&argument, 1)));
       out += py::to_str(replacement);
     } else {
-      return PyError::type("repl must be a str or a function");
+      return PyError::type(py::text::repl_type);
     }
     previous_end = record[0].end;
   }
@@ -601,13 +602,13 @@ PyValue new_match(const RePattern& pattern, const PyValue& subject, CaptureRecor
 }
 
 const ReMatch& match_of(const PyValue& match) {
-  if (!match.is_match()) zelq::stop_thread(msg::fill("a re.Match is required, not {}", match.type_name()));
+  if (!match.is_match()) zelq::stop_thread(msg::fill(py::text::match_required, match.type_name()));
   return match.payload<ReMatch>();
 }
 
 Result<std::string> group_text(std::size_t groups, const CaptureRecord& record, std::string_view subject,
                                std::size_t number) {
-  if (number > groups) return re_error(msg::fill("invalid group reference {}", number));
+  if (number > groups) return re_error(msg::fill(py::text::invalid_group_reference, number));
   const GroupSpan& group = record[number];
   if (!group.matched) return std::string();
   return std::string(subject.substr(group.start, group.end - group.start));
@@ -686,7 +687,7 @@ Result<PyValue> match_method(const PyValue& match, std::string_view name, std::s
     const std::size_t number = args.empty() ? 0 : TRY(resolve_group(payload, args[0]));
     return span_value(payload, number, part);
   }
-  return PyError::unsupported(msg::fill("Match.{}", name));
+  return PyError::unsupported(msg::fill(py::text::unknown_match_method, name));
 }
 
 // ---------------------------------------------------------------------------------
@@ -695,11 +696,11 @@ Result<PyValue> match_method(const PyValue& match, std::string_view name, std::s
 Result<PyValue> pattern_method(const PyValue& pattern, std::string_view name, std::span<const PyValue> args) {
   const RePattern& compiled_pattern = pattern_of(pattern);
   const bool known = name == "sub" || name == "match" || name == "search" || name == "split";
-  if (!known) return PyError::unsupported(msg::fill("re.{}", name));
+  if (!known) return PyError::unsupported(msg::fill(py::text::unknown_re_function, name));
   const std::size_t needed = name == "sub" ? 2 : 1;
-  if (args.size() < needed) return PyError::type(msg::fill("{}()", name));
+  if (args.size() < needed) return PyError::type(msg::fill(py::text::missing_re_arguments, name));
   const PyValue& subject = name == "sub" ? args[1] : args[0];
-  if (!subject.is_str()) return PyError::type("a str is required");
+  if (!subject.is_str()) return PyError::type(py::text::str_required);
   if (name == "sub") return sub(compiled_pattern, args[0], subject);
   const std::int64_t number = args.size() > 1 ? TRY(py::to_i64(args[1])) : 0;
   if (name == "split") return split(compiled_pattern, subject.as_str(), number);

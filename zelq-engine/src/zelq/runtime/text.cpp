@@ -7,6 +7,7 @@
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/kind_ops.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/num.hpp"
 #include "zelq/runtime/visit_guard.hpp"
 
@@ -109,7 +110,7 @@ void write_container(std::string& out, const PyValue& value) {
       out += '}';
       return;
     }
-    default: zelq::stop_thread("write_container: not a container");
+    default: zelq::stop_thread(text::not_a_container);
   }
 }
 
@@ -185,10 +186,7 @@ Result<std::string> bigint_to_str(const mpz_class& n) {
   // between needs the digits counted.
   const std::size_t bits = bit_length(n);
   const auto too_long = [] {
-    return PyError::value(msg::fill(
-        "Exceeds the limit ({} digits) for integer string conversion; use sys.set_int_max_str_digits() to increase "
-        "the limit",
-        max_str_digits));
+    return PyError::value(msg::fill(text::int_too_long_for_text, max_str_digits));
   };
   if (bits > 14288) return too_long();
   std::string text = n.get_str();

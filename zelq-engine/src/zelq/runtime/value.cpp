@@ -6,8 +6,10 @@
 
 #include <unicode/uchar.h>
 
+#include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/frac.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/kind_ops.hpp"
 
 namespace py {
@@ -97,14 +99,14 @@ std::string PyError::debug() const {
 // Access guards
 
 SharedAccess::SharedAccess(Access& access) : access_(access) {
-  if (access_.writer) zelq::stop_thread("already mutably borrowed");
+  if (access_.writer) zelq::stop_thread(text::already_mutably_borrowed);
   ++access_.readers;
 }
 
 SharedAccess::~SharedAccess() { --access_.readers; }
 
 ExclusiveAccess::ExclusiveAccess(Access& access) : access_(access) {
-  if (access_.writer || access_.readers) zelq::stop_thread("already borrowed");
+  if (access_.writer || access_.readers) zelq::stop_thread(text::already_borrowed);
   access_.writer = true;
 }
 
@@ -128,7 +130,7 @@ void PyValue::release_block() {
 // Construction and access
 
 PyValue PyValue::from_block(Kind kind, Block* block) {
-  if (kind != Kind::BigInt && kind <= Kind::Complex) zelq::stop_thread("a payload block for an inline kind");
+  if (kind != Kind::BigInt && kind <= Kind::Complex) zelq::stop_thread(text::block_for_inline_kind);
   PyValue v;
   v.kind_ = kind;
   v.payload_.block = block;
@@ -136,7 +138,7 @@ PyValue PyValue::from_block(Kind kind, Block* block) {
 }
 
 void PyValue::wrong_kind(const char* wanted, Kind actual) {
-  zelq::stop_thread(std::string("expected a ") + wanted + " value, got " + py::type_name(actual));
+  zelq::stop_thread(msg::fill(text::wrong_value_kind, wanted, py::type_name(actual)));
 }
 
 const mpz_class& PyValue::as_bigint() const {
@@ -254,8 +256,8 @@ Result<std::int64_t> to_i64(const PyValue& value) {
   switch (value.kind()) {
     case Kind::Bool: return std::int64_t{value.as_bool()};
     case Kind::Int: return value.as_int();
-    case Kind::BigInt: return PyError::unsupported("an integer beyond 64 bits");
-    default: return PyError::type("an integer is required");
+    case Kind::BigInt: return PyError::unsupported(text::integer_beyond_64_bits);
+    default: return PyError::type(text::integer_required);
   }
 }
 
@@ -272,7 +274,7 @@ Result<double> to_f64(const PyValue& value) {
     default: {
       const KindOps* ops = kind_ops(value.kind());
       if (ops && ops->to_f64) return ops->to_f64(value);
-      return PyError::type("a number is required");
+      return PyError::type(text::number_required);
     }
   }
 }
@@ -303,7 +305,7 @@ Result<std::vector<PyValue>> iterate(const PyValue& value) {
       for (const auto& entry : value.dict_entries()) keys.push_back(entry.first);
       return keys;
     }
-    default: return PyError::type("object is not iterable");
+    default: return PyError::type(text::not_iterable);
   }
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "zelq/platform/result.hpp"
+#include "zelq/runtime/messages.hpp"
 
 namespace py {
 
@@ -58,14 +59,14 @@ class PyError {
   PyError() = default;
   PyError(ErrorKind kind, std::string message) : kind_(kind), message_(std::move(message)) {}
 
-  static PyError value(std::string message) { return {ErrorKind::Value, std::move(message)}; }
+  static PyError value(std::string_view message) { return {ErrorKind::Value, std::string(message)}; }
   static PyError zero_division() { return {ErrorKind::ZeroDivision, {}}; }
   static PyError overflow() { return {ErrorKind::Overflow, {}}; }
-  static PyError type(std::string message) { return {ErrorKind::Type, std::move(message)}; }
-  static PyError key(std::string message) { return {ErrorKind::Key, std::move(message)}; }
+  static PyError type(std::string_view message) { return {ErrorKind::Type, std::string(message)}; }
+  static PyError key(std::string_view message) { return {ErrorKind::Key, std::string(message)}; }
   static PyError index() { return {ErrorKind::Index, {}}; }
-  static PyError unsupported(std::string message) { return {ErrorKind::Unsupported, std::move(message)}; }
-  static PyError other(std::string message) { return {ErrorKind::Other, std::move(message)}; }
+  static PyError unsupported(std::string_view message) { return {ErrorKind::Unsupported, std::string(message)}; }
+  static PyError other(std::string_view message) { return {ErrorKind::Other, std::string(message)}; }
 
   ErrorKind kind() const { return kind_; }
   // Empty for the kinds without a message (ZeroDivision, Overflow, Index).
@@ -310,7 +311,7 @@ class PyValue {
 struct BigIntBlock : Block {
   // Use from_bigint: it keeps the integer normal form.
   explicit BigIntBlock(mpz_class value) : value(std::move(value)) {
-    if (mpz_fits_slong_p(this->value.get_mpz_t())) zelq::stop_thread("a BigInt within the 64-bit range");
+    if (mpz_fits_slong_p(this->value.get_mpz_t())) zelq::stop_thread(text::big_int_in_64_bits);
   }
   mpz_class value;  // never within the signed 64-bit range
 };

@@ -97,7 +97,7 @@ std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const
 
 Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, std::vector<OutputEntry> entries,
                      double residual, std::vector<SiEntry> si) {
-  const bool passed = residual <= pack::residual_limit;  // false for NaN
+  const bool passed = residual <= pack::max_residual;  // false for NaN
   Answer answer;
   answer.outcome = passed ? solved : internal_error;
   if (!passed) {
@@ -126,17 +126,17 @@ Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, s
 namespace {
 
 // A real value with rounding-sized imaginary part; NaN otherwise.
-double real_part(const expr::ComplexValue& z) {
+double real_part(const expr::Complex& z) {
   return std::fabs(z.im) <= std::max(std::fabs(z.re), 1.0) * imaginary_tolerance ? z.re : not_a_number;
 }
 
-bool has_real_value(const expr::ComplexValue& z) {
+bool has_real_value(const expr::Complex& z) {
   return !(std::fabs(z.im) > std::max(std::fabs(z.re), 1.0) * imaginary_tolerance);
 }
 
 // A comparison with NaN is false, so a difference that is not known never holds.
 bool condition_holds(const pack::ProcCondition& condition, const Values& values) {
-  const expr::Result<expr::ComplexValue> evaluated = expr::eval_complex(condition.diff, values);
+  const expr::Result<expr::Complex> evaluated = expr::eval_complex(condition.diff, values);
   const double d = evaluated.ok() ? real_part(evaluated.value()) : not_a_number;
   switch (condition.op) {
     case pack::Comparison::greater: return d > 0;
@@ -182,7 +182,7 @@ Answer call_native(const pack::Pack& domain, const pack::Procedure& procedure, s
                        result.residual, std::move(si));
 }
 
-double complex_magnitude(const expr::ComplexValue& z) { return expr::hypot(z.re, z.im); }
+double complex_magnitude(const expr::Complex& z) { return expr::hypot(z.re, z.im); }
 
 // The largest relative mismatch of the procedure's equations once the outputs are known;
 // an equation that cannot be evaluated counts as +infinity, a NaN mismatch is passed over.
@@ -193,12 +193,12 @@ double equation_residual(const pack::Procedure& procedure, Values values, const 
   }
   double residual = 0.0;
   for (const pack::ProcEquation& equation : procedure.equations) {
-    const expr::Result<expr::ComplexValue> left = expr::eval_complex(equation.lhs, values);
-    const expr::Result<expr::ComplexValue> right = expr::eval_complex(equation.rhs, values);
+    const expr::Result<expr::Complex> left = expr::eval_complex(equation.lhs, values);
+    const expr::Result<expr::Complex> right = expr::eval_complex(equation.rhs, values);
     double contribution = std::numeric_limits<double>::infinity();
     if (left.ok() && right.ok()) {
-      const expr::ComplexValue& l = left.value();
-      const expr::ComplexValue& r = right.value();
+      const expr::Complex& l = left.value();
+      const expr::Complex& r = right.value();
       const double mismatch = complex_magnitude({l.re - r.re, l.im - r.im});
       contribution = mismatch / std::max(1.0, complex_magnitude(l) + complex_magnitude(r));
     }
@@ -214,9 +214,9 @@ Answer compute_by_formulas(const pack::Pack& domain, const pack::Procedure& proc
   std::vector<OutputEntry> entries;
   for (const pack::ProcOutput& output : procedure.outputs) {
     if (!output.expr) return internal_error_answer();
-    const expr::Result<expr::ComplexValue> evaluated = expr::eval_complex(*output.expr, values);
+    const expr::Result<expr::Complex> evaluated = expr::eval_complex(*output.expr, values);
     if (!evaluated.ok()) return internal_error_answer();
-    const expr::ComplexValue z = evaluated.value();
+    const expr::Complex z = evaluated.value();
     if (!std::isfinite(z.re) || !std::isfinite(z.im)) return internal_error_answer();
     if (!has_real_value(z)) return refusal_answer(procedure, si, msg::fill(text::no_real_value, output.symbol));
     if (std::fabs(z.re) < 0x1p-1022) {

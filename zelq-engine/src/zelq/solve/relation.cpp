@@ -381,7 +381,7 @@ Answer answer_request(const pack::Pack& pack, const pack::Relation& relation, co
   const std::optional<RelativeResidual> residual = relative_residual(relation, check);
   if (!residual) return failed_answer(pack, relation, request, {SolveError::Kind::no_real_value, target});
 
-  const bool trustworthy = residual->residual <= 4 * residual->bound || residual->residual <= pack::residual_limit;
+  const bool trustworthy = residual->residual <= 4 * residual->bound || residual->residual <= pack::max_residual;
   const double relative_error = value != 0.0 ? error / std::fabs(value) : 0.0;
   const bool consistent = trustworthy && relation.dimensions_consistent;
   if (consistent && relative_error > digits_limit) {

@@ -20,7 +20,7 @@ namespace engine {
 
 namespace {
 
-using expr::ComplexValue;
+using expr::Complex;
 using expr::ErrValue;
 using expr::ExprNode;
 
@@ -52,8 +52,8 @@ bool breaks(pack::SignRule rule, double x) {
   return false;
 }
 
-std::optional<ComplexValue> finite_value(const ExprNode& node, const Values& values) {
-  const expr::Result<ComplexValue> z = expr::eval_complex(node, values);
+std::optional<Complex> finite_value(const ExprNode& node, const Values& values) {
+  const expr::Result<Complex> z = expr::eval_complex(node, values);
   if (!z.ok() || !is_finite(z.value().re, z.value().im)) return std::nullopt;
   return z.value();
 }
@@ -76,7 +76,7 @@ std::optional<RelativeResidual> relative_residual(const pack::Relation& relation
   // Bounded terms only widen the scale against which the residual is measured.
   double bounded_moduli = 0.0;
   for (const ExprNode& term : relation.residual_bounded) {
-    const std::optional<ComplexValue> z = finite_value(term, values);
+    const std::optional<Complex> z = finite_value(term, values);
     if (!z) return std::nullopt;
     bounded_moduli = bounded_moduli + modulus(z->re, z->im);
   }
@@ -110,11 +110,11 @@ struct FormSolver {
 
 struct Chosen {
   const ExprNode* node = nullptr;
-  ComplexValue z;
+  Complex z;
 };
 
 // The first finite value among the form, its alternative and its variants.
-std::optional<Chosen> first_finite(const pack::RelationForm& form, const Values& values, ComplexValue z) {
+std::optional<Chosen> first_finite(const pack::RelationForm& form, const Values& values, Complex z) {
   if (is_finite(z.re, z.im)) return Chosen{&form.form, z};
   if (form.alt) {
     if (const auto alt = finite_value(*form.alt, values)) return Chosen{&*form.alt, *alt};
@@ -271,7 +271,7 @@ void accept_value(FormSolver& solver, const Chosen& chosen) {
   Values trial = solver.values;
   values_insert(trial, solver.target, x);
   const std::optional<RelativeResidual> check = relative_residual(solver.relation, trial);
-  if (!check || (check->residual > pack::residual_limit && check->residual > 4 * check->bound)) return;
+  if (!check || (check->residual > pack::max_residual && check->residual > 4 * check->bound)) return;
   for (const SolvedValue& candidate : solver.found.candidates) {
     if (std::fabs(x - candidate.value) <= std::fmax(std::fabs(candidate.value), 1.0) * duplicate_tolerance) return;
   }
@@ -280,7 +280,7 @@ void accept_value(FormSolver& solver, const Chosen& chosen) {
 }
 
 void try_form(FormSolver& solver, const pack::RelationForm& form) {
-  const expr::Result<ComplexValue> evaluated = expr::eval_complex(form.form, solver.values);
+  const expr::Result<Complex> evaluated = expr::eval_complex(form.form, solver.values);
   if (!evaluated.ok()) return;
   std::optional<Chosen> chosen = first_finite(form, solver.values, evaluated.value());
   if (!chosen) {
@@ -289,7 +289,7 @@ void try_form(FormSolver& solver, const pack::RelationForm& form) {
   }
   prefer_accurate(form, solver.values, *chosen);
   prefer_reliable(form, solver.values, *chosen);
-  const ComplexValue z = chosen->z;
+  const Complex z = chosen->z;
   if (z.im == 0 && z.re != 0 && std::fabs(z.re) < smallest_normal) {
     solver.found.out_of_range = num::log10(std::fabs(z.re));  // exact for subnormals
     return;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "zelq/platform/msg.hpp"
 #include "zelq/platform/result.hpp"
+#include "zelq/sym/messages.hpp"
 
 namespace sym {
 namespace {
@@ -10,7 +12,7 @@ namespace {
 template <class T>
 const T& node_as(const SymExpr& expr, const char* wanted) {
   const T* node = std::get_if<T>(&expr.node());
-  if (!node) zelq::stop_thread(std::string("expected a symbolic ") + wanted);
+  if (!node) zelq::stop_thread(msg::fill(text::wrong_node, wanted));
   return *node;
 }
 

@@ -6,7 +6,9 @@
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/methods.hpp"
+#include "zelq/sym/messages.hpp"
 #include "zelq/sym/pysym.hpp"
 
 namespace pysym {
@@ -44,7 +46,7 @@ Result<std::vector<sym::SubsPair>> substitution_pairs(const MethodArgs& args) {
     return std::vector<sym::SubsPair>{{std::move(name), std::move(value)}};
   }
   const PyValue& mapping = args.args[0];
-  if (!mapping.is_dict()) return type_error("subs() arguments");
+  if (!mapping.is_dict()) return type_error(sym::text::subs_arguments);
   py::DictEntries entries;
   {
     py::SharedAccess read(mapping.access());
@@ -78,7 +80,8 @@ constexpr py::MethodDef expr_method_defs[] = {
     {"expand", 0, 0, expr_expand},
 };
 
-constexpr py::MethodFamily expr_methods{expr_method_defs, "expression method .{}", ".{}() missing an argument"};
+constexpr py::MethodFamily expr_methods{expr_method_defs, sym::text::unknown_expression_method,
+                                         sym::text::missing_expression_argument};
 
 // ---------------------------------------------------------------------------------
 // Poly
@@ -123,10 +126,11 @@ constexpr py::MethodDef poly_method_defs[] = {
     {"degree", 0, 0, poly_degree},
     {"monic", 0, 0, poly_monic_method},
     {"diff", 0, 0, poly_diff_method},
-    {"eval", 1, 1, poly_eval, "eval() needs a point"},
+    {"eval", 1, 1, poly_eval, sym::text::eval_needs_point},
 };
 
-constexpr py::MethodFamily poly_methods{poly_method_defs, "polynomial method .{}", "{}() missing an argument"};
+constexpr py::MethodFamily poly_methods{poly_method_defs, sym::text::unknown_polynomial_method,
+                                         py::text::missing_an_argument};
 
 }  // namespace
 
@@ -137,7 +141,7 @@ Result<PyValue> call_expr_method(const PyValue& receiver, std::string_view name,
 Result<PyValue> call_poly_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
   // Only the degree is known of a polynomial with irrational coefficients.
   if (poly_of(receiver).is_irrational() && name != "degree") {
-    return PyError::unsupported(msg::fill("method .{} of a polynomial with irrational coefficients", name));
+    return PyError::unsupported(msg::fill(sym::text::irrational_polynomial_method, name));
   }
   return py::dispatch(poly_methods, receiver, name, args);
 }

@@ -7,6 +7,7 @@
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/sym/messages.hpp"
 #include "zelq/sym/pysym.hpp"
 #include "zelq/sym/symparse.hpp"
 
@@ -85,7 +86,7 @@ Result<sym::SymExpr> repeated_derivative(sym::SymExpr expr, std::string_view var
   std::vector<sym::SymExpr> latest{expr};  // the last derivatives, the current one last
   for (std::uint64_t done = 0; done < count; ++done) {
     if (is_number_zero(expr)) return expr;
-    if (done == max_derivative_rounds) return PyError::unsupported("diff() count too large");
+    if (done == max_derivative_rounds) return PyError::unsupported(sym::text::diff_count_too_large);
     if (std::optional<PyError> error = walk_error(expr)) return *error;
     sym::SymExpr next = sym::diff(expr, variable);
     for (std::size_t back = 1; back <= latest.size(); ++back) {
@@ -104,7 +105,7 @@ Result<sym::SymExpr> repeated_derivative(sym::SymExpr expr, std::string_view var
 Result<PyValue> module_diff(Args args) {
   PyValue f = TRY(first_arg(args, "diff"));
   sym::SymExpr expr = TRY(pysym::to_expr(f));
-  if (args.size() < 2) return type_error("diff() needs a variable");
+  if (args.size() < 2) return type_error(sym::text::diff_needs_variable);
   for (std::size_t i = 1; i < args.size(); ++i) {
     sym::Shared<std::string> variable = TRY(generator_name(args[i]));
     std::uint64_t count = 1;
@@ -119,7 +120,7 @@ Result<PyValue> module_diff(Args args) {
 
 Result<PyValue> module_poly(Args args) {
   PyValue x = TRY(first_arg(args, "Poly"));
-  if (args.size() < 2) return PyError::unsupported("Poly without a generator");
+  if (args.size() < 2) return PyError::unsupported(sym::text::poly_without_generator);
   sym::Shared<std::string> generator = TRY(generator_name(args[1]));
   if (x.is_poly()) {
     // The same coefficients under the new generator, irrational ones included.
@@ -131,7 +132,7 @@ Result<PyValue> module_poly(Args args) {
   sym::SymExpr expr = TRY(pysym::to_expr(x));
   std::variant<Poly, PolyRefusal> read = expr_to_poly(expr, generator);
   if (Poly* poly = std::get_if<Poly>(&read)) return new_poly(std::move(*poly));
-  if (std::get<PolyRefusal>(read) == PolyRefusal::NotPolynomial) return PyError::other("PolynomialError");
+  if (std::get<PolyRefusal>(read) == PolyRefusal::NotPolynomial) return PyError::other(sym::text::not_a_polynomial);
   CoefficientExprs exprs = *poly_coeff_exprs(expr, *generator);
   while (is_number_zero(exprs.back())) exprs.pop_back();
   return new_poly(Poly{{}, generator, sym::Shared<CoefficientExprs>(std::move(exprs))});
@@ -140,11 +141,11 @@ Result<PyValue> module_poly(Args args) {
 Result<PyValue> module_sign(Args args) {
   PyValue x = TRY(first_arg(args, "sign"));
   std::optional<sym::SymExpr> expr = exact_expr(x);
-  if (!expr) return type_error("sign() of this value");
+  if (!expr) return type_error(sym::text::sign_of_value);
   if (expr->is_number()) return new_sym(sym::SymExpr::integer(expr->as_number().sign()));
   std::variant<double, NumberFailure> value = eval_number(*expr, no_symbols);
   const double* d = std::get_if<double>(&value);
-  if (!d) return PyError::unsupported("sign");
+  if (!d) return PyError::unsupported(sym::text::sign_undecided);
   return new_sym(sym::SymExpr::integer(*d > 0 ? 1 : *d < 0 ? -1 : 0));
 }
 
@@ -167,7 +168,7 @@ Result<PyValue> call(std::string_view name, std::span<const PyValue> args) {
   if (name == "Poly") return module_poly(args);
   if (name == "sign") return module_sign(args);
   if (name == "prod") return module_prod(args);
-  return PyError::unsupported(msg::fill("sympy.{}", name));
+  return PyError::unsupported(msg::fill(sym::text::unknown_function, name));
 }
 
 Result<std::vector<sym::SubsPair>> subs_pairs(const py::DictEntries& entries) {

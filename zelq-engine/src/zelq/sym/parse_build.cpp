@@ -10,6 +10,7 @@
 #include "zelq/sym/add_mul.hpp"
 #include "zelq/sym/eval.hpp"
 #include "zelq/sym/functions.hpp"
+#include "zelq/sym/messages.hpp"
 #include "zelq/sym/order.hpp"
 #include "zelq/sym/pow.hpp"
 #include "zelq/sym/symparse.hpp"
@@ -77,13 +78,13 @@ class Builder {
  private:
   static bool failed(const Built& built) { return std::holds_alternative<std::string>(built); }
 
-  std::string unsupported() const { return msg::fill("unsupported syntax in {}", py::str_repr(text_)); }
+  std::string unsupported() const { return msg::fill(sym::text::unsupported_syntax, py::str_repr(text_)); }
 
   static Built name(const std::string& text) {
     if (text == "pi") return sym::SymExpr::pi();
     if (text == "e") return sym::SymExpr::e();
     if (text == "x" || text == "y" || text == "z" || text == "t") return sym::SymExpr::symbol(text);
-    return msg::fill("unknown name {} (this capability uses {})", py::str_repr(text), "x, y, z, t");
+    return msg::fill(sym::text::unknown_name, py::str_repr(text), "x, y, z, t");
   }
 
   Built binary(const ExprAst& node) const {
@@ -98,11 +99,11 @@ class Builder {
       case '-': return sym::sub2(std::move(a), std::move(b));
       case '*': return sym::mul2(std::move(a), std::move(b));
       case '/':
-        if (is_number_zero(b)) return std::string("division by zero in the expression");
+        if (is_number_zero(b)) return std::string(sym::text::division_by_zero);
         return sym::div(std::move(a), std::move(b));
       default: {
         std::optional<double> size = exponent_size(b);
-        if (size && *size > max_exponent_size) return std::string("exponents are limited to 64 in size");
+        if (size && *size > max_exponent_size) return std::string(sym::text::exponent_too_large);
         return sym::pow(std::move(a), std::move(b));
       }
     }

@@ -10,6 +10,7 @@
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/re.hpp"
 #include "zelq/runtime/text.hpp"
+#include "zelq/sym/messages.hpp"
 #include "zelq/sym/symparse.hpp"
 
 namespace symparse {
@@ -17,8 +18,6 @@ namespace {
 
 constexpr std::size_t max_characters = 300;
 constexpr int max_power_call_rewrites = 4;
-
-constexpr const char* missing_or_too_long = "the expression is missing or too long";
 
 // Longest first; names of equal length keep this order.
 constexpr std::array<std::string_view, 19> function_names = {
@@ -37,7 +36,7 @@ bool is_function_name(std::string_view word) {
 // not compile is a defect of the program.
 const pyre::RePattern& fixed_pattern(std::string_view pattern, py::PyValue& holder) {
   py::Result<py::PyValue> compiled = pyre::compile(pattern);
-  if (!compiled.ok()) zelq::stop_thread("a fixed pattern");
+  if (!compiled.ok()) zelq::stop_thread(sym::text::fixed_pattern);
   holder = std::move(compiled).value();
   return pyre::pattern_of(holder);
 }
@@ -253,7 +252,7 @@ class Tokenizer {
 };
 
 std::string cannot_read(std::string_view text) {
-  return msg::fill("cannot read the expression {}", py::str_repr(text));
+  return msg::fill(sym::text::cannot_read, py::str_repr(text));
 }
 
 }  // namespace
@@ -343,7 +342,7 @@ std::optional<std::vector<Token>> tokenize(std::string_view text) { return Token
 ParseResult parse_expr(std::string_view text) {
   if (!uni::is_valid_utf8(text)) return cannot_read(text);
   std::optional<std::string> normal = normalize(text);
-  if (!normal) return std::string(missing_or_too_long);
+  if (!normal) return std::string(sym::text::missing_or_too_long);
   std::string rewritten = split_words(rewrite_power_calls(std::move(*normal)));
   rewritten = fixed_sub("(\\d)\\s*(?![eE][-+]?\\d)([A-Za-z(])", "\\1*\\2", rewritten);
   rewritten = fixed_sub("\\)\\s*([A-Za-z0-9(])", ")*\\1", rewritten);
@@ -352,11 +351,11 @@ ParseResult parse_expr(std::string_view text) {
   if (!tokens) return cannot_read(text);
   std::optional<ExprAst> tree = parse_tokens(*tokens);
   if (!tree) return cannot_read(text);
-  if (weight(*tree) > max_weight) return std::string("the expression is too complex");
+  if (weight(*tree) > max_weight) return std::string(sym::text::too_complex);
   std::variant<sym::SymExpr, std::string> built = build_expr(*tree, text);
   if (std::string* message = std::get_if<std::string>(&built)) return std::move(*message);
   sym::SymExpr& expr = std::get<sym::SymExpr>(built);
-  if (is_undefined(expr)) return std::string("the expression is undefined");
+  if (is_undefined(expr)) return std::string(sym::text::undefined);
   return std::move(expr);
 }
 

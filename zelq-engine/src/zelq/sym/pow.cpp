@@ -15,8 +15,8 @@ namespace {
 
 static_assert(sizeof(long) == 8, "exponents are read as 64-bit longs");
 
-// The trial divisors of the perfect-power extraction stay below this.
-constexpr unsigned long trial_divisor_limit = 100000;
+// The largest trial divisor of the perfect-power extraction.
+constexpr unsigned long max_trial_divisor = 99'999;
 
 std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
 
@@ -44,14 +44,14 @@ std::optional<py::Rational> signed_power(const py::Rational& base, long k) {
   return bounded_power(k < 0 ? base.reciprocal() : base, magnitude(k));
 }
 
-// Whether n (below the trial limit) is composite, from a sieve made on first use (a
+// Whether n (a trial divisor at most) is composite, from a sieve made on first use (a
 // constant expression of this size exceeds some compilers' evaluation limits).
-const std::array<bool, trial_divisor_limit>& composite_sieve() {
-  static const std::array<bool, trial_divisor_limit> composite = [] {
-    std::array<bool, trial_divisor_limit> marked{};
-    for (unsigned long p = 2; p * p < trial_divisor_limit; ++p) {
+const std::array<bool, max_trial_divisor + 1>& composite_sieve() {
+  static const std::array<bool, max_trial_divisor + 1> composite = [] {
+    std::array<bool, max_trial_divisor + 1> marked{};
+    for (unsigned long p = 2; p * p <= max_trial_divisor; ++p) {
       if (marked[p]) continue;
-      for (unsigned long multiple = p * p; multiple < trial_divisor_limit; multiple += p) marked[multiple] = true;
+      for (unsigned long multiple = p * p; multiple <= max_trial_divisor; multiple += p) marked[multiple] = true;
     }
     return marked;
   }();
@@ -65,7 +65,7 @@ const std::array<bool, trial_divisor_limit>& composite_sieve() {
 // removed in one step.
 std::pair<mpz_class, mpz_class> extract_perfect_power(const mpz_class& m, unsigned long q) {
   mpz_class outside = 1, rest = m, power, taken;
-  for (unsigned long t = 2; t < trial_divisor_limit && mpz_cmp_ui(rest.get_mpz_t(), t * t) >= 0; ++t) {
+  for (unsigned long t = 2; t <= max_trial_divisor && mpz_cmp_ui(rest.get_mpz_t(), t * t) >= 0; ++t) {
     // t**q >= 2**(q * floor(log2 t)); once that reaches the size of the rest, t**q cannot
     // divide it, nor can any later t. This also keeps t**q within twice the rest's size.
     if ((bit_length(mpz_class(t)) - 1) * q >= bit_length(rest)) break;

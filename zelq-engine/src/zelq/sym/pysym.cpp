@@ -8,6 +8,7 @@
 #include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/procargs.hpp"
+#include "zelq/sym/messages.hpp"
 
 // Sections: values and conversions; the operators; the tables of the Expr and Poly kinds
 // and their registration with the runtime.
@@ -43,12 +44,12 @@ py::PyValue new_poly(Poly poly) {
 }
 
 const sym::SymExpr& expr_of(const py::PyValue& value) {
-  if (!value.is_expr()) zelq::stop_thread(std::string("expected an Expr value, got ") + value.type_name());
+  if (!value.is_expr()) zelq::stop_thread(msg::fill(sym::text::expr_required, value.type_name()));
   return value.payload<py::ExprBlock>().expr;
 }
 
 const Poly& poly_of(const py::PyValue& value) {
-  if (!value.is_poly()) zelq::stop_thread(std::string("expected a Poly value, got ") + value.type_name());
+  if (!value.is_poly()) zelq::stop_thread(msg::fill(sym::text::poly_required, value.type_name()));
   return value.payload<py::PolyBlock>().poly;
 }
 
@@ -66,7 +67,7 @@ std::optional<sym::SymExpr> exact_expr(const py::PyValue& value) {
 py::Result<sym::SymExpr> to_expr(const py::PyValue& value) {
   if (value.is_poly()) return poly_to_expr(poly_of(value));
   if (std::optional<sym::SymExpr> expr = exact_expr(value)) return std::move(*expr);
-  return type_error(msg::fill("cannot use {} as an expression", value.type_name()));
+  return type_error(msg::fill(sym::text::cannot_use_as_expression, value.type_name()));
 }
 
 std::optional<Poly> to_poly(const sym::Shared<std::string>& generator, const py::PyValue& value) {
@@ -87,19 +88,19 @@ std::optional<Poly> to_poly(const sym::Shared<std::string>& generator, const py:
 py::Result<sym::Shared<std::string>> generator_name(const py::PyValue& value) {
   if (value.is_str()) return sym::Shared<std::string>(value.as_str());
   if (value.is_expr() && expr_of(value).is(sym::ExprKind::Symbol)) return expr_of(value).as_symbol().name;
-  return type_error("a variable is expected");
+  return type_error(sym::text::variable_expected);
 }
 
-py::PyError type_error(std::string message) { return py::PyError::type(std::move(message)); }
+py::PyError type_error(std::string_view message) { return py::PyError::type(message); }
 
 py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string_view function_name) {
-  if (args.empty()) return type_error(msg::fill("sympy.{}() missing an argument", function_name));
+  if (args.empty()) return type_error(msg::fill(sym::text::missing_function_argument, function_name));
   return args.front();
 }
 
 std::optional<py::PyError> walk_error(const sym::SymExpr& expr) {
-  if (expr.depth() > sym::max_depth) return py::PyError::unsupported("expression too deeply nested");
-  if (tree_size_exceeds(expr, max_walk_nodes)) return py::PyError::unsupported("expression too large");
+  if (expr.depth() > sym::max_depth) return py::PyError::unsupported(sym::text::too_deeply_nested);
+  if (tree_size_exceeds(expr, max_walk_nodes)) return py::PyError::unsupported(sym::text::too_large);
   return std::nullopt;
 }
 
@@ -112,7 +113,7 @@ bool poly_truthy(const py::PyValue& value) {
 
 py::Result<double> expr_to_f64(const py::PyValue& value) {
   std::optional<double> x = sym::eval_f64(expr_of(value), sym::SymbolLookup{});
-  if (!x) return py::PyError::type("Cannot convert expression to float");
+  if (!x) return py::PyError::type(sym::text::not_convertible_to_float);
   return *x;
 }
 

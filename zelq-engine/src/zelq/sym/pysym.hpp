@@ -53,7 +53,7 @@ std::optional<Poly> to_poly(const sym::Shared<std::string>& generator, const py:
 // expected".
 py::Result<sym::Shared<std::string>> generator_name(const py::PyValue& value);
 
-py::PyError type_error(std::string message);
+py::PyError type_error(std::string_view message);
 
 // Copy of the first argument, or Type "sympy.{}() missing an argument" with the name.
 py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string_view function_name);
