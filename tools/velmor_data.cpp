@@ -57,6 +57,7 @@
 
 #include "zelq/model/pack.hpp"
 #include "zelq/platform/json.hpp"
+#include "zelq/platform/json_records.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/model/units.hpp"
 #include "velmor/data/records.hpp"

@@ -5,6 +5,7 @@
 
 #include "velmor/data/models.hpp"
 #include "zelq/platform/embed.hpp"
+#include "zelq/platform/json_records.hpp"
 #include "zelq/platform/result.hpp"
 
 VELMOR_EMBEDDED_TEXT(velmor_family_catalogue)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "zelq/platform/json.hpp"
+#include "zelq/platform/json_records.hpp"
 #include "zelq/platform/result.hpp"
 
 namespace data {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "zelq/platform/json.hpp"
+#include "zelq/platform/json_records.hpp"
 
 namespace data {
 

@@ -11,6 +11,7 @@
 #include "zelq/ask/search/form_match.hpp"
 #include "zelq/ask/search/text_lists.hpp"
 #include "zelq/platform/json.hpp"
+#include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/value.hpp"
 
