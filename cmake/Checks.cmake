@@ -9,12 +9,12 @@ add_test(NAME layering_catches_upward_includes
          COMMAND bash ${CHECK_SCRIPTS}/check-layers.sh ${CHECK_FIXTURES}/upward-includes)
 string(CONCAT UPWARD_INCLUDES_FOUND
   "zelq/figures/shapes: a folder without a floor.*"
-  "desktop/src/velmor/views: a folder without a floor.*"
+  "desktop/src/velmor/extras: a folder without a floor.*"
   "runtime/value.hpp:3: includes \"zelq/sym/sym.hpp\".*"
   "ask/search/index.hpp:3: includes \"zelq/ask/read/reading.hpp\".*"
   "figures/draw/plot.hpp:3: includes \"zelq/figures/kinds/kinds.hpp\".*"
   "electronics_engineering/lib.cpp:2: includes \"velmor/app/app.hpp\".*"
-  "math/widgets.hpp:3: includes \"velmor/app/ui.hpp\".*"
+  "typeset/widgets.hpp:3: includes \"velmor/app/ui.hpp\".*"
   "upward includes: 5, folders without a floor: 2")
 set_tests_properties(layering_catches_upward_includes PROPERTIES PASS_REGULAR_EXPRESSION "${UPWARD_INCLUDES_FOUND}")
 

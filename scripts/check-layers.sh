@@ -6,7 +6,9 @@
 #   the figures  draw < plan < kinds < the planner (the module's entry); the texts beside it,
 #                messages.hpp, serve every folder
 #   the layers   the engine < the domain library < the desktop
-#   the desktop  data, draw < math (the typesetting), compute, search < app
+#   the desktop  data, draw < typeset, compute, search < state < views < app, with selftest
+#                on typeset, compute and search, under app (state: the application object,
+#                its actions and workers; app: the process entry, the window and its frame)
 # A library's link line cannot catch an include that needs no code from above (a type, an
 # inline function), so the include lines themselves are read here.
 #
@@ -38,13 +40,19 @@ floors=(
   "$engine/figures/kinds zelq/figures/kinds zelq/figures/plan zelq/figures/draw zelq/figures/messages.hpp
                          zelq/solve zelq/model zelq/sym zelq/runtime zelq/platform"
   "$domain          electronics_engineering zelq"
-  "$desktop/data    velmor/data    electronics_engineering zelq"
-  "$desktop/draw    velmor/draw    electronics_engineering zelq"
-  "$desktop/math    velmor/math    velmor/data velmor/draw electronics_engineering zelq"
-  "$desktop/compute velmor/compute velmor/data velmor/draw electronics_engineering zelq"
-  "$desktop/search  velmor/search  velmor/data velmor/draw electronics_engineering zelq"
-  "$desktop/app     velmor/app     velmor/math velmor/compute velmor/search velmor/data velmor/draw
-                    electronics_engineering zelq"
+  "$desktop/data     velmor/data     electronics_engineering zelq"
+  "$desktop/draw     velmor/draw     electronics_engineering zelq"
+  "$desktop/typeset  velmor/typeset  velmor/data velmor/draw electronics_engineering zelq"
+  "$desktop/compute  velmor/compute  velmor/data velmor/draw electronics_engineering zelq"
+  "$desktop/search   velmor/search   velmor/data velmor/draw electronics_engineering zelq"
+  "$desktop/state    velmor/state    velmor/typeset velmor/compute velmor/search velmor/data velmor/draw
+                     electronics_engineering zelq"
+  "$desktop/selftest velmor/selftest velmor/typeset velmor/compute velmor/search velmor/data velmor/draw
+                     electronics_engineering zelq"
+  "$desktop/views    velmor/views    velmor/state velmor/typeset velmor/compute velmor/search velmor/data
+                     velmor/draw electronics_engineering zelq"
+  "$desktop/app      velmor/app      velmor/views velmor/selftest velmor/state velmor/typeset velmor/compute
+                     velmor/search velmor/data velmor/draw electronics_engineering zelq"
 )
 
 # Whether the included path lies under one of the prefixes. Without a subshell: there

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "support/headless_frames.hpp"
-#include "velmor/app/actions.hpp"
-#include "velmor/app/capability_view.hpp"
 #include "velmor/app/frame.hpp"
 #include "velmor/data/family.hpp"
+#include "velmor/state/actions.hpp"
+#include "velmor/views/capability_view.hpp"
 
 namespace {
 

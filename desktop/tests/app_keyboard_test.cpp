@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "support/headless_frames.hpp"
-#include "velmor/app/actions.hpp"
-#include "velmor/app/form_view.hpp"
-#include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/data/family.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/state/actions.hpp"
+#include "velmor/views/form_view.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "velmor/app/system_theme.hpp"
-#include "velmor/app/theme.hpp"
 #include "velmor/draw/fonts.hpp"
+#include "velmor/draw/theme.hpp"
 
 namespace {
 

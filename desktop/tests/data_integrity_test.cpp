@@ -16,14 +16,14 @@
 #include <string_view>
 #include <vector>
 
-#include "zelq/solve/engine.hpp"
 #include "electronics_engineering/lib.hpp"
-#include "velmor/math/tree.hpp"
 #include "electronics_engineering/model_catalogue.hpp"
 #include "electronics_engineering/model_data.hpp"
+#include "support/embedded_data.hpp"
+#include "velmor/typeset/tree.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/msg.hpp"
-#include "support/embedded_data.hpp"
+#include "zelq/solve/engine.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "electronics_engineering/lib.hpp"
 #include "electronics_engineering/model_catalogue.hpp"
-#include "velmor/app/entry.hpp"
 #include "velmor/data/family.hpp"
+#include "velmor/data/identity.hpp"
 #include "velmor/data/models.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/result.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "velmor/app/selftest.hpp"
+#include "velmor/selftest/selftest.hpp"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "velmor/math/box.hpp"
-#include "velmor/math/layout.hpp"
-#include "velmor/math/tree.hpp"
+#include "velmor/typeset/box.hpp"
+#include "velmor/typeset/layout.hpp"
+#include "velmor/typeset/tree.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/unicode.hpp"
 

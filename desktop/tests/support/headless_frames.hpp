@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fake_engine.hpp"
-#include "velmor/app/app.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/state/app.hpp"
 
 namespace headless {
 

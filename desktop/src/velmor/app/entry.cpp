@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <exception>
 
-#include "velmor/app/selftest.hpp"
 #include "velmor/app/window.hpp"
-#include "velmor/data/family.hpp"
+#include "velmor/data/identity.hpp"
 #include "velmor/data/models.hpp"
+#include "velmor/selftest/selftest.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace app {
@@ -63,15 +63,6 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
   }
   return command;
 }
-
-std::string window_title(const std::vector<data::IndexModel>& catalogue) {
-  const data::IndexModel* model = data::find_model(catalogue, data::MODELS[0].id);
-  return model == nullptr ? "Velmor" : "Velmor " + model->display;
-}
-
-std::string window_title() { return window_title(data::catalogue()); }
-
-std::string app_id() { return std::string("velmor-") + "electronics-engineering"; }
 
 std::string version_line() {
   return window_title() + " " + program_version + " (model " + std::string(data::MODELS[0].id) + ")";

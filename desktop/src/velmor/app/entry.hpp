@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "velmor/data/records.hpp"
-
 namespace app {
-
-inline constexpr const char* program_version = "1.2.0";
 
 // The exit code of a process whose main thread stopped on an unrecoverable failure.
 inline constexpr int failure_exit_code = 101;
@@ -28,11 +24,7 @@ struct CommandLine {
 // Reads the arguments after the program path.
 CommandLine read_command_line(const std::vector<std::string>& arguments);
 
-// "Velmor " and the display name of the installed model in the family catalogue, which
-// this reads on first use; "Velmor" alone when the catalogue does not list the model.
-std::string window_title();
-std::string window_title(const std::vector<data::IndexModel>& catalogue);
-std::string app_id();
+// The lines that "--version" and "--help" print.
 std::string version_line();
 std::string usage_line();
 

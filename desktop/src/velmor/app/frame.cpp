@@ -9,12 +9,12 @@
 
 #include <algorithm>
 
-#include "velmor/app/actions.hpp"
-#include "velmor/app/entry.hpp"
+#include "velmor/data/identity.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
-#include "velmor/app/top_bar.hpp"
-#include "velmor/app/views.hpp"
 #include "velmor/draw/ui.hpp"
+#include "velmor/state/actions.hpp"
+#include "velmor/views/top_bar.hpp"
+#include "velmor/views/views.hpp"
 
 namespace app {
 namespace {
@@ -128,15 +128,6 @@ void about_panel(App& app, const Palette& colours) {
 }
 
 }  // namespace
-
-std::vector<ShownFigure> untextured_figures(compute::Figures figures) {
-  std::vector<ShownFigure> shown;
-  shown.reserve(figures.size());
-  for (compute::RenderedFigure& figure : figures) shown.push_back({nullptr, std::move(figure)});
-  return shown;
-}
-
-std::shared_ptr<const compute::FigureImage> no_image(std::string_view, bool, float) { return nullptr; }
 
 void drain_channel(App& app) {
   while (std::optional<WorkerMessage> message = app.rx.try_receive()) {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "velmor/app/app.hpp"
 #include "velmor/draw/palette.hpp"
+#include "velmor/state/app.hpp"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "velmor/app/shown_figure.hpp"
 #include "velmor/compute/figure.hpp"
+#include "velmor/state/shown_figure.hpp"
 
 namespace app {
 

@@ -13,15 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "velmor/app/app.hpp"
 #include "velmor/app/frame.hpp"
-#include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/app/system_theme.hpp"
 #include "velmor/app/textures.hpp"
-#include "velmor/app/theme.hpp"
 #include "velmor/compute/render.hpp"
+#include "velmor/data/identity.hpp"
 #include "velmor/draw/fonts.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/draw/theme.hpp"
 #include "velmor/draw/ui.hpp"
+#include "velmor/state/app.hpp"
 #include "zelq/platform/embed.hpp"
 
 VELMOR_EMBEDDED_TEXT(velmor_icon)

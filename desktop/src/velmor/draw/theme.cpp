@@ -1,0 +1,121 @@
+#include "velmor/draw/theme.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "velmor/draw/fonts.hpp"
+
+namespace app {
+namespace {
+
+// The selection fill is derived from the accent (theme_colours).
+constexpr ThemeColours dark_colours{
+    .accent = {255, 92, 147},
+    .selection_factor = 0.45f,
+    .selection_fill = {},
+    .border = {48, 46, 59},
+    .text = {232, 230, 239},
+    .faint_background = {23, 22, 29},
+    .extreme_background = {20, 19, 26},
+    .window_fill = {29, 28, 37},
+    .panel_fill = {18, 17, 23},
+};
+constexpr ThemeColours light_colours{
+    .accent = {224, 48, 111},
+    .selection_factor = 0.25f,
+    .selection_fill = {},
+    .border = {224, 222, 232},
+    .text = {29, 27, 38},
+    .faint_background = {238, 236, 243},
+    .extreme_background = {250, 249, 252},
+    .window_fill = {255, 255, 255},
+    .panel_fill = {245, 244, 248},
+};
+
+constexpr TextStyleFont text_styles[] = {
+    {"proportional", 12.0f},  // Small
+    {"proportional", 14.5f},  // Body
+    {"proportional", 14.0f},  // Button
+    {"monospace", 14.0f},     // Monospace
+    {"bold", 22.0f},          // Heading
+};
+
+ImVec4 colour(Rgba c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+
+// The toolkit blends with straight alpha: a premultiplied colour is divided out first.
+ImVec4 from_premultiplied(Rgba c) {
+  if (c.a == 0) return ImVec4(0, 0, 0, 0);
+  const float alpha = c.a / 255.0f;
+  return ImVec4(std::min(c.r / 255.0f / alpha, 1.0f), std::min(c.g / 255.0f / alpha, 1.0f),
+                std::min(c.b / 255.0f / alpha, 1.0f), alpha);
+}
+
+}  // namespace
+
+Rgba shaded(Rgba colour, float factor) {
+  auto channel = [&](std::uint8_t value) {
+    return static_cast<std::uint8_t>(std::clamp(value * factor + 0.5f, 0.0f, 255.0f));
+  };
+  return {channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a)};
+}
+
+ThemeColours theme_colours(bool dark) {
+  ThemeColours colours = dark ? dark_colours : light_colours;
+  colours.selection_fill = shaded(colours.accent, colours.selection_factor);
+  return colours;
+}
+
+TextStyleFont text_style(TextStyle style) { return text_styles[static_cast<int>(style)]; }
+
+void apply_theme(ImGuiContext& context, bool dark, float scale) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(&context);
+
+  // The standard look each time, so nothing of the other theme stays behind.
+  ImGuiStyle style;
+  if (dark)
+    ImGui::StyleColorsDark(&style);
+  else
+    ImGui::StyleColorsLight(&style);
+
+  const ThemeColours c = theme_colours(dark);
+  ImVec4* colours = style.Colors;
+  colours[ImGuiCol_Header] = from_premultiplied(c.selection_fill);  // selected rows
+  colours[ImGuiCol_TextSelectedBg] = from_premultiplied(c.selection_fill);
+  colours[ImGuiCol_NavHighlight] = colour(c.accent);  // the selection outline
+  colours[ImGuiCol_Border] = colour(c.border);
+  colours[ImGuiCol_Separator] = colour(c.border);
+  colours[ImGuiCol_Text] = colour(c.text);
+  colours[ImGuiCol_TableRowBgAlt] = colour(c.faint_background);
+  colours[ImGuiCol_FrameBg] = colour(c.extreme_background);
+  colours[ImGuiCol_ScrollbarBg] = colour(c.extreme_background);
+  colours[ImGuiCol_WindowBg] = colour(c.window_fill);
+  colours[ImGuiCol_PopupBg] = colour(c.window_fill);
+  // Panels are drawn with their own fills; panel_fill has no toolkit colour.
+
+  // The toolkit scales its own sizes rounding down; the program's are scaled exactly.
+  style.ScaleAllSizes(scale);
+  // Widgets at rest get a border the standard look lacks.
+  style.FrameBorderSize = 1.0f * scale;
+  style.WindowBorderSize = 1.0f * scale;
+  style.FrameRounding = 6.0f * scale;
+  style.GrabRounding = 6.0f * scale;
+  style.WindowRounding = 10.0f * scale;
+
+  // The same in both themes. A button's text sits 10 × 5 points inside its frame; the
+  // toolkit sizes frames from their padding alone, so the vertical padding grows until a
+  // body-sized widget is as tall as the minimum.
+  const float body = text_style(TextStyle::Body).size;
+  style.ItemSpacing = ImVec2(8.0f * scale, 7.0f * scale);
+  style.FramePadding = ImVec2(10.0f * scale, std::max(5.0f, (minimum_widget_height - body) / 2.0f) * scale);
+  ImGui::GetStyle() = style;
+
+  const TextStyleFont body_style = text_style(TextStyle::Body);
+  if (std::optional<math::FamilyFont> font = math::family_font(body_style.family, body_style.size))
+    ImGui::GetIO().FontDefault = font->font;
+
+  ImGui::SetCurrentContext(previous);
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#include "velmor/state/app.hpp"
+
+#include "velmor/draw/fonts.hpp"
+#include "velmor/draw/theme.hpp"
+#include "velmor/state/actions.hpp"
+
+namespace app {
+namespace {
+
+// "--theme" chooses only when it is exactly "dark" or "light".
+bool chosen_theme(const std::optional<std::string>& theme, bool system_dark) {
+  if (theme == "dark") return true;
+  if (theme == "light") return false;
+  return system_dark;
+}
+
+// "--open model" shows the model's overview; "--open model/capability" opens and
+// computes it. Another model, or a key the model lacks, leaves the start screen.
+void open_from_command_line(App& app, std::string_view open) {
+  const std::size_t slash = open.find('/');
+  const std::string_view model = open.substr(0, slash);
+  const std::string_view key = slash == std::string_view::npos ? std::string_view() : open.substr(slash + 1);
+  if (model != data::MODELS[0].id) return;
+  if (key.empty())
+    app.screen = OverviewScreen{data::MODELS[0].id};
+  else
+    open_capability(app, data::MODELS[0].id, key, ComputeNow::yes);
+}
+
+}  // namespace
+
+std::vector<ShownFigure> untextured_figures(compute::Figures figures) {
+  std::vector<ShownFigure> shown;
+  shown.reserve(figures.size());
+  for (compute::RenderedFigure& figure : figures) shown.push_back({nullptr, std::move(figure)});
+  return shown;
+}
+
+std::shared_ptr<const compute::FigureImage> no_image(std::string_view, bool, float) { return nullptr; }
+
+App App::create(const AppContext& context, const std::optional<std::string>& open,
+                const std::optional<std::string>& theme, const std::optional<std::string>& ask) {
+  if (context.toolkit != nullptr) math::install_fonts(*context.toolkit, context.scale);
+  const bool dark = chosen_theme(theme, context.system_dark);
+  if (context.toolkit != nullptr) apply_theme(*context.toolkit, dark, context.scale);
+
+  App app;
+  app.dark = dark;
+  app.scale = context.scale;
+  app.repaint = context.repaint;
+  app.start_worker = context.start_worker;
+  app.engine = context.engine;
+  // Without it, the first search or computation builds the domain and the index.
+  (void)context.start_warm_up();
+
+  if (ask) {
+    app.question = *ask;
+    submit_question(app);
+  } else if (open) {
+    open_from_command_line(app, *open);
+  }
+  return app;
+}
+
+CapabilityView* App::view() { return std::get_if<CapabilityView>(&screen); }
+const CapabilityView* App::view() const { return std::get_if<CapabilityView>(&screen); }
+
+}  // namespace app

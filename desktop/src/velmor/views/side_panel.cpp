@@ -1,0 +1,194 @@
+// The side panel: the search box, then in one scroll area the results for its text or,
+// while it is blank, the topic tree.
+
+#include "velmor/views/side_panel.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
+#include "velmor/data/family.hpp"
+#include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/draw/ui.hpp"
+#include "velmor/search/search.hpp"
+#include "velmor/state/actions.hpp"
+#include "velmor/views/views.hpp"
+#include "zelq/platform/unicode.hpp"
+
+namespace app {
+namespace {
+
+constexpr std::size_t search_limit = 60;
+
+// The toolkit blends with straight alpha.
+Rgba unpremultiplied(Rgba c) {
+  if (c.a == 0) return {0, 0, 0, 0};
+  auto channel = [&](std::uint8_t v) { return static_cast<std::uint8_t>(std::min(255, v * 255 / c.a)); };
+  return {channel(c.r), channel(c.g), channel(c.b), c.a};
+}
+
+void hit_row(const search::CapabilityHit& hit, Rgba text, Rgba muted, float width) {
+  ui::label(hit.title, ui::body_font, text, width);
+  ui::label(hit.model_name + " · " + hit.topic, ui::small_font, muted, width);
+}
+
+void result_list(App& app, const Palette& colours, const std::vector<search::CapabilityHit>& hits, float width) {
+  if (hits.empty()) {
+    ui::label("Nothing matches. Try fewer or shorter words.", ui::body_font, colours.muted, width);
+    return;
+  }
+  const Rgba tint = unpremultiplied(row_tint(colours.accent, app.dark));
+  std::optional<std::size_t> clicked;
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    const bool highlighted = i == app.selected;
+    ui::Frame row("hit", width, {ImVec2(8, 5), highlighted ? tint : Rgba{0, 0, 0, 0}, std::nullopt, 6});
+    hit_row(hits[i], colours.text, colours.muted, row.inner_width());
+    if (row.end_clicked()) clicked = i;
+    if (highlighted && hits.size() > 1)
+      ImGui::ScrollToBringRectIntoView(ImGui::GetCurrentWindow(),
+                                       ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+    ImGui::PopID();
+  }
+  if (clicked) {
+    const search::CapabilityHit& hit = hits[*clicked];
+    open_capability(app, hit.model_id, hit.key, ComputeNow::yes);
+  }
+}
+
+struct TreeChoice {
+  std::optional<std::string> key;
+  bool overview = false;
+};
+
+void topic_rows(const data::IndexModel& model, const data::IndexTopic& topic,
+                const std::optional<CapabilityRef>& current, bool revealing, TreeChoice& choice) {
+  ui::FontScope rows({"proportional", 13.5f});
+  for (std::size_t i = 0; i < topic.caps.size(); ++i) {
+    const auto& [key, title, kind] = topic.caps[i];
+    const bool selected = current && current->model_id == model.id && current->key == key;
+    ImGui::PushID(static_cast<int>(i));
+    if (ImGui::Selectable(title.c_str(), selected)) choice.key = key;
+    focus::stop();
+    if (selected && revealing) ImGui::SetScrollHereY(0.5f);
+    ImGui::PopID();
+  }
+}
+
+void model_topics(const data::IndexModel& model, const Palette& colours, const std::optional<CapabilityRef>& reveal,
+                  const std::optional<CapabilityRef>& current, TreeChoice& choice) {
+  if (ui::link(overview_entry_text(model), ui::body_font, colours.text)) choice.overview = true;
+  for (const data::IndexTopic& topic : model.topics) {
+    if (reveals_topic(reveal, model.id, topic)) ImGui::SetNextItemOpen(true);
+    const std::string id = model.id + "/" + topic.name;
+    bool open = false;
+    {
+      ui::FontScope header({"proportional", 13.5f});
+      ImGui::PushStyleColor(ImGuiCol_Text, ui::colour_vec(colours.muted));
+      open = ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, "%s", topic.name.c_str());
+      focus::stop();
+      ImGui::PopStyleColor();
+    }
+    if (!open) continue;
+    topic_rows(model, topic, current, reveal.has_value(), choice);
+    ImGui::TreePop();
+  }
+}
+
+void model_tree(App& app, const Palette& colours) {
+  const std::optional<CapabilityRef> reveal = std::exchange(app.reveal, std::nullopt);
+  std::optional<CapabilityRef> current;
+  if (const CapabilityView* view = app.view()) current = CapabilityRef{std::string(view->model->id), view->key};
+  const std::string_view model_id = data::MODELS[0].id;
+  const data::IndexModel* model = data::find_model(data::catalogue(), model_id);
+  if (model == nullptr) return;
+  TreeChoice choice;
+  model_topics(*model, colours, reveal, current, choice);
+  if (choice.key) open_from_tree(app, model_id, *choice.key);
+  if (choice.overview) show_model_overview(app, model_id);
+}
+
+}  // namespace
+
+SearchStep search_step(std::size_t selected, std::size_t hit_count, const SearchKeys& keys) {
+  SearchStep step{keys.edited ? 0 : selected, false, std::nullopt};
+  if (keys.down && step.selected + 1 < hit_count) ++step.selected;
+  if (keys.up && step.selected > 0) --step.selected;
+  step.clear = keys.escape;
+  if (keys.enter && step.selected < hit_count) step.open = step.selected;
+  return step;
+}
+
+Rgba row_tint(Rgba accent, bool dark) { return shaded(accent, dark ? 0.22f : 0.10f); }
+
+std::string overview_entry_text(const data::IndexModel& model) {
+  return "Overview · " + std::to_string(data::capability_count(model)) + " capabilities";
+}
+
+bool reveals_topic(const std::optional<CapabilityRef>& reveal, std::string_view model_id,
+                   const data::IndexTopic& topic) {
+  if (!reveal || reveal->model_id != model_id) return false;
+  return std::any_of(topic.caps.begin(), topic.caps.end(),
+                     [&](const data::IndexEntry& entry) { return std::get<0>(entry) == reveal->key; });
+}
+
+void open_from_tree(App& app, std::string_view model_id, std::string_view key) {
+  open_capability(app, model_id, key, ComputeNow::yes);
+  app.reveal.reset();
+}
+
+void show_model_overview(App& app, std::string_view model_id) {
+  const std::optional<std::size_t> position = data::model_position(model_id);
+  if (!position) return;
+  app.screen = OverviewScreen{data::MODELS[*position].id};
+  app.scroll_to_top = true;
+}
+
+void side_panel(App& app, const Palette& colours) {
+  const float width = ImGui::GetContentRegionAvail().x;
+  const ImGuiID box = ImGui::GetID("##search");
+  const bool active_before = ImGui::GetCurrentContext()->ActiveId == box;
+  if (app.focus_search) {
+    ImGui::SetKeyboardFocusHere();
+    app.focus_search = false;
+  }
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(8.0f), ui::pt(5.0f)));
+  ImGui::SetNextItemWidth(width);
+  SearchKeys keys;
+  keys.edited = ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &app.search);
+  focus::stop();
+  const bool active = ImGui::IsItemActive();
+  // The toolkit's keyboard navigation would take Up and Down out of the box to the list
+  // below it; in the box they walk the results.
+  if (active) ImGui::GetCurrentContext()->ActiveIdUsingNavDirMask |= (1u << ImGuiDir_Up) | (1u << ImGuiDir_Down);
+  keys.enter = ImGui::IsItemDeactivated() && ui::enter_pressed();
+  ImGui::PopStyleVar();
+  keys.down = active && ImGui::IsKeyPressed(GLFW_KEY_DOWN, true);
+  keys.up = active && ImGui::IsKeyPressed(GLFW_KEY_UP, true);
+  keys.escape = active_before && ImGui::IsKeyPressed(GLFW_KEY_ESCAPE, false);
+
+  // Asked in every frame; the search's one-entry cache answers the repeats.
+  std::vector<search::CapabilityHit> hits =
+      search::search(app.search, search_limit, *app.engine, search::process_cache());
+  const SearchStep step = search_step(app.selected, hits.size(), keys);
+  app.selected = step.selected;
+  if (step.clear) app.search.clear();
+  if (step.open) {
+    const search::CapabilityHit hit = hits[*step.open];
+    open_capability(app, hit.model_id, hit.key, ComputeNow::yes);
+  }
+
+  ui::space(6);
+  ImGui::BeginChild("##list", ImVec2(0.0f, 0.0f));
+  const float list_width = ImGui::GetContentRegionAvail().x;
+  if (!uni::trim(app.search).empty())
+    result_list(app, colours, hits, list_width);
+  else
+    model_tree(app, colours);
+  ImGui::EndChild();
+}
+
+}  // namespace app
