@@ -39,16 +39,16 @@ app::App app_at_request_5() {
   app::App app = headless::make_app();
   app::open_capability(app, model_id, zener, app::ComputeNow::yes);
   app.request = 5;
-  app.upload = &count_upload;
+  app.services.upload = &count_upload;
   uploads = 0;
   return app;
 }
 
 TEST(Drain, MessagesOnTheStartScreenAreDropped) {
   app::App app = headless::make_app();
-  app.upload = &count_upload;
+  app.services.upload = &count_upload;
   uploads = 0;
-  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"a"}), app.request, true});
+  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"a"}), app.request, app::Theme::Dark});
   app::drain_channel(app);
   EXPECT_TRUE(std::holds_alternative<app::StartScreen>(app.screen));
   EXPECT_EQ(uploads, 0u);
@@ -58,13 +58,13 @@ TEST(Drain, MessagesOnTheStartScreenAreDropped) {
 TEST(Drain, FiguresOnlyReplacesFiguresAndTheirTheme) {
   app::App app = app_at_request_5();
   app.view()->answer = answer_of(engine::solved);
-  app.view()->figures_dark = false;
-  app.tx.send(app::FiguresMessage{figures_named({"redrawn"}), 5, true});
+  app.view()->figures_theme = app::Theme::Light;
+  app.tx.send(app::FiguresMessage{figures_named({"redrawn"}), 5, app::Theme::Dark});
   app::drain_channel(app);
   const app::CapabilityView& view = *app.view();
   ASSERT_EQ(view.figures.size(), 1u);
   EXPECT_EQ(view.figures[0].figure.slug, "redrawn");
-  EXPECT_TRUE(view.figures_dark);
+  EXPECT_EQ(view.figures_theme, app::Theme::Dark);
   EXPECT_TRUE(view.computing);
   ASSERT_TRUE(view.answer.has_value());
   EXPECT_EQ(view.answer->outcome, engine::solved);
@@ -72,7 +72,7 @@ TEST(Drain, FiguresOnlyReplacesFiguresAndTheirTheme) {
 
 TEST(Drain, AnswerOfAnEarlierRequestIsDropped) {
   app::App app = app_at_request_5();
-  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"old"}), 4, false});
+  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"old"}), 4, app::Theme::Light});
   app::drain_channel(app);
   EXPECT_TRUE(app.view()->computing);
   EXPECT_FALSE(app.view()->answer.has_value());
@@ -82,7 +82,7 @@ TEST(Drain, AnswerOfAnEarlierRequestIsDropped) {
 TEST(Drain, AnswerWithoutFiguresEmptiesThem) {
   app::App app = app_at_request_5();
   app.view()->figures = app::untextured_figures(figures_named({"before"}));
-  app.tx.send(app::AnswerMessage{answer_of(engine::invalid_input), {}, 5, true});
+  app.tx.send(app::AnswerMessage{answer_of(engine::invalid_input), {}, 5, app::Theme::Dark});
   app::drain_channel(app);
   EXPECT_TRUE(app.view()->figures.empty());
   EXPECT_FALSE(app.view()->computing);
@@ -91,14 +91,14 @@ TEST(Drain, AnswerWithoutFiguresEmptiesThem) {
 
 TEST(Drain, PendingMessagesAreTakenInSendingOrder) {
   app::App app = app_at_request_5();
-  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"light"}), 5, false});
-  app.tx.send(app::FiguresMessage{figures_named({"dark"}), 5, true});
+  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"light"}), 5, app::Theme::Light});
+  app.tx.send(app::FiguresMessage{figures_named({"dark"}), 5, app::Theme::Dark});
   app::drain_channel(app);
   EXPECT_EQ(uploads, 2u);
   EXPECT_EQ(app.view()->answer->outcome, engine::solved);
   ASSERT_EQ(app.view()->figures.size(), 1u);
   EXPECT_EQ(app.view()->figures[0].figure.slug, "dark");
-  EXPECT_TRUE(app.view()->figures_dark);
+  EXPECT_EQ(app.view()->figures_theme, app::Theme::Dark);
 }
 
 TEST(Shortcuts, KeysTakenBeforeTheToolkit) {

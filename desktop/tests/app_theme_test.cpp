@@ -17,8 +17,8 @@ struct ThemeTest : testing::Test {
   ThemeTest() { ImGui::SetCurrentContext(context); }
   ~ThemeTest() override { ImGui::DestroyContext(context); }
 
-  ImGuiStyle applied(bool dark) {
-    app::apply_theme(*context, dark);
+  ImGuiStyle applied(app::Theme theme) {
+    app::apply_theme(*context, theme);
     return ImGui::GetStyle();
   }
 };
@@ -69,30 +69,30 @@ void expect_colour(const ImVec4& actual, const ImVec4& expected, const char* wha
 }
 
 TEST_F(ThemeTest, SwitchingBackLeavesExactlyTheThemesValues) {
-  const std::vector<float> dark_once = numbers_of(applied(true));
-  applied(false);
-  EXPECT_EQ(numbers_of(applied(true)), dark_once);
-  EXPECT_NE(numbers_of(applied(false)), dark_once);
+  const std::vector<float> dark_once = numbers_of(applied(app::Theme::Dark));
+  applied(app::Theme::Light);
+  EXPECT_EQ(numbers_of(applied(app::Theme::Dark)), dark_once);
+  EXPECT_NE(numbers_of(applied(app::Theme::Light)), dark_once);
 }
 
 TEST_F(ThemeTest, SelectionFillIsTheShadedAccent) {
-  EXPECT_EQ(app::theme_colours(true).selection_fill, (app::Rgba{115, 41, 66, 115}));
-  EXPECT_EQ(app::theme_colours(false).selection_fill, (app::Rgba{56, 12, 28, 64}));
+  EXPECT_EQ(app::theme_colours(app::Theme::Dark).selection_fill, (app::Rgba{115, 41, 66, 115}));
+  EXPECT_EQ(app::theme_colours(app::Theme::Light).selection_fill, (app::Rgba{56, 12, 28, 64}));
   // The toolkit blends with straight alpha, so the premultiplied fill is divided out.
-  expect_colour(applied(true).Colors[ImGuiCol_Header], ImVec4(1.0f, 41.0f / 115, 66.0f / 115, 115.0f / 255),
-                "dark selection");
-  expect_colour(applied(false).Colors[ImGuiCol_Header], ImVec4(56.0f / 64, 12.0f / 64, 28.0f / 64, 64.0f / 255),
-                "light selection");
+  expect_colour(applied(app::Theme::Dark).Colors[ImGuiCol_Header],
+                ImVec4(1.0f, 41.0f / 115, 66.0f / 115, 115.0f / 255), "dark selection");
+  expect_colour(applied(app::Theme::Light).Colors[ImGuiCol_Header],
+                ImVec4(56.0f / 64, 12.0f / 64, 28.0f / 64, 64.0f / 255), "light selection");
 }
 
 TEST_F(ThemeTest, ProgramColoursOverTheStandardLook) {
-  const ImGuiStyle dark = applied(true);
+  const ImGuiStyle dark = applied(app::Theme::Dark);
   expect_colour(dark.Colors[ImGuiCol_Text], rgba(232, 230, 239), "dark text");
   expect_colour(dark.Colors[ImGuiCol_Border], rgba(48, 46, 59), "dark border");
   expect_colour(dark.Colors[ImGuiCol_FrameBg], rgba(20, 19, 26), "dark text field");
   expect_colour(dark.Colors[ImGuiCol_WindowBg], rgba(29, 28, 37), "dark window");
   expect_colour(dark.Colors[ImGuiCol_NavHighlight], rgba(255, 92, 147), "dark outline");
-  const ImGuiStyle light = applied(false);
+  const ImGuiStyle light = applied(app::Theme::Light);
   expect_colour(light.Colors[ImGuiCol_Text], rgba(29, 27, 38), "light text");
   expect_colour(light.Colors[ImGuiCol_TableRowBgAlt], rgba(238, 236, 243), "light faint");
   expect_colour(light.Colors[ImGuiCol_WindowBg], rgba(255, 255, 255), "light window");
@@ -107,9 +107,9 @@ TEST_F(ThemeTest, ProgramColoursOverTheStandardLook) {
 
 TEST_F(ThemeTest, TextAndSpacingAreTheSameInBothThemes) {
   math::install_fonts(*context);
-  const ImGuiStyle dark = applied(true);
+  const ImGuiStyle dark = applied(app::Theme::Dark);
   ImFont* dark_default = ImGui::GetIO().FontDefault;
-  const ImGuiStyle light = applied(false);
+  const ImGuiStyle light = applied(app::Theme::Light);
   ASSERT_NE(dark_default, nullptr);
   EXPECT_EQ(ImGui::GetIO().FontDefault, dark_default);
   EXPECT_EQ(dark_default, math::family_font("proportional", 14.5f)->font);
@@ -126,15 +126,16 @@ TEST_F(ThemeTest, TextAndSpacingAreTheSameInBothThemes) {
 }
 
 TEST_F(ThemeTest, ContentScaleScalesTheSizes) {
-  app::apply_theme(*context, true, 2.0f);
+  app::apply_theme(*context, app::Theme::Dark, 2.0f);
   EXPECT_EQ(ImGui::GetStyle().ItemSpacing.x, 16.0f);
   EXPECT_EQ(ImGui::GetStyle().WindowRounding, 20.0f);
 }
 
 TEST(SystemTheme, DarkUnlessTheSystemAsksForLight) {
-  const std::pair<std::optional<std::uint32_t>, bool> cases[] = {
-      {std::nullopt, true}, {0u, true}, {1u, true}, {2u, false}, {3u, true}};
-  for (const auto& [scheme, dark] : cases) EXPECT_EQ(app::scheme_is_dark(scheme), dark);
+  using app::Theme;
+  const std::pair<std::optional<std::uint32_t>, Theme> cases[] = {
+      {std::nullopt, Theme::Dark}, {0u, Theme::Dark}, {1u, Theme::Dark}, {2u, Theme::Light}, {3u, Theme::Dark}};
+  for (const auto& [scheme, theme] : cases) EXPECT_EQ(app::scheme_theme(scheme), theme);
 }
 
 // Without a session bus nothing is asked and nothing is launched.

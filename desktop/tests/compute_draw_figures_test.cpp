@@ -30,7 +30,7 @@ struct Recording {
 
 compute::FigurePlanCall asked(std::string_view request) {
   Recording recording;
-  const auto figures = compute::draw_figures_using(recording.planner(), &test_domain, request, false, 1.0f);
+  const auto figures = compute::draw_figures_using(recording.planner(), &test_domain, request, app::Theme::Light, 1.0f);
   EXPECT_TRUE(figures.empty());
   EXPECT_EQ(recording.calls.size(), 1u) << request;
   return recording.calls.empty() ? compute::FigurePlanCall{} : std::move(recording.calls[0]);
@@ -106,7 +106,8 @@ TEST(DrawFigures, NotJsonAsksNoPlanner) {
   Recording recording;
   recording.figures = {{"f", "t", "<svg/>", "d"}};
   for (const char* request : {"", "{", "{} x"})
-    EXPECT_TRUE(compute::draw_figures_using(recording.planner(), &test_domain, request, false, 1.0f).empty());
+    EXPECT_TRUE(
+        compute::draw_figures_using(recording.planner(), &test_domain, request, app::Theme::Light, 1.0f).empty());
   EXPECT_TRUE(recording.calls.empty());
 }
 
@@ -119,7 +120,7 @@ TEST(DrawFigures, FiguresInOrderWithImagesWhereTheyDraw) {
                        {"k-live-3", "Three \"quoted\"", "<svg", "Third."},
                        {"k-live-4", "Four", svg, ""}};
   const std::vector<compute::RenderedFigure> figures =
-      compute::draw_figures_using(recording.planner(), &test_domain, R"({"key":"k"})", true, 2.0f);
+      compute::draw_figures_using(recording.planner(), &test_domain, R"({"key":"k"})", app::Theme::Dark, 2.0f);
   ASSERT_EQ(figures.size(), 4u);
   for (std::size_t i = 0; i < figures.size(); ++i) {
     EXPECT_EQ(figures[i].slug, recording.figures[i].id);
@@ -142,7 +143,8 @@ TEST(DrawFigures, SolvedComputationGetsThePlannersFigures) {
       R"({"key":"elx_zener_regulator","inputs":{"Vin":"20 V","Rs":"220 ohm","Vz":"10 V","RL":"1000 ohm"},)"
       R"("target":null})";
   ASSERT_NE(engine::solve_json(entry.model(), request).find(R"("outcome":"SOLVED")"), std::string::npos);
-  const std::vector<compute::RenderedFigure> figures = compute::draw_figures(entry.model, request, false, 1.0f);
+  const std::vector<compute::RenderedFigure> figures =
+      compute::draw_figures(entry.model, request, app::Theme::Light, 1.0f);
   ASSERT_FALSE(figures.empty());
   EXPECT_LE(figures.size(), 4u);
   for (std::size_t i = 0; i < figures.size(); ++i) {

@@ -40,8 +40,8 @@ struct AppTest : testing::Test {
     started.clear();
     fake_engine::reset();
     context.toolkit = toolkit;
-    context.start_worker = &record_start;
-    context.start_warm_up = &no_warm_up;
+    context.services.start_worker = &record_start;
+    context.services.start_warm_up = &no_warm_up;
   }
   ~AppTest() override { ImGui::DestroyContext(toolkit); }
 
@@ -188,7 +188,7 @@ TEST_F(AppTest, ReopeningRestoresTheWorkedExampleAndComputes) {
 }
 
 TEST_F(AppTest, ThreadThatCannotStartShowsTheFailedComputation) {
-  context.start_worker = &refuse_start;
+  context.services.start_worker = &refuse_start;
   app::App app = create("electronics_engineering/elx_zener_regulator");
   ASSERT_NE(app.view(), nullptr);
   EXPECT_FALSE(app.view()->computing);
@@ -223,7 +223,7 @@ TEST_F(AppTest, CommandLineOpen) {
 }
 
 TEST_F(AppTest, AskWinsOverOpen) {
-  context.engine = &fake_engine::engine;
+  context.services.engine = &fake_engine::engine;
   fake_engine::state.ask_reply = fake_engine::parse(R"({"capability":null,"outcome":"UNRECOGNIZED_FORMAT"})");
   app::App app = create("electronics_engineering/elx_zener_regulator", {}, "What is it?");
   EXPECT_EQ(app.question, "What is it?");
@@ -234,21 +234,24 @@ TEST_F(AppTest, AskWinsOverOpen) {
 }
 
 TEST_F(AppTest, ThemeFromTheCommandLineOrTheSystem) {
+  using app::Theme;
   const struct {
     std::optional<std::string> theme;
-    bool system_dark, dark;
+    Theme system_theme, chosen;
   } cases[] = {
-      {"dark", false, true},   {"light", true, false},       {"Light", true, true},
-      {"Light", false, false}, {std::nullopt, false, false}, {"", true, true},
+      {"dark", Theme::Light, Theme::Dark},        {"light", Theme::Dark, Theme::Light},
+      {"Light", Theme::Dark, Theme::Dark},        {"Light", Theme::Light, Theme::Light},
+      {std::nullopt, Theme::Light, Theme::Light}, {"", Theme::Dark, Theme::Dark},
   };
   for (const auto& c : cases) {
-    context.system_dark = c.system_dark;
-    EXPECT_EQ(create({}, c.theme).dark, c.dark) << c.theme.value_or("none") << c.system_dark;
+    context.system_theme = c.system_theme;
+    EXPECT_EQ(create({}, c.theme).theme, c.chosen)
+        << c.theme.value_or("none") << " over " << (c.system_theme == Theme::Dark ? "dark" : "light");
   }
 }
 
 TEST_F(AppTest, SubmittedQuestion) {
-  context.engine = &fake_engine::engine;
+  context.services.engine = &fake_engine::engine;
   app::App app = create();
   app.question = " \t";
   app::submit_question(app);
@@ -282,9 +285,9 @@ TEST_F(AppTest, SubmittedQuestion) {
 
 // A real worker computes the capability opened at start and reports on the channel.
 TEST_F(AppTest, OpenedCapabilityIsComputedByAWorker) {
-  context.start_worker = &start_joinable;
+  context.services.start_worker = &start_joinable;
   std::atomic<int> repaints{0};
-  context.repaint = [&repaints] { ++repaints; };
+  context.services.repaint = [&repaints] { ++repaints; };
   app::App app = create("electronics_engineering/elx_zener_regulator");
   std::optional<app::WorkerMessage> message;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

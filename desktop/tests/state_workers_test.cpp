@@ -26,7 +26,7 @@ struct Seen {
   std::thread::id figure_thread;
   std::size_t stack_size = 0;
   std::string figure_request;
-  bool figure_dark = false;
+  app::Theme figure_theme = app::Theme::Light;
   float figure_scale = 0;
 };
 Seen seen;
@@ -64,15 +64,15 @@ compute::RequestResult throws(const data::ModelEntry&, const compute::Capability
   throw std::runtime_error("engine broke");
 }
 
-compute::Figures two_figures(const pack::Pack& (*)(), std::string_view request, bool dark, float scale) {
+compute::Figures two_figures(const pack::Pack& (*)(), std::string_view request, app::Theme theme, float scale) {
   ++seen.figure_calls;
   seen.figure_thread = std::this_thread::get_id();
   seen.figure_request = std::string(request);
-  seen.figure_dark = dark;
+  seen.figure_theme = theme;
   seen.figure_scale = scale;
   return {compute::RenderedFigure{"a", "A", "", "<svg/>", nullptr}, compute::RenderedFigure{"b", "B", "", "", nullptr}};
 }
-compute::Figures figures_throw(const pack::Pack& (*)(), std::string_view, bool, float) {
+compute::Figures figures_throw(const pack::Pack& (*)(), std::string_view, app::Theme, float) {
   ++seen.figure_calls;
   throw std::runtime_error("planner broke");
 }
@@ -89,8 +89,8 @@ struct Harness {
   app::ComputeJob job(const app::ComputeSteps& steps) {
     seen.requests = 0;
     seen.figure_calls = 0;
-    return app::ComputeJob{channel.first, compute::CapabilityForm{}, &data::MODELS[0], [this] { ++repaints; }, 7, true,
-                           &steps};
+    return app::ComputeJob{channel.first, compute::CapabilityForm{}, &data::MODELS[0], [this] { ++repaints; }, 7,
+                           app::Theme::Dark, &steps};
   }
 
   std::vector<app::WorkerMessage> drain() {
@@ -155,14 +155,14 @@ TEST(ComputeWorker, SolvedAnswerDrawsFiguresOnTheSameThreadOnce) {
   ASSERT_EQ(answer.figures.size(), 2u);
   EXPECT_EQ(answer.figures[1].slug, "b");
   EXPECT_EQ(answer.request, 7u);
-  EXPECT_TRUE(answer.dark);
+  EXPECT_EQ(answer.theme, app::Theme::Dark);
 
   EXPECT_EQ(seen.requests, 1);
   EXPECT_EQ(seen.figure_calls, 1);
   EXPECT_EQ(seen.figure_thread, seen.request_thread);
   EXPECT_NE(seen.request_thread, std::this_thread::get_id());
   EXPECT_EQ(seen.figure_request, R"({"key":"k"})");
-  EXPECT_TRUE(seen.figure_dark);
+  EXPECT_EQ(seen.figure_theme, app::Theme::Dark);
   EXPECT_EQ(seen.figure_scale, 2.0f);
   EXPECT_GE(seen.stack_size, std::size_t{64} << 20);
   EXPECT_LT(seen.stack_size, std::size_t{65} << 20);
@@ -181,10 +181,10 @@ TEST(ComputeWorker, ReceiverGoneEndsQuietly) {
   EXPECT_EQ(harness.repaints, 1);
 }
 
-std::shared_ptr<const compute::FigureImage> fake_render(std::string_view svg, bool dark, float scale) {
+std::shared_ptr<const compute::FigureImage> fake_render(std::string_view svg, app::Theme theme, float scale) {
   if (svg.empty()) return nullptr;
   return std::make_shared<const compute::FigureImage>(
-      compute::FigureImage{{}, dark ? 1u : 2u, static_cast<std::uint32_t>(scale)});
+      compute::FigureImage{{}, theme == app::Theme::Dark ? 1u : 2u, static_cast<std::uint32_t>(scale)});
 }
 
 TEST(RedrawWorker, ReplacesOrRemovesEachImage) {
@@ -192,12 +192,12 @@ TEST(RedrawWorker, ReplacesOrRemovesEachImage) {
   auto old_image = std::make_shared<const compute::FigureImage>();
   compute::Figures figures{{"a", "A", "", "<svg/>", old_image}, {"b", "B", "", "", old_image}};
   app::redraw_worker(
-      app::RedrawJob{harness.channel.first, figures, [&] { ++harness.repaints; }, 9, true, &fake_render});
+      app::RedrawJob{harness.channel.first, figures, [&] { ++harness.repaints; }, 9, app::Theme::Dark, &fake_render});
   const auto messages = harness.drain();
   ASSERT_EQ(messages.size(), 1u);
   const auto& message = std::get<app::FiguresMessage>(messages[0]);
   EXPECT_EQ(message.request, 9u);
-  EXPECT_TRUE(message.dark);
+  EXPECT_EQ(message.theme, app::Theme::Dark);
   ASSERT_EQ(message.figures.size(), 2u);
   ASSERT_NE(message.figures[0].image, nullptr);
   EXPECT_EQ(message.figures[0].image->width, 1u);

@@ -149,7 +149,7 @@ TEST(FormulaWidgets, EquationLinesAreClippedTwoPixelsBeyondTheirSpace) {
   const int clip_depth = list._ClipRectStack.Size;
   const int commands = list.CmdBuffer.Size;
   const ImVec2 start = ImGui::GetCursorScreenPos();
-  math::formula_widget(capability, app::palette(true), 100);
+  math::formula_widget(capability, app::palette(app::Theme::Dark), 100);
   EXPECT_EQ(list._ClipRectStack.Size, clip_depth) << "every clip rectangle pushed is popped";
   EXPECT_GT(ImGui::GetCursorScreenPos().y, start.y);
   int clipped = 0;
@@ -172,7 +172,7 @@ TEST(FormulaWidgets, EquationWithoutAValidTreeShowsItsTextPieces) {
     capability.eq = {{"V", 0}, {"out", 2}, {" = 5", 0}};
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const int vertices = list.VtxBuffer.Size;
-    math::formula_widget(capability, app::palette(false), 300);
+    math::formula_widget(capability, app::palette(app::Theme::Light), 300);
     // Six glyphs of four vertices each; blanks draw nothing.
     EXPECT_EQ(list.VtxBuffer.Size - vertices, 4 * 6);
   }

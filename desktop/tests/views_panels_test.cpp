@@ -53,8 +53,8 @@ TEST(SearchBox, KeysOneFrameEach) {
 }
 
 TEST(SearchBox, RowTint) {
-  EXPECT_EQ(app::row_tint(app::palette(true).accent, true), (app::Rgba{56, 20, 32, 56}));
-  EXPECT_EQ(app::row_tint(app::palette(false).accent, false), (app::Rgba{22, 5, 11, 26}));
+  EXPECT_EQ(app::row_tint(app::palette(app::Theme::Dark).accent, app::Theme::Dark), (app::Rgba{56, 20, 32, 56}));
+  EXPECT_EQ(app::row_tint(app::palette(app::Theme::Light).accent, app::Theme::Light), (app::Rgba{22, 5, 11, 26}));
 }
 
 // Two hits for any query; the box is typed into, walked with Down and left with Enter.
@@ -161,8 +161,8 @@ TEST(TopBar, HomeKeepsTheQuestionSearchAndUnreadRecord) {
 TEST(TopBar, ThemeSwitchRedrawsOnlyFiguresOfTheOtherTheme) {
   app::App app = headless::make_app();  // dark
   app::switch_theme(app);
-  EXPECT_FALSE(app.dark);
-  EXPECT_EQ(app::theme_switch_label(app.dark), "☾ Dark");
+  EXPECT_EQ(app.theme, app::Theme::Light);
+  EXPECT_EQ(app::theme_switch_label(app.theme), "☾ Dark");
   EXPECT_TRUE(headless::redraws.empty()) << "no capability open";
 
   app::open_capability(app, model_id, zener, app::ComputeNow::no);
@@ -171,18 +171,18 @@ TEST(TopBar, ThemeSwitchRedrawsOnlyFiguresOfTheOtherTheme) {
 
   auto image = std::make_shared<const compute::FigureImage>();
   app.view()->figures = app::untextured_figures({{"f", "t", "c", "<svg/>", image}});
-  app.view()->figures_dark = true;  // drawn in the theme now in force
+  app.view()->figures_theme = app::Theme::Dark;  // drawn in the theme now in force
   app::switch_theme(app);
-  EXPECT_FALSE(app.dark);
+  EXPECT_EQ(app.theme, app::Theme::Light);
   const std::uint64_t request = app.request;
   ASSERT_EQ(headless::redraws.size(), 1u);
   const app::RedrawJob& job = headless::redraws[0];
   EXPECT_EQ(job.request, request);
   EXPECT_EQ(app.request, request) << "a redraw does not advance the request number";
-  EXPECT_FALSE(job.dark);
+  EXPECT_EQ(job.theme, app::Theme::Light);
   ASSERT_EQ(job.figures.size(), 1u);
   EXPECT_EQ(job.figures[0].image, image) << "the image is shared, not copied";
-  EXPECT_TRUE(app.view()->figures_dark) << "unchanged until the redraw is taken";
+  EXPECT_EQ(app.view()->figures_theme, app::Theme::Dark) << "unchanged until the redraw is taken";
 }
 
 TEST(AboutWindow, GroupDigits) {

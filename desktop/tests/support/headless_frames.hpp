@@ -34,12 +34,11 @@ inline app::App make_app(std::optional<std::string> open = {}) {
   redraws.clear();
   fake_engine::reset();
   app::AppContext context;
-  context.start_worker = &record_start;
-  context.start_warm_up = &no_warm_up;
-  context.engine = &fake_engine::engine;
-  app::App made = app::App::create(context, open, std::string("dark"), std::nullopt);
-  made.start_redraw = &record_redraw;
-  return made;
+  context.services.start_worker = &record_start;
+  context.services.start_warm_up = &no_warm_up;
+  context.services.start_redraw = &record_redraw;
+  context.services.engine = &fake_engine::engine;
+  return app::App::create(context, open, std::string("dark"), std::nullopt);
 }
 
 class Frames {

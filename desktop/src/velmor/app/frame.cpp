@@ -23,6 +23,9 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
+// Written out: clang before 17 does not deduce an aggregate's template arguments itself.
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
@@ -31,21 +34,25 @@ constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoTitleBar | ImGuiWind
 // A panel's look: its fill, a 1-point outline, square corners and its inner margin.
 class PanelStyle {
  public:
-  PanelStyle(Rgba fill, std::optional<Rgba> outline, ImVec2 margin) {
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::colour_vec(fill));
-    ImGui::PushStyleColor(ImGuiCol_Border, ui::colour_vec(outline.value_or(fill)));
-    // The side panel resizes from its edge; its corner grip would only suggest a height.
-    ImGui::PushStyleColor(ImGuiCol_ResizeGrip, ImVec4(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_ResizeGripHovered, ImVec4(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_ResizeGripActive, ImVec4(0, 0, 0, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, outline ? ui::pt(1.0f) : 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(ui::pt(margin.x), ui::pt(margin.y)));
-  }
-  ~PanelStyle() {
-    ImGui::PopStyleVar(3);
-    ImGui::PopStyleColor(5);
-  }
+  PanelStyle(Rgba fill, std::optional<Rgba> outline, ImVec2 margin)
+      : colours_({
+            {ImGuiCol_WindowBg, ui::colour_vec(fill)},
+            {ImGuiCol_Border, ui::colour_vec(outline.value_or(fill))},
+            // The side panel resizes from its edge; its corner grip would only suggest a height.
+            {ImGuiCol_ResizeGrip, ImVec4(0, 0, 0, 0)},
+            {ImGuiCol_ResizeGripHovered, ImVec4(0, 0, 0, 0)},
+            {ImGuiCol_ResizeGripActive, ImVec4(0, 0, 0, 0)},
+        }),
+        values_({
+            {ImGuiStyleVar_WindowRounding, 0.0f},
+            {ImGuiStyleVar_WindowBorderSize, outline ? ui::pt(1.0f) : 0.0f},
+            {ImGuiStyleVar_WindowPadding, ImVec2(ui::pt(margin.x), ui::pt(margin.y))},
+        }) {}
+
+ private:
+  // Declared in push order: the values are popped first, as they were pushed last.
+  ui::ColourScope colours_;
+  ui::StyleScope values_;
 };
 
 // A text field that was active when the last frame ended still owns Enter.
@@ -136,15 +143,15 @@ void drain_channel(App& app) {
     std::visit(Overloaded{
                    [&](FiguresMessage& figures) {
                      if (figures.request != app.request) return;
-                     view->figures = app.upload(std::move(figures.figures));
-                     view->figures_dark = figures.dark;
+                     view->figures = app.services.upload(std::move(figures.figures));
+                     view->figures_theme = figures.theme;
                    },
                    [&](AnswerMessage& answer) {
                      if (answer.request != app.request) return;
                      view->computing = false;
                      view->answer = std::move(answer.answer);
-                     view->figures = app.upload(std::move(answer.figures));
-                     view->figures_dark = answer.dark;
+                     view->figures = app.services.upload(std::move(answer.figures));
+                     view->figures_theme = answer.theme;
                    },
                },
                *message);
@@ -182,7 +189,7 @@ void App::update(const FrameInput& input) {
   ui::set_scale(scale);
   drain_channel(*this);
   // The palette stays the frame's even when the theme is switched in it.
-  const Palette colours = palette(dark);
+  const Palette colours = palette(theme);
   focus::begin_frame(input.focus_steps);
   const bool enter = ui::enter_pressed();
   const bool field = text_field_active();

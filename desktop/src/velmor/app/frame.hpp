@@ -12,7 +12,7 @@ namespace app {
 
 // Takes every pending worker message. A message counts only while a capability is open
 // and it carries the current request number; an answer clears `computing`, and each
-// accepted message replaces the figures with its own, made into textures by app.upload.
+// accepted message replaces the figures with its own, made into textures by the services' upload.
 void drain_channel(App& app);
 
 // What a key event of the window is. Ctrl+K and Ctrl+Enter (with Shift or Alt too, and

@@ -59,6 +59,6 @@ std::optional<std::uint32_t> portal_colour_scheme(std::chrono::milliseconds time
   return scheme_of(Variant(g_variant_get_child_value(reply, 0)));
 }
 
-bool scheme_is_dark(std::optional<std::uint32_t> scheme) { return scheme != 2u; }
+Theme scheme_theme(std::optional<std::uint32_t> scheme) { return scheme == 2u ? Theme::Light : Theme::Dark; }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "velmor/draw/palette.hpp"
+
 namespace app {
 
 // 1 prefers dark, 2 prefers light, 0 no preference; none when there is no session bus
@@ -14,7 +16,7 @@ namespace app {
 std::optional<std::uint32_t> portal_colour_scheme(std::chrono::milliseconds timeout = std::chrono::milliseconds(200));
 
 // Dark unless the system asks for light: dark is the toolkit's fallback.
-bool scheme_is_dark(std::optional<std::uint32_t> scheme);
+Theme scheme_theme(std::optional<std::uint32_t> scheme);
 
 // Whether a session bus can be reached without launching one.
 bool has_session_bus();

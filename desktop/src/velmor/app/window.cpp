@@ -78,7 +78,7 @@ void rescale(App& app, GLFWwindow* window) {
   app.scale = content_scale(window);
   math::install_fonts(toolkit, app.scale);
   math::build_fonts(toolkit);
-  apply_theme(toolkit, app.dark, app.scale);
+  apply_theme(toolkit, app.theme, app.scale);
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
 }
@@ -176,11 +176,11 @@ int run_window(const CommandLine& command) {
   AppContext context;
   context.toolkit = ImGui::GetCurrentContext();
   context.scale = content_scale(window);
-  context.system_dark = scheme_is_dark(portal_colour_scheme());
-  context.repaint = [] { glfwPostEmptyEvent(); };
+  context.system_theme = scheme_theme(portal_colour_scheme());
+  context.services.repaint = [] { glfwPostEmptyEvent(); };
+  context.services.upload = &upload_gl_figures;
+  context.services.rasterise = &compute::render_svg;
   App app = App::create(context, command.open, command.theme, command.ask);
-  app.upload = &upload_gl_figures;
-  app.rasterise = &compute::render_svg;
   math::build_fonts(*context.toolkit);
   glfwSetWindowContentScaleCallback(window, note_content_scale);
 
@@ -210,7 +210,7 @@ int run_window(const CommandLine& command) {
     int width = 0, height = 0;
     glfwGetFramebufferSize(window, &width, &height);
     glViewport(0, 0, width, height);
-    const Rgba clear = palette(app.dark).background;
+    const Rgba clear = palette(app.theme).background;
     glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -87,7 +87,7 @@ std::vector<RenderedFigure> read_figure_list(std::string_view text) {
 }
 
 std::vector<RenderedFigure> draw_figures_using(const FigurePlanner& planner, const pack::Pack& (*model)(),
-                                               std::string_view request_text, bool dark, float scale) {
+                                               std::string_view request_text, app::Theme theme, float scale) {
   const pack::Pack& domain = model();
   const json::Result<json::Value> read = json::parse(request_text);
   if (!read) return {};
@@ -108,13 +108,13 @@ std::vector<RenderedFigure> draw_figures_using(const FigurePlanner& planner, con
   // The figures cross as one JSON text, as they would from a planner elsewhere.
   const std::string list = figure_list_json(planner(std::move(call)));
   std::vector<RenderedFigure> figures = read_figure_list(list);
-  for (RenderedFigure& figure : figures) figure.image = render_svg(figure.svg, dark, scale);
+  for (RenderedFigure& figure : figures) figure.image = render_svg(figure.svg, theme, scale);
   return figures;
 }
 
-std::vector<RenderedFigure> draw_figures(const pack::Pack& (*model)(), std::string_view request_text, bool dark,
+std::vector<RenderedFigure> draw_figures(const pack::Pack& (*model)(), std::string_view request_text, app::Theme theme,
                                          float scale) {
-  return draw_figures_using(&installed_planner, model, request_text, dark, scale);
+  return draw_figures_using(&installed_planner, model, request_text, theme, scale);
 }
 
 }  // namespace compute

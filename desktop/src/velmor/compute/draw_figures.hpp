@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "velmor/compute/figure.hpp"
+#include "velmor/draw/palette.hpp"
 #include "zelq/model/lib.hpp"
 #include "zelq/model/pack.hpp"
 #include "zelq/solve/engine.hpp"
@@ -46,12 +47,12 @@ using FigurePlanner = std::function<std::vector<PlannedFigure>(FigurePlanCall)>;
 std::vector<PlannedFigure> installed_planner(FigurePlanCall call);
 
 // At most four figures of the request, in the planner's order, rasterised at `scale`
-// pixels per SVG unit in the dark or light palette; none for a request that is not JSON.
+// pixels per SVG unit in the theme's palette; none for a request that is not JSON.
 std::vector<RenderedFigure> draw_figures_using(const FigurePlanner& planner, const pack::Pack& (*model)(),
-                                               std::string_view request_text, bool dark, float scale);
+                                               std::string_view request_text, app::Theme theme, float scale);
 
 // draw_figures_using with the installed planner.
-std::vector<RenderedFigure> draw_figures(const pack::Pack& (*model)(), std::string_view request_text, bool dark,
+std::vector<RenderedFigure> draw_figures(const pack::Pack& (*model)(), std::string_view request_text, app::Theme theme,
                                          float scale);
 
 // The planner's figures as one compact JSON array of {"slug", "title", "svg", "caption"}.

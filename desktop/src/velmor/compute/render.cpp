@@ -179,11 +179,11 @@ std::array<std::uint8_t, 4> straight_alpha(std::array<std::uint8_t, 4> premultip
   return straight;
 }
 
-std::shared_ptr<const FigureImage> render_svg(std::string_view svg, bool dark, float scale) {
+std::shared_ptr<const FigureImage> render_svg(std::string_view svg, app::Theme theme, float scale) {
   if (svg.empty()) return nullptr;
   init_svg_options();
   std::string text = guard_geometry(svg);
-  if (dark) text = recolour_dark(std::move(text));
+  if (theme == app::Theme::Dark) text = recolour_dark(std::move(text));
 
   GError* error = nullptr;
   std::unique_ptr<RsvgHandle, RsvgHandleDeleter> handle(

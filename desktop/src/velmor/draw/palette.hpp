@@ -1,10 +1,13 @@
 #pragma once
-// The ten colours of the window in one theme. The frame builds the palette anew from the
-// theme flag and lends it to the panels; nothing keeps it.
+// The window's two themes and the ten colours of the window in each. The frame builds the
+// palette anew from the theme in force and lends it to the panels; nothing keeps it.
 
 #include "velmor/draw/colour.hpp"
 
 namespace app {
+
+// Figures are drawn in a theme too, so workers carry it as well as the window.
+enum class Theme { Light, Dark };
 
 struct Palette {
   Rgba background;  // the central area
@@ -19,8 +22,8 @@ struct Palette {
   Rgba inset;   // boxes inside a card
 };
 
-constexpr Palette palette(bool dark) {
-  if (dark)
+constexpr Palette palette(Theme theme) {
+  if (theme == Theme::Dark)
     return {{0x12, 0x11, 0x17}, {0x17, 0x16, 0x1d}, {0x1d, 0x1c, 0x25}, {0x30, 0x2e, 0x3b}, {0xe8, 0xe6, 0xef},
             {0xa0, 0x9d, 0xac}, {0xff, 0x5c, 0x93}, {0x3d, 0xd6, 0x9b}, {0xff, 0x8a, 0x7a}, {0x14, 0x13, 0x1a}};
   return {{0xf5, 0xf4, 0xf8}, {0xee, 0xec, 0xf3}, {0xff, 0xff, 0xff}, {0xe0, 0xde, 0xe8}, {0x1d, 0x1b, 0x26},

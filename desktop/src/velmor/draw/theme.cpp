@@ -60,26 +60,26 @@ Rgba shaded(Rgba colour, float factor) {
   return {channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a)};
 }
 
-ThemeColours theme_colours(bool dark) {
-  ThemeColours colours = dark ? dark_colours : light_colours;
+ThemeColours theme_colours(Theme theme) {
+  ThemeColours colours = theme == Theme::Dark ? dark_colours : light_colours;
   colours.selection_fill = shaded(colours.accent, colours.selection_factor);
   return colours;
 }
 
 TextStyleFont text_style(TextStyle style) { return text_styles[static_cast<int>(style)]; }
 
-void apply_theme(ImGuiContext& context, bool dark, float scale) {
+void apply_theme(ImGuiContext& context, Theme theme, float scale) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(&context);
 
   // The standard look each time, so nothing of the other theme stays behind.
   ImGuiStyle style;
-  if (dark)
+  if (theme == Theme::Dark)
     ImGui::StyleColorsDark(&style);
   else
     ImGui::StyleColorsLight(&style);
 
-  const ThemeColours c = theme_colours(dark);
+  const ThemeColours c = theme_colours(theme);
   ImVec4* colours = style.Colors;
   colours[ImGuiCol_Header] = from_premultiplied(c.selection_fill);  // selected rows
   colours[ImGuiCol_TextSelectedBg] = from_premultiplied(c.selection_fill);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "velmor/draw/colour.hpp"
+#include "velmor/draw/palette.hpp"
 
 struct ImGuiContext;
 
@@ -23,7 +24,7 @@ struct ThemeColours {
   Rgba panel_fill;
 };
 
-ThemeColours theme_colours(bool dark);
+ThemeColours theme_colours(Theme theme);
 
 // The accent with every channel, alpha included, times the factor, plus 0.5, clamped
 // and truncated: a premultiplied colour.
@@ -45,6 +46,6 @@ inline constexpr float minimum_widget_height = 26.0f;
 // program's values, so switching back and forth never accumulates anything; sizes are
 // multiplied by the window's content scale. The body text style becomes the default font
 // when the fonts are installed.
-void apply_theme(ImGuiContext& context, bool dark, float scale = 1.0f);
+void apply_theme(ImGuiContext& context, Theme theme, float scale = 1.0f);
 
 }  // namespace app

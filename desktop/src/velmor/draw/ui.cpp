@@ -55,6 +55,33 @@ float pt(float points) { return points * content_scale; }
 ImU32 colour(Rgba rgba) { return IM_COL32(rgba.r, rgba.g, rgba.b, rgba.a); }
 ImVec4 colour_vec(Rgba rgba) { return ImVec4(rgba.r / 255.0f, rgba.g / 255.0f, rgba.b / 255.0f, rgba.a / 255.0f); }
 
+IdScope::IdScope(int id) { ImGui::PushID(id); }
+IdScope::IdScope(std::string_view id) { ImGui::PushID(id.data(), id.data() + id.size()); }
+IdScope::~IdScope() { ImGui::PopID(); }
+
+ColourScope::ColourScope(ImGuiCol slot, ImVec4 colour) : ColourScope({{slot, colour}}) {}
+
+ColourScope::ColourScope(std::initializer_list<ColourSetting> settings) {
+  for (const ColourSetting& setting : settings) ImGui::PushStyleColor(setting.slot, setting.colour);
+  count_ = static_cast<int>(settings.size());
+}
+
+ColourScope::~ColourScope() { ImGui::PopStyleColor(count_); }
+
+StyleScope::StyleScope(ImGuiStyleVar variable, float value) : StyleScope({{variable, value}}) {}
+StyleScope::StyleScope(ImGuiStyleVar variable, ImVec2 value) : StyleScope({{variable, value}}) {}
+
+StyleScope::StyleScope(std::initializer_list<StyleSetting> settings) {
+  for (const StyleSetting& setting : settings)
+    std::visit([&](auto value) { ImGui::PushStyleVar(setting.variable, value); }, setting.value);
+  count_ = static_cast<int>(settings.size());
+}
+
+StyleScope::~StyleScope() { ImGui::PopStyleVar(count_); }
+
+WrapScope::WrapScope(float wrap_x) { ImGui::PushTextWrapPos(wrap_x); }
+WrapScope::~WrapScope() { ImGui::PopTextWrapPos(); }
+
 FontScope::FontScope(Font font) {
   std::optional<math::FamilyFont> found = math::family_font(font.family, font.size);
   if (!found) return;
@@ -82,11 +109,10 @@ ImVec2 text_size(std::string_view text, Font font, float wrap_width) {
 
 void label(std::string_view text, Font font, std::optional<Rgba> text_colour, float width) {
   FontScope scope(font);
-  if (text_colour) ImGui::PushStyleColor(ImGuiCol_Text, colour_vec(*text_colour));
-  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(width, 1.0f));
+  std::optional<ColourScope> coloured;
+  if (text_colour) coloured.emplace(ImGuiCol_Text, colour_vec(*text_colour));
+  WrapScope wrap(ImGui::GetCursorPosX() + std::max(width, 1.0f));
   ImGui::TextUnformatted(text.data(), text.data() + text.size());
-  ImGui::PopTextWrapPos();
-  if (text_colour) ImGui::PopStyleColor();
 }
 
 void space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + pt(points)); }
@@ -222,10 +248,9 @@ void Frame::finish(bool sense_clicks) {
   ImGui::SetCursorScreenPos(start_);
   const ImVec2 size(width_, std::max(height, 1.0f));
   if (sense_clicks) {
-    ImGui::PushID(static_cast<int>(id_));
+    IdScope frame_id(static_cast<int>(id_));
     clicked_ = ImGui::InvisibleButton("##frame", size);
     show_keyboard_focus();
-    ImGui::PopID();
   } else {
     ImGui::Dummy(size);
   }
@@ -248,9 +273,10 @@ void columns(int n, float width, const std::function<void(int, float)>& draw) {
   for (int i = 0; i < n; ++i) {
     ImGui::SetCursorScreenPos(ImVec2(start.x + static_cast<float>(i) * (column_width + gap), start.y));
     ImGui::BeginGroup();
-    ImGui::PushID(i);
-    draw(i, column_width);
-    ImGui::PopID();
+    {
+      IdScope column_id(i);
+      draw(i, column_width);
+    }
     ImGui::EndGroup();
     bottom = std::max(bottom, ImGui::GetItemRectMax().y);
   }
@@ -261,10 +287,12 @@ void columns(int n, float width, const std::function<void(int, float)>& draw) {
 bool link(std::string_view text, Font font, Rgba link_colour, float width) {
   const ImVec2 size = text_size(text, font, width);
   const ImVec2 at = ImGui::GetCursorScreenPos();
-  ImGui::PushID(text.data(), text.data() + text.size());
-  const bool clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
-  show_keyboard_focus();
-  ImGui::PopID();
+  bool clicked = false;
+  {
+    IdScope link_id(text);
+    clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
+    show_keyboard_focus();
+  }
   const bool hovered = ImGui::IsItemHovered();
   const ResolvedFont resolved = resolve(font);
   ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -280,9 +308,10 @@ bool link(std::string_view text, Font font, Rgba link_colour, float width) {
 void hover_text(std::string_view text) {
   if (!ImGui::IsItemHovered()) return;
   ImGui::BeginTooltip();
-  ImGui::PushTextWrapPos(ImGui::GetFontSize() * 35.0f);
-  ImGui::TextUnformatted(text.data(), text.data() + text.size());
-  ImGui::PopTextWrapPos();
+  {
+    WrapScope wrap(ImGui::GetFontSize() * 35.0f);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  }
   ImGui::EndTooltip();
 }
 

@@ -2,6 +2,7 @@
 // Drawing helpers shared by the views and the formula widgets, over the toolkit's
 // immediate-mode widgets:
 //   sizes      points of the window's layout, scaled by its content scale
+//   scopes     ids, colours, style values, fonts and wrap widths in force until a scope ends
 //   text       labels in a font family at a size and colour, wrapped at a given width,
 //              and texts of several styled sections laid out as one wrapped line
 //   frames     cards, inset boxes and tiles drawn behind their content
@@ -14,9 +15,11 @@
 #include <imgui.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "velmor/draw/palette.hpp"
@@ -41,6 +44,66 @@ constexpr Font bold_font(float size) { return {"bold", size}; }
 
 ImU32 colour(Rgba rgba);
 ImVec4 colour_vec(Rgba rgba);
+
+// Scopes over the toolkit's stacks: each pops exactly what it pushed when it ends, so a
+// pop count is never written by hand and an early return leaves no push behind.
+
+// Ids of the widgets within the scope are made unique under this one.
+class IdScope {
+ public:
+  explicit IdScope(int id);
+  explicit IdScope(std::string_view id);
+  ~IdScope();
+  IdScope(const IdScope&) = delete;
+  IdScope& operator=(const IdScope&) = delete;
+};
+
+struct ColourSetting {
+  ImGuiCol slot;
+  ImVec4 colour;
+};
+
+// Style colours replaced until the scope ends, pushed in the order given.
+class ColourScope {
+ public:
+  ColourScope(ImGuiCol slot, ImVec4 colour);
+  explicit ColourScope(std::initializer_list<ColourSetting> settings);
+  ~ColourScope();
+  ColourScope(const ColourScope&) = delete;
+  ColourScope& operator=(const ColourScope&) = delete;
+
+ private:
+  int count_ = 0;
+};
+
+// A style variable takes one number or a pair, as the toolkit declares it.
+struct StyleSetting {
+  ImGuiStyleVar variable;
+  std::variant<float, ImVec2> value;
+};
+
+// Style values replaced until the scope ends, pushed in the order given.
+class StyleScope {
+ public:
+  StyleScope(ImGuiStyleVar variable, float value);
+  StyleScope(ImGuiStyleVar variable, ImVec2 value);
+  explicit StyleScope(std::initializer_list<StyleSetting> settings);
+  ~StyleScope();
+  StyleScope(const StyleScope&) = delete;
+  StyleScope& operator=(const StyleScope&) = delete;
+
+ private:
+  int count_ = 0;
+};
+
+// Text wraps at this x, in window coordinates, until the scope ends.
+class WrapScope {
+ public:
+  explicit WrapScope(float wrap_x);
+  ~WrapScope();
+  WrapScope(const WrapScope&) = delete;
+  WrapScope& operator=(const WrapScope&) = delete;
+};
 
 // Draws with the family's font at the size until the scope ends. Without the family's
 // fonts (not installed) the current font stays.

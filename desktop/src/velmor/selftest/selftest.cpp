@@ -81,7 +81,7 @@ void run_capability(SelftestRow& row, const data::ModelEntry& entry, const std::
     compute::RequestResult result = compute::run_request(entry, *form);
     // Figures follow on this thread: the solve has just cached its answer here.
     if (result.answer.solved)
-      figures = draw_figures(entry.model, result.request_text, false, selftest_figure_scale);
+      figures = draw_figures(entry.model, result.request_text, app::Theme::Light, selftest_figure_scale);
     answer = std::move(result.answer);
   });
   const double elapsed = ms_since(start);

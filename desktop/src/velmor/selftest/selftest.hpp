@@ -16,6 +16,7 @@
 
 #include "velmor/compute/answer.hpp"
 #include "velmor/compute/figure.hpp"
+#include "velmor/draw/palette.hpp"
 #include "velmor/search/question.hpp"
 #include "zelq/model/pack.hpp"
 #include "zelq/platform/json.hpp"
@@ -99,8 +100,8 @@ void record_answer(SelftestRow& row, const std::string& label, const compute::Sh
 void count_reading(QuestionCounts& counts, const search::QuestionResult& result, std::string_view model_id,
                    std::string_view key);
 
-// The figure step of a solved capability (model accessor, request text, dark, scale).
-using DrawFigures = compute::Figures (*)(const pack::Pack& (*model)(), std::string_view request_text, bool dark,
+// The figure step of a solved capability (model accessor, request text, theme, scale).
+using DrawFigures = compute::Figures (*)(const pack::Pack& (*model)(), std::string_view request_text, app::Theme theme,
                                          float scale);
 
 // Runs every capability of the installed model at `model_index` on the calling thread.

@@ -91,7 +91,7 @@ void open_capability(App& app, std::string_view model_id, std::string_view key, 
   view.form = std::move(*form);
   view.model = &data::MODELS[*position];
   view.cap = record;
-  view.figures_dark = app.dark;
+  view.figures_theme = app.theme;
   // The previous view goes with its answer and figures.
   app.screen = std::move(view);
 
@@ -108,9 +108,9 @@ void start_computation(App& app) {
   if (view == nullptr) return;
   ++app.request;
   view->computing = true;
-  ComputeJob job{app.tx, view->form, view->model, app.repaint, app.request, app.dark};
+  ComputeJob job{app.tx, view->form, view->model, app.services.repaint, app.request, app.theme};
   // A view must not wait forever for a worker that never started.
-  if (!app.start_worker(std::move(job))) {
+  if (!app.services.start_worker(std::move(job))) {
     view->computing = false;
     view->answer = stopped_answer();
   }
@@ -119,7 +119,7 @@ void start_computation(App& app) {
 void submit_question(App& app) {
   const std::string_view question = uni::trim(app.question);
   if (question.empty()) return;
-  search::QuestionResult result = search::read_question(question, *app.engine, search::process_cache());
+  search::QuestionResult result = search::read_question(question, *app.services.engine, search::process_cache());
   if (auto* unread = std::get_if<search::NotUnderstood>(&result)) {
     app.reading.reset();
     app.not_understood = std::move(*unread);

@@ -8,10 +8,10 @@ namespace app {
 namespace {
 
 // "--theme" chooses only when it is exactly "dark" or "light".
-bool chosen_theme(const std::optional<std::string>& theme, bool system_dark) {
-  if (theme == "dark") return true;
-  if (theme == "light") return false;
-  return system_dark;
+Theme chosen_theme(const std::optional<std::string>& theme, Theme system_theme) {
+  if (theme == "dark") return Theme::Dark;
+  if (theme == "light") return Theme::Light;
+  return system_theme;
 }
 
 // "--open model" shows the model's overview; "--open model/capability" opens and
@@ -36,22 +36,20 @@ std::vector<ShownFigure> untextured_figures(compute::Figures figures) {
   return shown;
 }
 
-std::shared_ptr<const compute::FigureImage> no_image(std::string_view, bool, float) { return nullptr; }
+std::shared_ptr<const compute::FigureImage> no_image(std::string_view, Theme, float) { return nullptr; }
 
 App App::create(const AppContext& context, const std::optional<std::string>& open,
                 const std::optional<std::string>& theme, const std::optional<std::string>& ask) {
   if (context.toolkit != nullptr) math::install_fonts(*context.toolkit, context.scale);
-  const bool dark = chosen_theme(theme, context.system_dark);
-  if (context.toolkit != nullptr) apply_theme(*context.toolkit, dark, context.scale);
+  const Theme chosen = chosen_theme(theme, context.system_theme);
+  if (context.toolkit != nullptr) apply_theme(*context.toolkit, chosen, context.scale);
 
   App app;
-  app.dark = dark;
+  app.theme = chosen;
   app.scale = context.scale;
-  app.repaint = context.repaint;
-  app.start_worker = context.start_worker;
-  app.engine = context.engine;
+  app.services = context.services;
   // Without it, the first search or computation builds the domain and the index.
-  (void)context.start_warm_up();
+  (void)app.services.start_warm_up();
 
   if (ask) {
     app.question = *ask;

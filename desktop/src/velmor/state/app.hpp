@@ -15,6 +15,7 @@
 #include "velmor/compute/form.hpp"
 #include "velmor/data/models.hpp"
 #include "velmor/data/records.hpp"
+#include "velmor/draw/palette.hpp"
 #include "velmor/search/question.hpp"
 #include "velmor/state/shown_figure.hpp"
 #include "velmor/state/workers.hpp"
@@ -33,7 +34,7 @@ struct CapabilityView {
   std::vector<ShownFigure> figures;
   const data::ModelEntry* model = nullptr;
   const data::CapData* cap = nullptr;  // none when the catalogue lacks the key
-  bool figures_dark = false;           // the theme the figures were drawn in
+  Theme figures_theme = Theme::Light;  // the theme the figures were drawn in
   bool computing = false;
 };
 
@@ -51,18 +52,6 @@ struct CapabilityRef {
   bool operator==(const CapabilityRef&) const = default;
 };
 
-// What the window gives the application object at its creation.
-struct AppContext {
-  ImGuiContext* toolkit = nullptr;  // receives the fonts and the theme; none without a toolkit
-  float scale = 1.0f;               // the window's content scale
-  bool system_dark = true;          // the system's theme preference, read once at start
-  Repaint repaint;                  // asks the window for a frame, from any thread
-  // How the warm-up and computations start and how questions are read.
-  bool (*start_warm_up)() = &app::start_warm_up;
-  bool (*start_worker)(ComputeJob) = &start_compute_worker;
-  const search::Engine* engine = &search::installed_engine();
-};
-
 // Presses of the window's own shortcuts since the last frame, taken before the toolkit
 // saw them.
 struct FrameInput {
@@ -77,7 +66,28 @@ using Upload = std::vector<ShownFigure> (*)(compute::Figures);
 // window's upload until it makes textures of the images.
 std::vector<ShownFigure> untextured_figures(compute::Figures figures);
 // No image for any SVG: what a theme switch's redraw gives until the window rasterises SVG.
-std::shared_ptr<const compute::FigureImage> no_image(std::string_view svg, bool dark, float scale);
+std::shared_ptr<const compute::FigureImage> no_image(std::string_view svg, Theme theme, float scale);
+
+// Everything the application object reaches beyond its own state: the threads it starts,
+// the question reader, and the steps that make images and textures of figures. The window
+// puts its own in; tests put recorders and fakes in their place.
+struct Services {
+  Repaint repaint;  // asks the window for a frame, from any thread
+  bool (*start_warm_up)() = &app::start_warm_up;
+  bool (*start_worker)(ComputeJob) = &start_compute_worker;
+  bool (*start_redraw)(RedrawJob) = &start_redraw_worker;
+  const search::Engine* engine = &search::installed_engine();
+  Upload upload = &untextured_figures;
+  Rasterise rasterise = &no_image;
+};
+
+// What the window gives the application object at its creation.
+struct AppContext {
+  ImGuiContext* toolkit = nullptr;   // receives the fonts and the theme; none without a toolkit
+  float scale = 1.0f;                // the window's content scale
+  Theme system_theme = Theme::Dark;  // the system's preference, read once at start
+  Services services;
+};
 
 struct App {
   Screen screen = StartScreen{};
@@ -92,18 +102,13 @@ struct App {
   WorkerChannel::Receiver rx;
   std::size_t selected = 0;   // the highlighted search result
   std::uint64_t request = 0;  // a worker's result counts only while it carries this number
-  bool dark = true;
+  Theme theme = Theme::Dark;
   bool focus_search = false;
   bool about_open = false;
   bool scroll_to_top = false;
 
-  float scale = 1.0f;
-  Repaint repaint;
-  bool (*start_worker)(ComputeJob) = &start_compute_worker;
-  const search::Engine* engine = &search::installed_engine();
-  Upload upload = &untextured_figures;
-  bool (*start_redraw)(RedrawJob) = &start_redraw_worker;
-  Rasterise rasterise = &no_image;
+  float scale = 1.0f;  // the window's content scale, renewed when it changes
+  Services services;
 
   App() : App(WorkerChannel::open()) {}
 

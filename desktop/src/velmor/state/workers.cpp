@@ -38,21 +38,21 @@ void compute_worker(ComputeJob job) {
   const bool finished = threads::run_guarded([&] {
     compute::RequestResult result = job.steps->run_request(*job.model, job.form);
     if (result.answer.solved)
-      figures = job.steps->draw_figures(job.model->model, result.request_text, job.dark, worker_figure_scale);
+      figures = job.steps->draw_figures(job.model->model, result.request_text, job.theme, worker_figure_scale);
     answer = std::move(result.answer);
   });
   if (!finished) {
     answer = stopped_answer();
     figures.clear();
   }
-  job.tx.send(AnswerMessage{std::move(answer), std::move(figures), job.request, job.dark});
+  job.tx.send(AnswerMessage{std::move(answer), std::move(figures), job.request, job.theme});
   ask_for_repaint(job.repaint);
 }
 
 void redraw_worker(RedrawJob job) {
   for (compute::RenderedFigure& figure : job.figures)
-    figure.image = job.render(figure.svg, job.dark, worker_figure_scale);
-  job.tx.send(FiguresMessage{std::move(job.figures), job.request, job.dark});
+    figure.image = job.render(figure.svg, job.theme, worker_figure_scale);
+  job.tx.send(FiguresMessage{std::move(job.figures), job.request, job.theme});
   ask_for_repaint(job.repaint);
 }
 

@@ -19,6 +19,7 @@
 #include "velmor/compute/form.hpp"
 #include "velmor/compute/request.hpp"
 #include "velmor/data/models.hpp"
+#include "velmor/draw/palette.hpp"
 #include "velmor/state/channel.hpp"
 
 namespace app {
@@ -27,14 +28,14 @@ struct AnswerMessage {
   compute::ShownAnswer answer;
   compute::Figures figures;  // empty unless the answer is solved
   std::uint64_t request = 0;
-  bool dark = false;  // the theme the figures were rasterised in
+  Theme theme = Theme::Light;  // the theme the figures were rasterised in
 };
 
 // The figures of a theme switch, drawn again in the new palette.
 struct FiguresMessage {
   compute::Figures figures;
   std::uint64_t request = 0;
-  bool dark = false;
+  Theme theme = Theme::Light;
 };
 
 using WorkerMessage = std::variant<AnswerMessage, FiguresMessage>;
@@ -47,7 +48,8 @@ using Repaint = std::function<void()>;
 // (model accessor, figure request text, theme, pixels per SVG unit).
 struct ComputeSteps {
   compute::RequestResult (*run_request)(const data::ModelEntry&, const compute::CapabilityForm&);
-  compute::Figures (*draw_figures)(const pack::Pack& (*model)(), std::string_view request_text, bool dark, float scale);
+  compute::Figures (*draw_figures)(const pack::Pack& (*model)(), std::string_view request_text, Theme theme,
+                                   float scale);
 };
 
 // The steps the window's computations take.
@@ -59,19 +61,19 @@ struct ComputeJob {
   const data::ModelEntry* model = nullptr;
   Repaint repaint;
   std::uint64_t request = 0;
-  bool dark = false;
+  Theme theme = Theme::Light;
   const ComputeSteps* steps = &window_steps;
 };
 
 // SVG text, theme and scale to an image; none when the document cannot be rasterised.
-using Rasterise = std::shared_ptr<const compute::FigureImage> (*)(std::string_view svg, bool dark, float scale);
+using Rasterise = std::shared_ptr<const compute::FigureImage> (*)(std::string_view svg, Theme theme, float scale);
 
 struct RedrawJob {
   WorkerChannel::Sender tx;
   compute::Figures figures;  // texts copied, images shared
   Repaint repaint;
-  std::uint64_t request = 0;  // the current one, not advanced
-  bool dark = false;          // the new theme
+  std::uint64_t request = 0;   // the current one, not advanced
+  Theme theme = Theme::Light;  // the new theme
   Rasterise render = nullptr;
 };
 

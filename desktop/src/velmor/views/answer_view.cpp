@@ -109,12 +109,11 @@ void answer_view(float width, const compute::ShownAnswer& answer, const Palette&
     return;
   }
   for (std::size_t i = 0; i < answer.values.size(); ++i) {
-    ImGui::PushID(static_cast<int>(i));
     {
+      ui::IdScope tile_id(static_cast<int>(i));
       ui::Frame tile("tile", inner, ui::tile_style(colours));
       value_tile(answer.values[i], tile.inner_width(), colours);
     }
-    ImGui::PopID();
     ui::space(2);
   }
   if (!answer.equation.empty()) ui::label(answer.equation, ui::small_font, colours.muted, inner);
@@ -134,14 +133,13 @@ void figure_section(float width, const std::vector<ShownFigure>& figures, const 
   section_caption(colours.muted, "Figures for these inputs", width);
   const int n = figure_columns(width);
   for (std::size_t first = 0; first < figures.size(); first += static_cast<std::size_t>(n)) {
-    ImGui::PushID(static_cast<int>(first));
+    ui::IdScope row_id(static_cast<int>(first));
     ui::columns(n, width, [&](int column, float column_width) {
       const std::size_t index = first + static_cast<std::size_t>(column);
       if (index >= figures.size()) return;
       ui::Frame card("figure", column_width, ui::card_style(colours));
       figure_card(figures[index], card.inner_width(), colours);
     });
-    ImGui::PopID();
     ui::space(8);
   }
 }

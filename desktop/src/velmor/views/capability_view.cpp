@@ -133,9 +133,8 @@ void closest_list(const search::NotUnderstood& record, const Palette& colours, f
     const search::CapabilityHit& hit = record.closest[i];
     const std::string text = hit.title + " (" + hit.model_name + ")";
     row.next(ui::text_size(text, ui::small_font).x);
-    ImGui::PushID(static_cast<int>(i));
+    ui::IdScope entry_id(static_cast<int>(i));
     if (ui::link(text, ui::small_font, colours.accent, row.room())) chosen = Choice{std::string(hit.model_id), hit.key};
-    ImGui::PopID();
   }
 }
 
@@ -181,9 +180,8 @@ void reading_view(float width, const App& app, const CapabilityView& view, const
     const search::CapabilityHit& hit = *others[i];
     const std::string text = hit.model_id == model_id ? hit.title : hit.title + " (" + hit.model_name + ")";
     row.next(ui::text_size(text, ui::small_font).x);
-    ImGui::PushID(static_cast<int>(i));
+    ui::IdScope entry_id(static_cast<int>(i));
     if (ui::link(text, ui::small_font, colours.accent, row.room())) chosen = Choice{std::string(hit.model_id), hit.key};
-    ImGui::PopID();
   }
 }
 
@@ -207,10 +205,9 @@ void capability_header(float width, const CapabilityView& view, const Palette& c
     ui::space(4);
     section_caption(colours.muted, "Holds when", inner);
     for (std::size_t i = 0; i < capability.conditions.size(); ++i) {
-      ImGui::PushID(static_cast<int>(i));
+      ui::IdScope condition_id(static_cast<int>(i));
       math::condition_widget(colours.text, colours.accent, condition_tree(capability, i), capability.conditions[i],
                              inner);
-      ImGui::PopID();
     }
   }
 }
@@ -251,7 +248,7 @@ void capability_steps(float width, App& app, const Palette& colours) {
 // The column
 
 void capability_view(float width, App& app, const Palette& colours) {
-  ImGui::PushID("column");
+  ui::IdScope column_id("column");
   if (app.not_understood) {
     const search::NotUnderstood record = *app.not_understood;
     std::optional<Choice> chosen;
@@ -267,7 +264,6 @@ void capability_view(float width, App& app, const Palette& colours) {
   else
     capability_steps(width, app, colours);
   ui::space(24);
-  ImGui::PopID();
 }
 
 }  // namespace app

@@ -18,10 +18,8 @@ constexpr std::string_view choose_label = "— choose —";
 constexpr std::string_view default_label = "— default —";
 
 // Text fields of the form sit 6 × 4 points inside their frames.
-class FieldPadding {
- public:
-  FieldPadding() { ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(6.0f), ui::pt(4.0f))); }
-  ~FieldPadding() { ImGui::PopStyleVar(); }
+struct FieldPadding : ui::StyleScope {
+  FieldPadding() : StyleScope(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(6.0f), ui::pt(4.0f))) {}
 };
 
 // Enter in a single-line field ends its editing: the field was active and lets go in
@@ -34,21 +32,19 @@ void target_chooser(compute::CapabilityForm& form, float width) {
   ui::label("Find", ui::bold_font(14.5f), std::nullopt, width);
   row.next(ui::pt(160.0f));
   const float combo_width = std::min(row.room() - ui::pt(8.0f), ui::pt(460.0f));
-  ImGui::PushID(form.key.c_str());
+  ui::IdScope form_id(form.key);
   ImGui::SetNextItemWidth(std::max(combo_width, 1.0f));
   if (focus::combo("##target", target_text(form).c_str())) {
     for (std::size_t i = 0; i < form.rows.size(); ++i) {
       const compute::InputRow& entry = form.rows[i];
       const bool selected = form.target && *form.target == entry.symbol;
-      ImGui::PushID(static_cast<int>(i));
+      ui::IdScope entry_id(static_cast<int>(i));
       // A copy: choosing changes the target the entries are compared with.
       const std::string symbol = entry.symbol;
       if (ImGui::Selectable(target_entry(entry).c_str(), selected)) choose_target(form, symbol);
-      ImGui::PopID();
     }
     ImGui::EndCombo();
   }
-  ImGui::PopID();
 }
 
 void input_label(const compute::InputRow& row, const Palette& colours, float width) {
@@ -79,8 +75,8 @@ std::string_view field_hint(const compute::InputRow& row) {
 
 void input_widgets(std::size_t position, compute::InputRow& row, float width, const std::optional<std::string>& focus,
                    FormRequests& requests) {
-  ImGui::PushID(static_cast<int>(position));
-  ImGui::PushID(row.symbol.c_str());
+  ui::IdScope position_id(static_cast<int>(position));
+  ui::IdScope symbol_id(row.symbol);
   const float value_pixels = value_width(width, row);
   if (row.type == pack::InputType::choice || row.type == pack::InputType::boolean) {
     choice_combo(row, value_pixels);
@@ -101,24 +97,23 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
     ui::hover_text("Unit (any unit of the same kind, e.g. " + row.unit_kind + ")");
     if (ended_with_enter()) requests.compute = true;
   }
-  ImGui::PopID();
-  ImGui::PopID();
 }
 
 // Compute in the accent colour with white bold text in both themes.
 bool compute_button(bool computing) {
   ImGui::BeginDisabled(computing);
-  ImGui::PushStyleColor(ImGuiCol_Button, ui::colour_vec({0xe0, 0x30, 0x6f}));
-  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ui::colour_vec({0xeb, 0x4a, 0x84}));
-  ImGui::PushStyleColor(ImGuiCol_ButtonActive, ui::colour_vec({0xc4, 0x26, 0x5f}));
-  ImGui::PushStyleColor(ImGuiCol_Text, ui::colour_vec({0xff, 0xff, 0xff}));
   bool clicked = false;
   {
+    ui::ColourScope colours({
+        {ImGuiCol_Button, ui::colour_vec({0xe0, 0x30, 0x6f})},
+        {ImGuiCol_ButtonHovered, ui::colour_vec({0xeb, 0x4a, 0x84})},
+        {ImGuiCol_ButtonActive, ui::colour_vec({0xc4, 0x26, 0x5f})},
+        {ImGuiCol_Text, ui::colour_vec({0xff, 0xff, 0xff})},
+    });
     ui::FontScope bold(ui::bold_font(14.0f));
     clicked = ImGui::Button("Compute", ImVec2(ui::pt(110.0f), ui::pt(30.0f)));
     focus::stop();
   }
-  ImGui::PopStyleColor(4);
   ui::hover_text("Enter");
   ImGui::EndDisabled();
   return clicked;
@@ -212,7 +207,7 @@ FormRequests input_form(float width, CapabilityView& view, const Palette& colour
   const std::vector<std::size_t> visible = visible_rows(form);
   const int n = input_columns(inner);
   for (std::size_t first = 0; first < visible.size(); first += static_cast<std::size_t>(n)) {
-    ImGui::PushID(static_cast<int>(first));
+    ui::IdScope row_id(static_cast<int>(first));
     ui::columns(n, inner, [&](int column, float column_width) {
       const std::size_t index = first + static_cast<std::size_t>(column);
       if (index >= visible.size()) return;
@@ -220,7 +215,6 @@ FormRequests input_form(float width, CapabilityView& view, const Palette& colour
       input_label(row, colours, column_width);
       input_widgets(visible[index], row, column_width, focus, requests);
     });
-    ImGui::PopID();
     ui::space(4);
   }
   ui::space(6);

@@ -32,9 +32,8 @@ void topic_card(const data::IndexTopic& topic, float width, const Palette& colou
   ui::space(2);
   for (std::size_t i = 0; i < topic.caps.size(); ++i) {
     const auto& [key, title, kind] = topic.caps[i];
-    ImGui::PushID(static_cast<int>(i));
+    ui::IdScope entry_id(static_cast<int>(i));
     if (ui::link(title, ui::body_font, colours.accent, inner)) chosen = key;
-    ImGui::PopID();
   }
 }
 
@@ -50,22 +49,22 @@ std::string overview_count_line(const data::IndexModel& model) {
 void model_overview(App& app, float width, const Palette& colours, std::string_view model_id) {
   const data::IndexModel* model = data::find_model(data::catalogue(), model_id);
   if (model == nullptr) return;
-  ImGui::PushID("overview");
-  model_card(*model, width, colours);
-  ui::space(10);
-
   std::optional<std::string> chosen;
-  const int n = overview_columns(width);
-  for (std::size_t first = 0; first < model->topics.size(); first += static_cast<std::size_t>(n)) {
-    ImGui::PushID(static_cast<int>(first));
-    ui::columns(n, width, [&](int column, float column_width) {
-      const std::size_t index = first + static_cast<std::size_t>(column);
-      if (index < model->topics.size()) topic_card(model->topics[index], column_width, colours, chosen);
-    });
-    ImGui::PopID();
-    ui::space(6);
+  {
+    ui::IdScope overview_id("overview");
+    model_card(*model, width, colours);
+    ui::space(10);
+
+    const int n = overview_columns(width);
+    for (std::size_t first = 0; first < model->topics.size(); first += static_cast<std::size_t>(n)) {
+      ui::IdScope row_id(static_cast<int>(first));
+      ui::columns(n, width, [&](int column, float column_width) {
+        const std::size_t index = first + static_cast<std::size_t>(column);
+        if (index < model->topics.size()) topic_card(model->topics[index], column_width, colours, chosen);
+      });
+      ui::space(6);
+    }
   }
-  ImGui::PopID();
   // The model id may be the screen's own text: copy it before the screen changes.
   if (chosen) open_capability(app, std::string(model_id), *chosen, ComputeNow::yes);
 }

@@ -40,10 +40,10 @@ void result_list(App& app, const Palette& colours, const std::vector<search::Cap
     ui::label("Nothing matches. Try fewer or shorter words.", ui::body_font, colours.muted, width);
     return;
   }
-  const Rgba tint = unpremultiplied(row_tint(colours.accent, app.dark));
+  const Rgba tint = unpremultiplied(row_tint(colours.accent, app.theme));
   std::optional<std::size_t> clicked;
   for (std::size_t i = 0; i < hits.size(); ++i) {
-    ImGui::PushID(static_cast<int>(i));
+    ui::IdScope hit_id(static_cast<int>(i));
     const bool highlighted = i == app.selected;
     ui::Frame row("hit", width, {ImVec2(8, 5), highlighted ? tint : Rgba{0, 0, 0, 0}, std::nullopt, 6});
     hit_row(hits[i], colours.text, colours.muted, row.inner_width());
@@ -51,7 +51,6 @@ void result_list(App& app, const Palette& colours, const std::vector<search::Cap
     if (highlighted && hits.size() > 1)
       ImGui::ScrollToBringRectIntoView(ImGui::GetCurrentWindow(),
                                        ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
-    ImGui::PopID();
   }
   if (clicked) {
     const search::CapabilityHit& hit = hits[*clicked];
@@ -70,11 +69,10 @@ void topic_rows(const data::IndexModel& model, const data::IndexTopic& topic,
   for (std::size_t i = 0; i < topic.caps.size(); ++i) {
     const auto& [key, title, kind] = topic.caps[i];
     const bool selected = current && current->model_id == model.id && current->key == key;
-    ImGui::PushID(static_cast<int>(i));
+    ui::IdScope row_id(static_cast<int>(i));
     if (ImGui::Selectable(title.c_str(), selected)) choice.key = key;
     focus::stop();
     if (selected && revealing) ImGui::SetScrollHereY(0.5f);
-    ImGui::PopID();
   }
 }
 
@@ -87,10 +85,9 @@ void model_topics(const data::IndexModel& model, const Palette& colours, const s
     bool open = false;
     {
       ui::FontScope header({"proportional", 13.5f});
-      ImGui::PushStyleColor(ImGuiCol_Text, ui::colour_vec(colours.muted));
+      ui::ColourScope muted(ImGuiCol_Text, ui::colour_vec(colours.muted));
       open = ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, "%s", topic.name.c_str());
       focus::stop();
-      ImGui::PopStyleColor();
     }
     if (!open) continue;
     topic_rows(model, topic, current, reveal.has_value(), choice);
@@ -122,7 +119,7 @@ SearchStep search_step(std::size_t selected, std::size_t hit_count, const Search
   return step;
 }
 
-Rgba row_tint(Rgba accent, bool dark) { return shaded(accent, dark ? 0.22f : 0.10f); }
+Rgba row_tint(Rgba accent, Theme theme) { return shaded(accent, theme == Theme::Dark ? 0.22f : 0.10f); }
 
 std::string overview_entry_text(const data::IndexModel& model) {
   return "Overview · " + std::to_string(data::capability_count(model)) + " capabilities";
@@ -155,24 +152,26 @@ void side_panel(App& app, const Palette& colours) {
     ImGui::SetKeyboardFocusHere();
     app.focus_search = false;
   }
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(8.0f), ui::pt(5.0f)));
-  ImGui::SetNextItemWidth(width);
   SearchKeys keys;
-  keys.edited = ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &app.search);
-  focus::stop();
-  const bool active = ImGui::IsItemActive();
-  // The toolkit's keyboard navigation would take Up and Down out of the box to the list
-  // below it; in the box they walk the results.
-  if (active) ImGui::GetCurrentContext()->ActiveIdUsingNavDirMask |= (1u << ImGuiDir_Up) | (1u << ImGuiDir_Down);
-  keys.enter = ImGui::IsItemDeactivated() && ui::enter_pressed();
-  ImGui::PopStyleVar();
+  bool active = false;
+  {
+    ui::StyleScope padding(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(8.0f), ui::pt(5.0f)));
+    ImGui::SetNextItemWidth(width);
+    keys.edited = ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &app.search);
+    focus::stop();
+    active = ImGui::IsItemActive();
+    // The toolkit's keyboard navigation would take Up and Down out of the box to the list
+    // below it; in the box they walk the results.
+    if (active) ImGui::GetCurrentContext()->ActiveIdUsingNavDirMask |= (1u << ImGuiDir_Up) | (1u << ImGuiDir_Down);
+    keys.enter = ImGui::IsItemDeactivated() && ui::enter_pressed();
+  }
   keys.down = active && ImGui::IsKeyPressed(GLFW_KEY_DOWN, true);
   keys.up = active && ImGui::IsKeyPressed(GLFW_KEY_UP, true);
   keys.escape = active_before && ImGui::IsKeyPressed(GLFW_KEY_ESCAPE, false);
 
   // Asked in every frame; the search's one-entry cache answers the repeats.
   std::vector<search::CapabilityHit> hits =
-      search::search(app.search, search_limit, *app.engine, search::process_cache());
+      search::search(app.search, search_limit, *app.services.engine, search::process_cache());
   const SearchStep step = search_step(app.selected, hits.size(), keys);
   app.selected = step.selected;
   if (step.clear) app.search.clear();

@@ -36,7 +36,7 @@ SearchStep search_step(std::size_t selected, std::size_t hit_count, const Search
 
 // The highlighted row's fill: the accent times 0.22 (dark) or 0.10 (light), every
 // channel, alpha included (a premultiplied colour).
-Rgba row_tint(Rgba accent, bool dark);
+Rgba row_tint(Rgba accent, Theme theme);
 
 // "Overview · 22 capabilities" with the model's count of capability entries.
 std::string overview_entry_text(const data::IndexModel& model);

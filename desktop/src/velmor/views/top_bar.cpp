@@ -28,26 +28,26 @@ float button_width(std::string_view text) {
 
 // A button without frame or fill: the brand in bold accent letters.
 bool brand_button(Rgba accent) {
-  ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0, 0, 0, 0));
-  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(0, 0, 0, 0));
-  ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(0, 0, 0, 0));
-  ImGui::PushStyleColor(ImGuiCol_Text, ui::colour_vec(accent));
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
   bool clicked = false;
   {
+    ui::ColourScope colours({
+        {ImGuiCol_Button, ImVec4(0, 0, 0, 0)},
+        {ImGuiCol_ButtonHovered, ImVec4(0, 0, 0, 0)},
+        {ImGuiCol_ButtonActive, ImVec4(0, 0, 0, 0)},
+        {ImGuiCol_Text, ui::colour_vec(accent)},
+    });
+    ui::StyleScope borderless(ImGuiStyleVar_FrameBorderSize, 0.0f);
     ui::FontScope bold(ui::bold_font(19.0f));
     clicked = ImGui::Button("Velmor");
     focus::stop();
   }
-  ImGui::PopStyleVar();
-  ImGui::PopStyleColor(4);
   ui::hover_text("Home");
   return clicked;
 }
 
 // "About" at the right edge and the theme switch to its left; true when the switch was clicked.
 bool theme_and_about(App& app) {
-  const std::string_view theme = theme_switch_label(app.dark);
+  const std::string_view theme = theme_switch_label(app.theme);
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float right = ImGui::GetWindowContentRegionMax().x;
   const float start = right - button_width("About") - spacing - button_width(theme);
@@ -71,17 +71,19 @@ void go_home(App& app) {
 
 bool ask_enabled(std::string_view question) { return !uni::trim(question).empty(); }
 
-std::string_view theme_switch_label(bool dark) { return dark ? "☀ Light" : "☾ Dark"; }
+std::string_view theme_switch_label(Theme theme) { return theme == Theme::Dark ? "☀ Light" : "☾ Dark"; }
 
 void switch_theme(App& app) {
-  app.dark = !app.dark;
-  if (ImGuiContext* toolkit = ImGui::GetCurrentContext()) apply_theme(*toolkit, app.dark, app.scale);
+  app.theme = app.theme == Theme::Dark ? Theme::Light : Theme::Dark;
+  if (ImGuiContext* toolkit = ImGui::GetCurrentContext()) apply_theme(*toolkit, app.theme, app.scale);
   const CapabilityView* view = app.view();
-  if (view == nullptr || view->figures.empty() || view->figures_dark == app.dark) return;
+  if (view == nullptr || view->figures.empty() || view->figures_theme == app.theme) return;
   compute::Figures figures;
   for (const ShownFigure& shown : view->figures) figures.push_back(shown.figure);  // images shared
   // Not started: the figures keep the colours of the previous theme.
-  (void)app.start_redraw(RedrawJob{app.tx, std::move(figures), app.repaint, app.request, app.dark, app.rasterise});
+  const Services& services = app.services;
+  (void)services.start_redraw(
+      RedrawJob{app.tx, std::move(figures), services.repaint, app.request, app.theme, services.rasterise});
 }
 
 std::string group_digits(std::uint64_t number) {
@@ -108,12 +110,11 @@ ThemeSwitch top_bar(Rgba accent, App& app) {
   const float free_width = ImGui::GetContentRegionAvail().x;
   bool entered = false;
   {
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(8.0f), ui::pt(5.0f)));
+    ui::StyleScope padding(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(8.0f), ui::pt(5.0f)));
     ImGui::SetNextItemWidth(std::max(free_width - ui::pt(190.0f), ui::pt(160.0f)) - ui::pt(70.0f));
     ImGui::InputTextWithHint("##question", question_hint, &app.question);
     focus::stop();
     entered = ImGui::IsItemDeactivated() && ui::enter_pressed();
-    ImGui::PopStyleVar();
   }
   ImGui::SameLine();
   ImGui::BeginDisabled(!ask_enabled(app.question));

@@ -25,7 +25,7 @@ bool ask_enabled(std::string_view question);
 void switch_theme(App& app);
 
 // The theme switch's label: the theme it switches to.
-std::string_view theme_switch_label(bool dark);
+std::string_view theme_switch_label(Theme theme);
 
 // 1234567 gives "1,234,567".
 std::string group_digits(std::uint64_t number);
