@@ -1,10 +1,10 @@
-// Evaluation of formula trees.
+// Evaluation of formula trees; the complex functions it applies are in
+// expr_eval_complex.cpp.
 //
-//   1. Complex functions     hypot, clog, cexp, csin, ccos, cpow, casin, cacos
-//   2. Lambert W             start values, Halley iteration, residual check
-//   3. Complex evaluation    eval_complex by node form
-//   4. Error bounds          eval by node form
-//   5. Estimates             leaf checks, is_reliable, log10_magnitude, sign, has_log1p,
+//   1. Lambert W             start values, Halley iteration, residual check
+//   2. Complex evaluation    eval_complex by node form
+//   3. Error bounds          eval by node form
+//   4. Estimates             leaf checks, is_reliable, log10_magnitude, sign, has_log1p,
 //                            sum_with
 //
 // Operations follow the written formulas operand by operand: results depend on the
@@ -12,9 +12,7 @@
 
 #include "zelq/model/expr_eval.hpp"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -37,18 +35,6 @@ namespace text = model::text;
 
 double modulus(Complex z) { return hypot(z.re, z.im); }
 
-// The running-product step: an imaginary part that is exactly 0 on both sides stays 0
-// (NaN counts as not zero), so real products never pick up a -0 or NaN imaginary part.
-Complex multiply(Complex running, Complex factor) {
-  const double a = running.re, b = running.im, c = factor.re, d = factor.im;
-  Complex out{a * c, 0.0};
-  if (b != 0.0 || d != 0.0) {
-    out.re = a * c - b * d;
-    out.im = c * b + a * d;
-  }
-  return out;
-}
-
 // min() that keeps its first operand when the second is NaN.
 double min_first(double first, double second) { return second < first ? second : first; }
 // max() that keeps its second operand when the first is NaN.
@@ -59,115 +45,7 @@ const ExprNode* first_argument(const Func& func) { return func.args.empty() ? nu
 }  // namespace
 
 // ---------------------------------------------------------------------------------
-// 1. Complex functions
-
-namespace {
-
-// x² as an exact sum hi + lo (Dekker's split with 2^27 + 1).
-void exact_square(double x, double& hi, double& lo) {
-  const double xc = x * 134217729.0;
-  const double xh = x - xc + xc;
-  const double xl = x - xh;
-  hi = x * x;
-  lo = xh * xh - hi + 2 * xh * xl + xl * xl;
-}
-
-}  // namespace
-
-double hypot(double a, double b) {
-  std::uint64_t ua = std::bit_cast<std::uint64_t>(a) & ~(std::uint64_t{1} << 63);
-  std::uint64_t ub = std::bit_cast<std::uint64_t>(b) & ~(std::uint64_t{1} << 63);
-  if (ua < ub) std::swap(ua, ub);  // |x| >= |y| below
-  const int ex = static_cast<int>(ua >> 52);
-  const int ey = static_cast<int>(ub >> 52);
-  double x = std::bit_cast<double>(ua);
-  double y = std::bit_cast<double>(ub);
-  // An infinity wins over NaN: hypot(inf, nan) is inf.
-  if (ey == 0x7ff) return y;
-  if (ex == 0x7ff || ub == 0) return x;
-  if (ex - ey > 64) return x + y;
-  double scale = 1.0;
-  if (ex > 0x3ff + 510) {
-    scale = 0x1p700;
-    x *= 0x1p-700;
-    y *= 0x1p-700;
-  } else if (ey < 0x3ff - 450) {
-    scale = 0x1p-700;
-    x *= 0x1p700;
-    y *= 0x1p700;
-  }
-  double hx, lx, hy, ly;
-  exact_square(x, hx, lx);
-  exact_square(y, hy, ly);
-  return scale * std::sqrt(ly + lx + hy + hx);
-}
-
-Complex clog(Complex z) {
-  if (z.re > 0.0 && z.im == 0.0) return {std::log(z.re), 0.0};
-  return {std::log(hypot(z.re, z.im)), std::atan2(z.im, z.re)};
-}
-
-Complex cexp(Complex z) {
-  const double m = std::exp(z.re);
-  if (z.im == 0.0) return {m, 0.0};
-  return {m * std::cos(z.im), m * std::sin(z.im)};
-}
-
-Complex csin(Complex z) {
-  if (z.im == 0.0) return {std::sin(z.re), 0.0};
-  return {std::sin(z.re) * std::cosh(z.im), std::cos(z.re) * std::sinh(z.im)};
-}
-
-Complex ccos(Complex z) {
-  if (z.im == 0.0) return {std::cos(z.re), 0.0};
-  return {std::cos(z.re) * std::cosh(z.im), -std::sin(z.re) * std::sinh(z.im)};
-}
-
-Complex cpow(Complex base, Complex exponent) {
-  const double a = base.re, b = base.im, c = exponent.re, d = exponent.im;
-  if (b == 0.0 && d == 0.0) {
-    if (a > 0.0 || c == std::trunc(c)) return {std::pow(a, c), 0.0};
-    if (a == 0.0) return {c > 0.0 ? 0.0 : infinity, 0.0};
-    // A negative base with a non-whole exponent takes the principal value below.
-  } else if (b == 0.0 && a == 0.0) {
-    return {c > 0.0 ? 0.0 : std::nan(""), 0.0};
-  }
-  const Complex L = clog(base);
-  if (d == 0.0 && L.im == 0.0) return {std::exp(c * L.re), 0.0};
-  const double m = std::exp(c * L.re - d * L.im);
-  const double theta = L.re * d + c * L.im;
-  if (theta == 0.0) return {m, 0.0};
-  return {m * std::cos(theta), m * std::sin(theta)};
-}
-
-namespace {
-
-// log(iz + √(1 − z²)), shared by the arc sine and arc cosine.
-Complex arc_log(Complex z) {
-  const double a = z.re, b = z.im;
-  const Complex square = b == 0.0 ? Complex{a * a, 0.0} : Complex{a * a - b * b, 2 * a * b};
-  Complex w = multiply(square, {-1.0, 0.0});
-  w.re = w.re + 1.0;
-  const Complex s = cpow(w, {0.5, 0.0});
-  return clog({s.re - b, s.im + a});
-}
-
-}  // namespace
-
-Complex casin(Complex z) {
-  if (z.im == 0.0 && std::fabs(z.re) <= 1.0) return {std::asin(z.re), 0.0};
-  const Complex L = arc_log(z);
-  return {L.im, -L.re};
-}
-
-Complex cacos(Complex z) {
-  if (z.im == 0.0 && std::fabs(z.re) <= 1.0) return {std::acos(z.re), 0.0};
-  const Complex L = arc_log(z);
-  return {1.5707963267948966 - L.im, L.re};
-}
-
-// ---------------------------------------------------------------------------------
-// 2. Lambert W
+// 1. Lambert W
 
 namespace {
 
@@ -227,7 +105,7 @@ Result<double> lambert_w(double x, WBranch branch) {
 }
 
 // ---------------------------------------------------------------------------------
-// 3. Complex evaluation
+// 2. Complex evaluation
 
 namespace {
 
@@ -251,30 +129,6 @@ Result<Complex> eval_power(const Power& power, const SymbolValues& values) {
   const Complex base = TRY(eval_complex(*power.base, values));
   const Complex exponent = TRY(eval_complex(*power.exponent, values));
   return cpow(base, exponent);
-}
-
-// s / c as complex numbers.
-Complex complex_quotient(Complex s, Complex c) {
-  const double denominator = c.re * c.re + c.im * c.im;
-  return {(s.re * c.re + s.im * c.im) / denominator, (s.im * c.re - s.re * c.im) / denominator};
-}
-
-// tan as sin/cos divided out as complex numbers.
-Complex ctan(Complex z) { return complex_quotient(csin(z), ccos(z)); }
-
-Complex csinh(Complex z) {
-  if (z.im == 0.0) return {std::sinh(z.re), 0.0};
-  return {std::sinh(z.re) * std::cos(z.im), std::cosh(z.re) * std::sin(z.im)};
-}
-
-Complex ccosh(Complex z) {
-  if (z.im == 0.0) return {std::cosh(z.re), 0.0};
-  return {std::cosh(z.re) * std::cos(z.im), std::sinh(z.re) * std::sin(z.im)};
-}
-
-Complex ctanh(Complex z) {
-  if (z.im == 0.0) return {std::tanh(z.re), 0.0};
-  return complex_quotient(csinh(z), ccosh(z));
 }
 
 Result<Complex> eval_func(const Func& func, const SymbolValues& values) {
@@ -349,7 +203,7 @@ Result<Complex> eval_complex(const ExprNode& node, const SymbolValues& values) {
   }
   if (const auto* product = std::get_if<Product>(&form)) {
     Complex running{1.0, 0.0};
-    for (const ExprNode& factor : product->factors) running = multiply(running, TRY(eval_complex(factor, values)));
+    for (const ExprNode& factor : product->factors) running = cmul(running, TRY(eval_complex(factor, values)));
     return running;
   }
   if (const auto* power = std::get_if<Power>(&form)) return eval_power(*power, values);
@@ -357,7 +211,7 @@ Result<Complex> eval_complex(const ExprNode& node, const SymbolValues& values) {
 }
 
 // ---------------------------------------------------------------------------------
-// 4. Error bounds
+// 3. Error bounds
 
 namespace {
 
@@ -383,7 +237,7 @@ Result<ErrValue> eval_product(const Product& product, const SymbolValues& values
   Complex z{1.0, 0.0};
   for (const ExprNode& node : product.factors) {
     factors.push_back(TRY(eval(node, values)));
-    z = multiply(z, factors.back());
+    z = cmul(z, factors.back());
   }
   // Relative bounds add up over the non-zero factors; a zero factor contributes its
   // absolute bound times the other factors' moduli.
@@ -481,7 +335,7 @@ Result<ErrValue> eval(const ExprNode& node, const SymbolValues& values) {
 }
 
 // ---------------------------------------------------------------------------------
-// 5. Estimates
+// 4. Estimates
 
 bool leaf_reliable(const ExprNode& node, const SymbolValues& values) {
   const Result<ErrValue> v = eval(node, values);

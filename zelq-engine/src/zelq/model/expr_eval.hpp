@@ -58,6 +58,14 @@ Complex csin(Complex z);
 Complex ccos(Complex z);
 Complex casin(Complex z);
 Complex cacos(Complex z);
+Complex ctan(Complex z);  // sin/cos divided out
+Complex csinh(Complex z);
+Complex ccosh(Complex z);
+Complex ctanh(Complex z);
+// The product as a running product takes it: an imaginary part that is exactly 0 on
+// both sides stays 0 (NaN counts as not zero), so real products never pick up a -0 or
+// NaN imaginary part.
+Complex cmul(Complex running, Complex factor);
 
 // √(a² + b²) without intermediate overflow or underflow, and with the same bits on every
 // platform: operands scaled by 2^±700 at the extremes, squares split exactly.
