@@ -68,6 +68,14 @@ TEST(Arithmetic, FloatsAndMixedNumbers) {
       {"big beyond float + float", py::add, Big(ten_to(400)), Flt(1.0), PyError::overflow()},
       {"big + float", py::add, Big(two_to(64)), Flt(1.0), Flt(18446744073709551616.0)},
       {"-0.0 + -0.0", py::add, Flt(-0.0), Flt(-0.0), Flt(-0.0)},
+      // A Float with an Int: the Int rounds to nearest, ties to even, on either side.
+      {"0.0 + 2^53 + 1", py::add, Flt(0.0), Int(9007199254740993), Flt(9007199254740992.0)},
+      {"2^53 + 3 - 0.0", py::sub, Int(9007199254740995), Flt(0.0), Flt(9007199254740996.0)},
+      {"int max * 1.0", py::mul, Int(int_max), Flt(1.0), Flt(9223372036854775808.0)},
+      {"1 / 4.0", py::truediv, Int(1), Flt(4.0), Flt(0.25)},
+      {"1.0 / 0", py::truediv, Flt(1.0), Int(0), PyError::zero_division()},
+      {"0 + -0.0", py::add, Int(0), Flt(-0.0), Flt(0.0)},
+      {"-0.0 - 0", py::sub, Flt(-0.0), Int(0), Flt(-0.0)},
   });
 }
 

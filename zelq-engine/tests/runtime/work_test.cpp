@@ -40,6 +40,7 @@ TEST(WorkBudget, UnitsCountedPerOperation) {
   };
   const Case cases[] = {
       {"int + int", [] { return py::add(Int(1), Int(2)); }, 1},
+      {"float + int", [] { return py::add(Flt(0.5), Int(1)); }, 1},
       {"str + int fails but counts", [] { return py::add(Str("a"), Int(1)); }, 1},
       {"fraction + float starts over", [] { return py::add(Frac(1, 2), Flt(0.5)); }, 2},
       {"float * fraction starts over", [] { return py::mul(Flt(0.5), Frac(1, 2)); }, 2},

@@ -197,6 +197,14 @@ Result<PyValue> ieee_arithmetic(double x, double y, Op op) {
   return PyValue();
 }
 
+// A Float meeting an Int, as a body's values meet its whole-number constants: both as
+// doubles, the Int converted as to_f64 converts it (correctly rounded, never failing).
+std::optional<std::pair<double, double>> float_and_int(const PyValue& a, const PyValue& b) {
+  if (a.is_float() && b.is_int()) return std::pair{a.as_float(), static_cast<double>(b.as_int())};
+  if (a.is_int() && b.is_float()) return std::pair{static_cast<double>(a.as_int()), b.as_float()};
+  return std::nullopt;
+}
+
 Result<PyValue> float_arithmetic(const PyValue& a, const PyValue& b, Op op) {
   if (op == Op::Div) {
     // The divisor is converted and tested first: a zero divisor fails before the
@@ -306,15 +314,13 @@ std::optional<Result<PyValue>> sequence_arithmetic(const PyValue& a, const PyVal
 // ---------------------------------------------------------------------------------
 // The operators
 
-Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
-  if (!count_work()) [[unlikely]]
-    return work_limit_reached();
+Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op);
+
+// Every step after the two quick cases. Kept out of line: its many rows need a large
+// stack frame, which the quick cases should not have to set up.
+[[gnu::noinline]] Result<PyValue> tower_arithmetic(const PyValue& a, const PyValue& b, Op op) {
   // A hook declines unless one of its own kinds takes part, so the hooks are asked
   // only then.
-  // Two Floats meet no hook and no row before the float step; going there at once
-  // spares the common case the pair tests.
-  if (a.is_float() && b.is_float()) [[likely]]
-    return ieee_arithmetic(a.as_float(), b.as_float(), op);
   if (has_hook_operand(a, b)) [[unlikely]] {
     if (auto answer = ask_binary_hooks(a, b, binary_op(op))) return std::move(*answer);
   }
@@ -329,6 +335,20 @@ Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
   if (auto answer = sequence_arithmetic(a, b, op)) return std::move(*answer);
   if (is_number_kind(a) && is_number_kind(b)) return float_arithmetic(a, b, op);
   return unsupported_operand(operator_symbol(binary_op(op)));
+}
+
+Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
+  if (!count_work()) [[unlikely]]
+    return work_limit_reached();
+  // Two Floats meet no hook and no row before the float step; going there at once
+  // spares the common case the pair tests.
+  if (a.is_float() && b.is_float()) [[likely]]
+    return ieee_arithmetic(a.as_float(), b.as_float(), op);
+  // Nor does a Float with an Int, which would otherwise pass every row before it
+  // reaches the float step; neither conversion can fail, so the divisor's order does
+  // not matter.
+  if (auto mixed = float_and_int(a, b)) return ieee_arithmetic(mixed->first, mixed->second, op);
+  return tower_arithmetic(a, b, op);
 }
 
 }  // namespace
