@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "support/sym_shape.hpp"
 
 namespace {
@@ -83,6 +86,23 @@ TEST(ExprDepth, DeepNestingIsWalkedWithoutRecursion) {
   sym::collect_symbols(c, names);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(*names[1], "z");
+}
+
+TEST(ExprTreeSize, CountsSharedPartsAtEachOccurrenceAndSaturates) {
+  const SymExpr sum = add({x(), pw(y(), n(2)), fn(FuncKind::Sin, x())});
+  std::size_t visited = 0;
+  sym::visit_nodes(sum, [&visited](const SymExpr&) {
+    ++visited;
+    return false;
+  });
+  EXPECT_EQ(sum.tree_size(), 7u);
+  EXPECT_EQ(sum.tree_size(), visited);
+  EXPECT_EQ(x().tree_size(), 1u);
+
+  // One shared part held twice per level: the tree doubles each time, the nodes do not.
+  SymExpr doubling = x();
+  for (int i = 0; i < 40; ++i) doubling = add({fn(FuncKind::Sin, doubling), doubling});
+  EXPECT_EQ(doubling.tree_size(), std::numeric_limits<std::uint32_t>::max());
 }
 
 }  // namespace

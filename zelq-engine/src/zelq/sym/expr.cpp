@@ -1,6 +1,7 @@
 #include "zelq/sym/expr.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/result.hpp"
@@ -16,11 +17,16 @@ const T& node_as(const SymExpr& expr, const char* wanted) {
   return *node;
 }
 
-std::uint32_t deepest(const std::vector<SymExpr>& members) {
+// The deepest member and the members' tree sizes together.
+struct Extent {
   std::uint32_t depth = 0;
-  for (const SymExpr& member : members) depth = std::max(depth, member.depth());
-  return depth;
-}
+  std::uint64_t size = 0;
+
+  void include(const SymExpr& member) {
+    depth = std::max(depth, member.depth());
+    size += member.tree_size();
+  }
+};
 
 void take_list(Shared<std::vector<SymExpr>>& list, std::vector<SymExpr>& out) {
   if (std::optional<std::vector<SymExpr>> members = list.take_if_unique()) {
@@ -56,14 +62,23 @@ bool is_one(const SymExpr& expr) {
   return expr.is_number() && expr.as_number().numerator() == expr.as_number().denominator();
 }
 
-std::uint32_t SymExpr::nested_depth() const {
+void SymExpr::measure() {
+  Extent extent;
   switch (kind()) {
-    case ExprKind::Add: return deepest(*as_add().terms) + 1;
-    case ExprKind::Mul: return deepest(*as_mul().factors) + 1;
-    case ExprKind::Pow: return std::max(as_pow().base->depth(), as_pow().exponent->depth()) + 1;
-    case ExprKind::Func: return as_func().argument->depth() + 1;
-    default: return 1;
+    case ExprKind::Add:
+    case ExprKind::Mul:
+      for (const SymExpr& member : members(*this)) extent.include(member);
+      break;
+    case ExprKind::Pow:
+      extent.include(*as_pow().base);
+      extent.include(*as_pow().exponent);
+      break;
+    case ExprKind::Func: extent.include(*as_func().argument); break;
+    default: return;  // an atom keeps depth 1 and size 1
   }
+  depth_ = extent.depth + 1;
+  constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
+  tree_size_ = static_cast<std::uint32_t>(std::min(extent.size + 1, largest));
 }
 
 void SymExpr::take_unique_members(std::vector<SymExpr>& out) {
@@ -77,6 +92,7 @@ void SymExpr::take_unique_members(std::vector<SymExpr>& out) {
   // What is left holds only shared members, whose release stops at a count.
   node_.emplace<Nan>();
   depth_ = 1;
+  tree_size_ = 1;
 }
 
 void SymExpr::release_deep() {

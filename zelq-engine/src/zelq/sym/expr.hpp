@@ -4,6 +4,7 @@
 //   Shared         non-atomic counted pointer to an immutable shared part
 //   FuncKind       the elementary functions, in their fixed order
 //   SymExpr        the ten node variants, in their fixed order, with their nesting depth
+//                  and tree size
 //   expr_clone     a copy that shares every shared part
 //
 // Every SymExpr held by a runtime value is in canonical form: the canonicalising
@@ -14,6 +15,10 @@
 // must always answer (order, equality, symbol collection, release) do not recurse, so any
 // depth is safe for them; the recursive walks (evaluation, printing) refuse to go deeper
 // than max_depth levels.
+//
+// Tree size: every node also knows how many nodes a walk of it visits, shared parts once
+// per occurrence, so that the size guards of the walks and of the builders that may
+// grow an expression (derivative, expansion) cost nothing to ask.
 
 #include <cstdint>
 #include <cstdlib>
@@ -121,10 +126,15 @@ class SymExpr {
   template <class Variant>
     requires(!std::is_same_v<std::decay_t<Variant>, SymExpr>)
   explicit SymExpr(Variant&& variant)
-      : node_(std::in_place_type<std::decay_t<Variant>>, std::forward<Variant>(variant)), depth_(nested_depth()) {}
+      : node_(std::in_place_type<std::decay_t<Variant>>, std::forward<Variant>(variant)) {
+    measure();
+  }
 
   SymExpr(const SymExpr&) = default;
-  SymExpr(SymExpr&& other) noexcept : node_(std::move(other.node_)), depth_(std::exchange(other.depth_, 1)) {}
+  SymExpr(SymExpr&& other) noexcept
+      : node_(std::move(other.node_)),
+        depth_(std::exchange(other.depth_, 1)),
+        tree_size_(std::exchange(other.tree_size_, 1)) {}
   SymExpr& operator=(const SymExpr& other) {
     SymExpr copy(other);
     return *this = std::move(copy);
@@ -132,6 +142,7 @@ class SymExpr {
   SymExpr& operator=(SymExpr&& other) noexcept {
     std::swap(node_, other.node_);
     std::swap(depth_, other.depth_);
+    std::swap(tree_size_, other.tree_size_);
     return *this;
   }
   ~SymExpr() {
@@ -152,6 +163,9 @@ class SymExpr {
   const Node& node() const { return node_; }
   // 1 for an atom, one more than the deepest member for a compound node.
   std::uint32_t depth() const { return depth_; }
+  // 1 for an atom, one more than the members' sizes together for a compound node; the
+  // largest 32-bit value stands for that many or more.
+  std::uint32_t tree_size() const { return tree_size_; }
 
   // Accessors assert the variant (a wrong one stops the thread).
   const py::Rational& as_number() const;
@@ -166,13 +180,15 @@ class SymExpr {
   // ones are taken apart level by level so that releasing never exhausts the stack.
   static constexpr std::uint32_t shallow_depth = 64;
 
-  std::uint32_t nested_depth() const;
+  // Sets the depth and the tree size from the members.
+  void measure();
   void release_deep();
   // Moves the members that this node alone holds into `out`; the node is left an atom.
   void take_unique_members(std::vector<SymExpr>& out);
 
   Node node_;
-  std::uint32_t depth_;
+  std::uint32_t depth_ = 1;
+  std::uint32_t tree_size_ = 1;
 };
 
 // A copy that shares every shared part.

@@ -21,13 +21,6 @@ constexpr long max_poly_power = 512;
 
 bool is_number_zero(const sym::SymExpr& expr) { return expr.is_number() && expr.as_number().is_zero(); }
 
-// Whether the expression, walked as a tree, has more than `limit` nodes; the count stops
-// there, so a small shared structure of huge tree size is answered quickly.
-bool tree_size_exceeds(const sym::SymExpr& expr, std::size_t limit) {
-  std::size_t count = 0;
-  return sym::visit_nodes(expr, [&](const sym::SymExpr&) { return ++count > limit; });
-}
-
 // Hands the tables of Expr and Poly to the runtime, once (at the end of this file).
 void register_tables();
 
@@ -100,7 +93,7 @@ py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string
 
 std::optional<py::PyError> walk_error(const sym::SymExpr& expr) {
   if (expr.depth() > sym::max_depth) return py::PyError::unsupported(sym::text::too_deeply_nested);
-  if (tree_size_exceeds(expr, max_walk_nodes)) return py::PyError::unsupported(sym::text::too_large);
+  if (expr.tree_size() > max_walk_nodes) return py::PyError::unsupported(sym::text::too_large);
   return std::nullopt;
 }
 
