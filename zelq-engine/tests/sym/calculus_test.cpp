@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "support/sym_shape.hpp"
+#include "zelq/runtime/frac.hpp"
 #include "zelq/sym/calculus.hpp"
 #include "zelq/sym/numeric.hpp"
 
@@ -22,6 +25,16 @@ void expect_texts(const std::vector<TextCase>& cases) {
 }
 
 SymExpr d(const SymExpr& e, const char* v = "x") { return sym::diff(e, v); }
+
+using BoundedForm = std::function<std::optional<SymExpr>(std::size_t max_nodes)>;
+
+// A bound of exactly the full result's size gives that result; one node less gives none.
+void expect_refused_just_below(const char* label, const SymExpr& full, const BoundedForm& bounded) {
+  const std::optional<SymExpr> at_size = bounded(full.tree_size());
+  ASSERT_TRUE(at_size.has_value()) << label;
+  EXPECT_EQ(shape(*at_size), shape(full)) << label;
+  EXPECT_FALSE(bounded(full.tree_size() - 1).has_value()) << label;
+}
 
 TEST(Derivative, Rules) {
   expect_texts({
@@ -46,6 +59,14 @@ TEST(Derivative, Rules) {
       {"pi", d(pi()), "0"},
       {"sin(y)", d(fn(FuncKind::Sin, y())), "0"},
   });
+}
+
+TEST(Derivative, BoundedFormChecksEachResultItBuilds) {
+  const SymExpr cases[] = {pw(x(), x()), fn(FuncKind::Sin, pw(x(), n(2))), mul({x(), fn(FuncKind::Sin, x())})};
+  for (const SymExpr& e : cases) {
+    expect_refused_just_below(sym::expr_to_string(e).c_str(), d(e),
+                              [&e](std::size_t max_nodes) { return sym::diff(e, "x", max_nodes); });
+  }
 }
 
 TEST(Substitution, IsSimultaneousAndCanonical) {
@@ -76,6 +97,87 @@ TEST(Expansion, ProductsAndPowersOfSums) {
   });
   // Exactly 64 is multiplied out.
   EXPECT_EQ(sym::expr_to_string(sym::expand(pw(x1, n(64)))).substr(0, 16), "x**64 + 64*x**63");
+}
+
+// The power as the sum multiplied by itself n times over, one canonical product at a time.
+SymExpr repeated_power(const SymExpr& sum, int power) {
+  SymExpr product = n(1);
+  for (int i = 0; i < power; ++i) product = sym::expand_product(product, sum);
+  return product;
+}
+
+SymExpr exact_float(double value) { return SymExpr::number(pyfrac::float_to_ratio(value).value()); }
+
+TEST(Expansion, PowersOfSumsAreTheRepeatedProducts) {
+  struct Case {
+    const char* label;
+    SymExpr sum;
+    int power;
+  };
+  const SymExpr x1 = add({x(), n(1)});
+  const SymExpr root_x = pw(x(), q(1, 2));
+  const Case cases[] = {
+      {"(x + 1)**0", x1, 0},
+      {"(x + 1)**1", x1, 1},
+      {"(x + 1)**2", x1, 2},
+      {"(x + y + z + 1)**9", add({x(), y(), z(), n(1)}), 9},
+      {"(x - y)**7", add({x(), mul({n(-1), y()})}), 7},
+      {"(x + y)**64", add({x(), y()}), 64},
+      {"(2*x + 3)**30", add({mul({n(2), x()}), n(3)}), 30},
+      {"(x**2 + y/2 + 3)**5", add({pw(x(), n(2)), mul({q(1, 2), y()}), n(3)}), 5},
+      {"(-x - 2*y + 3/7)**9", add({mul({n(-1), x()}), mul({n(-2), y()}), q(3, 7)}), 9},
+      {"(x/3 + y/5 + z/7)**8", add({mul({q(1, 3), x()}), mul({q(1, 5), y()}), mul({q(1, 7), z()})}), 8},
+      {"(2.5*x + y)**4, from floats", add({mul({exact_float(2.5), x()}), y()}), 4},
+      {"(0.1*x + 0.2)**3, from floats", add({mul({exact_float(0.1), x()}), exact_float(0.2)}), 3},
+      {"(x + y**3 + z*w)**6", add({x(), pw(y(), n(3)), mul({z(), sy("w")})}), 6},
+      {"(x**2*y - x*y**2 + 3)**4", add({mul({pw(x(), n(2)), y()}), mul({n(-1), x(), pw(y(), n(2))}), n(3)}), 4},
+      // Products that coincide, are collected, and cancel.
+      {"(x + x**2 + x**3)**8", add({x(), pw(x(), n(2)), pw(x(), n(3))}), 8},
+      {"(1 + x + x**2 + x**3 + x**4)**12", add({n(1), x(), pw(x(), n(2)), pw(x(), n(3)), pw(x(), n(4))}), 12},
+      {"(1 + 2*x - 2*x**2)**2", add({n(1), mul({n(2), x()}), mul({n(-2), pw(x(), n(2))})}), 2},
+      {"(1 + 2*x + 3*x**2 - x**3/2)**10",
+       add({n(1), mul({n(2), x()}), mul({n(3), pw(x(), n(2))}), mul({q(-1, 2), pw(x(), n(3))})}), 10},
+      {"(x + 1/x)**6", add({x(), pw(x(), n(-1))}), 6},
+      {"(sqrt(x) + x)**6", add({root_x, x()}), 6},
+      {"(sqrt(x) + x**(1/3) + 1)**5", add({root_x, pw(x(), q(1, 3)), n(1)}), 5},
+      {"(x**(1/3) + y**(2/3) - 1)**4", add({pw(x(), q(1, 3)), pw(y(), q(2, 3)), n(-1)}), 4},
+      {"(pi*x + pi**2)**3", add({mul({pi(), x()}), pw(pi(), n(2))}), 3},
+      {"(sin(x) + cos(x))**4", add({fn(FuncKind::Sin, x()), fn(FuncKind::Cos, x())}), 4},
+      {"(sin(x)**2 + log(x))**3", add({pw(fn(FuncKind::Sin, x()), n(2)), fn(FuncKind::Log, x())}), 3},
+      // Factors whose products merge otherwise than by adding exponents.
+      {"(sqrt(2) + x)**5", add({pw(n(2), q(1, 2)), x()}), 5},
+      {"(exp(x) + x + 1)**4", add({fn(FuncKind::Exp, x()), x(), n(1)}), 4},
+      {"(E + x)**3", add({e(), x()}), 3},
+      {"(Abs(x) + x)**3", add({fn(FuncKind::Abs, x()), x()}), 3},
+      {"(x**y + x)**3", add({pw(x(), y()), x()}), 3},
+      {"(sqrt(x + 1) + y)**4", add({pw(x1, q(1, 2)), y()}), 4},
+      {"(x**(2**50) + x)**2", add({pw(x(), big(mpz_class(1) << 50)), x()}), 2},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = shape(repeated_power(c.sum, c.power));
+    const SymExpr power = pw(c.sum, n(c.power));
+    const SymExpr full = sym::expand(power);
+    EXPECT_EQ(shape(full), expected) << c.label;
+    // Bounded by its own size, a power with more products than that is formed step by step.
+    const std::optional<SymExpr> bounded = sym::expand(power, full.tree_size());
+    ASSERT_TRUE(bounded.has_value()) << c.label;
+    EXPECT_EQ(shape(*bounded), expected) << c.label;
+  }
+}
+
+TEST(Expansion, BoundedFormChecksEachResultItBuilds) {
+  const SymExpr cases[] = {
+      pw(add({x(), n(1)}), n(2)),                                                // distinct products
+      pw(add({n(1), x(), pw(x(), n(2))}), n(3)),                                 // coinciding products
+      pw(add({n(1), x(), pw(x(), n(2)), pw(x(), n(3)), pw(x(), n(4))}), n(12)),  // 1,820 of them: by steps
+      pw(add({pw(n(2), q(1, 2)), x()}), n(3)),                                   // repeated multiplication
+      mul({add({x(), n(1)}), add({y(), n(-1)})}),                                // a product of sums
+      fn(FuncKind::Sin, pw(add({x(), y()}), n(2))),                              // inside a function
+  };
+  for (const SymExpr& e : cases) {
+    expect_refused_just_below(sym::expr_to_string(e).c_str(), sym::expand(e),
+                              [&e](std::size_t max_nodes) { return sym::expand(e, max_nodes); });
+  }
 }
 
 TEST(Containment, SearchesEveryPart) {

@@ -160,6 +160,34 @@ TEST_F(SymbolicMethods, HugeWalksAreRefusedNotRun) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
+TEST_F(SymbolicMethods, GrowingResultsAreRefusedWhileTheyGrow) {
+  auto read = [](const char* text) { return call("S", {Str(text)}).value(); };
+  const PyValue tower = read("y^xy^y^yyy");
+  ASSERT_EQ(show(tower), "Expr y**(x + y**y + 2)");
+  const std::string too_large = unsupported("expression too large");
+  const auto start = std::chrono::steady_clock::now();
+  expect_shown({
+      {"(x+y+z+t+1)**64, 814,385 terms", method(read("(x+y+z+t+1)**64"), "expand", {}), too_large},
+      {"(x+y+z+t+1)**32, 58,905 terms", method(read("(x+y+z+t+1)**32"), "expand", {}), too_large},
+      {"(x+y+z+1)**64, 47,905 terms of several nodes", method(read("(x+y+z+1)**64"), "expand", {}), too_large},
+      {"(1+x+x**2+y+y**2+x*y+z)**30, a partial product", method(read("(1+x+x**2+y+y**2+x*y+z)**30"), "expand", {}),
+       too_large},
+      // The ninth derivative's terms exceed the bound before their like terms merge.
+      {"tower, 9 derivatives", call("diff", {tower, y, Int(9)}), too_large},
+  });
+  // They ran for seconds to minutes; refused, they take under a tenth of a second in an
+  // optimised build.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  // Results within the bound are given in full.
+  const Result<PyValue> power = method(read("(x+y+z+1)**20"), "expand", {});
+  ASSERT_TRUE(power.ok());
+  EXPECT_EQ(pysym::expr_of(power.value()).as_add().terms->size(), 1771u);  // C(23, 3)
+  const Result<PyValue> eight = call("diff", {tower, y, Int(8)});
+  ASSERT_TRUE(eight.ok());
+  EXPECT_TRUE(eight.value().is_expr());
+}
+
 TEST_F(SymbolicMethods, DeepExpressionsAreRefusedNotCrashed) {
   PyValue deep = x;
   for (int i = 0; i < 5000; ++i) deep = call("sin", {deep}).value();

@@ -1,7 +1,11 @@
 #include "zelq/sym/calculus.hpp"
 
+#include <limits>
+#include <variant>
+
 #include "zelq/sym/add_mul.hpp"
 #include "zelq/sym/functions.hpp"
+#include "zelq/sym/multinomial.hpp"
 #include "zelq/sym/order.hpp"
 #include "zelq/sym/pow.hpp"
 
@@ -10,6 +14,9 @@ namespace {
 
 // The largest power of a sum that expand multiplies out.
 constexpr long max_expanded_power = 64;
+
+// The size bound of the unbounded forms: no tree reaches it.
+constexpr std::size_t unbounded = std::numeric_limits<std::size_t>::max();
 
 bool is_zero(const SymExpr& x) { return x.is_number() && x.as_number().is_zero(); }
 
@@ -45,37 +52,128 @@ SymExpr outer_derivative(FuncKind kind, const SymExpr& u) {
   return SymExpr::nan();
 }
 
-// Product rule: the derivative of each factor goes after the other factors.
-SymExpr product_derivative(const std::vector<SymExpr>& factors, std::string_view v) {
-  std::vector<SymExpr> terms;
-  for (std::size_t j = 0; j < factors.size(); ++j) {
-    SymExpr d = diff(factors[j], v);
-    if (is_zero(d)) continue;
-    std::vector<SymExpr> product;
-    for (std::size_t i = 0; i < factors.size(); ++i) {
-      if (i != j) product.push_back(factors[i]);
+using Bounded = std::optional<SymExpr>;
+
+// The expression, or none when it is a tree of more than max_nodes nodes.
+Bounded within(SymExpr expr, std::size_t max_nodes) {
+  if (expr.tree_size() > max_nodes) return std::nullopt;
+  return expr;
+}
+
+// Terms gathered for a sum, their nodes counted as they come. The terms together, before
+// like terms merge, are held to the bound as well as the canonical sum: collecting them
+// costs as much as they hold, however much they merge afterwards.
+class TermList {
+ public:
+  explicit TermList(std::size_t max_nodes) : max_nodes_(max_nodes) {}
+
+  // False once the terms together exceed the bound.
+  bool add(SymExpr term) {
+    nodes_ += term.tree_size();
+    terms_.push_back(std::move(term));
+    return nodes_ <= max_nodes_;
+  }
+
+  Bounded sum() && { return within(make_add(std::move(terms_)), max_nodes_); }
+
+ private:
+  std::size_t max_nodes_;
+  std::uint64_t nodes_ = 1;  // the sum
+  std::vector<SymExpr> terms_;
+};
+
+// The derivative with respect to one variable; none once a result it builds exceeds the
+// bound.
+class Derivative {
+ public:
+  Derivative(std::string_view variable, std::size_t max_nodes) : variable_(variable), max_nodes_(max_nodes) {}
+
+  Bounded of(const SymExpr& expr) const {
+    switch (expr.kind()) {
+      case ExprKind::Number:
+      case ExprKind::Pi:
+      case ExprKind::E: return SymExpr::integer(0);
+      case ExprKind::Symbol: return SymExpr::integer(*expr.as_symbol().name == variable_ ? 1 : 0);
+      case ExprKind::Zoo:
+      case ExprKind::Nan: return SymExpr::nan();
+      case ExprKind::Add: return of_sum(*expr.as_add().terms);
+      case ExprKind::Mul: return of_product(*expr.as_mul().factors);
+      case ExprKind::Pow: return of_power(*expr.as_pow().base, *expr.as_pow().exponent);
+      case ExprKind::Func: return of_function(expr.as_func());
     }
-    product.push_back(std::move(d));
-    terms.push_back(make_mul(std::move(product)));
+    return SymExpr::nan();
   }
-  return make_add(std::move(terms));
-}
 
-SymExpr power_derivative(const SymExpr& base, const SymExpr& exponent, std::string_view v) {
-  SymExpr db = diff(base, v);
-  SymExpr dx = diff(exponent, v);
-  if (is_zero(dx)) {
-    return make_mul({exponent, pow(base, make_add({exponent, neg(one())})), std::move(db)});
+ private:
+  Bounded of_sum(const std::vector<SymExpr>& terms) const {
+    TermList derivatives(max_nodes_);
+    for (const SymExpr& term : terms) {
+      Bounded d = of(term);
+      if (!d || !derivatives.add(std::move(*d))) return std::nullopt;
+    }
+    return std::move(derivatives).sum();
   }
-  SymExpr log_part = mul2(std::move(dx), apply(FuncKind::Log, base));
-  SymExpr base_part = div(mul2(exponent, std::move(db)), base);
-  return mul2(pow(base, exponent), add2(std::move(log_part), std::move(base_part)));
-}
 
-SymExpr power_of_sum(const SymExpr& sum, long n) {
+  // Product rule: the derivative of each factor goes after the other factors.
+  Bounded of_product(const std::vector<SymExpr>& factors) const {
+    TermList terms(max_nodes_);
+    for (std::size_t j = 0; j < factors.size(); ++j) {
+      Bounded d = of(factors[j]);
+      if (!d) return std::nullopt;
+      if (is_zero(*d)) continue;
+      std::vector<SymExpr> product;
+      for (std::size_t i = 0; i < factors.size(); ++i) {
+        if (i != j) product.push_back(factors[i]);
+      }
+      product.push_back(std::move(*d));
+      Bounded term = within(make_mul(std::move(product)), max_nodes_);
+      if (!term || !terms.add(std::move(*term))) return std::nullopt;
+    }
+    return std::move(terms).sum();
+  }
+
+  Bounded of_power(const SymExpr& base, const SymExpr& exponent) const {
+    Bounded db = of(base);
+    if (!db) return std::nullopt;
+    Bounded dx = of(exponent);
+    if (!dx) return std::nullopt;
+    if (is_zero(*dx)) {
+      return within(make_mul({exponent, pow(base, make_add({exponent, neg(one())})), std::move(*db)}), max_nodes_);
+    }
+    Bounded log_part = within(mul2(std::move(*dx), apply(FuncKind::Log, base)), max_nodes_);
+    if (!log_part) return std::nullopt;
+    Bounded base_part = within(div(mul2(exponent, std::move(*db)), base), max_nodes_);
+    if (!base_part) return std::nullopt;
+    return within(mul2(pow(base, exponent), add2(std::move(*log_part), std::move(*base_part))), max_nodes_);
+  }
+
+  Bounded of_function(const Func& f) const {
+    Bounded du = of(*f.argument);
+    if (!du || is_zero(*du)) return du;
+    return within(mul2(outer_derivative(f.kind, *f.argument), std::move(*du)), max_nodes_);
+  }
+
+  std::string_view variable_;
+  std::size_t max_nodes_;
+};
+
+// The product of the sum with itself, n times over, checked at each step. Sums that
+// the multinomial route does not serve come here.
+Bounded repeated_product(const SymExpr& sum, long n, std::size_t max_nodes) {
   SymExpr product = one();
-  for (long i = 0; i < n; ++i) product = expand_product(product, sum);
+  for (long i = 0; i < n; ++i) {
+    Bounded next = within(expand_product(product, sum), max_nodes);
+    if (!next) return std::nullopt;
+    product = std::move(*next);
+  }
   return product;
+}
+
+Bounded power_of_sum(const SymExpr& sum, long n, std::size_t max_nodes) {
+  std::variant<SymExpr, MultinomialRefusal> expanded = multinomial_power(sum, n, max_nodes);
+  if (SymExpr* result = std::get_if<SymExpr>(&expanded)) return std::move(*result);
+  if (std::get<MultinomialRefusal>(expanded) == MultinomialRefusal::TooLarge) return std::nullopt;
+  return repeated_product(sum, n, max_nodes);
 }
 
 // n when the exponent is an integer from 1 to 64.
@@ -94,29 +192,10 @@ const std::vector<SymExpr>& terms_of(const SymExpr& x, std::vector<SymExpr>& sin
 
 }  // namespace
 
-SymExpr diff(const SymExpr& expr, std::string_view variable) {
-  switch (expr.kind()) {
-    case ExprKind::Number:
-    case ExprKind::Pi:
-    case ExprKind::E: return SymExpr::integer(0);
-    case ExprKind::Symbol: return SymExpr::integer(*expr.as_symbol().name == variable ? 1 : 0);
-    case ExprKind::Zoo:
-    case ExprKind::Nan: return SymExpr::nan();
-    case ExprKind::Add: {
-      std::vector<SymExpr> terms;
-      for (const SymExpr& term : *expr.as_add().terms) terms.push_back(diff(term, variable));
-      return make_add(std::move(terms));
-    }
-    case ExprKind::Mul: return product_derivative(*expr.as_mul().factors, variable);
-    case ExprKind::Pow: return power_derivative(*expr.as_pow().base, *expr.as_pow().exponent, variable);
-    case ExprKind::Func: {
-      const Func& f = expr.as_func();
-      SymExpr du = diff(*f.argument, variable);
-      if (is_zero(du)) return du;
-      return mul2(outer_derivative(f.kind, *f.argument), std::move(du));
-    }
-  }
-  return SymExpr::nan();
+SymExpr diff(const SymExpr& expr, std::string_view variable) { return *diff(expr, variable, unbounded); }
+
+std::optional<SymExpr> diff(const SymExpr& expr, std::string_view variable, std::size_t max_nodes) {
+  return Derivative(variable, max_nodes).of(expr);
 }
 
 SymExpr subs(const SymExpr& expr, const std::vector<SubsPair>& pairs) {
@@ -150,27 +229,44 @@ SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
   return make_add(std::move(products));
 }
 
-SymExpr expand(const SymExpr& expr) {
+SymExpr expand(const SymExpr& expr) { return *expand(expr, unbounded); }
+
+std::optional<SymExpr> expand(const SymExpr& expr, std::size_t max_nodes) {
   switch (expr.kind()) {
     case ExprKind::Add: {
       std::vector<SymExpr> terms;
-      for (const SymExpr& term : *expr.as_add().terms) terms.push_back(expand(term));
-      return make_add(std::move(terms));
+      for (const SymExpr& term : *expr.as_add().terms) {
+        Bounded expanded = expand(term, max_nodes);
+        if (!expanded) return std::nullopt;
+        terms.push_back(std::move(*expanded));
+      }
+      return within(make_add(std::move(terms)), max_nodes);
     }
     case ExprKind::Mul: {
       SymExpr product = one();
-      for (const SymExpr& factor : *expr.as_mul().factors) product = expand_product(product, expand(factor));
+      for (const SymExpr& factor : *expr.as_mul().factors) {
+        Bounded expanded = expand(factor, max_nodes);
+        if (!expanded) return std::nullopt;
+        Bounded next = within(expand_product(product, *expanded), max_nodes);
+        if (!next) return std::nullopt;
+        product = std::move(*next);
+      }
       return product;
     }
     case ExprKind::Pow: {
-      SymExpr base = expand(*expr.as_pow().base);
+      Bounded base = expand(*expr.as_pow().base, max_nodes);
+      if (!base) return std::nullopt;
       const SymExpr& exponent = *expr.as_pow().exponent;
-      if (base.is(ExprKind::Add)) {
-        if (std::optional<long> n = expandable_power(exponent)) return power_of_sum(base, *n);
+      if (base->is(ExprKind::Add)) {
+        if (std::optional<long> n = expandable_power(exponent)) return power_of_sum(*base, *n, max_nodes);
       }
-      return pow(std::move(base), exponent);
+      return within(pow(std::move(*base), exponent), max_nodes);
     }
-    case ExprKind::Func: return apply_function(expr.as_func().kind, expand(*expr.as_func().argument));
+    case ExprKind::Func: {
+      Bounded argument = expand(*expr.as_func().argument, max_nodes);
+      if (!argument) return std::nullopt;
+      return within(apply_function(expr.as_func().kind, std::move(*argument)), max_nodes);
+    }
     default: return expr;
   }
 }

@@ -11,7 +11,16 @@
 // apply at each step. diff, subs and expand recurse once per level of the expression;
 // the runtime hands them only expressions within sym::max_depth levels. has walks any
 // depth.
+//
+// A derivative or an expansion can be far larger than its operand. Their bounded forms
+// give none as soon as a result built on the way is a tree of more than max_nodes nodes:
+// the derivative or expansion of a part, each sum, product or power made of those, each
+// partial product, and the terms of a derivative's sum together before like terms merge.
+// A power of a sum whose size is known ahead is refused before it is formed. The forms
+// without a bound build whatever the operand gives.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +30,7 @@
 namespace sym {
 
 SymExpr diff(const SymExpr& expr, std::string_view variable);
+std::optional<SymExpr> diff(const SymExpr& expr, std::string_view variable, std::size_t max_nodes);
 
 struct SubsPair {
   Shared<std::string> name;
@@ -34,6 +44,7 @@ SymExpr subs(const SymExpr& expr, const std::vector<SubsPair>& pairs);
 SymExpr expand_product(const SymExpr& a, const SymExpr& b);
 
 SymExpr expand(const SymExpr& expr);
+std::optional<SymExpr> expand(const SymExpr& expr, std::size_t max_nodes);
 
 bool has(const SymExpr& expr, const SymExpr& part);
 

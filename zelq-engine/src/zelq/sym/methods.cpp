@@ -69,7 +69,9 @@ Result<PyValue> expr_evalf(const PyValue& receiver, const MethodArgs&) { return 
 
 Result<PyValue> expr_expand(const PyValue& receiver, const MethodArgs&) {
   if (std::optional<PyError> error = walk_error(expr_of(receiver))) return *error;
-  return new_sym(sym::expand(expr_of(receiver)));
+  std::optional<sym::SymExpr> expanded = sym::expand(expr_of(receiver), max_walk_nodes);
+  if (!expanded) return expression_too_large();
+  return new_sym(std::move(*expanded));
 }
 
 constexpr py::MethodDef expr_method_defs[] = {

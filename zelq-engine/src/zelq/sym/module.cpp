@@ -88,7 +88,9 @@ Result<sym::SymExpr> repeated_derivative(sym::SymExpr expr, std::string_view var
     if (is_number_zero(expr)) return expr;
     if (done == max_derivative_rounds) return PyError::unsupported(sym::text::diff_count_too_large);
     if (std::optional<PyError> error = walk_error(expr)) return *error;
-    sym::SymExpr next = sym::diff(expr, variable);
+    std::optional<sym::SymExpr> derivative = sym::diff(expr, variable, max_walk_nodes);
+    if (!derivative) return expression_too_large();
+    sym::SymExpr next = std::move(*derivative);
     for (std::size_t back = 1; back <= latest.size(); ++back) {
       if (!sym::expr_eq(next, latest[latest.size() - back])) continue;
       // next (round done + 1) equals round done + 1 - back: the period is `back`.

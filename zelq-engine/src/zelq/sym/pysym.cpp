@@ -93,9 +93,11 @@ py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string
 
 std::optional<py::PyError> walk_error(const sym::SymExpr& expr) {
   if (expr.depth() > sym::max_depth) return py::PyError::unsupported(sym::text::too_deeply_nested);
-  if (expr.tree_size() > max_walk_nodes) return py::PyError::unsupported(sym::text::too_large);
+  if (expr.tree_size() > max_walk_nodes) return expression_too_large();
   return std::nullopt;
 }
+
+py::PyError expression_too_large() { return py::PyError::unsupported(sym::text::too_large); }
 
 bool expr_truthy(const py::PyValue& value) { return !is_number_zero(expr_of(value)); }
 

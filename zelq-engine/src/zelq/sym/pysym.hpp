@@ -60,11 +60,16 @@ py::Result<py::PyValue> first_arg(std::span<const py::PyValue> args, std::string
 
 // Why the recursive walks (derivative, substitution, expansion) do not take an
 // expression: Unsupported "expression too deeply nested" beyond sym::max_depth levels,
-// and "expression too large" beyond max_walk_nodes nodes counted as a tree (shared parts
+// and expression_too_large() beyond max_walk_nodes nodes counted as a tree (shared parts
 // once per occurrence, as the walks visit them). None for an expression they take.
 std::optional<py::PyError> walk_error(const sym::SymExpr& expr);
 
+// The bound of the walks' operands, and of the results that the derivative and the
+// expansion build on the way.
 inline constexpr std::size_t max_walk_nodes = 50000;
+
+// Unsupported "expression too large".
+py::PyError expression_too_large();
 
 using HandlerAnswer = std::optional<py::Result<py::PyValue>>;
 
