@@ -29,7 +29,9 @@ struct Case {
 
 void expect_outputs(const pack::Procedure& procedure, std::initializer_list<Case> cases) {
   for (const Case& c : cases)
-    EXPECT_EQ(ask::asked_output(procedure, ask::tokenize(c.question)), c.output) << procedure.name << ": " << c.question;
+    EXPECT_EQ(ask::asked_output(procedure, ask::procedure_words(procedure), ask::asked_text(ask::tokenize(c.question))),
+              c.output)
+        << procedure.name << ": " << c.question;
 }
 
 TEST(AskAskedOutput, AstableTimer) {

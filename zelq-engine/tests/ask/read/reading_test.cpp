@@ -7,6 +7,7 @@
 #include "support/ask_packs.hpp"
 #include "zelq/ask/read/reading.hpp"
 #include "zelq/ask/search/index.hpp"
+#include "zelq/platform/result.hpp"
 
 namespace {
 
@@ -92,6 +93,27 @@ TEST(AskReading, RarityThresholdAndEntry) {
   EXPECT_EQ(ask::capability_entry(index, "timer"), 1u);  // relations come first; the first match counts
   EXPECT_EQ(ask::capability_entry(index, "ohm"), 0u);
   EXPECT_EQ(ask::capability_entry(index, "tim"), std::nullopt);
+}
+
+// The readers take a procedure's words from the index at the positions of its inputs and
+// outputs: a procedure, or an input, that the index did not read stops the thread.
+TEST(AskReading, ProcedureWordsAreTheIndexedProcedures) {
+  pack::Procedure timer = procedure("timer", "Timer");
+  timer.inputs = {ask_test::input("R_load", "resistance")};
+  pack::Procedure second_timer = procedure("timer", "Second timer");  // a key's second record
+  second_timer.inputs = {ask_test::input("C", "capacitance"), ask_test::input("R", "resistance")};
+  const pack::Pack pack = pack_of({timer, second_timer}, "words");
+  const ask::SearchIndex index = ask::build_index(pack);
+  const std::vector<ask::QuestionToken> tokens = ask::tokenize("R_load = 5 ohm");
+
+  const ask::ProcedureQuestion question(pack, index, pack.procedures[0], tokens);
+  const ask::WordSet& load = question.input_words(pack.procedures[0].inputs[0]);
+  EXPECT_EQ(load.size(), 2u);
+  EXPECT_TRUE(load.contains("load") && load.contains("r"));
+  EXPECT_THROW(question.input_words(pack.procedures[1].inputs[1]), zelq::ProgrammingError);
+  EXPECT_THROW(ask::ProcedureQuestion(pack, index, pack.procedures[1], tokens), zelq::ProgrammingError);
+  const pack::Procedure clock = procedure("clock", "Clock");  // not of the pack
+  EXPECT_THROW(ask::ProcedureQuestion(pack, index, clock, tokens), zelq::ProgrammingError);
 }
 
 TEST(AskReading, StateBindsOnceAndWritesNotes) {

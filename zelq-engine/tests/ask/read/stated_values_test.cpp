@@ -32,7 +32,7 @@ StageResult run(const ReaderModel& model, std::string_view key, std::string_view
   out.state = ask::ReadingState(out.tokens.size());
   const ask::ProcedureQuestion question{model.pack, model.index, model.procedure(key), out.tokens};
   if (stage == Stage::named_values) ask::read_named_values(question, out.state);
-  else ask::place_stated_numbers(question, out.state);
+  else ask::place_stated_numbers(question, ask::stated_numbers(out.tokens, model.index.term_weights), out.state);
   return out;
 }
 
@@ -205,7 +205,7 @@ TEST(AskStatedNumbers, UsedNumbersAndBoundInputsAreLeftAlone) {
   state.used[1] = true;  // the 5 was taken by an earlier stage
   state.bind("N", lib::InputValue::integer(2));
   const ask::ProcedureQuestion question{model.pack, model.index, model.procedure("stage"), tokens};
-  ask::place_stated_numbers(question, state);
+  ask::place_stated_numbers(question, ask::stated_numbers(tokens, model.index.term_weights), state);
   EXPECT_EQ(bound_texts(state.bound), (Bound{{"G", "7.0"}, {"N", "2"}}));
   EXPECT_EQ(state.unread, 0u);
 }

@@ -166,7 +166,7 @@ TEST(AskWords, WordForms) {
 }
 
 TEST(AskWords, SpecificWords) {
-  EXPECT_EQ(sorted(ask::specific_word_set("Op-amp output samples")), (std::vector<std::string>{"amp", "output"}));
+  EXPECT_EQ(sorted(ask::specific_word_set(ask::words("Op-amp output samples"))), (std::vector<std::string>{"amp", "output"}));
 
   const std::vector<std::string> listed = {"ab", "\u00B5s", "\u00B5sx", "the", "about", "gain", "sample", "filter"};
   const auto passing = [&](const WordSet& excluded) {
@@ -197,6 +197,7 @@ TEST(AskWords, AddContentForm) {
 
 TEST(AskWords, SharedWordsAndEntryWords) {
   EXPECT_EQ(ask::shared_word_count({"a", "b", "c"}, {"b", "c", "d"}), 2u);
+  EXPECT_EQ(ask::shared_word_count({"a", "b", "c", "d"}, {"d", "e"}), 1u);  // the larger set first
   EXPECT_EQ(ask::shared_word_count({}, {"b"}), 0u);
   EXPECT_EQ(ask::shared_word_count({"b"}, {}), 0u);
 
@@ -255,6 +256,11 @@ TEST(AskWords, AssignPairs) {
       {"taken cells rival", {{2.0f, 0.0f}, {1.5f, 1.3f}}, 1.25f, {{{0, 0}}, {1}, {1}}},
       // Row 0 is blocked by its own 0.9; that blocked cell then blocks column 1 for row 1.
       {"blocked cells rival", {{1.0f, 0.9f}, {0.0f, 0.7f}}, 1.25f, {{}, {0, 1}, {0, 1}}},
+      // Rows with no cell above 0 are never taken nor rival, yet stay free among the others.
+      {"rows without a score stay free",
+       {{0.0f, 0.0f}, {0.9f, 0.0f}, {nan, -1.0f}, {0.0f, 0.8f}},
+       1.25f,
+       {{{1, 0}, {3, 1}}, {0, 2}, {}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ask::assign_pairs(c.scores, c.margin), c.assignment) << c.label;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "zelq/ask/read/words.hpp"
+#include "zelq/platform/result.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace ask {
@@ -17,13 +18,13 @@ namespace {
 bool is_kept(std::string_view form) { return !is_stop_word(form) && !COLLECTION_NOUNS.contains(form); }
 
 // The kept normal forms of the asked words; a hyphenated word adds its pieces' too.
-std::vector<std::string> asked_forms(std::span<const QuestionToken> tokens) {
+std::vector<std::string> asked_forms(const std::vector<std::string>& asked_words) {
   std::vector<std::string> out;
   const auto add = [&out](std::string_view word) {
     std::string form = normalize_word(word);
     if (is_kept(form)) out.push_back(std::move(form));
   };
-  for (const std::string& word : asked_words(tokens)) {
+  for (const std::string& word : asked_words) {
     add(word);
     if (word.find('-') == std::string::npos) continue;
     for (std::string_view piece : hyphen_pieces(word))
@@ -32,25 +33,11 @@ std::vector<std::string> asked_forms(std::span<const QuestionToken> tokens) {
   return out;
 }
 
-std::string symbol_form(const std::string& symbol) { return normalize_word(lower_case(symbol)); }
-
-// The normal form of the last word of the quantity that opens the text.
-std::optional<std::string> head_word(const std::string& text) {
-  const std::vector<QuestionToken> tokens = tokenize(text);
+// The normal form of the last word of the quantity that opens the text (tokenized).
+std::optional<std::string> head_word(std::span<const QuestionToken> tokens) {
   const std::vector<std::string> head = quantity_words(tokens, 0, tokens.size()).head;
   if (head.empty()) return std::nullopt;
   return normalize_word(head.back());
-}
-
-// Meaning words and the whole symbol's form; the pieces of the symbol only when asked.
-enum class SymbolPieces { split, whole_only };
-
-WordSet output_words(const pack::ProcOutput& output, SymbolPieces pieces) {
-  WordSet out;
-  extend_word_set(out, words(output.meaning));
-  if (pieces == SymbolPieces::split) extend_word_set(out, symbol_piece_forms(output.symbol));
-  word_set_insert(out, symbol_form(output.symbol));
-  return out;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -66,34 +53,37 @@ std::optional<std::string> asked_word(const std::vector<std::string>& forms) {
   return *found;
 }
 
-bool names_word(const pack::ProcOutput& output, const std::string& word) {
-  if (head_word(output.meaning) == word) return true;
-  const std::vector<std::string> pieces = symbol_piece_forms(output.symbol);
+bool names_word(const OutputWords& output_words, const std::string& word) {
+  if (head_word(output_words.meaning_tokens) == word) return true;
+  const std::vector<std::string>& pieces = output_words.symbol_pieces;
   return std::find(pieces.begin(), pieces.end(), word) != pieces.end();
 }
 
 // No output's words hold the asked word: the procedure's name may still name it, and then
 // the question asks for the primary output (or the only one).
-std::optional<std::string> named_by_name(const pack::Procedure& procedure, const std::string& word) {
-  if (procedure.outputs.empty() || head_word(procedure.name) != word) return std::nullopt;
+std::optional<std::string> named_by_name(const pack::Procedure& procedure, const ProcedureWords& procedure_words,
+                                         const std::string& word) {
+  if (procedure.outputs.empty() || head_word(procedure_words.name_tokens) != word) return std::nullopt;
   for (const pack::ProcOutput& output : procedure.outputs)
     if (output.symbol == procedure.primary) return procedure.primary;
   if (procedure.outputs.size() == 1) return procedure.outputs.front().symbol;
   return std::nullopt;
 }
 
-std::optional<std::string> choose_by_word(const pack::Procedure& procedure, const std::vector<std::string>& forms,
-                                          const std::string& word) {
-  std::vector<const pack::ProcOutput*> candidates;
-  for (const pack::ProcOutput& output : procedure.outputs)
-    if (names_word(output, word)) candidates.push_back(&output);
+std::optional<std::string> choose_by_word(const pack::Procedure& procedure, const ProcedureWords& procedure_words,
+                                          const std::vector<std::string>& forms, const std::string& word) {
+  std::vector<std::size_t> candidates;
+  for (std::size_t k = 0; k < procedure.outputs.size(); ++k)
+    if (names_word(procedure_words.outputs[k], word)) candidates.push_back(k);
   if (candidates.empty())
-    for (const pack::ProcOutput& output : procedure.outputs) candidates.push_back(&output);
+    for (std::size_t k = 0; k < procedure.outputs.size(); ++k) candidates.push_back(k);
 
   std::optional<std::size_t> best;
   std::vector<const pack::ProcOutput*> leaders;
-  for (const pack::ProcOutput* output : candidates) {
-    const WordSet output_set = output_words(*output, SymbolPieces::split);
+  for (std::size_t k : candidates) {
+    const pack::ProcOutput* output = &procedure.outputs[k];
+    // Meaning words, the symbol's pieces and the whole symbol.
+    const WordSet& output_set = procedure_words.outputs[k].all;
     if (!output_set.contains(word)) continue;
     // Repeated asked words count each time.
     const auto count = static_cast<std::size_t>(
@@ -104,7 +94,7 @@ std::optional<std::string> choose_by_word(const pack::Procedure& procedure, cons
     }
     if (count == *best) leaders.push_back(output);
   }
-  if (!best) return named_by_name(procedure, word);
+  if (!best) return named_by_name(procedure, procedure_words, word);
   if (leaders.size() == 1) return leaders.front()->symbol;
   return std::nullopt;
 }
@@ -113,9 +103,9 @@ std::optional<std::string> choose_by_word(const pack::Procedure& procedure, cons
 // The choice by the asked clause
 // ---------------------------------------------------------------------------------------
 
-WordSet asked_clause_words(std::span<const QuestionToken> tokens) {
-  const QuestionSpan span = question_span(tokens);
+WordSet asked_clause_words(std::span<const QuestionToken> tokens, QuestionSpan span) {
   WordSet out;
+  out.reserve(span.end - span.start);  // no rehashing for the hundreds of words of a long question
   for (std::size_t i = span.start; i < span.end; ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     std::string word = tokens[i].lower;
@@ -126,12 +116,13 @@ WordSet asked_clause_words(std::span<const QuestionToken> tokens) {
   return out;
 }
 
-std::optional<std::string> choose_by_clause(const pack::Procedure& procedure, std::span<const QuestionToken> tokens) {
+std::optional<std::string> choose_by_clause(const pack::Procedure& procedure, const ProcedureWords& procedure_words,
+                                            const WordSet& clause) {
   if (procedure.outputs.empty()) return std::nullopt;
-  const WordSet clause = asked_clause_words(tokens);
+  // Meaning words and the whole symbol: the symbol's pieces do not count here.
   std::vector<std::size_t> counts;
-  for (const pack::ProcOutput& output : procedure.outputs)
-    counts.push_back(shared_word_count(clause, output_words(output, SymbolPieces::whole_only)));
+  for (const OutputWords& output : procedure_words.outputs)
+    counts.push_back(shared_word_count(clause, output.meaning_and_symbol));
   if (procedure.outputs.size() == 1) {
     if (counts.front() >= 1) return procedure.outputs.front().symbol;
     return std::nullopt;
@@ -144,10 +135,22 @@ std::optional<std::string> choose_by_clause(const pack::Procedure& procedure, st
 
 }  // namespace
 
-std::optional<std::string> asked_output(const pack::Procedure& procedure, std::span<const QuestionToken> tokens) {
-  const std::vector<std::string> forms = asked_forms(tokens);
-  if (const std::optional<std::string> word = asked_word(forms)) return choose_by_word(procedure, forms, *word);
-  return choose_by_clause(procedure, tokens);
+AskedText asked_text(std::span<const QuestionToken> tokens) {
+  AskedText asked;
+  asked.span = question_span(tokens);
+  asked.words = asked_words(tokens, asked.span);
+  asked.forms = asked_forms(asked.words);
+  asked.clause = asked_clause_words(tokens, asked.span);
+  return asked;
+}
+
+std::optional<std::string> asked_output(const pack::Procedure& procedure, const ProcedureWords& procedure_words,
+                                        const AskedText& asked) {
+  if (procedure_words.outputs.size() != procedure.outputs.size())
+    zelq::stop_thread("the words of another procedure than " + procedure.key);
+  if (const std::optional<std::string> word = asked_word(asked.forms))
+    return choose_by_word(procedure, procedure_words, asked.forms, *word);
+  return choose_by_clause(procedure, procedure_words, asked.clause);
 }
 
 }  // namespace ask

@@ -13,35 +13,19 @@
 //
 // Each check adds doubt notes to the reading's state.
 
-#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "zelq/ask/read/question_facts.hpp"
 #include "zelq/ask/read/reading.hpp"
 #include "zelq/ask/read/words.hpp"
 
 namespace ask {
 
-// Words of an operation on quantities: asked about, they need the capability to name them.
-inline constexpr WordTable OPERATION_WORDS{std::to_array<std::string_view>({
-    "divided", "divide", "ratio", "times", "plus", "minus", "multiplied", "multiply", "product", "squared",
-    "square", "root", "twice", "double", "triple", "half", "adding", "add", "subtract", "subtracting",
-    "difference", "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion", "total",
-    "combined",
-})};
-
 // The rival check compares the capability with at most this many others of its groups.
 inline constexpr std::size_t max_rival_keys = 64;
-
-// What the checks know of the question: its tokens' words in normal form, stop words
-// included, and the weight from which a word counts as rare.
-struct QuestionFacts {
-  WordSet words;
-  float rarity_threshold;
-};
-QuestionFacts question_facts(const ProcedureQuestion& question);
 
 // The output the question asks for, if any; notes a question that names no result, or
 // that leaves out a word of the target's meaning.
@@ -61,13 +45,8 @@ void check_rivals(const ProcedureQuestion& question, const QuestionFacts& facts,
 // Notes asked words that do not fit this capability and returns the own score: the asked
 // words shared with the target's words, plus 1.5 when the target is the primary output;
 // 0 without a target.
-float check_asked_words(const ProcedureQuestion& question, const std::optional<std::string>& target,
-                        ReadingState& state);
-
-// A word of at least two characters, each an upper-case letter or an ASCII digit ("ADC",
-// "R1", "555"); with a letter, it also holds an alphabetic character.
-enum class CapitalWord { any, with_letter };
-bool is_capital_word(std::string_view text, CapitalWord kind);
+float check_asked_words(const ProcedureQuestion& question, const QuestionFacts& facts,
+                        const std::optional<std::string>& target, ReadingState& state);
 
 // Sorts in place, ascending in byte order (a text before the longer texts it begins),
 // stable; by insertion up to 20 texts.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "zelq/ask/read/asked_checks.hpp"
 #include "zelq/ask/read/stated_values.hpp"
 #include "zelq/ask/read/value_lists.hpp"
 #include "zelq/ask/read/words.hpp"
@@ -26,14 +25,14 @@ bool is_written(const std::vector<std::string>& plain, const std::vector<std::st
 
 }  // namespace
 
-void read_choices(const ProcedureQuestion& question, ReadingState& state) {
-  const std::vector<std::string> plain = plain_words(question.tokens);
+void read_choices(const ProcedureQuestion& question, const std::vector<std::string>& plain_words,
+                  ReadingState& state) {
   // Listed before any is bound, against the inputs bound by the earlier stages.
   const std::vector<const pack::ProcInput*> inputs = OpenChoiceInputs(question.procedure, state.bound).rest();
   for (const pack::ProcInput* input : inputs) {
     std::vector<const std::string*> written;
     for (const std::string& choice : input->choices)
-      if (is_written(plain, phrase_words(choice))) written.push_back(&choice);
+      if (is_written(plain_words, phrase_words(choice))) written.push_back(&choice);
     if (written.size() == 1) state.bind(input->symbol, lib::InputValue::text(*written.front()));
     if (written.size() >= 2) state.note(Doubt::several_choices, input->symbol);
   }
@@ -84,23 +83,25 @@ InputsAndNeeds collect_inputs(const ProcedureQuestion& question, const WordSet& 
 
 CandidateReading read_procedure(const pack::Pack& pack, const SearchIndex& index, const pack::Procedure& procedure,
                                 std::span<const QuestionToken> tokens) {
-  const ProcedureQuestion question{pack, index, procedure, tokens};
-  ReadingState state(tokens.size());
+  return read_procedure(ProcedureQuestion{pack, index, procedure, tokens}, question_facts(tokens, index));
+}
+
+CandidateReading read_procedure(const ProcedureQuestion& question, const QuestionFacts& facts) {
+  ReadingState state(question.tokens.size());
   read_named_values(question, state);
   collect_value_lists(question, state);
   place_value_lists(question, state);
-  place_stated_numbers(question, state);
-  read_choices(question, state);
+  place_stated_numbers(question, facts.numbers, state);
+  read_choices(question, facts.plain_words, state);
 
-  const QuestionFacts facts = question_facts(question);
   InputsAndNeeds inputs = collect_inputs(question, facts.words, facts.rarity_threshold, state);
   std::optional<std::string> target = check_target(question, facts, state);
   check_mentions(question, facts, state);
   check_rivals(question, facts, state);
-  const float own_score = check_asked_words(question, target, state);
+  const float own_score = check_asked_words(question, facts, target, state);
 
   CandidateReading reading;
-  reading.key = procedure.key;
+  reading.key = question.procedure.key;
   reading.inputs = std::move(inputs.inputs);
   reading.needs = std::move(inputs.needs);
   reading.doubt = std::move(state.doubt_notes);

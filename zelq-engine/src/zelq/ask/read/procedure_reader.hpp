@@ -13,6 +13,7 @@
 
 #include <span>
 
+#include "zelq/ask/read/asked_checks.hpp"
 #include "zelq/ask/read/reading.hpp"
 #include "zelq/ask/search/index.hpp"
 #include "zelq/ask/search/tokens.hpp"
@@ -27,9 +28,14 @@ namespace ask {
 CandidateReading read_procedure(const pack::Pack& pack, const SearchIndex& index, const pack::Procedure& procedure,
                                 std::span<const QuestionToken> tokens);
 
+// The same reading, with the facts of the question (question_facts) read beforehand: a
+// question read by several procedures is read once.
+CandidateReading read_procedure(const ProcedureQuestion& question, const QuestionFacts& facts);
+
 // Binds each open choice input of which exactly one choice is written in the question's
 // plain words; notes an input of which several are.
-void read_choices(const ProcedureQuestion& question, ReadingState& state);
+void read_choices(const ProcedureQuestion& question, const std::vector<std::string>& plain_words,
+                  ReadingState& state);
 
 // The inputs bound, in declared order, and the required ones left open; an optional input
 // left open whose rare meaning word the question says gets a note.

@@ -49,7 +49,8 @@ json::Value ambiguous_forms(const pack::Pack& pack, const std::vector<std::strin
 }
 
 // The reply of a question that one documented question reads, or that several read alike.
-json::Value form_reply(const pack::Pack& pack, std::span<const QuestionToken> tokens, const FormMatch& match) {
+json::Value form_reply(const pack::Pack& pack, const SearchIndex& index, std::span<const QuestionToken> tokens,
+                       const FormMatch& match) {
   const FormEntry& form = *match.entry;
   if (form.key.empty()) {
     const std::string_view outcome =
@@ -64,7 +65,7 @@ json::Value form_reply(const pack::Pack& pack, std::span<const QuestionToken> to
   reading.target = form.target;
   // A procedure computes all its outputs: the question's words say which one it asks for.
   if (const pack::Procedure* procedure = pack.find_procedure(form.key))
-    reading.target = asked_output(*procedure, tokens);
+    reading.target = asked_output(*procedure, indexed_words(index, *procedure), asked_text(tokens));
   return answer_object(pack, reading, form_reading, {});
 }
 
@@ -77,7 +78,7 @@ std::optional<json::Value> read_by_forms(const pack::Pack& pack, const SearchInd
                        return forms_agree(matches.front(), match);
                      });
   if (!agree) return ambiguous_forms(pack, names);
-  return form_reply(pack, tokens, matches.front());
+  return form_reply(pack, index, tokens, matches.front());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -89,12 +90,14 @@ void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::
                          const std::vector<RankedEntry>& hits, const std::vector<std::string>& relation_notes,
                          std::vector<CandidateReading>& readings) {
   const float cut = hits.front().score * hit_cut_factor;
+  std::optional<QuestionFacts> facts;  // read at the first procedure, for every one
   for (std::size_t k = 0; k < hits.size() && k < max_procedure_readings; ++k) {
     const RankedEntry& hit = hits[k];
     if (hit.score < cut) break;
     const pack::Procedure* procedure = pack.find_procedure(index.entries[hit.entry].key);
     if (procedure == nullptr) continue;
-    CandidateReading reading = read_procedure(pack, index, *procedure, tokens);
+    if (!facts) facts = question_facts(tokens, index);
+    CandidateReading reading = read_procedure(ProcedureQuestion{pack, index, *procedure, tokens}, *facts);
     reading.score = hit.score + reading.own_score;
     for (const std::string& note : relation_notes)
       if (note.starts_with(text::wording_note_prefix)) reading.doubt.push_back(note);

@@ -67,11 +67,25 @@ using text::Doubt;
 
 // What a procedure reader reads, all of it read only and outliving the reading.
 struct ProcedureQuestion {
+  ProcedureQuestion(const pack::Pack& pack, const SearchIndex& index, const pack::Procedure& procedure,
+                    std::span<const QuestionToken> tokens);
+
   const pack::Pack& pack;  // its quantity kinds by name and its procedures
-  const SearchIndex& index;
-  const pack::Procedure& procedure;
+  const SearchIndex& index;  // built from the pack
+  const pack::Procedure& procedure;  // one of the pack's
   std::span<const QuestionToken> tokens;  // the whole question, lead-in included
+
+  // The procedure's words, which the index holds for every procedure of its pack.
+  const ProcedureWords& words() const { return *words_; }
+  // The words of one of the procedure's inputs (given by reference into its inputs).
+  const WordSet& input_words(const pack::ProcInput& input) const;
+
+ private:
+  const ProcedureWords* words_;
 };
+
+// The words that the index holds for one of its pack's procedures.
+const ProcedureWords& indexed_words(const SearchIndex& index, const pack::Procedure& procedure);
 
 // A list of values found in the question: a bracketed group, or a run of numbers.
 struct ValueList {
@@ -103,6 +117,9 @@ struct ReadingState {
 
 // The normal forms of the question's plain words, stop words included.
 WordSet question_words(std::span<const QuestionToken> tokens);
+
+// The normal forms of the words, each once.
+WordSet normal_forms(const std::vector<std::string>& words);
 
 // A word whose term weight reaches this threshold occurs in the fields of at most 15 of
 // the index's entries: ln(N / 15 + 1), computed as the term weights are (0 for no entry).

@@ -21,10 +21,22 @@ bool is_dimensionless(const units::Dims& dims) {
   return std::all_of(dims.begin(), dims.end(), [](const units::Fraction& exponent) { return exponent.num == 0; });
 }
 
-// Whether a number with this unit (or none) may stand for the input's kind.
+// The dimension of the input's kind, for a dimensioned input (is_dimensioned).
+std::optional<units::Dims> kind_dimension(const pack::Pack& pack, const pack::ProcInput& input) {
+  const auto found = pack.kinds.find(input.kind);
+  if (found == pack.kinds.end() || is_dimensionless(found->second.dim)) return std::nullopt;
+  return found->second.dim;
+}
+
+// Whether a number with this unit (or none) may stand for an input of the kind's
+// dimension (none for a dimensionless input).
+bool unit_suits(const std::optional<units::Dims>& dimension, const std::optional<UnitRead>& unit) {
+  if (!dimension) return !unit || is_dimensionless(unit->parsed.dim);
+  return unit && unit->parsed.dim == *dimension;
+}
+
 bool unit_suits(const pack::Pack& pack, const pack::ProcInput& input, const std::optional<UnitRead>& unit) {
-  if (!is_dimensioned(pack, input)) return !unit || is_dimensionless(unit->parsed.dim);
-  return unit && unit->parsed.dim == pack.kinds.at(input.kind).dim;
+  return unit_suits(kind_dimension(pack, input), unit);
 }
 
 bool has_percent_sign(std::span<const QuestionToken> tokens, std::size_t position) {
@@ -69,9 +81,10 @@ lib::InputValue integer_form(double x) {
 
 namespace {
 
-const pack::ProcInput* input_named(const pack::Procedure& procedure, std::string_view lower_symbol) {
-  for (const pack::ProcInput& input : procedure.inputs)
-    if (lower_case(input.symbol) == lower_symbol) return &input;
+const pack::ProcInput* input_named(const ProcedureQuestion& question, std::string_view lower_symbol) {
+  const std::vector<std::string>& symbols = question.words().input_symbols;
+  for (std::size_t k = 0; k < symbols.size(); ++k)
+    if (symbols[k] == lower_symbol) return &question.procedure.inputs[k];
   return nullptr;
 }
 
@@ -137,7 +150,7 @@ void read_named_values(const ProcedureQuestion& question, ReadingState& state) {
     // The used flags play no part: a named value is read wherever it stands.
     if (tokens[i].kind != TokenKind::Word || (tokens[i + 1].text != "=" && tokens[i + 1].text != ":")) continue;
     const QuestionToken& value = tokens[i + 2];
-    const pack::ProcInput* input = input_named(question.procedure, tokens[i].lower);
+    const pack::ProcInput* input = input_named(question, tokens[i].lower);
     if (input == nullptr) {
       // Another capability's input: its value belongs to no input here.
       const bool another_input = question.index.input_symbols.contains(tokens[i].lower);
@@ -168,56 +181,25 @@ void read_named_values(const ProcedureQuestion& question, ReadingState& state) {
 
 namespace {
 
-// A number still free: not used, and not an exponent written after "^".
-std::vector<std::size_t> free_numbers(std::span<const QuestionToken> tokens, const std::vector<bool>& used) {
-  std::vector<std::size_t> out;
-  for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind != TokenKind::Number || used[p]) continue;
-    if (p > 0 && tokens[p - 1].text == "^") continue;
-    out.push_back(p);
-  }
-  return out;
-}
-
-// What the reader sees of one free number: its unit, its percent sign and the words
-// around it past both.
-struct FreeNumber {
-  std::size_t position;
-  double value;
-  std::optional<UnitRead> unit;
-  bool percent;
-  std::vector<ContextWord> context;
-};
-
-FreeNumber read_free_number(std::span<const QuestionToken> tokens, std::size_t position) {
-  FreeNumber out{position, tokens[position].value, read_unit_text(tokens, position),
-                 has_percent_sign(tokens, position), {}};
+StatedNumber stated_number(std::span<const QuestionToken> tokens, std::size_t position,
+                           const TermWeights& term_weights) {
+  StatedNumber out{position, tokens[position].value, read_unit_text(tokens, position),
+                   has_percent_sign(tokens, position), {}};
   const std::size_t skip = out.percent ? 1 : (out.unit ? out.unit->count : 0);
-  out.context = context_words(tokens, position, skip);
+  out.context = weighed_context(context_words(tokens, position, skip), term_weights);
   return out;
 }
 
-bool number_fits(const pack::Pack& pack, const FreeNumber& number, const pack::ProcInput& input) {
-  if (!unit_suits(pack, input, number.unit)) return false;
+bool number_fits(const std::optional<units::Dims>& dimension, const StatedNumber& number,
+                 const pack::ProcInput& input) {
+  if (!unit_suits(dimension, number.unit)) return false;
   return input.type != pack::InputType::integer || (!has_fraction(number.value) && !number.percent);
 }
 
-// The words of an output as an input's are made: its meaning's content words and the
-// pieces of its symbol.
-WordSet output_words(const pack::ProcOutput& output) {
-  WordSet out;
-  extend_word_set(out, words(output.meaning));
-  extend_word_set(out, symbol_piece_forms(output.symbol));
-  return out;
-}
-
 // Whether the words around the number describe one of the procedure's outputs.
-bool describes_result(const pack::Procedure& procedure, const FreeNumber& number, const TermWeights& weights) {
-  for (const pack::ProcOutput& output : procedure.outputs) {
-    WordSet meaning;
-    extend_word_set(meaning, words(output.meaning));
-    if (context_score(number.context, meaning, weights) > 0.0f) return true;
-  }
+bool describes_result(const ProcedureWords& procedure, const StatedNumber& number) {
+  for (const OutputWords& output : procedure.outputs)
+    if (context_score(number.context, output.meaning) > 0.0f) return true;
   return false;
 }
 
@@ -232,16 +214,16 @@ bool names_no_quantity(const pack::ProcInput& input) {
 // The lone number rule: a number that no words placed may still go to the one required
 // input left open, when that input names no quantity of its own and the words around the
 // number describe no result.
-bool lone_number_fits(const ProcedureQuestion& question, const FreeNumber& number, const std::vector<float>& row,
+bool lone_number_fits(const ProcedureQuestion& question, const StatedNumber& number, const std::vector<float>& row,
                       const pack::ProcInput& input) {
   if (!std::all_of(row.begin(), row.end(), [](float score) { return score == 0.0f; })) return false;
   if (is_dimensioned(question.pack, input)) return false;
   if (input.type == pack::InputType::integer && has_fraction(number.value)) return false;
   if (number.unit && !is_dimensionless(number.unit->parsed.dim)) return false;
-  return names_no_quantity(input) && !describes_result(question.procedure, number, question.index.term_weights);
+  return names_no_quantity(input) && !describes_result(question.words(), number);
 }
 
-void take_lone_number(const ProcedureQuestion& question, const std::vector<FreeNumber>& numbers,
+void take_lone_number(const ProcedureQuestion& question, const std::vector<const StatedNumber*>& numbers,
                       const std::vector<const pack::ProcInput*>& inputs, const ScoreMatrix& scores,
                       Assignment& assignment) {
   if (assignment.free_rows.size() != 1) return;
@@ -253,19 +235,19 @@ void take_lone_number(const ProcedureQuestion& question, const std::vector<FreeN
   }
   if (!column) return;
   const std::size_t row = assignment.free_rows.front();
-  if (!lone_number_fits(question, numbers[row], scores[row], *inputs[*column])) return;
+  if (!lone_number_fits(question, *numbers[row], scores[row], *inputs[*column])) return;
   assignment.pairs.emplace_back(row, *column);
   assignment.free_rows.clear();
 }
 
 // A pair stands even when the words around its number fit an output better than its
 // input; the note keeps the reading from being complete.
-void check_result_words(const ProcedureQuestion& question, const FreeNumber& number, const pack::ProcInput& input,
-                        const WordSet& input_set, ReadingState& state) {
-  const TermWeights& weights = question.index.term_weights;
-  const float in = context_score(number.context, input_set, weights);
-  for (const pack::ProcOutput& output : question.procedure.outputs) {
-    if (context_score(number.context, output_words(output), weights) > in) {
+void check_result_words(const ProcedureQuestion& question, const StatedNumber& number, const pack::ProcInput& input,
+                        ReadingState& state) {
+  const float in = context_score(number.context, question.input_words(input));
+  // An output's words as an input's are made: its meaning and the pieces of its symbol.
+  for (const OutputWords& output : question.words().outputs) {
+    if (context_score(number.context, output.meaning_and_pieces) > in) {
       state.note(Doubt::words_describe_result, question.tokens[number.position].text, input.symbol);
       return;
     }
@@ -274,20 +256,22 @@ void check_result_words(const ProcedureQuestion& question, const FreeNumber& num
 
 // A number written without a unit as the capability's own name writes it (the "555" of a
 // 555 timer) names the capability; it states no value.
-void drop_name_numbers(const ProcedureQuestion& question, std::vector<FreeNumber>& numbers) {
-  const auto without_unit = [](const FreeNumber& number) { return !number.unit; };
+void drop_name_numbers(const ProcedureQuestion& question, std::vector<const StatedNumber*>& numbers) {
+  const auto without_unit = [](const StatedNumber* number) { return !number->unit; };
   // Most questions write a unit after every number: the name need not be read then.
   if (std::none_of(numbers.begin(), numbers.end(), without_unit)) return;
-  std::vector<std::string> name_numbers;
-  for (QuestionToken& token : tokenize(question.procedure.name))
-    if (token.kind == TokenKind::Number) name_numbers.push_back(std::move(token.text));
-  std::erase_if(numbers, [&](const FreeNumber& number) {
-    const std::string& text = question.tokens[number.position].text;
-    return without_unit(number) && std::find(name_numbers.begin(), name_numbers.end(), text) != name_numbers.end();
+  const std::vector<QuestionToken>& name = question.words().name_tokens;
+  const auto in_name = [&](const std::string& text) {
+    return std::any_of(name.begin(), name.end(), [&](const QuestionToken& token) {
+      return token.kind == TokenKind::Number && token.text == text;
+    });
+  };
+  std::erase_if(numbers, [&](const StatedNumber* number) {
+    return without_unit(number) && in_name(question.tokens[number->position].text);
   });
 }
 
-lib::InputValue placed_value(const ProcedureQuestion& question, const FreeNumber& number,
+lib::InputValue placed_value(const ProcedureQuestion& question, const StatedNumber& number,
                              const pack::ProcInput& input) {
   if (is_dimensioned(question.pack, input)) return quantity_form(question.tokens[number.position], *number.unit);
   // A percentage goes in as a fraction unless the input is itself counted in percent.
@@ -299,29 +283,46 @@ lib::InputValue placed_value(const ProcedureQuestion& question, const FreeNumber
 
 }  // namespace
 
-void place_stated_numbers(const ProcedureQuestion& question, ReadingState& state) {
-  std::vector<FreeNumber> numbers;
-  for (std::size_t position : free_numbers(question.tokens, state.used)) {
-    numbers.push_back(read_free_number(question.tokens, position));
-    mark_unit_tokens(state, position, numbers.back().unit);
+std::vector<StatedNumber> stated_numbers(std::span<const QuestionToken> tokens, const TermWeights& term_weights) {
+  std::vector<StatedNumber> out;
+  for (std::size_t position = 0; position < tokens.size(); ++position) {
+    if (tokens[position].kind != TokenKind::Number) continue;
+    if (position > 0 && tokens[position - 1].text == "^") continue;
+    out.push_back(stated_number(tokens, position, term_weights));
+  }
+  return out;
+}
+
+void place_stated_numbers(const ProcedureQuestion& question, const std::vector<StatedNumber>& stated,
+                          ReadingState& state) {
+  std::vector<const StatedNumber*> numbers;
+  for (const StatedNumber& number : stated) {
+    if (state.used[number.position]) continue;
+    numbers.push_back(&number);
+    mark_unit_tokens(state, number.position, number.unit);
   }
   drop_name_numbers(question, numbers);
   const std::vector<const pack::ProcInput*> inputs = OpenNumberInputs(question.procedure, state.bound).rest();
-  std::vector<WordSet> input_sets;
-  for (const pack::ProcInput* input : inputs) input_sets.push_back(input_words(*input));
+  // Looked up once for each input rather than for each of up to 400 numbers.
+  std::vector<const WordSet*> input_sets;
+  std::vector<std::optional<units::Dims>> dimensions;
+  for (const pack::ProcInput* input : inputs) {
+    input_sets.push_back(&question.input_words(*input));
+    dimensions.push_back(kind_dimension(question.pack, *input));
+  }
 
   ScoreMatrix scores(numbers.size(), std::vector<float>(inputs.size(), 0.0f));
   for (std::size_t row = 0; row < numbers.size(); ++row)
     for (std::size_t column = 0; column < inputs.size(); ++column)
-      if (number_fits(question.pack, numbers[row], *inputs[column]))
-        scores[row][column] = context_score(numbers[row].context, input_sets[column], question.index.term_weights);
+      if (number_fits(dimensions[column], *numbers[row], *inputs[column]))
+        scores[row][column] = context_score(numbers[row]->context, *input_sets[column]);
 
   Assignment assignment = assign_pairs(scores, number_margin);
   take_lone_number(question, numbers, inputs, scores, assignment);
   for (const auto& [row, column] : assignment.pairs)
-    check_result_words(question, numbers[row], *inputs[column], input_sets[column], state);
+    check_result_words(question, *numbers[row], *inputs[column], state);
   for (const auto& [row, column] : assignment.pairs)
-    state.bind(inputs[column]->symbol, placed_value(question, numbers[row], *inputs[column]));
+    state.bind(inputs[column]->symbol, placed_value(question, *numbers[row], *inputs[column]));
   state.unread += assignment.free_rows.size();
 }
 

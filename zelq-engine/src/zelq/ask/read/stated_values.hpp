@@ -11,9 +11,13 @@
 // and count the values that no input took. They also mark the tokens of every unit they
 // read after a number, which the mention check then passes over.
 
+#include <cstddef>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "zelq/ask/read/reading.hpp"
+#include "zelq/ask/read/words.hpp"
 #include "zelq/ask/search/values.hpp"
 #include "zelq/model/lib.hpp"
 #include "zelq/model/pack.hpp"
@@ -30,12 +34,27 @@ void read_named_values(const ProcedureQuestion& question, ReadingState& state);
 // A number goes to an input only when no other input's words fit it nearly as well.
 inline constexpr float number_margin = 1.5f;
 
-// Places the free numbers (not used, not an exponent after "^") on the open number inputs
-// whose unit they fit, by the words around them (margin 1.5); a lone number may still go
-// to the one required input left that names no quantity of its own. Numbers that no input
-// takes count as unread; a number without a unit that the capability's name writes (its
-// "555") is no stated value. Marks the unit tokens of every free number.
-void place_stated_numbers(const ProcedureQuestion& question, ReadingState& state);
+// What the reader sees of a number of the question, whichever procedure reads it: its
+// unit, its percent sign and the words around it past both.
+struct StatedNumber {
+  std::size_t position;  // its token
+  double value;
+  std::optional<UnitRead> unit;
+  bool percent;
+  std::vector<WeighedWord> context;  // by the index's term weights
+};
+
+// The numbers of the question that may state a value: every number token but an exponent
+// written after "^", in order.
+std::vector<StatedNumber> stated_numbers(std::span<const QuestionToken> tokens, const TermWeights& term_weights);
+
+// Places the free numbers (the question's stated numbers that no stage used) on the open
+// number inputs whose unit they fit, by the words around them (margin 1.5); a lone number
+// may still go to the one required input left that names no quantity of its own. Numbers
+// that no input takes count as unread; a number without a unit that the capability's name
+// writes (its "555") is no stated value. Marks the unit tokens of every free number.
+void place_stated_numbers(const ProcedureQuestion& question, const std::vector<StatedNumber>& numbers,
+                          ReadingState& state);
 
 // An input whose kind the pack holds with a dimension; any other input (no kind, an
 // unknown kind, a kind of plain numbers) is dimensionless.

@@ -108,15 +108,13 @@ bool list_fits(const ValueList& list, const pack::ProcInput& input) {
 bool place_by_words(const ProcedureQuestion& question, const std::vector<const pack::ProcInput*>& inputs,
                     ReadingState& state) {
   ScoreMatrix scores(state.lists.size(), std::vector<float>(inputs.size(), 0.0f));
-  std::vector<WordSet> input_sets;
-  for (const pack::ProcInput* input : inputs) input_sets.push_back(input_words(*input));
   bool any_score = false;
   for (std::size_t row = 0; row < state.lists.size(); ++row) {
     const ValueList& list = state.lists[row];
     const std::vector<ContextWord> context = context_words(question.tokens, list.position, 0);
     for (std::size_t column = 0; column < inputs.size(); ++column) {
       if (!list_fits(list, *inputs[column])) continue;
-      scores[row][column] = context_score(context, input_sets[column], question.index.term_weights);
+      scores[row][column] = context_score(context, question.input_words(*inputs[column]), question.index.term_weights);
       any_score = any_score || scores[row][column] > 0.0f;
     }
   }

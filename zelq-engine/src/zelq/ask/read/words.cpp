@@ -98,8 +98,11 @@ QuestionSpan question_span(std::span<const QuestionToken> tokens) {
 }
 
 std::vector<std::string> asked_words(std::span<const QuestionToken> tokens) {
+  return asked_words(tokens, question_span(tokens));
+}
+
+std::vector<std::string> asked_words(std::span<const QuestionToken> tokens, QuestionSpan span) {
   if (tokens.empty()) return {};
-  const QuestionSpan span = question_span(tokens);
   if (is_verb(tokens[span.start])) return quantity_words(tokens, span.start + 1, span.end).head;
   const QuestionToken& first = tokens.front();
   if (is_word(first) && !STATEMENT_OPENERS.contains(first.lower)) return quantity_words(tokens, 0, span.end).head;
@@ -159,35 +162,27 @@ std::vector<ContextWord> context_words(std::span<const QuestionToken> tokens, st
 
 float context_score(const std::vector<ContextWord>& context, const WordSet& input, const TermWeights& term_weights) {
   if (context.empty() || input.empty()) return 0.0f;
-  float score = 0.0f;
+  return context_score(weighed_context(context, term_weights), input);
+}
+
+std::vector<WeighedWord> weighed_context(const std::vector<ContextWord>& context, const TermWeights& term_weights) {
+  std::vector<WeighedWord> out;
   WordSet counted;
   for (const ContextWord& word : context) {
-    if (!input.contains(word.word) || word_set_insert(counted, word.word)) continue;
+    if (word_set_insert(counted, word.word)) continue;
     float factor = 1.0f;
     if (const auto found = term_weights.find(word.word); found != term_weights.end())
       factor = std::isnan(found->second) ? 0.5f : std::max(found->second, 0.5f);
-    score += word.weight * factor;
+    out.push_back(WeighedWord{word.word, word.weight * factor});
   }
+  return out;
+}
+
+float context_score(const std::vector<WeighedWord>& context, const WordSet& input) {
+  float score = 0.0f;
+  for (const WeighedWord& word : context)
+    if (input.contains(word.word)) score += word.score;
   return score;
-}
-
-std::vector<std::string> symbol_piece_forms(std::string_view symbol) {
-  std::vector<std::string> out;
-  const std::string lower = lower_case(symbol);
-  for (std::size_t start = 0; start <= lower.size();) {
-    std::size_t stop = lower.find('_', start);
-    if (stop == std::string::npos) stop = lower.size();
-    if (stop > start) out.push_back(normalize_word(std::string_view(lower).substr(start, stop - start)));
-    start = stop + 1;
-  }
-  return out;
-}
-
-WordSet input_words(const pack::ProcInput& input) {
-  WordSet out;
-  extend_word_set(out, words(input.meaning));
-  extend_word_set(out, symbol_piece_forms(input.symbol));
-  return out;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -213,12 +208,12 @@ std::vector<std::string> hyphen_forms(std::string_view word) {
   return out;
 }
 
-WordSet specific_word_set(std::string_view text) {
+WordSet specific_word_set(const std::vector<std::string>& content_words) {
   WordSet out;
-  for (std::string& word : words(text)) {
+  for (const std::string& word : content_words) {
     // A hyphenated word is dropped; its pieces, which words() also yields, stay.
     if (uni::char_count(word) < 3 || word.find('-') != std::string::npos || COLLECTION_NOUNS.contains(word)) continue;
-    word_set_insert(out, std::move(word));
+    word_set_insert(out, word);
   }
   return out;
 }
@@ -242,8 +237,13 @@ void add_content_form(WordSet& set, std::string_view word) {
 }
 
 std::size_t shared_word_count(const WordSet& first, const WordSet& second) {
+  // A set holds each word once, so either set may be walked: the smaller is, as an asked
+  // clause of a long question may hold hundreds of words.
+  const bool first_smaller = first.size() <= second.size();
+  const WordSet& walked = first_smaller ? first : second;
+  const WordSet& searched = first_smaller ? second : first;
   std::size_t count = 0;
-  for (const std::string& word : first) count += second.contains(word) ? 1 : 0;
+  for (const std::string& word : walked) count += searched.contains(word) ? 1 : 0;
   return count;
 }
 
@@ -280,14 +280,29 @@ std::vector<std::size_t> free_positions(const std::vector<bool>& taken) {
   return out;
 }
 
-// The greatest of the scores, starting from 0; NaN is passed over because it never compares
-// greater.
+// The greatest of the scores at the positions, starting from 0; NaN is passed over because
+// it never compares greater.
 template <class Scores>
-float rival_score(std::size_t count, std::size_t skipped, Scores score) {
+float rival_score(const std::vector<std::size_t>& positions, std::size_t skipped, Scores score) {
   float rival = 0.0f;
-  for (std::size_t k = 0; k < count; ++k)
+  for (std::size_t k : positions)
     if (k != skipped && score(k) > rival) rival = score(k);
   return rival;
+}
+
+std::vector<std::size_t> all_positions(std::size_t count) {
+  std::vector<std::size_t> out(count);
+  for (std::size_t k = 0; k < count; ++k) out[k] = k;
+  return out;
+}
+
+// The rows with a cell above 0. No other row is ever taken or beats a rival score of 0: a
+// long question may state hundreds of values of which only a few fit any input.
+std::vector<std::size_t> rows_above_zero(const ScoreMatrix& scores) {
+  std::vector<std::size_t> out;
+  for (std::size_t r = 0; r < scores.size(); ++r)
+    if (std::any_of(scores[r].begin(), scores[r].end(), [](float score) { return score > 0.0f; })) out.push_back(r);
+  return out;
 }
 
 }  // namespace
@@ -295,13 +310,15 @@ float rival_score(std::size_t count, std::size_t skipped, Scores score) {
 Assignment assign_pairs(const ScoreMatrix& scores, float margin) {
   const std::size_t rows = scores.size();
   const std::size_t columns = rows == 0 ? 0 : scores.front().size();
+  const std::vector<std::size_t> live_rows = rows_above_zero(scores);
+  const std::vector<std::size_t> every_column = all_positions(columns);
   std::vector<bool> row_taken(rows, false), row_blocked(rows, false);
   std::vector<bool> column_taken(columns, false), column_blocked(columns, false);
   Assignment out;
   for (;;) {
     float best = 0.0f;
     std::optional<std::pair<std::size_t, std::size_t>> cell;
-    for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t r : live_rows) {
       if (row_taken[r] || row_blocked[r]) continue;
       for (std::size_t c = 0; c < columns; ++c) {
         if (column_taken[c] || column_blocked[c]) continue;
@@ -317,11 +334,11 @@ Assignment assign_pairs(const ScoreMatrix& scores, float margin) {
     const std::size_t row = cell->first;
     const std::size_t column = cell->second;
     // Rivals are looked for over every cell of the row and column, taken or blocked.
-    if (rival_score(columns, column, [&](std::size_t c) { return scores[row][c]; }) * margin > best) {
+    if (rival_score(every_column, column, [&](std::size_t c) { return scores[row][c]; }) * margin > best) {
       row_blocked[row] = true;
       continue;
     }
-    if (rival_score(rows, row, [&](std::size_t r) { return scores[r][column]; }) * margin > best) {
+    if (rival_score(live_rows, row, [&](std::size_t r) { return scores[r][column]; }) * margin > best) {
       column_blocked[column] = true;
       continue;
     }

@@ -131,6 +131,8 @@ QuestionSpan question_span(std::span<const QuestionToken> tokens);
 // The head words of what the question asks for: the quantity after its last question verb,
 // or, without a question verb, the quantity that opens it unless a statement opener does.
 std::vector<std::string> asked_words(std::span<const QuestionToken> tokens);
+// The same, given the question's span.
+std::vector<std::string> asked_words(std::span<const QuestionToken> tokens, QuestionSpan span);
 
 // ---------------------------------------------------------------------------------------
 // Words around a value
@@ -157,12 +159,18 @@ std::vector<ContextWord> context_words(std::span<const QuestionToken> tokens, st
 // weight); summed in single precision.
 float context_score(const std::vector<ContextWord>& context, const WordSet& input, const TermWeights& term_weights);
 
-// The normal forms of the non-empty pieces of the lower-cased symbol split at "_", in order.
-std::vector<std::string> symbol_piece_forms(std::string_view symbol);
+// A word around a value as context_score counts it: once, at its first occurrence, its
+// weight times the factor of its term weight.
+struct WeighedWord {
+  std::string word;
+  float score;
+};
 
-// The content words of the input's meaning and the normal forms of the pieces of its
-// lower-cased symbol split at "_" ("R_load" gives "r" and "load").
-WordSet input_words(const pack::ProcInput& input);
+// The words around a value weighed once, for a value that many inputs are scored against.
+std::vector<WeighedWord> weighed_context(const std::vector<ContextWord>& context, const TermWeights& term_weights);
+
+// context_score of weighed words: the scores of the words the input holds, summed in order.
+float context_score(const std::vector<WeighedWord>& context, const WordSet& input);
 
 // ---------------------------------------------------------------------------------------
 // Word forms and sets
@@ -175,9 +183,9 @@ std::vector<std::string> phrase_words(std::string_view text);
 // The normal forms of the word's pieces between "-" signs, empty pieces kept as "".
 std::vector<std::string> hyphen_forms(std::string_view word);
 
-// The content words of a text that can tell capabilities apart: 3+ characters, no "-", not
-// a collection noun.
-WordSet specific_word_set(std::string_view text);
+// The content words of a text (ask::words) that can tell capabilities apart: 3+ characters,
+// no "-", not a collection noun.
+WordSet specific_word_set(const std::vector<std::string>& content_words);
 
 // Yields the words of a list, in order, that have 3+ characters and are neither stop words,
 // collection nouns nor in the excluded set.

@@ -50,6 +50,13 @@ InputSignature all_inputs_signature(const std::vector<pack::ProcInput>& inputs) 
   return signature;
 }
 
+WordSet input_words(const pack::ProcInput& input) {
+  WordSet out;
+  extend_word_set(out, words(input.meaning));
+  extend_word_set(out, symbol_piece_forms(input.symbol));
+  return out;
+}
+
 float term_weight(std::size_t entry_count, std::size_t document_count) {
   const float n = static_cast<float>(entry_count);
   const float df = static_cast<float>(document_count);
@@ -187,6 +194,38 @@ void add_input_symbols(SearchIndex& index, const pack::Pack& pack) {
     for (const pack::ProcInput& input : procedure.inputs) index.input_symbols.insert(lower_case(input.symbol));
 }
 
+// A symbol as a word: lower-cased and in normal form.
+std::string symbol_form(std::string_view symbol) { return normalize_word(lower_case(symbol)); }
+
+OutputWords output_words(const pack::ProcOutput& output) {
+  OutputWords out;
+  out.meaning_tokens = tokenize(output.meaning);
+  extend_word_set(out.meaning, words(output.meaning));
+  out.symbol_pieces = symbol_piece_forms(output.symbol);
+  const std::string symbol = symbol_form(output.symbol);
+  out.meaning_and_symbol = out.meaning;
+  word_set_insert(out.meaning_and_symbol, symbol);
+  out.meaning_and_pieces = out.meaning;
+  extend_word_set(out.meaning_and_pieces, out.symbol_pieces);
+  out.all = out.meaning_and_pieces;
+  word_set_insert(out.all, symbol);
+  return out;
+}
+
+void add_words(WordSet& set, std::string_view text) { extend_word_set(set, words(text)); }
+
+WordSet named_words(const pack::Procedure& procedure) {
+  WordSet out;
+  add_words(out, procedure.name);
+  for (const pack::ProcOutput& output : procedure.outputs) {
+    add_words(out, output.meaning);
+    word_set_insert(out, symbol_form(output.symbol));
+  }
+  for (const pack::ProcInput& input : procedure.inputs) add_words(out, input.meaning);
+  for (const std::string& keyword : procedure.keywords) add_words(out, keyword);
+  return out;
+}
+
 void add_signature_groups(SearchIndex& index, const pack::Pack& pack) {
   for (const pack::Procedure& procedure : pack.procedures) {
     index.signature_groups[input_signature(procedure.inputs, SignatureInputs::required_only)].push_back(procedure.key);
@@ -194,7 +233,46 @@ void add_signature_groups(SearchIndex& index, const pack::Pack& pack) {
   }
 }
 
+std::vector<std::string> same_inputs(const SearchIndex& index, const pack::Procedure& procedure) {
+  std::vector<std::string> out;
+  const auto add_group = [&](const InputSignature& signature) {
+    const auto group = index.signature_groups.find(signature);
+    if (group == index.signature_groups.end()) return;
+    for (const std::string& key : group->second)
+      if (std::find(out.begin(), out.end(), key) == out.end()) out.push_back(key);
+  };
+  add_group(input_signature(procedure.inputs, SignatureInputs::required_only));
+  add_group(all_inputs_signature(procedure.inputs));
+  return out;
+}
+
+// After the signature groups, which give each procedure the keys of the same inputs.
+void add_procedure_words(SearchIndex& index, const pack::Pack& pack) {
+  for (const pack::Procedure& procedure : pack.procedures) {
+    if (index.procedure_words.contains(procedure.key)) continue;
+    ProcedureWords words = procedure_words(procedure);
+    words.same_inputs = same_inputs(index, procedure);
+    index.procedure_words.emplace(procedure.key, std::move(words));
+  }
+}
+
 }  // namespace
+
+ProcedureWords procedure_words(const pack::Procedure& procedure) {
+  ProcedureWords out;
+  out.name_tokens = tokenize(procedure.name);
+  out.name_words = words(procedure.name);
+  for (const pack::ProcInput& input : procedure.inputs) {
+    out.input_symbols.push_back(lower_case(input.symbol));
+    out.inputs.push_back(input_words(input));
+  }
+  for (const pack::ProcOutput& output : procedure.outputs) out.outputs.push_back(output_words(output));
+  add_words(out.about, procedure.name);
+  add_words(out.about, procedure.topic);
+  for (const std::string& keyword : procedure.keywords) add_words(out.about, keyword);
+  out.named = named_words(procedure);
+  return out;
+}
 
 SearchIndex build_index(const pack::Pack& pack) {
   SearchIndex index;
@@ -206,6 +284,7 @@ SearchIndex build_index(const pack::Pack& pack) {
   add_input_symbols(index, pack);
   for (const IndexEntry& entry : index.entries) index.name_words.push_back(name_words(entry, index.term_weights));
   add_signature_groups(index, pack);
+  add_procedure_words(index, pack);
   // A form that cannot be read is left out without notice.
   for (const json::Value& form : pack.forms)
     if (std::optional<FormEntry> entry = form_entry(pack, form)) index.form_entries.push_back(std::move(*entry));

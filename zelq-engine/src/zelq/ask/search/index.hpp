@@ -11,6 +11,8 @@
 //   signature_groups  procedures grouped by the types and kinds of their inputs
 //   postings          derived for ranking: the entries holding each word
 //   form_entries      the documented question forms that yield an entry, model order
+//   procedure_words   the words of each procedure that the question reader compares
+//                     every question with
 //
 // Weights are single-precision floats computed in a fixed order, and nothing depends on
 // the iteration order of a hash set or map. The index owns copies of every text it holds.
@@ -83,6 +85,34 @@ struct Posting {
 
 using TermWeights = std::unordered_map<std::string, float, TextHash, std::equal_to<>>;
 
+// The words of a procedure output that the question reader compares questions with.
+struct OutputWords {
+  std::vector<QuestionToken> meaning_tokens;  // its meaning, tokenized
+  WordSet meaning;                         // the content words of its meaning
+  WordSet meaning_and_symbol;              // and the normal form of its whole symbol
+  WordSet meaning_and_pieces;              // and the normal forms of its symbol's pieces
+  WordSet all;                             // meaning, symbol pieces and whole symbol
+  std::vector<std::string> symbol_pieces;  // symbol_piece_forms, in order
+};
+
+// The words of a procedure that the question reader compares every question with: read
+// with the index, once, rather than by each reading of each question.
+struct ProcedureWords {
+  std::vector<QuestionToken> name_tokens;  // its name, tokenized
+  std::vector<std::string> name_words;     // the content words of its name (words), in order
+  std::vector<std::string> input_symbols;  // lower-cased, in declared order
+  std::vector<WordSet> inputs;       // input_words of each input, in declared order
+  std::vector<OutputWords> outputs;  // in declared order
+  WordSet about;                     // the content words of its name, topic and keywords
+  // The content words of its name, outputs' meanings, inputs' meanings and keywords, and
+  // the normal forms of its outputs' whole symbols.
+  WordSet named;
+  // The capabilities a question may mean instead, which take the same inputs: the keys of
+  // its required-only signature group, then those of its all-inputs group not listed yet;
+  // its own key among them.
+  std::vector<std::string> same_inputs;
+};
+
 struct SearchIndex {
   std::vector<IndexEntry> entries;
   std::vector<std::string> vocabulary;
@@ -95,10 +125,19 @@ struct SearchIndex {
   // For each vocabulary word, the entries holding it in entry order.
   std::unordered_map<std::string, std::vector<Posting>, TextHash, std::equal_to<>> postings;
   std::vector<FormEntry> form_entries;
+  // By key; of two procedures with one key, the first (as Pack::find_procedure finds it).
+  std::unordered_map<std::string, ProcedureWords, TextHash, std::equal_to<>> procedure_words;
 };
 
 // Builds the index of the pack, which it only reads. Never fails.
 SearchIndex build_index(const pack::Pack& pack);
+
+// The content words of the input's meaning and the normal forms of the pieces of its
+// lower-cased symbol split at "_" ("R_load" gives "r" and "load").
+WordSet input_words(const pack::ProcInput& input);
+
+// The procedure's words, all but same_inputs, which only an index's signature groups give.
+ProcedureWords procedure_words(const pack::Procedure& procedure);
 
 // Appends a field of the given weight whose words are the union of the texts' content words
 // (ask::words); the field is appended even when it has no words.

@@ -348,6 +348,18 @@ std::vector<std::string> words(std::string_view text) {
   return out;
 }
 
+std::vector<std::string> symbol_piece_forms(std::string_view symbol) {
+  std::vector<std::string> out;
+  const std::string lower = lower_case(symbol);
+  for (std::size_t start = 0; start <= lower.size();) {
+    std::size_t stop = lower.find('_', start);
+    if (stop == std::string::npos) stop = lower.size();
+    if (stop > start) out.push_back(normalize_word(std::string_view(lower).substr(start, stop - start)));
+    start = stop + 1;
+  }
+  return out;
+}
+
 std::vector<std::string_view> hyphen_pieces(std::string_view word) {
   std::vector<std::string_view> out;
   for (std::size_t start = 0;;) {

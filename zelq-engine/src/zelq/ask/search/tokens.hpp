@@ -62,6 +62,9 @@ std::string normalize_word(std::string_view word);
 // a hyphenated word adds its non-empty pieces that are not stop words, normalised.
 std::vector<std::string> words(std::string_view text);
 
+// The normal forms of the non-empty pieces of the lower-cased symbol split at "_", in order.
+std::vector<std::string> symbol_piece_forms(std::string_view symbol);
+
 // The pieces of a word between its "-" signs, in order, empty pieces included ("a--b" gives
 // "a", "", "b"); views into the word.
 std::vector<std::string_view> hyphen_pieces(std::string_view word);
