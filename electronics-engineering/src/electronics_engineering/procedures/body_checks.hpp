@@ -12,6 +12,7 @@
 
 #include "electronics_engineering/procedures/body_functions.hpp"
 #include "electronics_engineering/procedures/body_values.hpp"
+#include "zelq/platform/ascii.hpp"
 
 namespace procedures::inline body {
 
@@ -58,7 +59,7 @@ struct CheckedNames {
     for (std::size_t index = 0; index < count; ++index) {
       std::size_t end = at;
       while (end + 1 < N && is_name_character(written[end])) ++end;
-      if (end == at || is_digit(written[at])) throw "a check names its values: names only, no expressions";
+      if (end == at || ascii::is_digit(written[at])) throw "a check names its values: names only, no expressions";
       if (index > 0) append(index + 1 == count ? " and " : ", ");
       for (std::size_t i = at; i < end; ++i) text[length++] = written[i];
       at = skip_spaces(written, end);
@@ -69,15 +70,16 @@ struct CheckedNames {
   }
 
  private:
-  static consteval bool is_digit(char c) { return c >= '0' && c <= '9'; }
-  static consteval bool is_name_character(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) || c == '_';
+  // Plain constexpr helpers: clang 14 refuses consteval functions called from a
+  // consteval constructor as not constant.
+  static constexpr bool is_name_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || ascii::is_digit(c) || c == '_';
   }
-  static consteval std::size_t skip_spaces(const char (&written)[N], std::size_t at) {
+  static constexpr std::size_t skip_spaces(const char (&written)[N], std::size_t at) {
     while (at + 1 < N && written[at] == ' ') ++at;
     return at;
   }
-  consteval void append(std::string_view separator) {
+  constexpr void append(std::string_view separator) {
     for (char c : separator) text[length++] = c;
   }
 };
