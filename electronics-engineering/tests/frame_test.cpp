@@ -152,6 +152,19 @@ TEST(Dispatch, FailsWithoutRunningABody) {
   }
 }
 
+// The check's second evaluation shares the first one's values only when no body can
+// change them in place: a container is read again.
+TEST(Dispatch, SharesOnlyValuesNothingCanChange) {
+  const py::PyValue unchanging[] = {Flt(1.5), Int(2), py::from_bigint(mpz_class(1) << 80), Bool(true), Str("bridge"),
+                                    None()};
+  EXPECT_TRUE(procedures::unchanging_arguments(unchanging));
+  EXPECT_TRUE(procedures::unchanging_arguments({}));
+  for (const py::PyValue& container : {List({Flt(1.0)}), Tuple({List({})}), py::new_dict({})}) {
+    const py::PyValue mixed[] = {Flt(1.5), container};
+    EXPECT_FALSE(procedures::unchanging_arguments(mixed)) << container.type_name();
+  }
+}
+
 TEST(Dispatch, IgnoresArgumentsTheCapabilityDoesNotTake) {
   py::ArgMap args = {{"Vin", Flt(20.0)},
                      {"Rs", Flt(220.0)},
@@ -177,7 +190,7 @@ thread_local Act first_act;
 thread_local Act second_act;
 thread_local int calls;
 
-py::Result<py::PyValue> scripted(std::vector<py::PyValue>& args) {
+py::Result<py::PyValue> scripted(std::span<py::PyValue> args) {
   const Act act = calls++ == 0 ? first_act : second_act;
   const py::PyValue& x = args[0];
   switch (act) {

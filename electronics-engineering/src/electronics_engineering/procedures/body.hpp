@@ -82,6 +82,7 @@
 //   point. Programming errors (zelq::stop_thread) pass through unchanged.
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -136,7 +137,7 @@ py::Result<py::PyValue> attempt(Piece&& piece) {
 
 // The entry point of a body written with this layer.
 template <auto Function>
-py::Result<py::PyValue> call_body(std::vector<py::PyValue>& args) {
+py::Result<py::PyValue> call_body(std::span<py::PyValue> args) {
   constexpr std::size_t count = arity_of(Function);
   if (args.size() != count) zelq::stop_thread("a procedure body called with the wrong number of arguments");
   return attempt([&] {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -30,9 +31,36 @@ namespace procedures::inline body {
 // Math functions (lazy, like the operators)
 
 // A function of the math module named in the source, found in its table when compiled.
+// A Float argument goes straight to the function's form on a Float; any other kind, and
+// the error of a Float that the function refuses, come from the module's call.
 template <pymath::Function F>
 struct KnownMathFunction {
-  PROCEDURES_INLINE py::Result<py::PyValue> operator()(const py::PyValue& x) const { return pymath::call(F, x); }
+  static constexpr pymath::FloatFunction on_float = pymath::float_function(F);
+
+  PROCEDURES_INLINE py::Result<py::PyValue> operator()(const py::PyValue& x) const {
+    if constexpr (on_float != nullptr) {
+      if (x.is_float()) {
+        pymath::MathResult result = on_float(x.as_float());
+        if (result.ok()) [[likely]]
+          return py::PyValue::from_float(result.value_or(0.0));
+      }
+    }
+    return pymath::call(F, x);
+  }
+};
+
+// A math function that gives a Float takes part in a Float expression's one pass; it
+// counts no work.
+template <pymath::Function F>
+  requires(KnownMathFunction<F>::on_float != nullptr)
+struct FloatStep<KnownMathFunction<F>> {
+  static constexpr bool takes_part = true;
+  static constexpr std::uint64_t work = 0;
+  PROCEDURES_INLINE static bool apply(double& out, double x) {
+    pymath::MathResult result = KnownMathFunction<F>::on_float(x);
+    out = result.value_or(0.0);
+    return result.ok();
+  }
 };
 
 consteval pymath::Function math_function(std::string_view name) {

@@ -5,6 +5,7 @@
 //
 //   Errors                  an operation's error on its way out of a body
 //   Values and expressions  V, the lazy Node of an operation and its operands
+//   Float expressions       an expression of Floats computed in one pass on doubles
 //   Operators               + - * / % pow floordiv, the comparisons, += ... and x[k]
 
 #include <concepts>
@@ -22,6 +23,7 @@
 #include "zelq/runtime/equality.hpp"
 #include "zelq/runtime/powmod.hpp"
 #include "zelq/runtime/value.hpp"
+#include "zelq/runtime/work.hpp"
 
 namespace procedures::inline body {
 
@@ -182,6 +184,63 @@ PROCEDURES_INLINE py::PyValue compute_now(T&& operand) {
 template <class Kept>
 using Held = decltype(compute(std::declval<Kept>()));
 
+// ---------------------------------------------------------------------------------
+// Float expressions in one pass
+//
+// Most expressions of a body combine Floats with + - * / and the math functions. Such an
+// expression is first computed on doubles alone, its named values and literals read in
+// place: when every one of them is a Float, no step would raise and the work budget has
+// room for all its counted operations, that double is its value and the operations are
+// counted at once. Anything else (another kind, a division by zero, a math error, the end
+// of the budget) computes the expression step by step, which gives the value or the error
+// in Python's order. Both passes apply the same double operations in the same order, so
+// they give the same bits; the one pass only spares each step its value and its result.
+
+// An operation that can take part: the work it counts and its step on doubles, false
+// where the runtime would raise instead. Specialised for each such operation.
+template <class F>
+struct FloatStep {
+  static constexpr bool takes_part = false;
+};
+
+template <class T>
+struct FloatExpression : std::false_type {};
+template <>
+struct FloatExpression<ValueRef> : std::true_type {};
+template <>
+struct FloatExpression<V> : std::true_type {};
+template <class F, class... Operands>
+struct FloatExpression<Node<F, Operands...>>
+    : std::bool_constant<FloatStep<F>::takes_part && (FloatExpression<Operands>::value && ...)> {};
+
+// The counted operations of an expression, its named values and literals counting none.
+template <class T>
+inline constexpr std::uint64_t float_work = 0;
+template <class F, class... Operands>
+inline constexpr std::uint64_t float_work<Node<F, Operands...>> =
+    FloatStep<F>::work + (float_work<Operands> + ... + 0);
+
+// Counts the work of a whole expression when the budget has room for all of it, as
+// count_work would one operation at a time; counts nothing otherwise.
+PROCEDURES_INLINE bool count_float_work(std::uint64_t work) {
+  if (work == 0) return true;
+  if (py::work_counter > py::work_limit || py::work_limit - py::work_counter < work) return false;
+  py::work_counter += work;
+  return true;
+}
+
+PROCEDURES_INLINE bool float_of(const py::PyValue& value, double& out) {
+  if (!value.is_float()) return false;
+  out = value.as_float();
+  return true;
+}
+PROCEDURES_INLINE bool float_of(ValueRef operand, double& out) { return float_of(operand.value->value(), out); }
+PROCEDURES_INLINE bool float_of(const V& operand, double& out) { return float_of(operand.value(), out); }
+template <class F, class... Operands>
+PROCEDURES_INLINE bool float_of(const Node<F, Operands...>& node, double& out) {
+  return node.float_value(out);
+}
+
 // An operation F waiting for its operands. evaluate() computes the operands left to
 // right, then applies F (which gives a py::Result or a V), and raises its error.
 template <class F, class... Operands>
@@ -189,13 +248,48 @@ class Node {
  public:
   PROCEDURES_INLINE Node(F function, Operands... operands) : function_(std::move(function)), operands_(std::move(operands)...) {}
 
-  PROCEDURES_INLINE py::PyValue evaluate() && { return std::move(*this).evaluate_in_order(std::index_sequence_for<Operands...>{}); }
+  PROCEDURES_INLINE py::PyValue evaluate() && {
+    if constexpr (FloatExpression<Node>::value) {
+      double result;
+      if (float_value(result) && count_float_work(float_work<Node>)) return py::PyValue::from_float(result);
+      // The operands were tried as one pass already: step by step all the way down.
+      return std::move(*this).evaluate_in_order(std::index_sequence_for<Operands...>{}, std::true_type{});
+    }
+    return std::move(*this).evaluate_in_order(std::index_sequence_for<Operands...>{}, std::false_type{});
+  }
+
+  PROCEDURES_INLINE py::PyValue evaluate_step_by_step() && {
+    return std::move(*this).evaluate_in_order(std::index_sequence_for<Operands...>{}, std::true_type{});
+  }
+
+  // The expression's double in one pass; false as soon as an operand is not a Float or a
+  // step would raise. Reads the operands, takes nothing from them.
+  PROCEDURES_INLINE bool float_value(double& out) const {
+    return float_value_in_order(out, std::index_sequence_for<Operands...>{});
+  }
 
  private:
   template <std::size_t... I>
-  PROCEDURES_INLINE py::PyValue evaluate_in_order(std::index_sequence<I...>) && {
+  PROCEDURES_INLINE bool float_value_in_order(double& out, std::index_sequence<I...>) const {
+    double values[sizeof...(I)];
+    // Left to right, stopping at the first operand that declines.
+    if (!(float_of(std::get<I>(operands_), values[I]) && ...)) return false;
+    return FloatStep<F>::apply(out, values[I]...);
+  }
+
+  template <class Kept, bool StepByStep>
+  PROCEDURES_INLINE static decltype(auto) compute_operand(Kept&& operand, std::bool_constant<StepByStep>) {
+    if constexpr (StepByStep && NodeType<Kept>)
+      return std::move(operand).evaluate_step_by_step();
+    else
+      return compute(std::move(operand));
+  }
+
+  template <std::size_t... I, bool StepByStep>
+  PROCEDURES_INLINE py::PyValue evaluate_in_order(std::index_sequence<I...>,
+                                                  std::bool_constant<StepByStep> step_by_step) && {
     // A braced list is computed element by element, in order.
-    std::tuple<Held<Operands>...> values{compute(std::get<I>(std::move(operands_)))...};
+    std::tuple<Held<Operands>...> values{compute_operand(std::get<I>(std::move(operands_)), step_by_step)...};
     return settle(function_(std::get<I>(values)...));
   }
 
@@ -217,6 +311,54 @@ struct Call {
   template <class... A>
   PROCEDURES_INLINE auto operator()(const A&... args) const {
     return Operation(args...);
+  }
+};
+
+template <>
+struct FloatStep<Call<&py::add>> {
+  static constexpr bool takes_part = true;
+  static constexpr std::uint64_t work = 1;
+  PROCEDURES_INLINE static bool apply(double& out, double a, double b) {
+    out = a + b;
+    return true;
+  }
+};
+template <>
+struct FloatStep<Call<&py::sub>> {
+  static constexpr bool takes_part = true;
+  static constexpr std::uint64_t work = 1;
+  PROCEDURES_INLINE static bool apply(double& out, double a, double b) {
+    out = a - b;
+    return true;
+  }
+};
+template <>
+struct FloatStep<Call<&py::mul>> {
+  static constexpr bool takes_part = true;
+  static constexpr std::uint64_t work = 1;
+  PROCEDURES_INLINE static bool apply(double& out, double a, double b) {
+    out = a * b;
+    return true;
+  }
+};
+template <>
+struct FloatStep<Call<&py::truediv>> {
+  static constexpr bool takes_part = true;
+  static constexpr std::uint64_t work = 1;
+  PROCEDURES_INLINE static bool apply(double& out, double a, double b) {
+    if (b == 0.0) return false;  // ZeroDivision
+    out = a / b;
+    return true;
+  }
+};
+// Negation counts no work.
+template <>
+struct FloatStep<Call<&py::neg>> {
+  static constexpr bool takes_part = true;
+  static constexpr std::uint64_t work = 0;
+  PROCEDURES_INLINE static bool apply(double& out, double a) {
+    out = -a;
+    return true;
   }
 };
 

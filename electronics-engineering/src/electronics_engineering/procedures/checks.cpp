@@ -1,6 +1,7 @@
 // The shared input checks of the procedure bodies. Each walks its values with the
 // runtime's own operations, so its comparisons count work like the bodies' arithmetic.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,10 @@ bool passes(const V& item, Bound bound) {
   const py::PyValue& v = item.value();
   const bool number = v.is_int() || v.is_bigint() || v.is_float();
   if (!number) return false;
-  if (!V(isfinite(item))) return false;
+  // A Float is tested on its double, as math.isfinite tests it; an integer goes through
+  // the module, which refuses one too large for a double.
+  const bool finite = v.is_float() ? std::isfinite(v.as_float()) : static_cast<bool>(V(isfinite(item)));
+  if (!finite) return false;
   switch (bound) {
     case Bound::Positive: return 0 < item;
     case Bound::NonNegative: return 0 <= item;

@@ -35,6 +35,8 @@
 // A new capability adds its line to its topic's table; a new topic file declares its
 // table in procedures.hpp and adds it to the topics here.
 
+#include <algorithm>
+
 #include "electronics_engineering/procedures/procedures.hpp"
 #include "zelq/runtime/procargs.hpp"
 
@@ -93,20 +95,26 @@ const Entry* find_entry(std::string_view key) {
 
 // The dispatcher does not judge an argument's variant: a text where a number is expected
 // reaches the body as a Str, and the body's checks decide.
-std::optional<std::vector<py::PyValue>> body_arguments(const py::ArgMap& args, const Entry& entry) {
-  std::vector<py::PyValue> values;
-  values.reserve(entry.input_count);
+std::optional<std::span<py::PyValue>> body_arguments(const py::ArgMap& args, const Entry& entry, Arguments& values) {
+  std::size_t count = 0;
   for (const InputSpec& input : entry.inputs()) {
     const auto given = args.find(input.name);
     if (given != args.end()) {
-      values.push_back(py::from_proc_arg(given->second));
+      values[count++] = py::from_proc_arg(given->second);
     } else if (input.required()) {
       return std::nullopt;
     } else {
-      values.push_back(input.default_value());
+      values[count++] = input.default_value();
     }
   }
-  return values;
+  return std::span<py::PyValue>(values.data(), count);
+}
+
+bool unchanging_arguments(std::span<const py::PyValue> values) {
+  return std::all_of(values.begin(), values.end(), [](const py::PyValue& value) {
+    return value.is_float() || value.is_int() || value.is_bigint() || value.is_bool() || value.is_str() ||
+           value.is_none();
+  });
 }
 
 void dispatch(pack::ProcOutcome& out, std::string_view key, const py::ArgMap& args) {
@@ -115,12 +123,20 @@ void dispatch(pack::ProcOutcome& out, std::string_view key, const py::ArgMap& ar
     out.set_failed();
     return;
   }
-  std::optional<std::vector<py::PyValue>> values = body_arguments(args, *found);
+  Arguments room;
+  const std::optional<std::span<py::PyValue>> values = body_arguments(args, *found, room);
   if (!values) {
     out.set_failed();
     return;
   }
-  wrap(out, found->body(*values), args, *found);
+  // The body takes its arguments over, so the check's copies are made first.
+  Arguments copies;
+  std::optional<std::span<py::PyValue>> same;
+  if (unchanging_arguments(*values)) {
+    std::copy(values->begin(), values->end(), copies.begin());
+    same = std::span<py::PyValue>(copies.data(), values->size());
+  }
+  wrap(out, found->body(*values), args, *found, same);
 }
 
 }  // namespace procedures

@@ -64,10 +64,13 @@ constexpr InputSpec optional_int(const char* name, std::int64_t fallback) {
 // A body's entry point: takes over one value per input, in the entry's order, and gives
 // the body's result (normally the output dictionary) or its error. body::procedure makes
 // one from a body written with the helper layer.
-using BodyCall = py::Result<py::PyValue> (*)(std::vector<py::PyValue>& args);
+using BodyCall = py::Result<py::PyValue> (*)(std::span<py::PyValue> args);
 
 // The capability with the most inputs takes ten.
 inline constexpr std::size_t max_inputs = 10;
+
+// Room for a body's arguments: a call keeps them on its stack.
+using Arguments = std::array<py::PyValue, max_inputs>;
 
 struct Entry {
   std::string_view key;
@@ -109,9 +112,10 @@ std::span<const TopicTable> dispatch_topics();
 // The entry of a capability key matched byte for byte, or null.
 const Entry* find_entry(std::string_view key);
 
-// The body's arguments from the map, in the entry's order: each given value, or the
-// default of an optional input left out; none when a required input is missing.
-std::optional<std::vector<py::PyValue>> body_arguments(const py::ArgMap& args, const Entry& entry);
+// The body's arguments from the map, in the entry's order, into the first
+// entry.input_count places of `values`: each given value, or the default of an optional
+// input left out; none when a required input is missing.
+std::optional<std::span<py::PyValue>> body_arguments(const py::ArgMap& args, const Entry& entry, Arguments& values);
 
 // Runs the capability's body on the arguments and then the wrapper, which writes out.
 // An unknown key, a body not built yet or a missing required input writes Failed.
@@ -125,8 +129,15 @@ void dispatch(pack::ProcOutcome& out, std::string_view key, const py::ArgMap& ar
 // second evaluation on the same arguments. Writes the ZELQ_DEBUG diagnostic lines. Called
 // as the dispatcher calls it, after a first evaluation from these arguments: without a
 // required input, or with a second result that is not a Dict keyed by texts, it stops the
-// thread.
-void wrap(pack::ProcOutcome& out, py::Result<py::PyValue> result, const py::ArgMap& args, const Entry& entry);
+// thread. The second evaluation reads its arguments from args again, or takes
+// `same_arguments` when given: copies of the first evaluation's, for values that no body
+// can change (unchanging_arguments).
+void wrap(pack::ProcOutcome& out, py::Result<py::PyValue> result, const py::ArgMap& args, const Entry& entry,
+          std::optional<std::span<py::PyValue>> same_arguments = std::nullopt);
+
+// Whether every value is of a kind that nothing can change in place (a number, a Bool,
+// a text or None), so that a copy of it is as good as reading it again.
+bool unchanging_arguments(std::span<const py::PyValue> values);
 
 // How far two results differ, recursively over lists and tuples: 0.0 when they agree,
 // the relative difference of two numbers, +infinity for values of different shapes.

@@ -60,26 +60,55 @@ double through_text(double x) {
   return read_back;
 }
 
+// The shortest digits of the double nearest to the first 12 of x's shortest digits,
+// the 12th raised by one when `up`: those 12 digits themselves without their trailing
+// zeros, or a single 1 one place higher when raising carried through twelve 9s. A normal
+// double has exactly one decimal of at most 15 significant digits that reads back as it,
+// so no shorter digits can read back as the rounded value.
+numtext::ShortestDigits rounded_digits(const numtext::ShortestDigits& shortest, bool up) {
+  numtext::ShortestDigits rounded = shortest;
+  int last = 11;
+  if (up) {
+    while (last >= 0 && rounded.digits[last] == '9') rounded.digits[last--] = '0';
+    if (last < 0) {
+      rounded.digits[0] = '1';
+      rounded.count = 1;
+      ++rounded.exponent;
+      return rounded;
+    }
+    ++rounded.digits[last];
+  }
+  int count = 12;
+  while (rounded.digits[count - 1] == '0') --count;
+  rounded.count = count;
+  return rounded;
+}
+
 // The 12 significant digits that ".12g" writes (correctly rounded from the exact binary
 // value, ties to even), read back as the nearest double. The shortest digits of x decide
 // it without text: with at most 12 of them they are x's own 12 digits, which read back
 // as x; with more, rounding them at the 12th digit rounds x the same way unless they
 // end exactly at a tie ("...5" as 13th and last digit), where only the binary value can
-// tell. The 12 digits as an integer read back exactly when the power of ten is exact.
+// tell. The 12 digits as an integer read back exactly when the power of ten is exact,
+// and then the digits of the result are known as well: the thread is told them, for
+// the output's JSON and the answer's text.
 double twelve_digits(double x) {
   const numtext::ShortestDigits shortest = numtext::shortest_digits(x);
   if (shortest.count <= 12) return x;
   if (shortest.count == 13 && shortest.digits[12] == '5') return through_text(x);
+  const int scale = shortest.exponent - 11;
+  if (scale > 22 || scale < -22) return through_text(x);
+  const bool up = shortest.digits[12] >= '5';  // beyond the tie: rounds up
   std::int64_t kept = 0;
   for (int i = 0; i < 12; ++i) kept = kept * 10 + (shortest.digits[i] - '0');
-  if (shortest.digits[12] >= '5') ++kept;  // beyond the tie: rounds up
-  const int scale = shortest.exponent - 11;
+  if (up) ++kept;
   constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (scale > 22 || scale < -22) return through_text(x);
   const double whole = static_cast<double>(kept);  // at most 10^12: exact
   const double magnitude = scale >= 0 ? whole * powers[scale] : whole / powers[-scale];
-  return std::signbit(x) ? -magnitude : magnitude;
+  const double rounded = std::signbit(x) ? -magnitude : magnitude;
+  numtext::remember_shortest_digits(rounded, rounded_digits(shortest, up));
+  return rounded;
 }
 
 // A Float takes the path of every number without the text round trip: its 12 digits,

@@ -17,6 +17,7 @@
 #include "zelq/runtime/equality.hpp"
 #include "zelq/runtime/procargs.hpp"
 #include "zelq/runtime/text.hpp"
+#include "zelq/runtime/work.hpp"
 
 namespace procedures {
 
@@ -84,6 +85,12 @@ Result<PyValue> sequence_residual(const PyValue& a, const PyValue& b) {
 }
 
 Result<PyValue> number_residual(const PyValue& a, const PyValue& b) {
+  // Two evaluations mostly agree to the bit. Equal finite Floats take the general path's
+  // steps without its values: one counted subtraction, whose difference is zero.
+  if (a.is_float() && b.is_float() && a.as_float() == b.as_float() && std::isfinite(a.as_float())) {
+    TRY(py::check_work());
+    return float_value(0.0);
+  }
   const std::optional<PyValue> x = TRY(float_or_none(a));
   if (!x) return float_value(infinity);
   const std::optional<PyValue> y = TRY(float_or_none(b));
@@ -136,10 +143,13 @@ Result<PyValue> compare_results(const PyValue& r1, const PyValue& r2) {
   return acc;
 }
 
-// The second evaluation reads its arguments from args as the dispatcher did; the
-// dispatcher runs a body only when args holds every required input, so they are there.
-Result<double> check(const PyValue& r1, const py::ArgMap& args, const Entry& entry) {
-  std::optional<std::vector<PyValue>> again = body_arguments(args, entry);
+// The second evaluation reads its arguments from args as the dispatcher did, unless it
+// is given copies of them; the dispatcher runs a body only when args holds every required
+// input, so they are there.
+Result<double> check(const PyValue& r1, const py::ArgMap& args, const Entry& entry,
+                     std::optional<std::span<PyValue>> same_arguments) {
+  Arguments room;
+  const std::optional<std::span<PyValue>> again = same_arguments ? same_arguments : body_arguments(args, entry, room);
   if (!again) zelq::stop_thread("a procedure checked without one of its required inputs");
   Result<PyValue> r2 = entry.body(*again);
   if (!r2.ok()) {
@@ -192,7 +202,8 @@ std::string residual_text(double residual) {
   return text;
 }
 
-void wrap(pack::ProcOutcome& out, Result<PyValue> result, const py::ArgMap& args, const Entry& entry) {
+void wrap(pack::ProcOutcome& out, Result<PyValue> result, const py::ArgMap& args, const Entry& entry,
+          std::optional<std::span<PyValue>> same_arguments) {
   if (!result.ok()) {
     const PyError& error = result.error();
     if (error.kind() == py::ErrorKind::Value) {
@@ -209,7 +220,7 @@ void wrap(pack::ProcOutcome& out, Result<PyValue> result, const py::ArgMap& args
     return;
   }
   std::vector<pack::ComputedOutput> outputs = outputs_of(r1);
-  Result<double> checked = check(r1, args, entry);
+  Result<double> checked = check(r1, args, entry, same_arguments);
   double residual = std::numeric_limits<double>::quiet_NaN();
   if (checked.ok()) {
     residual = checked.value();

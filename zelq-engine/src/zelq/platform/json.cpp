@@ -357,8 +357,8 @@ void write_string(std::string& out, std::string_view text) {
 }
 
 void write_to(std::string& out, const Value& value, Layout layout) {
-  const char* item_separator = layout == Layout::spaced ? ", " : ",";
-  const char* name_separator = layout == Layout::spaced ? ": " : ":";
+  const std::string_view item_separator = layout == Layout::spaced ? ", " : ",";
+  const std::string_view name_separator = layout == Layout::spaced ? ": " : ":";
   switch (value.type()) {
     case Type::null: out += "null"; return;
     case Type::boolean: out += value.as_bool() ? "true" : "false"; return;

@@ -114,25 +114,34 @@ ShortestDigits compute_shortest_digits(double x) {
 
 }  // namespace
 
+namespace {
+
 // One answer writes the same few numbers several times (an output when its result is
 // cleaned, again when the check's second run cleans it, as JSON, as the answer's value),
-// so each thread keeps the digits of the last few numbers it wrote.
+// so each thread keeps the digits of the numbers it met last, each in the slot its bits
+// hash to: a look-up reads one slot.
+struct Kept {
+  std::uint64_t bits = 0;
+  ShortestDigits digits;  // a count of 0 marks an empty slot
+};
+constexpr int kept_slot_bits = 4;
+thread_local Kept kept_digits[std::size_t{1} << kept_slot_bits];
+
+Kept& kept_slot(std::uint64_t bits) { return kept_digits[(bits * 0x9E3779B97F4A7C15u) >> (64 - kept_slot_bits)]; }
+
+}  // namespace
+
 ShortestDigits shortest_digits(double x) {
-  struct Kept {
-    std::uint64_t bits;
-    ShortestDigits digits;
-  };
-  constexpr std::size_t kept_numbers = 8;
-  thread_local Kept kept[kept_numbers] = {};
-  thread_local std::size_t oldest = 0;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::fabs(x));
-  for (const Kept& entry : kept) {
-    if (entry.bits == bits && entry.digits.count != 0) return entry.digits;
-  }
-  const ShortestDigits digits = compute_shortest_digits(x);
-  kept[oldest] = {bits, digits};
-  oldest = (oldest + 1) % kept_numbers;
-  return digits;
+  Kept& slot = kept_slot(bits);
+  if (slot.bits == bits && slot.digits.count != 0) return slot.digits;
+  slot = {bits, compute_shortest_digits(x)};
+  return slot.digits;
+}
+
+void remember_shortest_digits(double x, const ShortestDigits& digits) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::fabs(x));
+  kept_slot(bits) = {bits, digits};
 }
 
 Digits decimal_digits(double x, int precision) {

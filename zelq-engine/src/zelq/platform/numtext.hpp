@@ -40,6 +40,11 @@ struct ShortestDigits {
 };
 ShortestDigits shortest_digits(double x);
 
+// Tells the calling thread the shortest digits of |x| (finite, non-zero) when they were
+// found another way, exactly as shortest_digits would give them, so that it need not
+// compute them for the next look-up.
+void remember_shortest_digits(double x, const ShortestDigits& digits);
+
 // Reads a whole text as a double, correctly rounded (ties to even). Accepts an optional
 // leading "+" or "-", decimal digits with an optional point and exponent, and the words
 // "inf", "infinity" and "nan" in any case; rejects "nan(...)", hexadecimal forms, white

@@ -174,16 +174,7 @@ double log_by_name(std::string_view name, double t) {
   return std::log2(t);
 }
 
-Result<PyValue> float_result(double r, bool argument_finite) {
-  if (std::isnan(r) && argument_finite) return domain_error();
-  if (std::isinf(r) && argument_finite) return PyError::overflow();
-  return PyValue::from_float(r);
-}
-
 namespace {
-
-// ---------------------------------------------------------------------------------
-// Rows of the module
 
 PyValue real(double r) { return PyValue::from_float(r); }
 
@@ -193,76 +184,29 @@ Result<PyValue> from_math_result(MathResult r) {
   return PyError::overflow();
 }
 
-Result<PyValue> sqrt_row(double d) {
-  if (d < 0) return domain_error();
-  return real(std::sqrt(d));
-}
-Result<PyValue> exp_row(double d) { return float_result(std::exp(d), std::isfinite(d)); }
-Result<PyValue> expm1_row(double d) { return float_result(std::expm1(d), std::isfinite(d)); }
+}  // namespace
 
-Result<PyValue> log_row(double d) {
-  if (d <= 0) return domain_error();
-  return real(std::log(d));
-}
-Result<PyValue> log2_row(double d) {
-  if (d <= 0) return domain_error();
-  return real(std::log2(d));
-}
-Result<PyValue> log10_row(double d) {
-  if (d <= 0) return domain_error();
-  return real(num::log10(d));
-}
-Result<PyValue> log1p_row(double d) {
-  if (d <= -1) return domain_error();
-  return real(num::log1p(d));
+Result<PyValue> float_result(double r, bool argument_finite) {
+  return from_math_result(on_float::checked(r, argument_finite));
 }
 
-// The periodic functions have no value at the infinities; NaN passes through.
-Result<PyValue> sin_row(double d) {
-  if (std::isinf(d)) return domain_error();
-  return real(std::sin(d));
-}
-Result<PyValue> cos_row(double d) {
-  if (std::isinf(d)) return domain_error();
-  return real(std::cos(d));
-}
-Result<PyValue> tan_row(double d) {
-  if (std::isinf(d)) return domain_error();
-  return real(std::tan(d));
+namespace {
+
+// ---------------------------------------------------------------------------------
+// Rows of the module
+
+// The form on a Float (math.hpp) of the function with this name.
+consteval FloatFunction form_of(std::string_view name) {
+  Function found;
+  if (!find_function(name, found) || float_function(found) == nullptr) throw "no form on a Float";
+  return float_function(found);
 }
 
-// Python refuses NaN for asin and acos although the C functions accept it.
-Result<PyValue> asin_row(double d) {
-  if (std::isnan(d) || std::fabs(d) > 1) return domain_error();
-  return real(std::asin(d));
+// The row of a function that gives a Float: its form on a Float, as a value.
+template <FloatFunction form>
+Result<PyValue> float_row(double d) {
+  return from_math_result(form(d));
 }
-Result<PyValue> acos_row(double d) {
-  if (std::isnan(d) || std::fabs(d) > 1) return domain_error();
-  return real(std::acos(d));
-}
-Result<PyValue> atan_row(double d) { return real(std::atan(d)); }
-
-Result<PyValue> sinh_row(double d) { return float_result(std::sinh(d), std::isfinite(d)); }
-Result<PyValue> cosh_row(double d) { return float_result(std::cosh(d), std::isfinite(d)); }
-Result<PyValue> tanh_row(double d) { return real(std::tanh(d)); }
-Result<PyValue> asinh_row(double d) { return real(std::asinh(d)); }
-Result<PyValue> acosh_row(double d) {
-  if (d < 1) return domain_error();
-  return real(std::acosh(d));
-}
-Result<PyValue> atanh_row(double d) {
-  if (std::fabs(d) >= 1) return domain_error();
-  return real(std::atanh(d));
-}
-
-Result<PyValue> erf_row(double d) { return real(std::erf(d)); }
-Result<PyValue> erfc_row(double d) { return real(std::erfc(d)); }
-Result<PyValue> gamma_row(double d) { return from_math_result(gamma(d)); }
-Result<PyValue> lgamma_row(double d) { return from_math_result(lgamma(d)); }
-
-Result<PyValue> fabs_row(double d) { return real(std::fabs(d)); }
-Result<PyValue> radians_row(double d) { return real(d * 0.017453292519943295); }
-Result<PyValue> degrees_row(double d) { return real(d * 57.29577951308232); }
 
 Result<PyValue> isnan_row(double d) { return PyValue::boolean(std::isnan(d)); }
 Result<PyValue> isinf_row(double d) { return PyValue::boolean(std::isinf(d)); }
@@ -298,22 +242,38 @@ struct MathFunction {
 };
 
 constexpr MathFunction functions[] = {
-    {"sqrt", on_double<sqrt_row>, sqrt_row},       {"exp", on_double<exp_row>, exp_row},
-    {"expm1", on_double<expm1_row>, expm1_row},     {"log", on_double<log_row>, log_row},
-    {"log2", on_double<log2_row>, log2_row},       {"log10", on_double<log10_row>, log10_row},
-    {"log1p", on_double<log1p_row>, log1p_row},     {"sin", on_double<sin_row>, sin_row},
-    {"cos", on_double<cos_row>, cos_row},         {"tan", on_double<tan_row>, tan_row},
-    {"asin", on_double<asin_row>, asin_row},       {"acos", on_double<acos_row>, acos_row},
-    {"atan", on_double<atan_row>, atan_row},       {"sinh", on_double<sinh_row>, sinh_row},
-    {"cosh", on_double<cosh_row>, cosh_row},       {"tanh", on_double<tanh_row>, tanh_row},
-    {"asinh", on_double<asinh_row>, asinh_row},     {"acosh", on_double<acosh_row>, acosh_row},
-    {"atanh", on_double<atanh_row>, atanh_row},     {"erf", on_double<erf_row>, erf_row},
-    {"erfc", on_double<erfc_row>, erfc_row},       {"gamma", on_double<gamma_row>, gamma_row},
-    {"lgamma", on_double<lgamma_row>, lgamma_row},   {"fabs", on_double<fabs_row>, fabs_row},
-    {"radians", on_double<radians_row>, radians_row}, {"degrees", on_double<degrees_row>, degrees_row},
-    {"isnan", on_double<isnan_row>, isnan_row},     {"isinf", on_double<isinf_row>, isinf_row},
-    {"isfinite", on_double<isfinite_row>, isfinite_row}, {"floor", to_integer<floor_of>},
-    {"ceil", to_integer<ceil_of>},       {"trunc", to_integer<trunc_of>},
+    {"sqrt", on_double<float_row<form_of("sqrt")>>, float_row<form_of("sqrt")>},
+    {"exp", on_double<float_row<form_of("exp")>>, float_row<form_of("exp")>},
+    {"expm1", on_double<float_row<form_of("expm1")>>, float_row<form_of("expm1")>},
+    {"log", on_double<float_row<form_of("log")>>, float_row<form_of("log")>},
+    {"log2", on_double<float_row<form_of("log2")>>, float_row<form_of("log2")>},
+    {"log10", on_double<float_row<form_of("log10")>>, float_row<form_of("log10")>},
+    {"log1p", on_double<float_row<form_of("log1p")>>, float_row<form_of("log1p")>},
+    {"sin", on_double<float_row<form_of("sin")>>, float_row<form_of("sin")>},
+    {"cos", on_double<float_row<form_of("cos")>>, float_row<form_of("cos")>},
+    {"tan", on_double<float_row<form_of("tan")>>, float_row<form_of("tan")>},
+    {"asin", on_double<float_row<form_of("asin")>>, float_row<form_of("asin")>},
+    {"acos", on_double<float_row<form_of("acos")>>, float_row<form_of("acos")>},
+    {"atan", on_double<float_row<form_of("atan")>>, float_row<form_of("atan")>},
+    {"sinh", on_double<float_row<form_of("sinh")>>, float_row<form_of("sinh")>},
+    {"cosh", on_double<float_row<form_of("cosh")>>, float_row<form_of("cosh")>},
+    {"tanh", on_double<float_row<form_of("tanh")>>, float_row<form_of("tanh")>},
+    {"asinh", on_double<float_row<form_of("asinh")>>, float_row<form_of("asinh")>},
+    {"acosh", on_double<float_row<form_of("acosh")>>, float_row<form_of("acosh")>},
+    {"atanh", on_double<float_row<form_of("atanh")>>, float_row<form_of("atanh")>},
+    {"erf", on_double<float_row<form_of("erf")>>, float_row<form_of("erf")>},
+    {"erfc", on_double<float_row<form_of("erfc")>>, float_row<form_of("erfc")>},
+    {"gamma", on_double<float_row<form_of("gamma")>>, float_row<form_of("gamma")>},
+    {"lgamma", on_double<float_row<form_of("lgamma")>>, float_row<form_of("lgamma")>},
+    {"fabs", on_double<float_row<form_of("fabs")>>, float_row<form_of("fabs")>},
+    {"radians", on_double<float_row<form_of("radians")>>, float_row<form_of("radians")>},
+    {"degrees", on_double<float_row<form_of("degrees")>>, float_row<form_of("degrees")>},
+    {"isnan", on_double<isnan_row>, isnan_row},
+    {"isinf", on_double<isinf_row>, isinf_row},
+    {"isfinite", on_double<isfinite_row>, isfinite_row},
+    {"floor", to_integer<floor_of>},
+    {"ceil", to_integer<ceil_of>},
+    {"trunc", to_integer<trunc_of>},
 };
 
 constexpr bool table_in_name_order() {

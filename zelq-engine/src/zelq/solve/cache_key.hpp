@@ -13,4 +13,7 @@ namespace engine {
 // the order of their inputs have different keys.
 std::string answer_cache_key(const json::Value& request);
 
+// The same text written over `key`, whose room is used again.
+void write_answer_cache_key(std::string& key, const json::Value& request);
+
 }  // namespace engine

@@ -89,8 +89,8 @@ std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const
   entries.reserve(outputs.size());
   for (pack::ComputedOutput& output : outputs) {
     const pack::ProcOutput* declared = find_output(procedure, output.first);
-    std::string unit = unit_of_kind(pack, declared != nullptr ? declared->kind : "");
-    entries.push_back({std::move(output.first), std::move(output.second), std::move(unit)});
+    entries.emplace_back(std::move(output.first), std::move(output.second),
+                         unit_of_kind(pack, declared != nullptr ? declared->kind : ""));
   }
   return entries;
 }
@@ -149,20 +149,32 @@ bool condition_holds(const pack::ProcCondition& condition, const Values& values)
   return false;
 }
 
-// The first check on the read inputs that refuses them: whole-number inputs, then the
-// procedure's conditions.
-std::optional<std::string> failed_input_check(const pack::Procedure& procedure, const Values& values) {
+// The refusal of the first whole-number input whose value is not whole; the read inputs
+// meet this check before the procedure's conditions (failed_condition).
+std::optional<std::string> failed_whole_number(const pack::Procedure& procedure, const std::vector<SiEntry>& si) {
   for (const pack::ProcInput& input : procedure.inputs) {
     if (input.kind != "integer") continue;
-    const auto found = values.find(input.symbol);
-    if (found == values.end()) continue;
+    const auto found =
+        std::find_if(si.begin(), si.end(), [&](const SiEntry& entry) { return entry.first == input.symbol; });
+    if (found == si.end()) continue;
     const double v = found->second;
     if (!(v == std::trunc(v))) return msg::fill(text::not_whole, input.symbol);  // NaN fails, infinities pass
   }
+  return std::nullopt;
+}
+
+// The refusal of the first of the procedure's conditions that the read numbers miss.
+std::optional<std::string> failed_condition(const pack::Procedure& procedure, const Values& values) {
   for (const pack::ProcCondition& condition : procedure.conditions) {
     if (!condition_holds(condition, values)) return msg::fill(text::condition_fails, condition.text);
   }
   return std::nullopt;
+}
+
+Values values_of(const std::vector<SiEntry>& si) {
+  Values values;
+  for (const auto& [name, number] : si) values.emplace(name, number);
+  return values;
 }
 
 Answer call_native(const pack::Pack& domain, const pack::Procedure& procedure, std::string_view key,
@@ -245,18 +257,22 @@ Answer run_found(const pack::Pack& domain, const pack::Procedure& procedure, std
                  const std::vector<lib::NamedInput>& inputs) {
   zelq::Result<ReadInputs, Answer> read_result = read_inputs(domain, procedure, key, inputs);
   if (!read_result.ok()) return std::move(read_result).error();
-  const ReadInputs& read = read_result.value();
-  if (std::optional<Answer> missing = missing_inputs_answer(procedure, key, read.args)) return std::move(*missing);
+  ReadInputs& read = read_result.value();
+  if (std::optional<Answer> missing = missing_inputs_answer(procedure, key, read)) return std::move(*missing);
 
-  std::vector<SiEntry> si;
-  si.reserve(read.names.size());
-  for (const std::string& name : read.names) si.emplace_back(name, read.values.find(name)->second);
-
-  if (std::optional<std::string> reason = failed_input_check(procedure, read.values)) {
-    return refusal_answer(procedure, si, *reason);
+  if (std::optional<std::string> reason = failed_whole_number(procedure, read.si)) {
+    return refusal_answer(procedure, read.si, *reason);
   }
-  if (procedure.native) return call_native(domain, procedure, key, read.args, std::move(si));
-  return compute_by_formulas(domain, procedure, read.values, std::move(si));
+  // The numbers are set out by name only for the conditions and formulas that read them.
+  if (procedure.native && procedure.conditions.empty()) {
+    return call_native(domain, procedure, key, read.args, std::move(read.si));
+  }
+  const Values values = values_of(read.si);
+  if (std::optional<std::string> reason = failed_condition(procedure, values)) {
+    return refusal_answer(procedure, read.si, *reason);
+  }
+  if (procedure.native) return call_native(domain, procedure, key, read.args, std::move(read.si));
+  return compute_by_formulas(domain, procedure, values, std::move(read.si));
 }
 
 }  // namespace

@@ -109,6 +109,18 @@ void set_arg(py::ArgMap& args, const std::string& name, py::ProcArg arg) {
   }
 }
 
+// A later value of a name replaces the earlier one in its place. A request names a few
+// inputs, so a walk finds the name sooner than a tree would.
+void set_si(std::vector<SiEntry>& si, const std::string& name, double number) {
+  for (SiEntry& entry : si) {
+    if (entry.first == name) {
+      entry.second = number;
+      return;
+    }
+  }
+  si.emplace_back(name, number);
+}
+
 Answer unknown_input_answer(const pack::Procedure& procedure, std::string_view name, std::string_view key) {
   std::vector<std::string> listing;
   for (const pack::ProcInput& input : procedure.inputs) {
@@ -143,8 +155,7 @@ zelq::Result<void, Answer> read_number_input(const pack::Pack& domain, const pac
   } else {
     si = TRY(read_si_quantity(given.name, given.value, kind->second)).si;
   }
-  if (read.values.find(given.name) == read.values.end()) read.names.push_back(given.name);
-  values_insert(read.values, given.name, si);
+  set_si(read.si, given.name, si);
   set_arg(read.args, given.name, py::ProcArg::from_float(si));
   return {};
 }
@@ -154,11 +165,13 @@ zelq::Result<void, Answer> read_number_input(const pack::Pack& domain, const pac
 zelq::Result<ReadInputs, Answer> read_inputs(const pack::Pack& domain, const pack::Procedure& procedure,
                                              std::string_view key, const std::vector<lib::NamedInput>& inputs) {
   ReadInputs read;
-  read.names.reserve(inputs.size());
+  read.si.reserve(inputs.size());
   for (const lib::NamedInput& given : inputs) {
     const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
                                     [&](const pack::ProcInput& candidate) { return candidate.symbol == given.name; });
     if (input == procedure.inputs.end()) return unknown_input_answer(procedure, given.name, key);
+    const auto position = static_cast<std::size_t>(input - procedure.inputs.begin());
+    if (position < 64) read.given |= std::uint64_t{1} << position;
     if (input->type == pack::InputType::quantity) {
       TRY(read_number_input(domain, *input, given, read));
     } else if (input->type == pack::InputType::choice || procedure.native) {
@@ -173,11 +186,16 @@ zelq::Result<ReadInputs, Answer> read_inputs(const pack::Pack& domain, const pac
 // ---------------------------------------------------------------------------------
 // 3. Missing inputs
 
+// An input found given by its position needs no look-up by name; one beyond the first 64,
+// or one whose symbol an earlier input repeats, is looked up among the arguments.
 std::optional<Answer> missing_inputs_answer(const pack::Procedure& procedure, std::string_view key,
-                                            const py::ArgMap& args) {
+                                            const ReadInputs& read) {
   std::vector<std::string> symbols, meanings;
-  for (const pack::ProcInput& input : procedure.inputs) {
-    if (input.required && args.find(input.symbol) == args.end()) {
+  for (std::size_t position = 0; position < procedure.inputs.size(); ++position) {
+    const pack::ProcInput& input = procedure.inputs[position];
+    if (!input.required) continue;
+    if (position < 64 && (read.given >> position & 1) != 0) continue;
+    if (read.args.find(input.symbol) == read.args.end()) {
       symbols.push_back(input.symbol);
       meanings.push_back(input.meaning);
     }

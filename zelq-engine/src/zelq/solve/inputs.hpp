@@ -3,6 +3,7 @@
 // reading (inputs.cpp): every given input read, then the required ones not given. The
 // public readers of quantities are declared in engine.hpp.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,12 @@ namespace engine {
 
 // What the runner holds once every given input was read.
 struct ReadInputs {
-  Values values;
-  std::vector<std::string> names;  // of the numbers, in order of first appearance
+  // The numbers in order of first appearance, each with its latest value: the answer's
+  // si as it stands.
+  std::vector<SiEntry> si;
   py::ArgMap args;
+  // Bit i set: the procedure's input i was given (the first 64 inputs only).
+  std::uint64_t given = 0;
 };
 
 // Reads the given inputs in order; the first that fails decides the answer: an input the
@@ -32,6 +36,6 @@ zelq::Result<ReadInputs, Answer> read_inputs(const pack::Pack& domain, const pac
 // "NEEDS_INPUT" naming every required input that was not given, at once and in the
 // procedure's order; none when all were given.
 std::optional<Answer> missing_inputs_answer(const pack::Procedure& procedure, std::string_view key,
-                                            const py::ArgMap& args);
+                                            const ReadInputs& read);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "zelq/solve/engine.hpp"
 
+#include <cstddef>
 #include <iterator>
 
 #include "zelq/platform/msg.hpp"
@@ -49,10 +50,11 @@ std::optional<CachedAnswer>& last_answer_cell() {
 void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost) {
   std::optional<CachedAnswer>& cell = last_answer_cell();
   if (answer.outcome == solved) {
-    // Built in place, so the answer is moved once.
-    CachedAnswer& entry = cell.emplace();
+    // The entry is taken over in place, so the answer is moved once and the key is
+    // written into the room of the last one.
+    CachedAnswer& entry = cell ? *cell : cell.emplace();
     entry.answer = std::move(answer);
-    entry.key = answer_cache_key(request);
+    write_answer_cache_key(entry.key, request);
     entry.cost = cost;
   } else {
     cell.reset();
@@ -128,11 +130,31 @@ std::size_t answer_text_room(const Answer& answer) {
   return room + 4 * member + answer.phrase.size() + answer.name.size() + answer.equation.size();
 }
 
-// `,"name":` for a member after the first; the names are plain ASCII and need no escape.
-void next_member(std::string& out, std::string_view name) {
-  out += ",\"";
-  out += name;
-  out += "\":";
+// `,"name":` for a member after the first, made when compiled and written in one step;
+// the names are plain ASCII and need no escape.
+template <std::size_t N>
+struct MemberLead {
+  char text[N + 3] = {};  // N - 1 letters between `,"` and `":`
+
+  consteval MemberLead(const char (&name)[N]) {
+    text[0] = ',';
+    text[1] = '"';
+    for (std::size_t i = 0; i + 1 < N; ++i) text[2 + i] = name[i];
+    text[N + 1] = '"';
+    text[N + 2] = ':';
+  }
+};
+
+template <MemberLead Lead>
+void next_member(std::string& out) {
+  out.append(Lead.text, sizeof Lead.text);
+}
+
+template <MemberLead Lead>
+void text_unless_empty(std::string& out, const std::string& text) {
+  if (text.empty()) return;
+  next_member<Lead>(out);
+  json::write_string(out, text);
 }
 
 void text_or_null(std::string& out, const std::optional<std::string>& text) {
@@ -200,44 +222,39 @@ std::string answer_json(const Answer& answer) {
   out.reserve(answer_text_room(answer));
   out += "{\"outcome\":";
   json::write_string(out, outcome_code(answer.outcome));
-  next_member(out, "message");
+  next_member<"message">(out);
   json::write_string(out, answer.message);
-  next_member(out, "value");
+  next_member<"value">(out);
   if (answer.value) {
     json::append_float_text(out, *answer.value);  // null when not finite
   } else {
     out += "null";
   }
-  next_member(out, "unit");
+  next_member<"unit">(out);
   text_or_null(out, answer.unit);
   if (answer.solved_for) {
-    next_member(out, "solved_for");
+    next_member<"solved_for">(out);
     json::write_string(out, *answer.solved_for);
   }
   if (!answer.si.empty()) {
-    next_member(out, "si");
+    next_member<"si">(out);
     si_pairs(out, answer.si);
   }
   if (!answer.values.empty()) {
-    next_member(out, "values");
+    next_member<"values">(out);
     value_triples(out, answer.values);
   }
   if (answer.target) {
-    next_member(out, "target");
+    next_member<"target">(out);
     json::write_string(out, *answer.target);
   }
-  auto text_unless_empty = [&](std::string_view name, const std::string& text) {
-    if (text.empty()) return;
-    next_member(out, name);
-    json::write_string(out, text);
-  };
-  text_unless_empty("phrase", answer.phrase);
+  text_unless_empty<"phrase">(out, answer.phrase);
   if (!answer.assumptions.empty()) {
-    next_member(out, "assumptions");
+    next_member<"assumptions">(out);
     text_list(out, answer.assumptions);
   }
-  text_unless_empty("name", answer.name);
-  text_unless_empty("equation", answer.equation);
+  text_unless_empty<"name">(out, answer.name);
+  text_unless_empty<"equation">(out, answer.equation);
   out += '}';
   return out;
 }
