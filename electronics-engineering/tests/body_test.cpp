@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,43 @@ TEST(BodyLayer, CountsWorkLikeTheRuntime) {
   EXPECT_EQ(run<&formula>({Flt(3.0), Flt(1.0), Flt(1.0), Flt(1.0)}), "False");
   // Three operators and one comparison; == counts nothing.
   EXPECT_EQ(py::work_counter - before, 4u);
+}
+
+// Three counted operations on Floats, then a division by a zero they make, then a math
+// function outside its domain: each error comes where the operations one at a time
+// would raise it, with the same work counted, whether or not the one pass of the whole
+// expression fits the budget.
+V three_operations(V a, V b, V c) { return (a - b) / (c + c); }
+V zero_divisor(V a, V b, V c) { return (a - b) / (c - c); }
+V outside_the_domain(V a, V b, V c) { return c * sqrt(b - a); }
+
+TEST(BodyLayer, FloatExpressionsFailAndCountAsStepByStep) {
+  struct Case {
+    std::string (*run)(std::vector<py::PyValue>);
+    std::uint64_t budget;
+    const char* result;
+    std::uint64_t work;
+  };
+  const std::uint64_t unlimited = py::unlimited_work;
+  const Case cases[] = {
+      {run<&three_operations>, 0, "error Unsupported(\"work limit\")", 1},
+      {run<&three_operations>, 2, "error Unsupported(\"work limit\")", 3},
+      {run<&three_operations>, 3, "0.5", 3},
+      {run<&three_operations>, unlimited, "0.5", 3},
+      {run<&zero_divisor>, unlimited, "error ZeroDivision", 3},
+      {run<&zero_divisor>, 1, "error Unsupported(\"work limit\")", 2},
+      {run<&outside_the_domain>, unlimited, "error Value(\"math domain error\")", 1},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = py::work_counter;
+    py::work_limit = c.budget == unlimited ? unlimited : before + c.budget;
+    const std::string result = c.run({Flt(3.0), Flt(1.0), Flt(2.0)});
+    const std::uint64_t work = py::work_counter - before;
+    py::work_limit = unlimited;
+    py::work_limit_hit = false;
+    EXPECT_EQ(result, c.result) << c.budget;
+    EXPECT_EQ(work, c.work) << c.budget;
+  }
 }
 
 V refusing(V x) {

@@ -99,6 +99,11 @@ TEST(CleanValue, RoundsFloatsToTwelveSignificantDigits) {
       {Flt(1.0000000000005), "1.0"},
       {Flt(1000000000005.0), "1000000000000.0"},  // an exact tie goes to the even digit
       {Flt(1000000000015.0), "1000000000020.0"},
+      // Rounding up carries through trailing nines, into a new digit when all are nines.
+      {Flt(123.456789012999), "123.456789013"},
+      {Flt(0.99999999999951), "1.0"},
+      {Flt(9.99999999999951e-5), "0.0001"},
+      {Flt(99999999999.96), "100000000000.0"},
       // Shortest digits at a tie ("...5" as 13th and last digit): the binary value decides.
       {Flt(0.1234567890125), "0.123456789012"},
       {Flt(0.1234567890135), "0.123456789014"},
