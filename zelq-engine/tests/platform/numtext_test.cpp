@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "zelq/platform/numtext.hpp"
 
@@ -83,6 +86,47 @@ TEST(NumText, DecimalDigits) {
   auto rounded = numtext::decimal_digits(9.99, 1);
   EXPECT_EQ(rounded.digits, "10");
   EXPECT_EQ(rounded.exponent, 1);
+}
+
+// The digits a decimal text shows are those of the double it reads as, up to 15
+// significant digits and within the normal doubles.
+TEST(NumText, DecimalTextDigits) {
+  struct Case {
+    const char* text;
+    const char* digits;  // null: none
+    int exponent;
+  };
+  const Case cases[] = {
+      {"-4.70e3", "47", 3},
+      {"0.0035", "35", -3},
+      {".5", "5", -1},
+      {"100", "1", 2},
+      {"007.250", "725", 0},
+      {"1000000000000000000000", "1", 21},
+      {"123456789012345", "123456789012345", 14},
+      {"1234567890123456", nullptr, 0},  // 16 significant digits
+      {"1.0000000000000001", nullptr, 0},
+      {"0", nullptr, 0},
+      {"0.000e5", nullptr, 0},
+      {"1e308", nullptr, 0},
+      {"1e-308", nullptr, 0},
+      {"1e", nullptr, 0},
+      {"1.2.3", nullptr, 0},
+      {".", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<numtext::ShortestDigits> digits = numtext::decimal_text_digits(c.text);
+    if (c.digits == nullptr) {
+      EXPECT_FALSE(digits.has_value()) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(digits.has_value()) << c.text;
+    EXPECT_EQ(std::string(digits->digits, static_cast<std::size_t>(digits->count)), c.digits) << c.text;
+    EXPECT_EQ(digits->exponent, c.exponent) << c.text;
+    // They are the digits the number's own text would be written with.
+    const numtext::ShortestDigits written = numtext::shortest_digits(*numtext::parse_double(c.text));
+    EXPECT_EQ(std::string(written.digits, static_cast<std::size_t>(written.count)), c.digits) << c.text;
+  }
 }
 
 }  // namespace

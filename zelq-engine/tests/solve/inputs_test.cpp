@@ -57,6 +57,9 @@ TEST(EngineInputs, ReadsEachInputToItsSiValueOrRefusesIt) {
       {"dT", text("25 degC"), 25.0},
       {"dT", text("25 K"), 25.0},
       {"R", text("3 A"), std::nullopt, "R is a resistance: its unit must be like ohm, not 'A'."},
+      // A text read before for another kind, or as a quantity, is read again for this one.
+      {"T", text("4.7 kohm"), std::nullopt, "T is a temperature: its unit must be like K, not 'kohm'."},
+      {"x", text("5.ohm"), std::nullopt, "x='5.ohm' is not a number."},
       {"T", text("3 V"), std::nullopt, "T is a temperature: its unit must be like K, not 'V'."},
       {"R", text("abc"), std::nullopt, cannot_read_R("'abc'")},
       {"R", text("3 furlongs"), std::nullopt, cannot_read_R("'3 furlongs'")},

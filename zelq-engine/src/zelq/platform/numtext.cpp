@@ -112,36 +112,105 @@ ShortestDigits compute_shortest_digits(double x) {
   return result;
 }
 
-}  // namespace
-
-namespace {
-
 // One answer writes the same few numbers several times (an output when its result is
 // cleaned, again when the check's second run cleans it, as JSON, as the answer's value),
-// so each thread keeps the digits of the numbers it met last, each in the slot its bits
-// hash to: a look-up reads one slot.
+// so each thread keeps the digits of the numbers it met last. A number's bits hash to a
+// set of two places, the older of which a new number takes.
 struct Kept {
   std::uint64_t bits = 0;
-  ShortestDigits digits;  // a count of 0 marks an empty slot
+  ShortestDigits digits;  // a count of 0 marks an empty place
 };
-constexpr int kept_slot_bits = 4;
-thread_local Kept kept_digits[std::size_t{1} << kept_slot_bits];
+struct KeptSet {
+  Kept places[2];
+  int newer = 0;
+};
+constexpr int kept_set_bits = 4;
+thread_local KeptSet kept_digits[std::size_t{1} << kept_set_bits];
 
-Kept& kept_slot(std::uint64_t bits) { return kept_digits[(bits * 0x9E3779B97F4A7C15u) >> (64 - kept_slot_bits)]; }
+KeptSet& kept_set(std::uint64_t bits) { return kept_digits[(bits * 0x9E3779B97F4A7C15u) >> (64 - kept_set_bits)]; }
+
+// The place that keeps these bits, made the newer of its set; null when none does.
+const Kept* kept_place(KeptSet& set, std::uint64_t bits) {
+  for (int place = 0; place < 2; ++place) {
+    if (set.places[place].bits == bits && set.places[place].digits.count != 0) {
+      set.newer = place;
+      return &set.places[place];
+    }
+  }
+  return nullptr;
+}
+
+void keep_digits(KeptSet& set, std::uint64_t bits, const ShortestDigits& digits) {
+  set.newer = 1 - set.newer;
+  set.places[set.newer] = {bits, digits};
+}
 
 }  // namespace
 
 ShortestDigits shortest_digits(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::fabs(x));
-  Kept& slot = kept_slot(bits);
-  if (slot.bits == bits && slot.digits.count != 0) return slot.digits;
-  slot = {bits, compute_shortest_digits(x)};
-  return slot.digits;
+  KeptSet& set = kept_set(bits);
+  if (const Kept* kept = kept_place(set, bits)) return kept->digits;
+  const ShortestDigits digits = compute_shortest_digits(x);
+  keep_digits(set, bits, digits);
+  return digits;
 }
 
 void remember_shortest_digits(double x, const ShortestDigits& digits) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::fabs(x));
-  kept_slot(bits) = {bits, digits};
+  KeptSet& set = kept_set(bits);
+  if (kept_place(set, bits) == nullptr) keep_digits(set, bits, digits);
+}
+
+std::optional<ShortestDigits> decimal_text_digits(std::string_view text) {
+  constexpr int most_digits = 15;
+  constexpr int normal_exponent = 307;  // 1e-307 and 9.99...e307 are normal doubles
+  std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  ShortestDigits digits;
+  int point = 0;  // digits of the whole part after the leading zeros
+  bool any_digit = false;
+  bool after_point = false;
+  int trailing_zeros = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !after_point) {
+      after_point = true;
+      continue;
+    }
+    if (!ascii::is_digit(c)) break;
+    any_digit = true;
+    if (digits.count == 0 && c == '0') {
+      if (after_point) --point;  // a leading zero after the point moves the first digit down
+      continue;
+    }
+    // A 16th significant digit; zeros after the 15th are significant only when another
+    // digit follows them.
+    if (c != '0' && digits.count >= most_digits) return std::nullopt;
+    if (digits.count < most_digits) digits.digits[digits.count] = c;
+    ++digits.count;
+    trailing_zeros = c == '0' ? trailing_zeros + 1 : 0;
+    if (!after_point) ++point;
+  }
+  if (!any_digit) return std::nullopt;
+  int exponent = 0;
+  if (i < text.size()) {
+    if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
+    ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t start = i;
+    for (; i < text.size() && ascii::is_digit(text[i]); ++i) {
+      if (exponent > 100000) return std::nullopt;
+      exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (i == start || i != text.size()) return std::nullopt;
+    if (negative) exponent = -exponent;
+  }
+  digits.count -= trailing_zeros;
+  if (digits.count == 0 || digits.count > most_digits) return std::nullopt;
+  digits.exponent = point - 1 + exponent;
+  if (digits.exponent > normal_exponent || digits.exponent < -normal_exponent) return std::nullopt;
+  return digits;
 }
 
 Digits decimal_digits(double x, int precision) {

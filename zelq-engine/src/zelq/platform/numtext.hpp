@@ -45,6 +45,13 @@ ShortestDigits shortest_digits(double x);
 // compute them for the next look-up.
 void remember_shortest_digits(double x, const ShortestDigits& digits);
 
+// The shortest digits of the double that a decimal text reads as ("-4.70e3": 47 and 3),
+// found in the text itself: a normal double has exactly one decimal of at most 15
+// significant digits that reads back as it, so a text with at most 15 shows them. None
+// for a text with more, for a zero, for a value beyond the normal doubles, and for a
+// text that is not [sign] digits [point digits] [e [sign] digits].
+std::optional<ShortestDigits> decimal_text_digits(std::string_view text);
+
 // Reads a whole text as a double, correctly rounded (ties to even). Accepts an optional
 // leading "+" or "-", decimal digits with an optional point and exponent, and the words
 // "inf", "infinity" and "nan" in any case; rejects "nan(...)", hexadecimal forms, white

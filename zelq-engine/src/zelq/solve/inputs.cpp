@@ -1,14 +1,17 @@
 // The procedure runner's input reading: quantities with their units, plain numbers,
 // coerced inputs, and the required inputs that were not given.
 //
-//   1. Numbers         the number at the start of a quantity's text, plain numbers
-//   2. Given inputs    each given input read as its procedure declares it
-//   3. Missing inputs  every required input not given, named at once
-//   4. Quantities      read_quantity, read_si_quantity and their refusals
+//   1. Numbers            the number at the start of a quantity's text, plain numbers
+//   2. Texts read before  the numbers of the last texts each thread read
+//   3. Given inputs       each given input read as its procedure declares it
+//   4. Missing inputs     every required input not given, named at once
+//   5. Quantities         read_quantity, read_si_quantity and their refusals
 
 #include "zelq/solve/inputs.hpp"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 #include "zelq/model/coerce.hpp"
 #include "zelq/model/units.hpp"
@@ -96,7 +99,93 @@ std::optional<double> plain_number(const lib::InputValue& value) {
 }
 
 // ---------------------------------------------------------------------------------
-// 2. Given inputs
+// 2. Texts read before
+//
+// A request mostly repeats the texts of the one before it (a form computed again after
+// one edit, the re-solves behind its figures), so each thread keeps the number that each
+// of the last texts it read gave, under everything that number depends on: the text, and
+// for a quantity its kind's SI unit text, dimensions and difference flag (no kind: a
+// plain number). A text hashes to a set of two places, the older of which a new text
+// takes. Only texts that read keep a number; a refusal is made afresh each time.
+
+struct ReadText {
+  bool used = false;
+  bool plain = false;
+  std::string text;
+  std::string kind_unit;
+  units::Dims kind_dim{};
+  bool kind_difference = false;
+  double number = 0.0;
+
+  bool read_as(std::string_view written, const pack::Kind* kind) const {
+    if (!used || text != written || plain != (kind == nullptr)) return false;
+    return plain || (kind_unit == kind->unit && kind_dim == kind->dim && kind_difference == kind->difference);
+  }
+};
+
+struct ReadTextSet {
+  std::array<ReadText, 2> places;
+  std::size_t newer = 0;
+};
+
+constexpr std::size_t read_text_sets = 32;
+constexpr std::size_t longest_kept_text = 64;
+
+ReadTextSet& read_text_set(std::string_view text) {
+  thread_local std::array<ReadTextSet, read_text_sets> sets;
+  return sets[std::hash<std::string_view>{}(text) % read_text_sets];
+}
+
+std::optional<double> number_read_before(std::string_view text, const pack::Kind* kind) {
+  ReadTextSet& set = read_text_set(text);
+  for (std::size_t place = 0; place < set.places.size(); ++place) {
+    if (set.places[place].read_as(text, kind)) {
+      set.newer = place;
+      return set.places[place].number;
+    }
+  }
+  return std::nullopt;
+}
+
+void keep_number_read(std::string_view text, const pack::Kind* kind, double number) {
+  if (text.size() > longest_kept_text) return;
+  ReadTextSet& set = read_text_set(text);
+  set.newer = 1 - set.newer;
+  ReadText& kept = set.places[set.newer];
+  kept.used = true;
+  kept.plain = kind == nullptr;
+  kept.text.assign(text);
+  if (kind != nullptr) {
+    kept.kind_unit = kind->unit;
+    kept.kind_dim = kind->dim;
+    kept.kind_difference = kind->difference;
+  }
+  kept.number = number;
+}
+
+// The number of a given input read as a plain number (no kind) or as a quantity of the
+// kind, or the answer that refuses it.
+zelq::Result<double, Answer> read_given_number(const lib::NamedInput& given, const pack::Kind* kind) {
+  const bool text = given.value.is_text();
+  if (text) {
+    if (const std::optional<double> known = number_read_before(given.value.as_text(), kind)) return *known;
+  }
+  double number = 0.0;
+  if (kind == nullptr) {
+    const std::optional<double> plain = plain_number(given.value);
+    if (!plain) {
+      return failure_answer(invalid_input, msg::fill(text::not_a_number, given.name, input_repr(given.value)));
+    }
+    number = *plain;
+  } else {
+    number = TRY(read_si_quantity(given.name, given.value, *kind)).si;
+  }
+  if (text) keep_number_read(given.value.as_text(), kind, number);
+  return number;
+}
+
+// ---------------------------------------------------------------------------------
+// 3. Given inputs
 
 // A later value of a name replaces the earlier one. Built anew rather than assigned: an
 // assignment between variants of the argument trips a false uninitialised-use warning.
@@ -145,16 +234,8 @@ zelq::Result<void, Answer> read_coerced(const pack::ProcInput& input, const lib:
 zelq::Result<void, Answer> read_number_input(const pack::Pack& domain, const pack::ProcInput& input,
                                              const lib::NamedInput& given, ReadInputs& read) {
   const auto kind = domain.kinds.find(input.kind);
-  double si = 0.0;
-  if (input.kind == "number" || kind == domain.kinds.end()) {
-    const std::optional<double> number = plain_number(given.value);
-    if (!number) {
-      return failure_answer(invalid_input, msg::fill(text::not_a_number, given.name, input_repr(given.value)));
-    }
-    si = *number;
-  } else {
-    si = TRY(read_si_quantity(given.name, given.value, kind->second)).si;
-  }
+  const bool plain = input.kind == "number" || kind == domain.kinds.end();
+  const double si = TRY(read_given_number(given, plain ? nullptr : &kind->second));
   set_si(read.si, given.name, si);
   set_arg(read.args, given.name, py::ProcArg::from_float(si));
   return {};
@@ -184,7 +265,7 @@ zelq::Result<ReadInputs, Answer> read_inputs(const pack::Pack& domain, const pac
 }
 
 // ---------------------------------------------------------------------------------
-// 3. Missing inputs
+// 4. Missing inputs
 
 // An input found given by its position needs no look-up by name; one beyond the first 64,
 // or one whose symbol an earlier input repeats, is looked up among the arguments.
@@ -206,7 +287,7 @@ std::optional<Answer> missing_inputs_answer(const pack::Procedure& procedure, st
 }
 
 // ---------------------------------------------------------------------------------
-// 4. Quantities
+// 5. Quantities
 
 std::optional<Quantity> read_quantity(const lib::InputValue& value, std::string_view default_unit) {
   switch (value.form()) {
@@ -235,7 +316,15 @@ zelq::Result<SiQuantity, Answer> read_si_quantity(std::string_view name, const l
     return failure_answer(invalid_input, msg::fill(text::wrong_unit, name, kind_words(kind), kind.unit, quantity->unit));
   }
   const double si = quantity->number * unit.factor;
-  return SiQuantity{*quantity, kind.difference ? si : si + unit.offset};
+  const double read = kind.difference ? si : si + unit.offset;
+  // A number in its kind's own unit is written with the digits that the answer will show
+  // for it: the thread is told them.
+  if (value.is_text() && read == quantity->number && read != 0.0) {
+    const std::string_view text = uni::trim_start(value.as_text());
+    const std::string_view number_text = text.substr(0, number_length(text));
+    if (const auto digits = numtext::decimal_text_digits(number_text)) numtext::remember_shortest_digits(read, *digits);
+  }
+  return SiQuantity{*quantity, read};
 }
 
 Answer cannot_read_answer(std::string_view name, const lib::InputValue& value, const pack::Kind& kind) {
