@@ -7,6 +7,7 @@
 #include "zelq/runtime/mpf.hpp"
 #include "zelq/runtime/powmod.hpp"
 #include "zelq/sym/pysym.hpp"
+#include "support/sym_values.hpp"
 #include "support/test_values.hpp"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "zelq/runtime/convert.hpp"
 #include "zelq/runtime/value.hpp"
+#include "support/sym_values.hpp"
 #include "support/test_values.hpp"
 #include "zelq/runtime/frac.hpp"
 #include "zelq/runtime/mpf.hpp"

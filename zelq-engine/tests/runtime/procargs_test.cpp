@@ -11,6 +11,7 @@
 #include "zelq/runtime/frac.hpp"
 #include "zelq/runtime/mpf.hpp"
 #include "zelq/sym/pysym.hpp"
+#include "support/sym_values.hpp"
 #include "support/test_values.hpp"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "zelq/runtime/value.hpp"
 #include "zelq/runtime/frac.hpp"
 #include "zelq/sym/pysym.hpp"
+#include "support/sym_values.hpp"
 #include "support/test_values.hpp"
 
 namespace {

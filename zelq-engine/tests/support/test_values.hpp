@@ -1,7 +1,8 @@
 #pragma once
 // Test support for runtime values: the one set of short constructors that the engine's
 // tests build values with (None, Bool, Int, Big, Flt, Cx, Frac, Str, List, Tuple, Set,
-// Dict, Mpf, Expr), and an exact match of a result against the expected value or error.
+// Dict, Mpf; Expr is in sym_values.hpp, so that only the tests of symbolic values read the
+// symbolic module), and an exact match of a result against the expected value or error.
 // Kinds must agree (an Int is not a Fraction 1/1, a BigInt not an Int) and floats match
 // bit for bit, so -0.0 differs from 0.0 and NaN matches NaN.
 
@@ -21,7 +22,6 @@
 #include "zelq/runtime/frac.hpp"
 #include "zelq/runtime/mpf.hpp"
 #include "zelq/runtime/value.hpp"
-#include "zelq/sym/pysym.hpp"
 
 namespace pytest {
 
@@ -39,7 +39,6 @@ inline PyValue List(std::vector<PyValue> items) { return py::new_list(std::move(
 inline PyValue Tuple(std::vector<PyValue> items) { return py::new_tuple(std::move(items)); }
 inline PyValue Set(std::vector<PyValue> items) { return py::new_set(std::move(items)); }
 inline PyValue Dict(py::DictEntries entries) { return py::new_dict(std::move(entries)); }
-inline PyValue Expr(sym::SymExpr expr) { return pysym::new_sym(std::move(expr)); }
 
 // An Mpf holding the text's value at the given precision. The runtime itself makes none
 // while the thread's precision is 53 bits, so tests make them here.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "support/sym_shape.hpp"
+#include "support/sym_values.hpp"
 #include "support/test_values.hpp"
 #include "zelq/sym/pysym.hpp"
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "support/sym_cases.hpp"
+#include "support/sym_values.hpp"
 #include "support/test_values.hpp"
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/methods.hpp"

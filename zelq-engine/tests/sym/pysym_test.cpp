@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/sym_cases.hpp"
+#include "support/sym_values.hpp"
 #include "support/test_values.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/runtime/arith.hpp"
