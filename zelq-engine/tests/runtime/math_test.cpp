@@ -255,3 +255,12 @@ TEST(NumLog, AgreesWithTheCLibrary) {
 }
 
 }  // namespace
+
+// The names that say which functions have a form on a Float agree with the forms.
+TEST(MathModule, FloatFormNamesAgreeWithTheForms) {
+  for (std::size_t index = 0; index < std::size(pymath::function_names); ++index) {
+    const pymath::Function function{static_cast<std::uint8_t>(index)};
+    EXPECT_EQ(pymath::has_float_form(function), pymath::float_function(function) != nullptr)
+        << pymath::function_names[index];
+  }
+}

@@ -35,10 +35,11 @@ namespace procedures::inline body {
 // the error of a Float that the function refuses, come from the module's call.
 template <pymath::Function F>
 struct KnownMathFunction {
+  static constexpr bool has_float_form = pymath::has_float_form(F);
   static constexpr pymath::FloatFunction on_float = pymath::float_function(F);
 
   PROCEDURES_INLINE py::Result<py::PyValue> operator()(const py::PyValue& x) const {
-    if constexpr (on_float != nullptr) {
+    if constexpr (has_float_form) {
       if (x.is_float()) {
         pymath::MathResult result = on_float(x.as_float());
         if (result.ok()) [[likely]]
@@ -52,7 +53,7 @@ struct KnownMathFunction {
 // A math function that gives a Float takes part in a Float expression's one pass; it
 // counts no work.
 template <pymath::Function F>
-  requires(KnownMathFunction<F>::on_float != nullptr)
+  requires(KnownMathFunction<F>::has_float_form)
 struct FloatStep<KnownMathFunction<F>> {
   static constexpr bool takes_part = true;
   static constexpr std::uint64_t work = 0;

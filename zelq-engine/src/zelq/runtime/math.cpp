@@ -198,7 +198,7 @@ namespace {
 // The form on a Float (math.hpp) of the function with this name.
 consteval FloatFunction form_of(std::string_view name) {
   Function found;
-  if (!find_function(name, found) || float_function(found) == nullptr) throw "no form on a Float";
+  if (!find_function(name, found) || !has_float_form(found)) throw "no form on a Float";
   return float_function(found);
 }
 

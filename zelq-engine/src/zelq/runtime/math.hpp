@@ -147,6 +147,21 @@ using FloatFunction = MathResult (*)(double);
 
 // The function's form on a Float; none for isnan, isinf and isfinite (a Bool) and for
 // floor, ceil and trunc (an integer).
+// The functions with a form on a Float, by name. Whether one has a form is asked of the
+// names: g++ does not take the comparison of a function's address with null as a
+// constant when the sanitizers instrument the program.
+inline constexpr std::string_view float_form_names[] = {
+    "sqrt", "exp",   "expm1", "log",  "log2",  "log10", "log1p", "sin",    "cos",  "tan",     "asin",    "acos", "atan",
+    "sinh", "cosh",  "tanh",  "asinh", "acosh", "atanh", "erf",  "erfc",   "gamma", "lgamma", "fabs", "radians", "degrees",
+};
+
+constexpr bool has_float_form(Function function) {
+  for (std::string_view name : float_form_names) {
+    if (name == function_names[function.index]) return true;
+  }
+  return false;
+}
+
 constexpr FloatFunction float_function(Function function) {
   constexpr std::pair<std::string_view, FloatFunction> forms[] = {
       {"sqrt", on_float::sqrt},       {"exp", on_float::exp},     {"expm1", on_float::expm1},
