@@ -2,6 +2,9 @@
 // panel and the form, and Enter on the control that has the focus.
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <cmath>
 
 #include "support/headless_frames.hpp"
 #include "velmor/data/family.hpp"
@@ -50,11 +53,21 @@ struct Keyboard {
     frames.frame(app);
   }
   // A control reached by Tab is pressed in the frame after the one in which Enter went down.
-  void enter() {
-    frames.set_key(GLFW_KEY_ENTER, true);
+  void enter() { press(GLFW_KEY_ENTER); }
+  void escape() { press(GLFW_KEY_ESCAPE); }
+  void press(int key) {
+    frames.set_key(key, true);
     frames.frame(app);
-    frames.set_key(GLFW_KEY_ENTER, false);
+    frames.set_key(key, false);
     frames.frame(app);
+    frames.frame(app);
+  }
+  void click(ImVec2 at) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    io.MouseDown[0] = true;
+    frames.frame(app);
+    io.MouseDown[0] = false;
     frames.frame(app);
   }
   void frame() { frames.frame(app); }
@@ -136,6 +149,90 @@ TEST(KeyboardFocus, TabEntersTheContentThatReplacedTheFocusedLink) {
   keyboard.tab();
   keyboard.type("9");
   EXPECT_EQ(form.rows[app::visible_rows(form)[0]].value, "9");
+}
+
+// Where the last frame drew the keyboard focus frame: the box around every vertex in its
+// colour; none when nothing was drawn in it.
+std::optional<ImRect> focus_frame() {
+  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+  std::optional<ImRect> covered;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int list = 0; list < data->CmdListsCount; ++list)
+    for (const ImDrawVert& vertex : data->CmdLists[list]->VtxBuffer) {
+      if (vertex.col != colour) continue;
+      if (!covered) covered = ImRect(vertex.pos, vertex.pos);
+      covered->Add(vertex.pos);
+    }
+  return covered;
+}
+
+bool inside(const ImRect& rect, const char* window) {
+  return ImGui::FindWindowByName(window)->Rect().Contains(rect);
+}
+
+// A text field reached by Tab shows the focus frame the buttons show, for as long as it is
+// edited; one taken by a click shows none.
+TEST(KeyboardFocus, AFieldReachedByTabShowsTheFocusFrame) {
+  Keyboard keyboard;
+  EXPECT_FALSE(focus_frame()) << "nothing has the focus at start";
+  keyboard.tab(2);
+  const std::optional<ImRect> question = focus_frame();
+  ASSERT_TRUE(question) << "the question box shows the frame";
+  EXPECT_TRUE(inside(*question, "##top_bar"));
+  keyboard.type("q");
+  EXPECT_TRUE(focus_frame()) << "typing keeps it";
+
+  keyboard.tab(4);  // Ask, the theme switch, About, the search box
+  const std::optional<ImRect> search = focus_frame();
+  ASSERT_TRUE(search);
+  EXPECT_TRUE(inside(*search, "##side_panel")) << "the frame went along to the search box";
+
+  keyboard.enter();
+  EXPECT_FALSE(focus_frame()) << "the box let go of the focus on Enter";
+  keyboard.click(question->GetCenter());
+  keyboard.type("r");
+  EXPECT_EQ(keyboard.app.question, "qr") << "the click gave the question box the focus";
+  EXPECT_FALSE(focus_frame()) << "a click shows the cursor alone";
+}
+
+// The window draws no frame while idle, so the frame after a pause reports the whole
+// pause; a field that takes the focus then still shows its cursor at once.
+TEST(KeyboardFocus, AFieldTakenAfterAPauseShowsItsCursor) {
+  for (const float pause : {2.5f, 3.0f, 3.5f}) {
+    Keyboard keyboard;
+    ImGui::GetIO().DeltaTime = pause;
+    keyboard.frames.frame(keyboard.app, {.focus_steps = 2});
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    keyboard.frame();
+    const ImGuiInputTextState& field = ImGui::GetCurrentContext()->InputTextState;
+    ASSERT_EQ(ImGui::GetCurrentContext()->ActiveId, field.ID) << "the question box is edited";
+    // The toolkit's blink: on for 0.8 s of every 1.2 s, counted from its last restart.
+    EXPECT_TRUE(field.CursorAnim <= 0.0f || std::fmod(field.CursorAnim, 1.2f) <= 0.8f)
+        << "after " << pause << " s: " << field.CursorAnim;
+  }
+}
+
+// Escape empties the search box and leaves it the focus, with its frame: typing goes on
+// into it.
+TEST(KeyboardFocus, EscapeEmptiesTheSearchBoxWhichKeepsTheFocus) {
+  for (const bool by_tab : {true, false}) {
+    Keyboard keyboard;
+    app::App& app = keyboard.app;
+    if (by_tab) {
+      keyboard.tab(5);
+    } else {
+      keyboard.frames.frame(app, {.ctrl_k = 1});
+      keyboard.frame();  // the box takes a focus asked for in the frame after
+    }
+    keyboard.type("zener");
+    ASSERT_EQ(app.search, "zener") << by_tab;
+    keyboard.escape();
+    EXPECT_EQ(app.search, "") << by_tab;
+    const std::optional<ImRect> frame = focus_frame();
+    EXPECT_TRUE(frame && inside(*frame, "##side_panel")) << by_tab;
+    keyboard.type("diode");
+    EXPECT_EQ(app.search, "diode") << by_tab;
+  }
 }
 
 // With a capability open, Enter while no widget has the focus computes; on a button

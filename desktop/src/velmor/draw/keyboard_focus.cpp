@@ -31,6 +31,7 @@ struct State {
   std::vector<Stop> drawn;    // the last frame's, in reading order
   Stop last_focused{};        // the stop that had the focus last, by Tab, arrows or mouse
   std::optional<Target> target;
+  ImGuiID ringed_field = 0;   // a text field being edited that took the focus without the mouse
 };
 State state;
 
@@ -61,8 +62,8 @@ bool has_focus(const ImGuiContext& g, ImGuiID id) {
 }
 
 // Called right after the target is drawn, where the toolkit's focus calls expect to be
-// made. A text field shows its focus by its cursor, any other control by the toolkit's
-// focus frame.
+// made. Any control but a text field shows its focus by the toolkit's focus frame; a
+// text field draws the same frame itself while it is edited (edit_ring).
 void take_focus(ImGuiContext& g, State& s, const ImRect* rect) {
   const Stop& stop = s.target->stop;
   ImGui::SetFocusID(stop.id, g.CurrentWindow);
@@ -74,6 +75,30 @@ void take_focus(ImGuiContext& g, State& s, const ImRect* rect) {
   if (!stop.text_field || g.ActiveId == stop.id) s.target.reset();
 }
 
+// A text field being edited shows the focus frame of the other controls when it took the
+// focus without the mouse (Tab, Ctrl+K, a form's focus request, Esc in the search box):
+// typing goes into it, and the frame says where. One taken by a click shows its cursor
+// alone, as the toolkit has it. The toolkit's own frame is kept off for text fields, as
+// it would follow the last key or click rather than how this field took the focus.
+//
+// Taking the focus also restarts the cursor's blink in its visible phase: the window
+// draws no frame while it is idle, so the first frame after a pause measures the whole
+// pause, and the blink would resume anywhere in its cycle, often with the cursor hidden.
+void edit_ring(ImGuiContext& g, State& s, const Stop& stop, const ImRect& rect) {
+  if (g.ActiveId != stop.id) {
+    if (s.ringed_field == stop.id) s.ringed_field = 0;
+    return;
+  }
+  if (g.ActiveIdIsJustActivated) {
+    const bool clicked = ImGui::IsMouseClicked(ImGuiMouseButton_Left) && g.HoveredId == stop.id;
+    s.ringed_field = clicked ? 0 : stop.id;
+    g.NavDisableHighlight = true;
+    if (g.InputTextState.ID == stop.id) g.InputTextState.CursorAnimReset();
+  }
+  if (s.ringed_field == stop.id)
+    ImGui::RenderNavHighlight(rect, stop.id, ImGuiNavHighlightFlags_TypeDefault | ImGuiNavHighlightFlags_AlwaysDraw);
+}
+
 // rect: where the stop lies, to scroll it into view; none for a control the toolkit draws.
 void record(ImGuiContext& g, const Stop& stop, const ImRect* rect) {
   State& s = current();
@@ -81,6 +106,7 @@ void record(ImGuiContext& g, const Stop& stop, const ImRect* rect) {
   if (!s.drawing.empty() && s.drawing.back().id == stop.id) return;
   s.drawing.push_back(stop);
   if (s.target && s.target->stop.id == stop.id) take_focus(g, s, rect);
+  if (stop.text_field && rect != nullptr) edit_ring(g, s, stop, *rect);
   if (has_focus(g, stop.id)) s.last_focused = stop;
 }
 

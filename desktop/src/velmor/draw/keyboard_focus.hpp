@@ -5,6 +5,9 @@
 // a stop while it is drawn (top bar, side panel, central column, in that order), and Tab
 // and Shift+Tab move along the last frame's stops, wrapping at both ends. The toolkit's
 // own keyboard navigation stays on for the arrow keys and Space within a panel.
+//
+// A control that has the keyboard focus shows the toolkit's focus frame around it; a text
+// field shows it too while it is edited, unless a click gave it the focus.
 
 #include <imgui.h>
 

@@ -174,7 +174,12 @@ void side_panel(App& app, const Palette& colours) {
       search::search(app.search, search_limit, *app.services.engine, search::process_cache());
   const SearchStep step = search_step(app.selected, hits.size(), keys);
   app.selected = step.selected;
-  if (step.clear) app.search.clear();
+  if (step.clear) {
+    app.search.clear();
+    // The toolkit lets go of a field on Escape; the box takes the focus back in the next
+    // frame, empty, so typing goes on into it.
+    ImGui::SetKeyboardFocusHere(-1);
+  }
   if (step.open) {
     const search::CapabilityHit hit = hits[*step.open];
     open_capability(app, hit.model_id, hit.key, ComputeNow::yes);
