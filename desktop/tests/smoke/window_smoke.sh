@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Opens the program's window on the X server of $DISPLAY (a virtual one, under
-# xvfb-run), checks what the system sees of the window (title, class, sizes, icon),
+# Opens the program's window on the X server of $DISPLAY (a virtual one, started by
+# virtual_display.sh), checks what the system sees of the window (title, class, sizes, icon),
 # closes it as a user would and expects a clean end: exit code 0, nothing on stderr.
 #
 #   window_smoke.sh VELMOR CLOSE_WINDOW [ARGUMENT...]
