@@ -16,9 +16,9 @@ constexpr std::string_view zener = "elx_zener_regulator";
 constexpr std::string_view diode = "elx_diode_voltage";
 
 std::size_t uploads = 0;
-std::vector<app::ShownFigure> count_upload(compute::Figures figures) {
+std::vector<state::ShownFigure> count_upload(compute::Figures figures) {
   ++uploads;
-  return app::untextured_figures(std::move(figures));
+  return state::untextured_figures(std::move(figures));
 }
 
 compute::Figures figures_named(std::vector<std::string> slugs) {
@@ -35,9 +35,9 @@ compute::ShownAnswer answer_of(engine::Outcome outcome) {
 }
 
 // A capability open with request number 5 and a computation running.
-app::App app_at_request_5() {
-  app::App app = headless::make_app();
-  app::open_capability(app, model_id, zener, app::ComputeNow::yes);
+state::App app_at_request_5() {
+  state::App app = headless::make_app();
+  state::open_capability(app, model_id, zener, state::ComputeNow::yes);
   app.request = 5;
   app.services.upload = &count_upload;
   uploads = 0;
@@ -45,34 +45,34 @@ app::App app_at_request_5() {
 }
 
 TEST(Drain, MessagesOnTheStartScreenAreDropped) {
-  app::App app = headless::make_app();
+  state::App app = headless::make_app();
   app.services.upload = &count_upload;
   uploads = 0;
-  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"a"}), app.request, app::Theme::Dark});
+  app.tx.send(state::AnswerMessage{answer_of(engine::solved), figures_named({"a"}), app.request, draw::Theme::Dark});
   app::drain_channel(app);
-  EXPECT_TRUE(std::holds_alternative<app::StartScreen>(app.screen));
+  EXPECT_TRUE(std::holds_alternative<state::StartScreen>(app.screen));
   EXPECT_EQ(uploads, 0u);
   EXPECT_FALSE(app.rx.try_receive().has_value());
 }
 
 TEST(Drain, FiguresOnlyReplacesFiguresAndTheirTheme) {
-  app::App app = app_at_request_5();
+  state::App app = app_at_request_5();
   app.view()->answer = answer_of(engine::solved);
-  app.view()->figures_theme = app::Theme::Light;
-  app.tx.send(app::FiguresMessage{figures_named({"redrawn"}), 5, app::Theme::Dark});
+  app.view()->figures_theme = draw::Theme::Light;
+  app.tx.send(state::FiguresMessage{figures_named({"redrawn"}), 5, draw::Theme::Dark});
   app::drain_channel(app);
-  const app::CapabilityView& view = *app.view();
+  const state::CapabilityView& view = *app.view();
   ASSERT_EQ(view.figures.size(), 1u);
   EXPECT_EQ(view.figures[0].figure.slug, "redrawn");
-  EXPECT_EQ(view.figures_theme, app::Theme::Dark);
+  EXPECT_EQ(view.figures_theme, draw::Theme::Dark);
   EXPECT_TRUE(view.computing);
   ASSERT_TRUE(view.answer.has_value());
   EXPECT_EQ(view.answer->outcome, engine::solved);
 }
 
 TEST(Drain, AnswerOfAnEarlierRequestIsDropped) {
-  app::App app = app_at_request_5();
-  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"old"}), 4, app::Theme::Light});
+  state::App app = app_at_request_5();
+  app.tx.send(state::AnswerMessage{answer_of(engine::solved), figures_named({"old"}), 4, draw::Theme::Light});
   app::drain_channel(app);
   EXPECT_TRUE(app.view()->computing);
   EXPECT_FALSE(app.view()->answer.has_value());
@@ -80,9 +80,9 @@ TEST(Drain, AnswerOfAnEarlierRequestIsDropped) {
 }
 
 TEST(Drain, AnswerWithoutFiguresEmptiesThem) {
-  app::App app = app_at_request_5();
-  app.view()->figures = app::untextured_figures(figures_named({"before"}));
-  app.tx.send(app::AnswerMessage{answer_of(engine::invalid_input), {}, 5, app::Theme::Dark});
+  state::App app = app_at_request_5();
+  app.view()->figures = state::untextured_figures(figures_named({"before"}));
+  app.tx.send(state::AnswerMessage{answer_of(engine::invalid_input), {}, 5, draw::Theme::Dark});
   app::drain_channel(app);
   EXPECT_TRUE(app.view()->figures.empty());
   EXPECT_FALSE(app.view()->computing);
@@ -90,15 +90,15 @@ TEST(Drain, AnswerWithoutFiguresEmptiesThem) {
 }
 
 TEST(Drain, PendingMessagesAreTakenInSendingOrder) {
-  app::App app = app_at_request_5();
-  app.tx.send(app::AnswerMessage{answer_of(engine::solved), figures_named({"light"}), 5, app::Theme::Light});
-  app.tx.send(app::FiguresMessage{figures_named({"dark"}), 5, app::Theme::Dark});
+  state::App app = app_at_request_5();
+  app.tx.send(state::AnswerMessage{answer_of(engine::solved), figures_named({"light"}), 5, draw::Theme::Light});
+  app.tx.send(state::FiguresMessage{figures_named({"dark"}), 5, draw::Theme::Dark});
   app::drain_channel(app);
   EXPECT_EQ(uploads, 2u);
   EXPECT_EQ(app.view()->answer->outcome, engine::solved);
   ASSERT_EQ(app.view()->figures.size(), 1u);
   EXPECT_EQ(app.view()->figures[0].figure.slug, "dark");
-  EXPECT_EQ(app.view()->figures_theme, app::Theme::Dark);
+  EXPECT_EQ(app.view()->figures_theme, draw::Theme::Dark);
 }
 
 TEST(Shortcuts, KeysTakenBeforeTheToolkit) {
@@ -128,20 +128,20 @@ TEST(Shortcuts, KeysTakenBeforeTheToolkit) {
 
 TEST(Shortcuts, Effects) {
   {  // Ctrl+K with the About window open
-    app::App app = headless::make_app();
+    state::App app = headless::make_app();
     app.about_open = true;
     app::handle_shortcuts(app, {.ctrl_k = 1});
     EXPECT_TRUE(app.focus_search);
   }
   {  // Ctrl+Enter on the start screen
-    app::App app = headless::make_app();
+    state::App app = headless::make_app();
     app::handle_shortcuts(app, {.ctrl_enter = 1});
     EXPECT_EQ(app.request, 0u);
     EXPECT_TRUE(headless::started.empty());
   }
   {  // Enter (Shift held: any modifiers) with nothing focused, then with a field focused
-    app::App app = headless::make_app();
-    app::open_capability(app, model_id, zener, app::ComputeNow::no);
+    state::App app = headless::make_app();
+    state::open_capability(app, model_id, zener, state::ComputeNow::no);
     app::handle_shortcuts(app, {.enter_pressed = true});
     EXPECT_EQ(headless::started.size(), 1u);
     app::handle_shortcuts(app, {.enter_pressed = true, .field_focused = true});
@@ -156,8 +156,8 @@ TEST(Shortcuts, Effects) {
 
 TEST(Shortcuts, HeldEnterComputesOnce) {
   headless::Frames frames;
-  app::App app = headless::make_app();
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  state::App app = headless::make_app();
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
   frames.frame(app);
   frames.set_key(GLFW_KEY_ENTER, true);
   for (int i = 0; i < 90; ++i) frames.frame(app);  // past the toolkit's repeat delay
@@ -172,7 +172,7 @@ TEST(Layout, CentralColumnAndOverviewGrid) {
     EXPECT_FLOAT_EQ(column.width, expected.width) << available;
   }
   const std::pair<float, int> grids[] = {{359, 1}, {720, 2}, {1079, 2}, {5000, 3}};
-  for (const auto& [width, n] : grids) EXPECT_EQ(app::overview_columns(width), n) << width;
+  for (const auto& [width, n] : grids) EXPECT_EQ(views::overview_columns(width), n) << width;
 }
 
 search::QuestionReading reading_of(std::string_view key, std::vector<std::string_view> alternatives) {
@@ -199,20 +199,20 @@ TEST(ViewRules, ReadingCardShowsForTheCapabilityTheReadingWasAppliedTo) {
       {"never applied", zener, {}, std::nullopt, false},
   };
   for (const Case& c : cases) {
-    app::App app = headless::make_app();
-    app::open_capability(app, model_id, c.open, app::ComputeNow::no);
+    state::App app = headless::make_app();
+    state::open_capability(app, model_id, c.open, state::ComputeNow::no);
     app.reading = reading_of(zener, c.alternatives);
-    if (c.read_as) app.read_as = app::CapabilityRef{std::string(model_id), std::string(*c.read_as)};
-    EXPECT_EQ(app::shows_reading_card(app), c.shows) << c.name;
+    if (c.read_as) app.read_as = state::CapabilityRef{std::string(model_id), std::string(*c.read_as)};
+    EXPECT_EQ(views::shows_reading_card(app), c.shows) << c.name;
   }
 }
 
 TEST(ViewRules, ChoosingAClosestCapabilityOpensAndComputesIt) {
-  app::App app = headless::make_app();
+  state::App app = headless::make_app();
   app.not_understood =
       search::NotUnderstood{"No model reads this question.", {search::make_hit(model_id, zener, "", "", 0)}};
   const search::CapabilityHit chosen = app.not_understood->closest[0];
-  app::choose_closest(app, chosen.model_id, chosen.key);
+  views::choose_closest(app, chosen.model_id, chosen.key);
   EXPECT_FALSE(app.not_understood.has_value());
   ASSERT_NE(app.view(), nullptr);
   EXPECT_EQ(app.view()->key, zener);
@@ -221,8 +221,8 @@ TEST(ViewRules, ChoosingAClosestCapabilityOpensAndComputesIt) {
 
 TEST(ViewRules, FocusRequestActsInOneFrame) {
   headless::Frames frames;
-  app::App app = headless::make_app();
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  state::App app = headless::make_app();
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
   app.focus = "Vin";
   frames.frame(app);
   EXPECT_FALSE(app.focus.has_value());
@@ -236,19 +236,19 @@ TEST(ViewRules, ConditionTrees) {
   capability.conditions = {json::Value("a"), json::Value("b"), json::Value("c"), json::Value("d"), json::Value("e")};
   capability.cond_math = {std::nullopt, json::Value(nullptr), fake_engine::parse(R"(["zz", 1])"),
                           fake_engine::parse(R"(["i", "x"])")};
-  EXPECT_EQ(app::condition_tree(capability, 0), nullptr);
-  EXPECT_EQ(app::condition_tree(capability, 1), nullptr);
-  EXPECT_EQ(app::condition_tree(capability, 2), nullptr);
-  ASSERT_NE(app::condition_tree(capability, 3), nullptr);
-  EXPECT_EQ(*app::condition_tree(capability, 3), capability.cond_math[3]);
-  EXPECT_EQ(app::condition_tree(capability, 4), nullptr) << "no entry for the fifth condition";
-  EXPECT_EQ(app::condition_text(json::Value("R > 0")), "R > 0");
-  EXPECT_EQ(app::condition_text(fake_engine::parse(R"({"x":1})")), R"({"x":1})");
+  EXPECT_EQ(views::condition_tree(capability, 0), nullptr);
+  EXPECT_EQ(views::condition_tree(capability, 1), nullptr);
+  EXPECT_EQ(views::condition_tree(capability, 2), nullptr);
+  ASSERT_NE(views::condition_tree(capability, 3), nullptr);
+  EXPECT_EQ(*views::condition_tree(capability, 3), capability.cond_math[3]);
+  EXPECT_EQ(views::condition_tree(capability, 4), nullptr) << "no entry for the fifth condition";
+  EXPECT_EQ(views::condition_text(json::Value("R > 0")), "R > 0");
+  EXPECT_EQ(views::condition_text(fake_engine::parse(R"({"x":1})")), R"({"x":1})");
 }
 
 TEST(ViewRules, HeaderNamesTheModel) {
-  EXPECT_EQ(app::model_display_name("no_such_model"), "no_such_model");
-  EXPECT_EQ(app::model_display_name(model_id), data::find_model(data::catalogue(), model_id)->display);
+  EXPECT_EQ(views::model_display_name("no_such_model"), "no_such_model");
+  EXPECT_EQ(views::model_display_name(model_id), data::find_model(data::catalogue(), model_id)->display);
 }
 
 TEST(ViewRules, OverviewCountLine) {
@@ -256,56 +256,56 @@ TEST(ViewRules, OverviewCountLine) {
   model.version = "2.0";
   model.topics = {{"A", {{"a1", "A 1", "procedure"}, {"a2", "A 2", "procedure"}, {"a3", "A 3", "formula"}}},
                   {"B", {{"b1", "B 1", "procedure"}}}};
-  EXPECT_EQ(app::overview_count_line(model), "4 capabilities in 2 topics · version 2.0");
+  EXPECT_EQ(views::overview_count_line(model), "4 capabilities in 2 topics · version 2.0");
 
   const data::IndexModel& embedded = *data::find_model(data::catalogue(), model_id);
   std::size_t entries = 0;
   for (const data::IndexTopic& topic : embedded.topics) entries += topic.caps.size();
-  EXPECT_EQ(app::overview_count_line(embedded), std::to_string(entries) + " capabilities in " +
-                                                    std::to_string(embedded.topics.size()) + " topics · version " +
-                                                    embedded.version);
+  EXPECT_EQ(views::overview_count_line(embedded), std::to_string(entries) + " capabilities in " +
+                                                      std::to_string(embedded.topics.size()) + " topics · version " +
+                                                      embedded.version);
 }
 
 TEST(ViewRules, ResetAndComputeInOneFrameStartOneComputationWithTheWorkedExample) {
-  app::App app = headless::make_app();
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  state::App app = headless::make_app();
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
   compute::InputRow& row = app.view()->form.rows[0];
   const std::string example = row.example_value;
   row.value = "999";
   row.unit = "mV";
-  app::carry_out_form_requests(app, {.compute = true, .reset = true});
+  views::carry_out_form_requests(app, {.compute = true, .reset = true});
   ASSERT_EQ(headless::started.size(), 1u);
   EXPECT_EQ(headless::started[0].form.rows[0].value, example);
   EXPECT_EQ(headless::started[0].form.rows[0].unit, row.example_unit);
 }
 
 TEST(ViewRules, NoFigureNote) {
-  app::App app = headless::make_app();
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
-  app::CapabilityView& view = *app.view();
-  EXPECT_FALSE(app::shows_no_figure_note(view)) << "no answer";
+  state::App app = headless::make_app();
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::CapabilityView& view = *app.view();
+  EXPECT_FALSE(views::shows_no_figure_note(view)) << "no answer";
   view.answer = answer_of(engine::solved);
-  EXPECT_TRUE(app::shows_no_figure_note(view));
+  EXPECT_TRUE(views::shows_no_figure_note(view));
   view.computing = true;
-  EXPECT_FALSE(app::shows_no_figure_note(view)) << "a computation runs";
+  EXPECT_FALSE(views::shows_no_figure_note(view)) << "a computation runs";
   view.computing = false;
   view.answer = answer_of(engine::needs_input);
-  EXPECT_FALSE(app::shows_no_figure_note(view)) << "not solved";
+  EXPECT_FALSE(views::shows_no_figure_note(view)) << "not solved";
 }
 
 // Every screen draws without upsetting the toolkit's stacks, with an unread question on top.
 TEST(Frames, EveryScreenDraws) {
   headless::Frames frames;
-  app::App app = headless::make_app();
+  state::App app = headless::make_app();
   app.not_understood =
       search::NotUnderstood{"No model reads this question.", {search::make_hit(model_id, zener, "", "", 0)}};
   frames.frame(app);
-  app.screen = app::OverviewScreen{data::MODELS[0].id};
+  app.screen = state::OverviewScreen{data::MODELS[0].id};
   frames.frame(app);
-  app::open_capability(app, model_id, zener, app::ComputeNow::yes);
+  state::open_capability(app, model_id, zener, state::ComputeNow::yes);
   app.view()->answer = answer_of(engine::solved);
   app.view()->answer->values.push_back({"Vout", "load voltage", "10", "10", "V"});
-  app.view()->figures = app::untextured_figures(figures_named({"a", "b", "c"}));
+  app.view()->figures = state::untextured_figures(figures_named({"a", "b", "c"}));
   app.about_open = true;
   for (int i = 0; i < 3; ++i) frames.frame(app);
   EXPECT_EQ(app.view()->key, zener);

@@ -34,7 +34,7 @@ TEST(KeyboardFocus, StepsAroundTheRing) {
       {"several presses in one frame, wrapping", 3, 7, 0},
       {"several Shift+Tab presses, wrapping", 1, -6, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(app::focus::step_index(c.from, 5, c.steps), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(draw::focus::step_index(c.from, 5, c.steps), c.expected) << c.name;
 }
 
 // The window's key callback turns Tab presses into focus steps; Enter and characters
@@ -73,14 +73,14 @@ struct Keyboard {
   void frame() { frames.frame(app); }
 
   headless::Frames frames;
-  app::App app = headless::make_app();
+  state::App app = headless::make_app();
 };
 
 // Reading order: the brand, the question box, Ask (skipped while disabled), the theme
 // switch, About, the search box, then the side panel's list and the central column.
 TEST(KeyboardFocus, TabLeavesTheSearchBoxAndComesBack) {
   Keyboard keyboard;
-  app::App& app = keyboard.app;
+  state::App& app = keyboard.app;
   keyboard.tab(2);
   keyboard.type("q");
   EXPECT_EQ(app.question, "q") << "the second stop is the question box";
@@ -112,8 +112,8 @@ TEST(KeyboardFocus, TabLeavesTheSearchBoxAndComesBack) {
 
 TEST(KeyboardFocus, TabWalksTheFormFields) {
   Keyboard keyboard;
-  app::App& app = keyboard.app;
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  state::App& app = keyboard.app;
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
   const std::vector<compute::InputRow>& rows = app.view()->form.rows;
   ASSERT_GE(rows.size(), 2u);
   ASSERT_FALSE(rows[0].unit.empty()) << "the first input has a unit field";
@@ -137,7 +137,7 @@ TEST(KeyboardFocus, TabWalksTheFormFields) {
 // at the start of the column's new content, the form.
 TEST(KeyboardFocus, TabEntersTheContentThatReplacedTheFocusedLink) {
   Keyboard keyboard;
-  app::App& app = keyboard.app;
+  state::App& app = keyboard.app;
   const data::IndexModel& model = *data::find_model(data::catalogue(), model_id);
   // The top bar's four stops, the search box, the overview entry and the closed topics.
   keyboard.tab(4 + 2 + static_cast<int>(model.topics.size()) + 1);
@@ -148,7 +148,7 @@ TEST(KeyboardFocus, TabEntersTheContentThatReplacedTheFocusedLink) {
   ASSERT_FALSE(form.choose_target) << "the form starts with a value field";
   keyboard.tab();
   keyboard.type("9");
-  EXPECT_EQ(form.rows[app::visible_rows(form)[0]].value, "9");
+  EXPECT_EQ(form.rows[views::visible_rows(form)[0]].value, "9");
 }
 
 // Where the last frame drew the keyboard focus frame: the box around every vertex in its
@@ -217,7 +217,7 @@ TEST(KeyboardFocus, AFieldTakenAfterAPauseShowsItsCursor) {
 TEST(KeyboardFocus, EscapeEmptiesTheSearchBoxWhichKeepsTheFocus) {
   for (const bool by_tab : {true, false}) {
     Keyboard keyboard;
-    app::App& app = keyboard.app;
+    state::App& app = keyboard.app;
     if (by_tab) {
       keyboard.tab(5);
     } else {
@@ -239,12 +239,12 @@ TEST(KeyboardFocus, EscapeEmptiesTheSearchBoxWhichKeepsTheFocus) {
 // reached by Tab it presses the button instead.
 TEST(KeyboardFocus, EnterPressesTheFocusedButtonOnly) {
   Keyboard keyboard;
-  app::App& app = keyboard.app;
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  state::App& app = keyboard.app;
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
   keyboard.frame();
   keyboard.tab();  // the brand, which leads home
   keyboard.enter();
-  EXPECT_TRUE(std::holds_alternative<app::StartScreen>(app.screen));
+  EXPECT_TRUE(std::holds_alternative<state::StartScreen>(app.screen));
   EXPECT_TRUE(headless::started.empty());
 }
 

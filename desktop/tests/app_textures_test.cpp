@@ -17,10 +17,11 @@ struct Loaded {
 };
 std::vector<Loaded> loaded;
 
-std::shared_ptr<const app::FigureTexture> record_load(std::string name, const compute::FigureImage& image,
-                                                      app::TextureSampling sampling) {
+std::shared_ptr<const state::FigureTexture> record_load(std::string name, const compute::FigureImage& image,
+                                                        app::TextureSampling sampling) {
   loaded.push_back({name, image.width, image.height, sampling});
-  return std::make_shared<const app::FigureTexture>(app::FigureTexture{loaded.size(), name, image.width, image.height});
+  return std::make_shared<const state::FigureTexture>(
+      state::FigureTexture{loaded.size(), name, image.width, image.height});
 }
 
 TEST(UploadFigures, NamedTexturesForImagesOnly) {
@@ -32,7 +33,7 @@ TEST(UploadFigures, NamedTexturesForImagesOnly) {
   compute::Figures figures{{"ohm-law-live-1", "First", "c1", "<svg/>", image},
                            {"ohm-law-live-2", "Second", "c2", "", nullptr},
                            {"ohm-law-live-3", "Third", "c3", "<svg/>", image}};
-  const std::vector<app::ShownFigure> shown = app::upload_figures(app::WindowTextures{&record_load}, figures);
+  const std::vector<state::ShownFigure> shown = app::upload_figures(app::WindowTextures{&record_load}, figures);
 
   ASSERT_EQ(shown.size(), 3u);
   ASSERT_EQ(loaded.size(), 2u);

@@ -30,7 +30,8 @@ struct Recording {
 
 compute::FigurePlanCall asked(std::string_view request) {
   Recording recording;
-  const auto figures = compute::draw_figures_using(recording.planner(), &test_domain, request, app::Theme::Light, 1.0f);
+  const auto figures =
+      compute::draw_figures_using(recording.planner(), &test_domain, request, draw::Theme::Light, 1.0f);
   EXPECT_TRUE(figures.empty());
   EXPECT_EQ(recording.calls.size(), 1u) << request;
   return recording.calls.empty() ? compute::FigurePlanCall{} : std::move(recording.calls[0]);
@@ -107,7 +108,7 @@ TEST(DrawFigures, NotJsonAsksNoPlanner) {
   recording.figures = {{"f", "t", "<svg/>", "d"}};
   for (const char* request : {"", "{", "{} x"})
     EXPECT_TRUE(
-        compute::draw_figures_using(recording.planner(), &test_domain, request, app::Theme::Light, 1.0f).empty());
+        compute::draw_figures_using(recording.planner(), &test_domain, request, draw::Theme::Light, 1.0f).empty());
   EXPECT_TRUE(recording.calls.empty());
 }
 
@@ -120,7 +121,7 @@ TEST(DrawFigures, FiguresInOrderWithImagesWhereTheyDraw) {
                        {"k-live-3", "Three \"quoted\"", "<svg", "Third."},
                        {"k-live-4", "Four", svg, ""}};
   const std::vector<compute::RenderedFigure> figures =
-      compute::draw_figures_using(recording.planner(), &test_domain, R"({"key":"k"})", app::Theme::Dark, 2.0f);
+      compute::draw_figures_using(recording.planner(), &test_domain, R"({"key":"k"})", draw::Theme::Dark, 2.0f);
   ASSERT_EQ(figures.size(), 4u);
   for (std::size_t i = 0; i < figures.size(); ++i) {
     EXPECT_EQ(figures[i].slug, recording.figures[i].id);
@@ -144,7 +145,7 @@ TEST(DrawFigures, SolvedComputationGetsThePlannersFigures) {
       R"("target":null})";
   ASSERT_NE(engine::solve_json(entry.model(), request).find(R"("outcome":"SOLVED")"), std::string::npos);
   const std::vector<compute::RenderedFigure> figures =
-      compute::draw_figures(entry.model, request, app::Theme::Light, 1.0f);
+      compute::draw_figures(entry.model, request, draw::Theme::Light, 1.0f);
   ASSERT_FALSE(figures.empty());
   EXPECT_LE(figures.size(), 4u);
   for (std::size_t i = 0; i < figures.size(); ++i) {

@@ -152,7 +152,7 @@ std::array<std::uint8_t, 4> pixel_at(const compute::FigureImage& image, std::uin
 
 TEST(RenderSvg, RejectedDocumentsGiveNoImage) {
   for (const char* text : {"", "<a/>", "<svg", "not xml at all"})
-    EXPECT_EQ(compute::render_svg(text, app::Theme::Light, 1.0f), nullptr) << text;
+    EXPECT_EQ(compute::render_svg(text, draw::Theme::Light, 1.0f), nullptr) << text;
 }
 
 TEST(RenderSvg, SizeFromTheDocumentAndScale) {
@@ -168,7 +168,7 @@ TEST(RenderSvg, SizeFromTheDocumentAndScale) {
       {R"(viewBox="0 0 30 20")", 1.0f, 30, 20},
   };
   for (const auto& c : cases) {
-    const auto image = compute::render_svg(document("", c.size), app::Theme::Light, c.scale);
+    const auto image = compute::render_svg(document("", c.size), draw::Theme::Light, c.scale);
     ASSERT_NE(image, nullptr) << c.size;
     EXPECT_EQ(image->width, c.width) << c.size;
     EXPECT_EQ(image->height, c.height) << c.size;
@@ -177,11 +177,11 @@ TEST(RenderSvg, SizeFromTheDocumentAndScale) {
 }
 
 TEST(RenderSvg, StraightAlphaPixelsInRgbaOrderScaled) {
-  const auto image = compute::render_svg(
-      document(R"(<rect x="0" y="0" width="10" height="10" fill="#ff8000"/>)"
-               R"(<rect x="20" y="0" width="10" height="10" fill="#ffffff" fill-opacity="0.5"/>)",
-               R"(width="40" height="20")"),
-      app::Theme::Light, 2.0f);
+  const auto image =
+      compute::render_svg(document(R"(<rect x="0" y="0" width="10" height="10" fill="#ff8000"/>)"
+                                   R"(<rect x="20" y="0" width="10" height="10" fill="#ffffff" fill-opacity="0.5"/>)",
+                                   R"(width="40" height="20")"),
+                          draw::Theme::Light, 2.0f);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(pixel_at(*image, 5, 5), (std::array<std::uint8_t, 4>{255, 128, 0, 255}));
   EXPECT_EQ(pixel_at(*image, 19, 19), (std::array<std::uint8_t, 4>{255, 128, 0, 255}));  // scaled by 2
@@ -191,8 +191,8 @@ TEST(RenderSvg, StraightAlphaPixelsInRgbaOrderScaled) {
 
 TEST(RenderSvg, DarkThemeRecoloursGreys) {
   const std::string svg = document(R"(<rect width="520" height="340" fill="#8a8794"/>)");
-  const auto light = compute::render_svg(svg, app::Theme::Light, 1.0f);
-  const auto dark = compute::render_svg(svg, app::Theme::Dark, 1.0f);
+  const auto light = compute::render_svg(svg, draw::Theme::Light, 1.0f);
+  const auto dark = compute::render_svg(svg, draw::Theme::Dark, 1.0f);
   ASSERT_NE(light, nullptr);
   ASSERT_NE(dark, nullptr);
   EXPECT_EQ(pixel_at(*light, 1, 1), (std::array<std::uint8_t, 4>{0x8a, 0x87, 0x94, 255}));
@@ -201,17 +201,17 @@ TEST(RenderSvg, DarkThemeRecoloursGreys) {
 
 TEST(RenderSvg, HugeCoordinatesAreGuarded) {
   // A path far beyond the figure still draws its visible part.
-  const auto image = compute::render_svg(
-      document(R"(<path d="M0,100 L1e200,100" stroke="#000000" stroke-width="4"/>)"), app::Theme::Light, 1.0f);
+  const auto image = compute::render_svg(document(R"(<path d="M0,100 L1e200,100" stroke="#000000" stroke-width="4"/>)"),
+                                         draw::Theme::Light, 1.0f);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(pixel_at(*image, 260, 100)[3], 255);
 }
 
 TEST(RenderSvg, GenericFamiliesUseTheEmbeddedFaces) {
   auto text = [](const char* family) {
-    return compute::render_svg(document(std::string(R"(<text x="10" y="100" font-size="40" font-family=")") +
-                                        family + R"(">Ohm 123 W</text>)"),
-                               app::Theme::Light, 1.0f);
+    return compute::render_svg(document(std::string(R"(<text x="10" y="100" font-size="40" font-family=")") + family +
+                                        R"(">Ohm 123 W</text>)"),
+                               draw::Theme::Light, 1.0f);
   };
   const auto serif = text("serif");
   const auto sans = text("system-ui, sans-serif");
@@ -226,12 +226,12 @@ TEST(RenderSvg, SamePixelsOnFourThreadsAtOnce) {
       R"(<style>text{font-family:system-ui, sans-serif;fill:#7f7c8a}</style>)"
       R"(<path d="M10,300 L200,40 L510,200" stroke="#e0306f" fill="none" stroke-width="3"/>)"
       R"(<text x="20" y="30" font-size="18">Load current (mA)</text>)");
-  const auto reference = compute::render_svg(svg, app::Theme::Dark, 2.0f);
+  const auto reference = compute::render_svg(svg, draw::Theme::Dark, 2.0f);
   ASSERT_NE(reference, nullptr);
   std::vector<std::shared_ptr<const compute::FigureImage>> images(4);
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < images.size(); ++i)
-    threads.emplace_back([&, i] { images[i] = compute::render_svg(svg, app::Theme::Dark, 2.0f); });
+    threads.emplace_back([&, i] { images[i] = compute::render_svg(svg, draw::Theme::Dark, 2.0f); });
   for (std::thread& thread : threads) thread.join();
   for (const auto& image : images) {
     ASSERT_NE(image, nullptr);

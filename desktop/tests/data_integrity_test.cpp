@@ -446,7 +446,7 @@ TEST(DataIntegrity, CatalogueFormulaTreesAreWellFormed) {
     const json::Value& record = *embedded_catalogue().find("caps")->find(expected->key);
     const json::Value* math = record.find("math");
     ASSERT_NE(math, nullptr) << expected->key;
-    const math::Check checked = math::check_node(*math);
+    const typeset::Check checked = typeset::check_node(*math);
     EXPECT_TRUE(checked.ok()) << expected->key << ": " << (checked.ok() ? "" : checked.error().text);
     EXPECT_EQ(math->as_array()[0], json::Value("g")) << expected->key;
     const json::Value* cond_math = record.find("cond_math");
@@ -454,7 +454,7 @@ TEST(DataIntegrity, CatalogueFormulaTreesAreWellFormed) {
     EXPECT_EQ(cond_math->as_array().size(), record.find("conditions")->as_array().size()) << expected->key;
     for (const json::Value& tree : cond_math->as_array()) {
       if (tree.is_null()) continue;
-      const math::Check condition = math::check_node(tree);
+      const typeset::Check condition = typeset::check_node(tree);
       EXPECT_TRUE(condition.ok()) << expected->key << ": " << (condition.ok() ? "" : condition.error().text);
     }
   }

@@ -33,14 +33,14 @@ struct FontsTest : testing::Test {
   static inline Context* installed = nullptr;
   static void SetUpTestSuite() {
     installed = new Context;
-    math::install_fonts(*installed->context);
-    ASSERT_TRUE(math::build_fonts(*installed->context));
+    draw::install_fonts(*installed->context);
+    ASSERT_TRUE(draw::build_fonts(*installed->context));
   }
   static void TearDownTestSuite() { delete installed; }
   void SetUp() override { ImGui::SetCurrentContext(installed->context); }
 
   static ImFont* font(std::string_view family, float size) {
-    std::optional<math::FamilyFont> found = math::family_font(family, size);
+    std::optional<draw::FamilyFont> found = draw::family_font(family, size);
     EXPECT_TRUE(found.has_value()) << family;
     return found ? found->font : nullptr;
   }
@@ -50,8 +50,8 @@ struct FontsTest : testing::Test {
 float advance_in_face(std::string_view face, char32_t character, float size) {
   ImGuiContext* current = ImGui::GetCurrentContext();
   Context alone;
-  const math::EmbeddedFont* found = nullptr;
-  for (const math::EmbeddedFont& font : math::embedded_fonts())
+  const draw::EmbeddedFont* found = nullptr;
+  for (const draw::EmbeddedFont& font : draw::embedded_fonts())
     if (font.name == face) found = &font;
   ImFontConfig config;
   config.FontDataOwnedByAtlas = false;
@@ -67,7 +67,7 @@ float advance_in_face(std::string_view face, char32_t character, float size) {
 
 TEST(FontFamilies, MembersInLookupOrder) {
   using Members = std::vector<std::string>;
-  const std::vector<math::FontFamily> expected = {
+  const std::vector<draw::FontFamily> expected = {
       {"proportional", Members{"sans"}},
       {"monospace", Members{"mono", "sans"}},
       {"bold", Members{"bold", "sans"}},
@@ -75,12 +75,12 @@ TEST(FontFamilies, MembersInLookupOrder) {
       {"math-it", Members{"serif-it", "serif", "sans"}},
       {"math-bf", Members{"serif-bf", "serif", "sans"}},
   };
-  EXPECT_EQ(math::font_families(), expected);
+  EXPECT_EQ(draw::font_families(), expected);
 }
 
 TEST(FontFamilies, SixEmbeddedFaces) {
   std::vector<std::string_view> names;
-  for (const math::EmbeddedFont& font : math::embedded_fonts()) names.push_back(font.name);
+  for (const draw::EmbeddedFont& font : draw::embedded_fonts()) names.push_back(font.name);
   EXPECT_EQ(names, (std::vector<std::string_view>{"sans", "bold", "mono", "serif", "serif-it", "serif-bf"}));
 }
 
@@ -123,18 +123,18 @@ TEST_F(FontsTest, NearestBakedSizeAtTheAskedPixelSize) {
       {"math", 15.0f, 15.5f},         {"math-it", 36.75f, 21.0f}, {"monospace", 1.0f, 14.0f},
   };
   for (const auto& c : cases) {
-    std::optional<math::FamilyFont> found = math::family_font(c.family, c.size);
+    std::optional<draw::FamilyFont> found = draw::family_font(c.family, c.size);
     ASSERT_TRUE(found.has_value()) << c.family;
     EXPECT_EQ(found->font->FontSize, c.baked) << c.family << " " << c.size;
     EXPECT_EQ(found->pixel_size, c.size);
   }
-  EXPECT_FALSE(math::family_font("serif", 14.0f).has_value());
+  EXPECT_FALSE(draw::family_font("serif", 14.0f).has_value());
 }
 
 TEST(FontsInstall, TwoContextsGetEqualFamilies) {
   Context first, second;
-  math::install_fonts(*first.context);
-  math::install_fonts(*second.context, 1.0f);
+  draw::install_fonts(*first.context);
+  draw::install_fonts(*second.context, 1.0f);
   const ImVector<ImFontConfig>& a = first.atlas().ConfigData;
   const ImVector<ImFontConfig>& b = second.atlas().ConfigData;
   ASSERT_EQ(a.Size, b.Size);
@@ -150,8 +150,8 @@ TEST(FontsInstall, TwoContextsGetEqualFamilies) {
 
 TEST(FontsInstall, FontBytesAreReadInPlace) {
   Context context;
-  math::install_fonts(*context.context);
-  const math::EmbeddedFont& sans = math::embedded_fonts()[0];
+  draw::install_fonts(*context.context);
+  const draw::EmbeddedFont& sans = draw::embedded_fonts()[0];
   int uses = 0;
   for (const ImFontConfig& config : context.atlas().ConfigData) {
     EXPECT_FALSE(config.FontDataOwnedByAtlas);
@@ -163,9 +163,9 @@ TEST(FontsInstall, FontBytesAreReadInPlace) {
 
 TEST(FontsInstall, ContentScaleScalesThePixelSizes) {
   Context scaled;
-  math::install_fonts(*scaled.context, 2.0f);
+  draw::install_fonts(*scaled.context, 2.0f);
   ImGui::SetCurrentContext(scaled.context);
-  std::optional<math::FamilyFont> body = math::family_font("proportional", 14.5f);
+  std::optional<draw::FamilyFont> body = draw::family_font("proportional", 14.5f);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->pixel_size, 29.0f);
 }
@@ -174,14 +174,14 @@ TEST(FontsInstall, ContentScaleScalesThePixelSizes) {
 // up, so text keeps the size asked for.
 TEST(FontsInstall, TooLargeAtlasIsBakedSmaller) {
   Context context;
-  math::install_fonts(*context.context);
-  ASSERT_TRUE(math::build_fonts(*context.context, 1024));
+  draw::install_fonts(*context.context);
+  ASSERT_TRUE(draw::build_fonts(*context.context, 1024));
   ImFontAtlas& atlas = context.atlas();
   EXPECT_EQ(atlas.TexWidth, 1024);
   EXPECT_LE(atlas.TexHeight, 1024);
   EXPECT_EQ(atlas.ConfigData[0].OversampleH, 1);
   EXPECT_GT(ImGui::GetIO().FontGlobalScale, 1.0f);
-  std::optional<math::FamilyFont> body = math::family_font("proportional", 14.5f);
+  std::optional<draw::FamilyFont> body = draw::family_font("proportional", 14.5f);
   ASSERT_TRUE(body.has_value());
   EXPECT_LT(body->font->FontSize, 14.5f);
   EXPECT_FLOAT_EQ(body->pixel_size, 14.5f);
@@ -220,7 +220,7 @@ TEST_F(FontsTest, CataloguesAndWindowTextsAreBaked) {
   for (const std::string& text : texts)
     for (char32_t c : uni::decode_valid(text)) {
       if (c < 0x20) continue;
-      EXPECT_TRUE(math::is_baked_character(c)) << std::hex << static_cast<unsigned>(c) << " in " << text;
+      EXPECT_TRUE(draw::is_baked_character(c)) << std::hex << static_cast<unsigned>(c) << " in " << text;
       EXPECT_NE(prose->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << std::hex << static_cast<unsigned>(c);
       EXPECT_NE(formula->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << std::hex << static_cast<unsigned>(c);
     }

@@ -40,8 +40,8 @@ TEST_F(ScopesTest, ColoursAndValuesHoldUntilTheScopeEnds) {
   const ImVec4 red(1, 0, 0, 1), green(0, 1, 0, 1);
   {
     // A slot given twice ends with the later colour: the pushes keep the order given.
-    app::ui::ColourScope colours({{ImGuiCol_Button, red}, {ImGuiCol_Text, red}, {ImGuiCol_Text, green}});
-    app::ui::StyleScope values({{ImGuiStyleVar_FrameBorderSize, 3.0f}, {ImGuiStyleVar_FramePadding, ImVec2(5, 6)}});
+    draw::ColourScope colours({{ImGuiCol_Button, red}, {ImGuiCol_Text, red}, {ImGuiCol_Text, green}});
+    draw::StyleScope values({{ImGuiStyleVar_FrameBorderSize, 3.0f}, {ImGuiStyleVar_FramePadding, ImVec2(5, 6)}});
     const ImGuiStyle& style = ImGui::GetStyle();
     EXPECT_TRUE(same(style.Colors[ImGuiCol_Button], red));
     EXPECT_TRUE(same(style.Colors[ImGuiCol_Text], green));
@@ -68,9 +68,9 @@ TEST_F(ScopesTest, IdsAndWrapWidthsHoldUntilTheScopeEnds) {
   ImGui::PopID();
   {
     // The id is the view's characters only, not the text that follows them.
-    app::ui::IdScope row(std::string_view("rows", 3));
+    draw::IdScope row(std::string_view("rows", 3));
     EXPECT_EQ(ImGui::GetID("item"), under_row);
-    app::ui::WrapScope wrap(120.0f);
+    draw::WrapScope wrap(120.0f);
     EXPECT_EQ(ImGui::GetCurrentWindow()->DC.TextWrapPos, 120.0f);
   }
   EXPECT_EQ(ImGui::GetID("item"), outside);

@@ -18,23 +18,23 @@ namespace {
 constexpr std::string_view model_id = "electronics_engineering";
 constexpr std::string_view zener = "elx_zener_regulator";
 
-std::vector<app::ComputeJob> started;
-bool record_start(app::ComputeJob job) {
+std::vector<state::ComputeJob> started;
+bool record_start(state::ComputeJob job) {
   started.push_back(std::move(job));
   return true;
 }
-bool refuse_start(app::ComputeJob) { return false; }
+bool refuse_start(state::ComputeJob) { return false; }
 // Detached threads could outlive a test's process; these are joined by the test.
 bool no_warm_up() { return false; }
 std::vector<std::thread> workers;
-bool start_joinable(app::ComputeJob job) {
-  workers.emplace_back([job = std::move(job)]() mutable { app::compute_worker(std::move(job)); });
+bool start_joinable(state::ComputeJob job) {
+  workers.emplace_back([job = std::move(job)]() mutable { state::compute_worker(std::move(job)); });
   return true;
 }
 
 struct AppTest : testing::Test {
   ImGuiContext* toolkit = ImGui::CreateContext();
-  app::AppContext context;
+  state::AppContext context;
 
   AppTest() {
     started.clear();
@@ -45,12 +45,12 @@ struct AppTest : testing::Test {
   }
   ~AppTest() override { ImGui::DestroyContext(toolkit); }
 
-  app::App create(std::optional<std::string> open = {}, std::optional<std::string> theme = {},
-                  std::optional<std::string> ask = {}) {
-    return app::App::create(context, open, theme, ask);
+  state::App create(std::optional<std::string> open = {}, std::optional<std::string> theme = {},
+                    std::optional<std::string> ask = {}) {
+    return state::App::create(context, open, theme, ask);
   }
 
-  static const compute::InputRow& row(const app::App& app, std::string_view symbol) {
+  static const compute::InputRow& row(const state::App& app, std::string_view symbol) {
     const auto& rows = app.view()->form.rows;
     return *std::find_if(rows.begin(), rows.end(), [&](const compute::InputRow& r) { return r.symbol == symbol; });
   }
@@ -70,10 +70,10 @@ const std::vector<search::ReadInput> four_read = {
     {"Vin", "15", "V"}, {"Rs", "1", "kohm"}, {"Vz", "5.1", "V"}, {"RL", "470", "ohm"}};
 
 TEST_F(AppTest, AnsweredReadingFillsTheFormAndComputes) {
-  app::App app = create();
+  state::App app = create();
   app.reading = zener_reading(four_read, true);
   const std::uint64_t before = app.request;
-  app::apply_reading(app, model_id, zener);
+  state::apply_reading(app, model_id, zener);
 
   ASSERT_NE(app.view(), nullptr);
   EXPECT_EQ(app.view()->key, zener);
@@ -86,7 +86,7 @@ TEST_F(AppTest, AnsweredReadingFillsTheFormAndComputes) {
   EXPECT_EQ(started[0].request, app.request);
   EXPECT_EQ(started[0].form.rows[0].value, "15");
   EXPECT_TRUE(app.view()->computing);
-  EXPECT_EQ(app.read_as, (app::CapabilityRef{std::string(model_id), std::string(zener)}));
+  EXPECT_EQ(app.read_as, (state::CapabilityRef{std::string(model_id), std::string(zener)}));
   EXPECT_FALSE(app.focus.has_value());
 }
 
@@ -108,9 +108,9 @@ TEST_F(AppTest, ReadingApplied) {
   };
   for (const auto& c : cases) {
     started.clear();
-    app::App app = create();
+    state::App app = create();
     app.reading = c.reading;
-    app::apply_reading(app, model_id, c.key);
+    state::apply_reading(app, model_id, c.key);
     ASSERT_NE(app.view(), nullptr) << c.name;
     EXPECT_EQ(app.view()->key, c.key) << c.name;
     EXPECT_EQ(started.size(), c.computes ? 1u : 0u) << c.name;
@@ -119,35 +119,35 @@ TEST_F(AppTest, ReadingApplied) {
 }
 
 TEST_F(AppTest, AlternativeWithoutSharedInputsKeepsItsWorkedExample) {
-  app::App app = create();
+  state::App app = create();
   app.reading = zener_reading(four_read, true);
-  app::apply_reading(app, model_id, "elx_led_series_resistor");
+  state::apply_reading(app, model_id, "elx_led_series_resistor");
   ASSERT_EQ(started.size(), 1u);
   for (const compute::InputRow& r : started[0].form.rows) EXPECT_EQ(r.value, r.example_value) << r.symbol;
 }
 
 TEST_F(AppTest, ReadUnitsFollowTheRowsKind) {
-  app::App app = create();
+  state::App app = create();
   app.reading = zener_reading({{"Vin", "12", ""}}, false);
-  app::apply_reading(app, model_id, zener);
+  state::apply_reading(app, model_id, zener);
   EXPECT_EQ(row(app, "Vin").value, "12");
   EXPECT_EQ(row(app, "Vin").unit, "");
 
   search::QuestionReading rectifier = zener_reading({{"circuit", "bridge", "kg"}}, false);
   rectifier.hit = search::make_hit(model_id, "elx_rectifier_averages", "", "", 1.0f);
   app.reading = rectifier;
-  app::apply_reading(app, model_id, "elx_rectifier_averages");
+  state::apply_reading(app, model_id, "elx_rectifier_averages");
   EXPECT_EQ(row(app, "circuit").value, "bridge");
   EXPECT_EQ(row(app, "circuit").unit, "1");
 }
 
 TEST_F(AppTest, FailedOpeningStillRecordsTheReadingsCapability) {
-  app::App app = create();
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  state::App app = create();
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
   const std::uint64_t request = app.request;
   app.reading = zener_reading(four_read, true);
-  app::apply_reading(app, model_id, "elx_nope");
-  EXPECT_EQ(app.read_as, (app::CapabilityRef{std::string(model_id), "elx_nope"}));
+  state::apply_reading(app, model_id, "elx_nope");
+  EXPECT_EQ(app.read_as, (state::CapabilityRef{std::string(model_id), "elx_nope"}));
   // The view that stays open is not filled from the reading.
   EXPECT_EQ(app.view()->key, zener);
   EXPECT_EQ(row(app, "Vin").value, "20");
@@ -156,13 +156,13 @@ TEST_F(AppTest, FailedOpeningStillRecordsTheReadingsCapability) {
 }
 
 TEST_F(AppTest, OpeningSomethingUnknownChangesNothing) {
-  app::App app = create();
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  state::App app = create();
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
   app.view()->form.rows[0].value = "99";
   app.reveal.reset();
   const std::uint64_t request = app.request;
   for (auto [model, key] : {std::pair{model_id, std::string_view("elx_nope")}, {"other_model", zener}, {"", ""}}) {
-    app::open_capability(app, model, key, app::ComputeNow::yes);
+    state::open_capability(app, model, key, state::ComputeNow::yes);
     EXPECT_EQ(app.request, request) << key;
     EXPECT_EQ(app.view()->form.rows[0].value, "99");
     EXPECT_FALSE(app.reveal.has_value());
@@ -171,25 +171,25 @@ TEST_F(AppTest, OpeningSomethingUnknownChangesNothing) {
 }
 
 TEST_F(AppTest, ReopeningRestoresTheWorkedExampleAndComputes) {
-  app::App app = create();
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  state::App app = create();
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
   app.view()->form.rows[0].value = "99";
-  app.read_as = app::CapabilityRef{std::string(model_id), std::string(zener)};
+  app.read_as = state::CapabilityRef{std::string(model_id), std::string(zener)};
   const std::uint64_t request = app.request;
-  app::open_capability(app, model_id, zener, app::ComputeNow::yes);
+  state::open_capability(app, model_id, zener, state::ComputeNow::yes);
   EXPECT_EQ(row(app, "Vin").value, "20");
   EXPECT_EQ(app.view()->title, "Zener shunt regulator: load voltage and currents");
   EXPECT_EQ(app.view()->topic, "Diodes");
   EXPECT_EQ(app.request, request + 2);
   EXPECT_EQ(started.size(), 1u);
   EXPECT_FALSE(app.read_as.has_value());
-  EXPECT_EQ(app.reveal, (app::CapabilityRef{std::string(model_id), std::string(zener)}));
+  EXPECT_EQ(app.reveal, (state::CapabilityRef{std::string(model_id), std::string(zener)}));
   EXPECT_TRUE(app.scroll_to_top);
 }
 
 TEST_F(AppTest, ThreadThatCannotStartShowsTheFailedComputation) {
   context.services.start_worker = &refuse_start;
-  app::App app = create("electronics_engineering/elx_zener_regulator");
+  state::App app = create("electronics_engineering/elx_zener_regulator");
   ASSERT_NE(app.view(), nullptr);
   EXPECT_FALSE(app.view()->computing);
   ASSERT_TRUE(app.view()->answer.has_value());
@@ -212,11 +212,11 @@ TEST_F(AppTest, CommandLineOpen) {
   };
   for (const auto& c : cases) {
     started.clear();
-    app::App app = create(c.open);
+    state::App app = create(c.open);
     EXPECT_EQ(static_cast<int>(app.screen.index()), c.screen) << c.open;
     EXPECT_EQ(app.request, c.request) << c.open;
     EXPECT_EQ(started.size(), c.screen == 2 ? 1u : 0u) << c.open;
-    if (auto* overview = std::get_if<app::OverviewScreen>(&app.screen)) {
+    if (auto* overview = std::get_if<state::OverviewScreen>(&app.screen)) {
       EXPECT_EQ(overview->model_id, model_id);
     }
   }
@@ -225,7 +225,7 @@ TEST_F(AppTest, CommandLineOpen) {
 TEST_F(AppTest, AskWinsOverOpen) {
   context.services.engine = &fake_engine::engine;
   fake_engine::state.ask_reply = fake_engine::parse(R"({"capability":null,"outcome":"UNRECOGNIZED_FORMAT"})");
-  app::App app = create("electronics_engineering/elx_zener_regulator", {}, "What is it?");
+  state::App app = create("electronics_engineering/elx_zener_regulator", {}, "What is it?");
   EXPECT_EQ(app.question, "What is it?");
   EXPECT_EQ(fake_engine::state.questions, std::vector<std::string>{"What is it?"});
   EXPECT_TRUE(app.not_understood.has_value());
@@ -234,7 +234,7 @@ TEST_F(AppTest, AskWinsOverOpen) {
 }
 
 TEST_F(AppTest, ThemeFromTheCommandLineOrTheSystem) {
-  using app::Theme;
+  using draw::Theme;
   const struct {
     std::optional<std::string> theme;
     Theme system_theme, chosen;
@@ -252,9 +252,9 @@ TEST_F(AppTest, ThemeFromTheCommandLineOrTheSystem) {
 
 TEST_F(AppTest, SubmittedQuestion) {
   context.services.engine = &fake_engine::engine;
-  app::App app = create();
+  state::App app = create();
   app.question = " \t";
-  app::submit_question(app);
+  state::submit_question(app);
   EXPECT_TRUE(fake_engine::state.questions.empty());
   EXPECT_FALSE(app.reading.has_value());
   EXPECT_FALSE(app.not_understood.has_value());
@@ -264,7 +264,7 @@ TEST_F(AppTest, SubmittedQuestion) {
           "request":{"key":"elx_zener_regulator","inputs":{"Vin":"20 V","Rs":"220 ohm","Vz":"10 V","RL":"1000 ohm"}}})");
   app.not_understood = search::NotUnderstood{};
   app.question = "  Zener regulator: Vin = 20 V ";
-  app::submit_question(app);
+  state::submit_question(app);
   EXPECT_EQ(fake_engine::state.questions, std::vector<std::string>{"Zener regulator: Vin = 20 V"});
   EXPECT_FALSE(app.not_understood.has_value());
   ASSERT_TRUE(app.reading.has_value());
@@ -275,7 +275,7 @@ TEST_F(AppTest, SubmittedQuestion) {
 
   fake_engine::state.ask_reply = fake_engine::parse(R"({"capability":null,"outcome":"AMBIGUOUS","message":"m",
       "alternatives":[{"capability":"elx_diode_voltage","name":""}]})");
-  app::submit_question(app);
+  state::submit_question(app);
   EXPECT_FALSE(app.reading.has_value());
   ASSERT_TRUE(app.not_understood.has_value());
   EXPECT_EQ(app.not_understood->message, "m");
@@ -288,8 +288,8 @@ TEST_F(AppTest, OpenedCapabilityIsComputedByAWorker) {
   context.services.start_worker = &start_joinable;
   std::atomic<int> repaints{0};
   context.services.repaint = [&repaints] { ++repaints; };
-  app::App app = create("electronics_engineering/elx_zener_regulator");
-  std::optional<app::WorkerMessage> message;
+  state::App app = create("electronics_engineering/elx_zener_regulator");
+  std::optional<state::WorkerMessage> message;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!message && std::chrono::steady_clock::now() < deadline) {
     message = app.rx.try_receive();
@@ -298,7 +298,7 @@ TEST_F(AppTest, OpenedCapabilityIsComputedByAWorker) {
   for (std::thread& worker : workers) worker.join();
   workers.clear();
   ASSERT_TRUE(message.has_value());
-  const auto& answer = std::get<app::AnswerMessage>(*message);
+  const auto& answer = std::get<state::AnswerMessage>(*message);
   EXPECT_EQ(answer.request, 2u);
   EXPECT_TRUE(answer.answer.solved) << answer.answer.message;
   EXPECT_EQ(answer.answer.values.size(), 5u);

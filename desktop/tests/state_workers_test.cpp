@@ -26,7 +26,7 @@ struct Seen {
   std::thread::id figure_thread;
   std::size_t stack_size = 0;
   std::string figure_request;
-  app::Theme figure_theme = app::Theme::Light;
+  draw::Theme figure_theme = draw::Theme::Light;
   float figure_scale = 0;
 };
 Seen seen;
@@ -64,7 +64,7 @@ compute::RequestResult throws(const data::ModelEntry&, const compute::Capability
   throw std::runtime_error("engine broke");
 }
 
-compute::Figures two_figures(const pack::Pack& (*)(), std::string_view request, app::Theme theme, float scale) {
+compute::Figures two_figures(const pack::Pack& (*)(), std::string_view request, draw::Theme theme, float scale) {
   ++seen.figure_calls;
   seen.figure_thread = std::this_thread::get_id();
   seen.figure_request = std::string(request);
@@ -72,35 +72,36 @@ compute::Figures two_figures(const pack::Pack& (*)(), std::string_view request, 
   seen.figure_scale = scale;
   return {compute::RenderedFigure{"a", "A", "", "<svg/>", nullptr}, compute::RenderedFigure{"b", "B", "", "", nullptr}};
 }
-compute::Figures figures_throw(const pack::Pack& (*)(), std::string_view, app::Theme, float) {
+compute::Figures figures_throw(const pack::Pack& (*)(), std::string_view, draw::Theme, float) {
   ++seen.figure_calls;
   throw std::runtime_error("planner broke");
 }
 
-const app::ComputeSteps solving{&solves, &two_figures};
-const app::ComputeSteps refusing{&refuses, &two_figures};
-const app::ComputeSteps throwing{&throws, &two_figures};
-const app::ComputeSteps figures_fail{&solves, &figures_throw};
+const state::ComputeSteps solving{&solves, &two_figures};
+const state::ComputeSteps refusing{&refuses, &two_figures};
+const state::ComputeSteps throwing{&throws, &two_figures};
+const state::ComputeSteps figures_fail{&solves, &figures_throw};
 
 struct Harness {
-  std::pair<app::WorkerChannel::Sender, app::WorkerChannel::Receiver> channel = app::WorkerChannel::open();
+  std::pair<state::WorkerChannel::Sender, state::WorkerChannel::Receiver> channel = state::WorkerChannel::open();
   std::atomic<int> repaints{0};
 
-  app::ComputeJob job(const app::ComputeSteps& steps) {
+  state::ComputeJob job(const state::ComputeSteps& steps) {
     seen.requests = 0;
     seen.figure_calls = 0;
-    return app::ComputeJob{channel.first, compute::CapabilityForm{}, &data::MODELS[0], [this] { ++repaints; }, 7,
-                           app::Theme::Dark, &steps};
+    return state::ComputeJob{
+        channel.first, compute::CapabilityForm{}, &data::MODELS[0], [this] { ++repaints; }, 7, draw::Theme::Dark,
+        &steps};
   }
 
-  std::vector<app::WorkerMessage> drain() {
-    std::vector<app::WorkerMessage> messages;
+  std::vector<state::WorkerMessage> drain() {
+    std::vector<state::WorkerMessage> messages;
     while (auto message = channel.second.try_receive()) messages.push_back(std::move(*message));
     return messages;
   }
 
   // Waits for the first message of a worker on another thread.
-  std::optional<app::WorkerMessage> wait_for_message() {
+  std::optional<state::WorkerMessage> wait_for_message() {
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (Clock::now() < deadline) {
       if (auto message = channel.second.try_receive()) return message;
@@ -111,16 +112,16 @@ struct Harness {
 };
 
 TEST(ComputeWorker, FailureGivesTheFixedAnswerAndWritesItsText) {
-  for (const app::ComputeSteps* steps : {&throwing, &figures_fail}) {
+  for (const state::ComputeSteps* steps : {&throwing, &figures_fail}) {
     Harness harness;
     testing::internal::CaptureStderr();
-    app::compute_worker(harness.job(*steps));
+    state::compute_worker(harness.job(*steps));
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_NE(written.find("broke"), std::string::npos) << written;
 
     const auto messages = harness.drain();
     ASSERT_EQ(messages.size(), 1u);
-    const auto& message = std::get<app::AnswerMessage>(messages[0]);
+    const auto& message = std::get<state::AnswerMessage>(messages[0]);
     EXPECT_EQ(message.answer.outcome, engine::internal_error);
     EXPECT_EQ(message.answer.message, "This computation stopped unexpectedly. Try other inputs.");
     EXPECT_EQ(message.answer.ms, 0.0);
@@ -134,10 +135,10 @@ TEST(ComputeWorker, FailureGivesTheFixedAnswerAndWritesItsText) {
 
 TEST(ComputeWorker, UnsolvedAnswerSkipsTheFigureStep) {
   Harness harness;
-  app::compute_worker(harness.job(refusing));
+  state::compute_worker(harness.job(refusing));
   const auto messages = harness.drain();
   ASSERT_EQ(messages.size(), 1u);
-  const auto& message = std::get<app::AnswerMessage>(messages[0]);
+  const auto& message = std::get<state::AnswerMessage>(messages[0]);
   EXPECT_EQ(message.answer.outcome, engine::invalid_input);
   EXPECT_EQ(message.answer.ms, 3.5);
   EXPECT_TRUE(message.figures.empty());
@@ -147,22 +148,22 @@ TEST(ComputeWorker, UnsolvedAnswerSkipsTheFigureStep) {
 
 TEST(ComputeWorker, SolvedAnswerDrawsFiguresOnTheSameThreadOnce) {
   Harness harness;
-  ASSERT_TRUE(app::start_compute_worker(harness.job(solving)));
-  const std::optional<app::WorkerMessage> message = harness.wait_for_message();
+  ASSERT_TRUE(state::start_compute_worker(harness.job(solving)));
+  const std::optional<state::WorkerMessage> message = harness.wait_for_message();
   ASSERT_TRUE(message.has_value());
-  const auto& answer = std::get<app::AnswerMessage>(*message);
+  const auto& answer = std::get<state::AnswerMessage>(*message);
   EXPECT_TRUE(answer.answer.solved);
   ASSERT_EQ(answer.figures.size(), 2u);
   EXPECT_EQ(answer.figures[1].slug, "b");
   EXPECT_EQ(answer.request, 7u);
-  EXPECT_EQ(answer.theme, app::Theme::Dark);
+  EXPECT_EQ(answer.theme, draw::Theme::Dark);
 
   EXPECT_EQ(seen.requests, 1);
   EXPECT_EQ(seen.figure_calls, 1);
   EXPECT_EQ(seen.figure_thread, seen.request_thread);
   EXPECT_NE(seen.request_thread, std::this_thread::get_id());
   EXPECT_EQ(seen.figure_request, R"({"key":"k"})");
-  EXPECT_EQ(seen.figure_theme, app::Theme::Dark);
+  EXPECT_EQ(seen.figure_theme, draw::Theme::Dark);
   EXPECT_EQ(seen.figure_scale, 2.0f);
   EXPECT_GE(seen.stack_size, std::size_t{64} << 20);
   EXPECT_LT(seen.stack_size, std::size_t{65} << 20);
@@ -173,31 +174,31 @@ TEST(ComputeWorker, SolvedAnswerDrawsFiguresOnTheSameThreadOnce) {
 
 TEST(ComputeWorker, ReceiverGoneEndsQuietly) {
   Harness harness;
-  app::ComputeJob job = harness.job(solving);
+  state::ComputeJob job = harness.job(solving);
   { auto closed = std::move(harness.channel.second); }
   testing::internal::CaptureStderr();
-  app::compute_worker(std::move(job));
+  state::compute_worker(std::move(job));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(harness.repaints, 1);
 }
 
-std::shared_ptr<const compute::FigureImage> fake_render(std::string_view svg, app::Theme theme, float scale) {
+std::shared_ptr<const compute::FigureImage> fake_render(std::string_view svg, draw::Theme theme, float scale) {
   if (svg.empty()) return nullptr;
   return std::make_shared<const compute::FigureImage>(
-      compute::FigureImage{{}, theme == app::Theme::Dark ? 1u : 2u, static_cast<std::uint32_t>(scale)});
+      compute::FigureImage{{}, theme == draw::Theme::Dark ? 1u : 2u, static_cast<std::uint32_t>(scale)});
 }
 
 TEST(RedrawWorker, ReplacesOrRemovesEachImage) {
   Harness harness;
   auto old_image = std::make_shared<const compute::FigureImage>();
   compute::Figures figures{{"a", "A", "", "<svg/>", old_image}, {"b", "B", "", "", old_image}};
-  app::redraw_worker(
-      app::RedrawJob{harness.channel.first, figures, [&] { ++harness.repaints; }, 9, app::Theme::Dark, &fake_render});
+  state::redraw_worker(state::RedrawJob{harness.channel.first, figures, [&] { ++harness.repaints; }, 9,
+                                        draw::Theme::Dark, &fake_render});
   const auto messages = harness.drain();
   ASSERT_EQ(messages.size(), 1u);
-  const auto& message = std::get<app::FiguresMessage>(messages[0]);
+  const auto& message = std::get<state::FiguresMessage>(messages[0]);
   EXPECT_EQ(message.request, 9u);
-  EXPECT_EQ(message.theme, app::Theme::Dark);
+  EXPECT_EQ(message.theme, draw::Theme::Dark);
   ASSERT_EQ(message.figures.size(), 2u);
   ASSERT_NE(message.figures[0].image, nullptr);
   EXPECT_EQ(message.figures[0].image->width, 1u);
@@ -210,13 +211,13 @@ TEST(RedrawWorker, ReplacesOrRemovesEachImage) {
 TEST(WorkerThreads, UnstartableThreadIsReportedNotThrown) {
   std::atomic<bool> ran{false};
   // No system can reserve a stack of 64 TiB.
-  EXPECT_FALSE(app::start_detached([&] { ran = true; }, std::size_t{1} << 46));
+  EXPECT_FALSE(state::start_detached([&] { ran = true; }, std::size_t{1} << 46));
   EXPECT_FALSE(ran);
 }
 
 TEST(WorkerThreads, WarmUpBuildsTheDomainAndTheSearchIndex) {
   ask::IndexCache& cache = ask::process_index_cache();
-  std::thread(app::warm_up).join();
+  std::thread(state::warm_up).join();
   EXPECT_EQ(cache.size(), 1u);
   // Later searches take the cached index.
   const std::size_t builds = cache.builds();

@@ -22,41 +22,41 @@ using math_test::Typesetter;
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
 TEST(FormulaBox, PlaceMovesItemsAndGrowsHeightAndDepth) {
-  math::MathBox parent;
+  typeset::MathBox parent;
   parent.width = 7;
   parent.height = 2;
   parent.depth = 1;
-  parent.items.push_back(math::Dot{{0, 0}, 1});
+  parent.items.push_back(typeset::Dot{{0, 0}, 1});
 
-  math::MathBox child;
+  typeset::MathBox child;
   child.width = 100;
   child.height = 5;
   child.depth = 0.5f;
-  child.items.push_back(math::Text{nullptr, {1, 2}});
-  child.items.push_back(math::Rect{{0, 0}, {1, 1}});
-  child.items.push_back(math::Line{{{0, 0}, {2, 2}}, 1});
-  child.items.push_back(math::Dot{{1, 1}, 1});
-  child.items.push_back(math::Ring{{2, 2}, 1, 1});
-  math::place(parent, std::move(child), 10, -1);
+  child.items.push_back(typeset::Text{nullptr, {1, 2}});
+  child.items.push_back(typeset::Rect{{0, 0}, {1, 1}});
+  child.items.push_back(typeset::Line{{{0, 0}, {2, 2}}, 1});
+  child.items.push_back(typeset::Dot{{1, 1}, 1});
+  child.items.push_back(typeset::Ring{{2, 2}, 1, 1});
+  typeset::place(parent, std::move(child), 10, -1);
 
   EXPECT_EQ(parent.width, 7);
   EXPECT_EQ(parent.height, 6);  // 5 + 1 above the child's origin
   EXPECT_EQ(parent.depth, 1);   // 0.5 - 1 is below the old depth
   ASSERT_EQ(parent.items.size(), 6u);
-  EXPECT_EQ(std::get<math::Dot>(parent.items[0]).centre, (math::Point{0, 0}));
-  EXPECT_EQ(std::get<math::Text>(parent.items[1]).top_left, (math::Point{11, 1}));
-  const auto& rect = std::get<math::Rect>(parent.items[2]);
-  EXPECT_EQ(rect.min, (math::Point{10, -1}));
-  EXPECT_EQ(rect.max, (math::Point{11, 0}));
-  EXPECT_EQ(std::get<math::Line>(parent.items[3]).points, (std::vector<math::Point>{{10, -1}, {12, 1}}));
-  EXPECT_EQ(std::get<math::Dot>(parent.items[4]).centre, (math::Point{11, 0}));
-  EXPECT_EQ(std::get<math::Ring>(parent.items[5]).centre, (math::Point{12, 1}));
+  EXPECT_EQ(std::get<typeset::Dot>(parent.items[0]).centre, (typeset::Point{0, 0}));
+  EXPECT_EQ(std::get<typeset::Text>(parent.items[1]).top_left, (typeset::Point{11, 1}));
+  const auto& rect = std::get<typeset::Rect>(parent.items[2]);
+  EXPECT_EQ(rect.min, (typeset::Point{10, -1}));
+  EXPECT_EQ(rect.max, (typeset::Point{11, 0}));
+  EXPECT_EQ(std::get<typeset::Line>(parent.items[3]).points, (std::vector<typeset::Point>{{10, -1}, {12, 1}}));
+  EXPECT_EQ(std::get<typeset::Dot>(parent.items[4]).centre, (typeset::Point{11, 0}));
+  EXPECT_EQ(std::get<typeset::Ring>(parent.items[5]).centre, (typeset::Point{12, 1}));
 
   // A candidate that is not a number leaves the old value.
-  math::MathBox broken;
+  typeset::MathBox broken;
   broken.height = nan;
   broken.depth = nan;
-  math::place(parent, std::move(broken), 0, 0);
+  typeset::place(parent, std::move(broken), 0, 0);
   EXPECT_EQ(parent.height, 6);
   EXPECT_EQ(parent.depth, 1);
 }
@@ -70,7 +70,8 @@ TEST(FormulaBox, ScriptSizeIsTheLargerOfTwoShrinks) {
       {12, 30, 15},          // half the base holds deep scripts up
       {20, nan, 0.71f * 20}, // a base that is not a number is ignored
   };
-  for (const Case& c : cases) EXPECT_EQ(math::script_size({c.size, c.base, true}), c.expected) << c.size << " " << c.base;
+  for (const Case& c : cases)
+    EXPECT_EQ(typeset::script_size({c.size, c.base, true}), c.expected) << c.size << " " << c.base;
 }
 
 TEST(FormulaAtoms, HeightAndDepthComeFromCharacterClasses) {
@@ -97,7 +98,7 @@ TEST(FormulaAtoms, HeightAndDepthComeFromCharacterClasses) {
   Typesetter typesetter;
   const float size = 20;
   for (const Case& c : cases) {
-    const math::MathBox box = typesetter.lay(c.tree, display_style(size));
+    const typeset::MathBox box = typesetter.lay(c.tree, display_style(size));
     EXPECT_EQ(box.height, c.height * size) << c.tree;
     EXPECT_EQ(box.depth, c.depth * size) << c.tree;
     EXPECT_EQ(box.italic, c.italic) << c.tree;
@@ -110,7 +111,7 @@ TEST(FormulaAtoms, TextSitsOnTheBaselineInItsFamily) {
     const char* family;
     float size;      // in ems
     float baseline;  // below the text's top, in ems of the text's size
-    math::Colour colour;
+    typeset::Colour colour;
   };
   const Case cases[] = {
       {R"~(["n","12"])~", "math", 1, 0.8f, 0xff000001u},
@@ -122,25 +123,25 @@ TEST(FormulaAtoms, TextSitsOnTheBaselineInItsFamily) {
   Typesetter typesetter;
   const float size = 21;
   for (const Case& c : cases) {
-    const math::MathBox box = typesetter.lay(c.tree, display_style(size));
+    const typeset::MathBox box = typesetter.lay(c.tree, display_style(size));
     ASSERT_EQ(box.items.size(), 1u) << c.tree;
-    const math::Text& text = std::get<math::Text>(box.items[0]);
+    const typeset::Text& text = std::get<typeset::Text>(box.items[0]);
     EXPECT_EQ(text.text->family, c.family) << c.tree;
     EXPECT_EQ(text.text->size, c.size * size) << c.tree;
     EXPECT_EQ(text.text->colour, c.colour) << c.tree;
-    EXPECT_EQ(text.top_left, (math::Point{0, -(c.baseline * text.text->size)})) << c.tree;
+    EXPECT_EQ(text.top_left, (typeset::Point{0, -(c.baseline * text.text->size)})) << c.tree;
     EXPECT_EQ(box.width, text.text->width) << c.tree;
   }
 }
 
 TEST(FormulaAtoms, SpacesAndEmptyGroupsAreEmptyBoxes) {
   Typesetter typesetter;
-  const math::MathBox space = typesetter.lay(R"~(["s",1.0])~", display_style(21));
+  const typeset::MathBox space = typesetter.lay(R"~(["s",1.0])~", display_style(21));
   EXPECT_EQ(space.width, 21);
   EXPECT_EQ(space.height, 0);
   EXPECT_EQ(space.depth, 0);
   EXPECT_TRUE(space.items.empty());
-  const math::MathBox group = typesetter.lay(R"~(["g",[]])~", display_style(21));
+  const typeset::MathBox group = typesetter.lay(R"~(["g",[]])~", display_style(21));
   EXPECT_EQ(group.width, 0);
   EXPECT_EQ(group.height, 0);
   EXPECT_EQ(group.depth, 0);
@@ -176,10 +177,10 @@ TEST(FormulaRows, OperatorPunctuationAndFunctionSpacing) {
   Typesetter typesetter;
   const float base = 20;
   for (const Case& c : cases) {
-    const math::MathStyle style = c.script ? math::script_style(display_style(base)) : display_style(base);
+    const typeset::MathStyle style = c.script ? typeset::script_style(display_style(base)) : display_style(base);
     const std::string node = std::string(R"~(["g",)~") + c.row + "]";
-    const math::MathBox box = typesetter.lay(node, style);
-    const std::vector<const math::Text*> texts = items_of<math::Text>(box);
+    const typeset::MathBox box = typesetter.lay(node, style);
+    const std::vector<const typeset::Text*> texts = items_of<typeset::Text>(box);
     ASSERT_EQ(texts.size() + 1, c.spaces.size()) << c.row;
     float pen = 0;
     for (std::size_t i = 0; i <= texts.size(); ++i) {
@@ -197,9 +198,9 @@ TEST(FormulaLayout, EveryCatalogueFormulaLaysOutToAFiniteBox) {
   Typesetter typesetter;
   int formulas = 0;
   auto expect_laid_out = [&](const json::Value& node, float size, const std::string& where) {
-    const math::Check checked = math::check_node(node);
+    const typeset::Check checked = typeset::check_node(node);
     ASSERT_TRUE(checked.ok()) << where << ": " << checked.error().text;
-    const math::MathBox box = math::layout(typesetter.context, node, display_style(size));
+    const typeset::MathBox box = typeset::layout(typesetter.context, node, display_style(size));
     EXPECT_TRUE(std::isfinite(box.width) && std::isfinite(box.height) && std::isfinite(box.depth)) << where;
     EXPECT_GT(box.width, 0) << where;
     ++formulas;

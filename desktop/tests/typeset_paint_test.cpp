@@ -26,24 +26,24 @@ struct RealFonts : testing::Test {
     context = ImGui::CreateContext();
     ImGui::SetCurrentContext(context);
     ImGui::GetIO().IniFilename = nullptr;
-    math::install_fonts(*context);
-    ASSERT_TRUE(math::build_fonts(*context));
+    draw::install_fonts(*context);
+    ASSERT_TRUE(draw::build_fonts(*context));
     ImGui::SetCurrentContext(previous);
   }
   static void TearDownTestSuite() { ImGui::DestroyContext(context); }
   void SetUp() override { ImGui::SetCurrentContext(context); }
 };
 
-std::string probe(math::FontService& fonts, std::string_view tree, float size = 21.0f) {
-  const auto result = math::try_typeset(fonts, json::parse(tree).value(), size);
+std::string probe(typeset::FontService& fonts, std::string_view tree, float size = 21.0f) {
+  const auto result = typeset::try_typeset(fonts, json::parse(tree).value(), size);
   return result.ok() ? "ok" : result.error().text;
 }
 
 TEST_F(RealFonts, ServiceMeasuresWithTheFamilyFontScaledToTheSize) {
-  math::ImGuiFonts fonts;
+  typeset::ImGuiFonts fonts;
   for (float size : {10.5f, 15.5f, 21.0f, 36.75f}) {
-    const math::SharedText text = fonts.lay_out("x+1", "math-it", size, 0xff0000ffu);
-    const ImFont* font = math::family_font("math-it", size)->font;
+    const typeset::SharedText text = fonts.lay_out("x+1", "math-it", size, 0xff0000ffu);
+    const ImFont* font = draw::family_font("math-it", size)->font;
     ASSERT_EQ(text->font, font) << size;
     EXPECT_EQ(text->width, font->CalcTextSizeA(size, FLT_MAX, -1.0f, "x+1").x) << size;
     // The ascent, not the line height, places the baseline.
@@ -56,8 +56,8 @@ TEST_F(RealFonts, ServiceMeasuresWithTheFamilyFontScaledToTheSize) {
 }
 
 TEST_F(RealFonts, ServiceServesARepeatedTextFromItsCache) {
-  math::ImGuiFonts fonts;
-  const math::SharedText first = fonts.lay_out("sin", "math", 21.0f, 1);
+  typeset::ImGuiFonts fonts;
+  const typeset::SharedText first = fonts.lay_out("sin", "math", 21.0f, 1);
   EXPECT_EQ(fonts.lay_out("sin", "math", 21.0f, 1), first);
   EXPECT_NE(fonts.lay_out("sin", "math", 21.0f, 2), first);
   EXPECT_NE(fonts.lay_out("sin", "math-it", 21.0f, 1), first);
@@ -66,21 +66,21 @@ TEST_F(RealFonts, ServiceServesARepeatedTextFromItsCache) {
 
 TEST_F(RealFonts, LayoutWithFontsSetsTheFormulaInOneColourInTheGivenContext) {
   ImGui::SetCurrentContext(nullptr);
-  const math::MathBox box =
-      math::layout_with_fonts(*context, json::parse(R"(["g",[["i","x"],["t","if"]]])").value(), 0xff102030u, 21.0f);
+  const typeset::MathBox box =
+      typeset::layout_with_fonts(*context, json::parse(R"(["g",[["i","x"],["t","if"]]])").value(), 0xff102030u, 21.0f);
   EXPECT_EQ(ImGui::GetCurrentContext(), nullptr) << "the caller's context is restored";
   ImGui::SetCurrentContext(context);
   ASSERT_EQ(box.items.size(), 2u);
-  for (const math::MathItem& item : box.items) {
-    const math::LaidOutText& text = *std::get<math::Text>(item).text;
+  for (const typeset::MathItem& item : box.items) {
+    const typeset::LaidOutText& text = *std::get<typeset::Text>(item).text;
     EXPECT_EQ(text.colour, 0xff102030u) << text.text;
     EXPECT_NE(text.font, nullptr) << text.text;
   }
-  EXPECT_EQ(std::get<math::Text>(box.items[0]).text->font, math::family_font("math-it", 21.0f)->font);
+  EXPECT_EQ(std::get<typeset::Text>(box.items[0]).text->font, draw::family_font("math-it", 21.0f)->font);
 }
 
 TEST_F(RealFonts, ProbeReportsEmptyNonFiniteAndInvalidFormulas) {
-  math::ImGuiFonts fonts;
+  typeset::ImGuiFonts fonts;
   const struct {
     std::string_view tree;
     std::string_view result;
@@ -98,7 +98,7 @@ TEST_F(RealFonts, ProbeReportsEmptyNonFiniteAndInvalidFormulas) {
       {R"(["g",[["i","\ud835\udc65"]]])", "ok"},
   };
   for (const auto& c : cases) EXPECT_EQ(probe(fonts, c.tree), c.result) << c.tree;
-  const auto typeset = math::try_typeset(fonts, json::parse(R"(["^",["i","x"],["n","2"]])").value(), 21.0f);
+  const auto typeset = typeset::try_typeset(fonts, json::parse(R"(["^",["i","x"],["n","2"]])").value(), 21.0f);
   ASSERT_TRUE(typeset.ok());
   EXPECT_GT(typeset.value().width, 0.0f);
   EXPECT_GT(typeset.value().height, 0.0f);
@@ -113,22 +113,22 @@ TEST(ProbeNumbers, ShortestTextThatReadsBackWithoutExponent) {
       {1e20f, "100000000000000000000"},     {1e-5f, "0.00001"}, {FLT_MAX, "340282350000000000000000000000000000000"},
       {NAN, "NaN"},         {-NAN, "NaN"},   {INFINITY, "inf"}, {-INFINITY, "-inf"},
   };
-  for (const auto& c : cases) EXPECT_EQ(math::shortest_float_text(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(typeset::shortest_float_text(c.value), c.text) << c.value;
 }
 
 // Every equation of the catalogue at 21 and every condition formula at 15.5 typesets.
 TEST_F(RealFonts, EveryCatalogueFormulaPassesTheProbe) {
-  math::ImGuiFonts fonts;
+  typeset::ImGuiFonts fonts;
   int equations = 0;
   for (const json::Member& cap : data_test::embedded_catalogue().find("caps")->as_object()) {
     if (const json::Value* equation = cap.value.find("math")) {
-      const auto result = math::try_typeset(fonts, *equation, 21.0f);
+      const auto result = typeset::try_typeset(fonts, *equation, 21.0f);
       EXPECT_TRUE(result.ok()) << cap.name << ": " << (result.ok() ? "" : result.error().text);
       ++equations;
     }
     for (const json::Value& condition : data_test::array_member(cap.value, "cond_math")) {
       if (condition.is_null()) continue;
-      const auto result = math::try_typeset(fonts, condition, 15.5f);
+      const auto result = typeset::try_typeset(fonts, condition, 15.5f);
       EXPECT_TRUE(result.ok()) << cap.name << " condition: " << (result.ok() ? "" : result.error().text);
     }
   }
@@ -164,46 +164,48 @@ bool same_vertices(const ImDrawList& a, const ImDrawList& b) {
 }
 
 TEST_F(Painting, EachItemIsTheToolkitShapeAtTheOrigin) {
-  constexpr math::Colour colour = 0xff3366ccu;
-  constexpr math::Colour text_colour = 0xff00ff00u;
-  math::ImGuiFonts fonts;
-  const math::SharedText text = fonts.lay_out("x", "math-it", 21.0f, text_colour);
+  constexpr typeset::Colour colour = 0xff3366ccu;
+  constexpr typeset::Colour text_colour = 0xff00ff00u;
+  typeset::ImGuiFonts fonts;
+  const typeset::SharedText text = fonts.lay_out("x", "math-it", 21.0f, text_colour);
   const ImFont* font = text->font;
-  const math::Point origin{10, 20};
+  const typeset::Point origin{10, 20};
   const struct {
     std::string_view name;
-    math::MathItem item;
+    typeset::MathItem item;
     std::function<void(ImDrawList&)> expected;
   } cases[] = {
-      {"text", math::Text{text, {1, -15}},
+      {"text", typeset::Text{text, {1, -15}},
        [&](ImDrawList& l) { l.AddText(font, 21.0f, ImVec2(11, 5), text_colour, "x"); }},
-      {"rect", math::Rect{{1, 2}, {5, 7}}, [](ImDrawList& l) { l.AddRectFilled(ImVec2(11, 22), ImVec2(15, 27), colour); }},
-      {"dot", math::Dot{{3, 4}, 2.5f}, [](ImDrawList& l) { l.AddCircleFilled(ImVec2(13, 24), 2.5f, colour); }},
-      {"ring", math::Ring{{3, 4}, 2.5f, 1.5f}, [](ImDrawList& l) { l.AddCircle(ImVec2(13, 24), 2.5f, colour, 0, 1.5f); }},
-      {"line", math::Line{{{0, 0}, {4, 4}, {8, 0}}, 1.2f},
+      {"rect", typeset::Rect{{1, 2}, {5, 7}},
+       [](ImDrawList& l) { l.AddRectFilled(ImVec2(11, 22), ImVec2(15, 27), colour); }},
+      {"dot", typeset::Dot{{3, 4}, 2.5f}, [](ImDrawList& l) { l.AddCircleFilled(ImVec2(13, 24), 2.5f, colour); }},
+      {"ring", typeset::Ring{{3, 4}, 2.5f, 1.5f},
+       [](ImDrawList& l) { l.AddCircle(ImVec2(13, 24), 2.5f, colour, 0, 1.5f); }},
+      {"line", typeset::Line{{{0, 0}, {4, 4}, {8, 0}}, 1.2f},
        [](ImDrawList& l) {
          const ImVec2 points[] = {{10, 20}, {14, 24}, {18, 20}};
          l.AddPolyline(points, 3, colour, ImDrawFlags_None, 1.2f);
        }},
-      {"line of width 0", math::Line{{{0, 0}, {4, 4}}, 0.0f}, [](ImDrawList&) {}},
-      {"line of negative width", math::Line{{{0, 0}, {4, 4}}, -1.0f}, [](ImDrawList&) {}},
+      {"line of width 0", typeset::Line{{{0, 0}, {4, 4}}, 0.0f}, [](ImDrawList&) {}},
+      {"line of negative width", typeset::Line{{{0, 0}, {4, 4}}, -1.0f}, [](ImDrawList&) {}},
   };
   for (const auto& c : cases) {
     ImDrawList painted(ImGui::GetDrawListSharedData()), expected(ImGui::GetDrawListSharedData());
     start(painted);
     start(expected);
-    math::paint(painted, origin, std::span(&c.item, 1), colour);
+    typeset::paint(painted, origin, std::span(&c.item, 1), colour);
     c.expected(expected);
     EXPECT_TRUE(same_vertices(painted, expected)) << c.name;
   }
 }
 
 TEST_F(Painting, LaterItemsAreDrawnOverEarlierOnes) {
-  const math::MathItem items[] = {math::Rect{{0, 0}, {4, 4}}, math::Dot{{2, 2}, 1.0f}};
+  const typeset::MathItem items[] = {typeset::Rect{{0, 0}, {4, 4}}, typeset::Dot{{2, 2}, 1.0f}};
   ImDrawList painted(ImGui::GetDrawListSharedData()), expected(ImGui::GetDrawListSharedData());
   start(painted);
   start(expected);
-  math::paint(painted, {0, 0}, items, 0xffffffffu);
+  typeset::paint(painted, {0, 0}, items, 0xffffffffu);
   expected.AddRectFilled(ImVec2(0, 0), ImVec2(4, 4), 0xffffffffu);
   expected.AddCircleFilled(ImVec2(2, 2), 1.0f, 0xffffffffu);
   EXPECT_TRUE(same_vertices(painted, expected));

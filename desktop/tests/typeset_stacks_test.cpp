@@ -20,7 +20,7 @@ using math_test::Typesetter;
 constexpr float tolerance = 1e-4f;
 
 // Where a text item's glyphs reach: the extents of its atom around its baseline.
-float right_of(const math::Text& item) { return item.top_left.x + item.text->width; }
+float right_of(const typeset::Text& item) { return item.top_left.x + item.text->width; }
 
 TEST(FormulaFractions, PartsStandTheGapAwayFromTheRule) {
   struct Case {
@@ -29,17 +29,17 @@ TEST(FormulaFractions, PartsStandTheGapAwayFromTheRule) {
     float part_size;  // in ems
     float gap;        // in ems
   };
-  const float script = math::script_size(text_style(1));
+  const float script = typeset::script_size(text_style(1));
   const Case cases[] = {{true, 21, 1, 0.16f}, {false, 21, script, 0.1f}};
   Typesetter typesetter;
   for (const Case& c : cases) {
-    const math::MathStyle style{c.size, c.size, c.display};
-    const math::MathBox box = typesetter.lay(R"~(["f",["n","1"],["n","22"]])~", style);
-    const math::Text& top = text_item(box, "1");
-    const math::Text& bottom = text_item(box, "22");
+    const typeset::MathStyle style{c.size, c.size, c.display};
+    const typeset::MathBox box = typesetter.lay(R"~(["f",["n","1"],["n","22"]])~", style);
+    const typeset::Text& top = text_item(box, "1");
+    const typeset::Text& bottom = text_item(box, "22");
     EXPECT_NEAR(top.text->size, c.part_size * c.size, tolerance);
-    ASSERT_EQ(items_of<math::Rect>(box).size(), 1u);
-    const math::Rect& rule = *items_of<math::Rect>(box)[0];
+    ASSERT_EQ(items_of<typeset::Rect>(box).size(), 1u);
+    const typeset::Rect& rule = *items_of<typeset::Rect>(box)[0];
     // The digits reach 0.02 em below and 0.74 em above their baselines.
     EXPECT_NEAR(rule.min.y - (baseline_of(top) + 0.02f * top.text->size), c.gap * c.size, tolerance);
     EXPECT_NEAR((baseline_of(bottom) - 0.74f * bottom.text->size) - rule.max.y, c.gap * c.size, tolerance);
@@ -59,9 +59,9 @@ TEST(FormulaFractions, RuleIsAtLeastOnePixelThick) {
   const Case cases[] = {{10, 1}, {15.5f, 1}, {21, 1.155f}, {30, 1.65f}};
   Typesetter typesetter;
   for (const Case& c : cases) {
-    const math::MathBox box = typesetter.lay(R"~(["f",["i","a"],["i","b"]])~", display_style(c.size));
-    ASSERT_EQ(items_of<math::Rect>(box).size(), 1u);
-    const math::Rect& rule = *items_of<math::Rect>(box)[0];
+    const typeset::MathBox box = typesetter.lay(R"~(["f",["i","a"],["i","b"]])~", display_style(c.size));
+    ASSERT_EQ(items_of<typeset::Rect>(box).size(), 1u);
+    const typeset::Rect& rule = *items_of<typeset::Rect>(box)[0];
     EXPECT_NEAR(rule.max.y - rule.min.y, c.thickness, tolerance) << c.size;
   }
 }
@@ -74,11 +74,11 @@ TEST(FormulaFractions, BarFlag) {
   };
   const Case cases[] = {{"0", false}, {"-0", false}, {"0.0", true}, {R"~("0")~", true}, {"1", true}};
   Typesetter typesetter;
-  const math::MathBox plain = typesetter.lay(R"~(["f",["i","a"],["i","b"]])~", display_style(20));
+  const typeset::MathBox plain = typesetter.lay(R"~(["f",["i","a"],["i","b"]])~", display_style(20));
   for (const Case& c : cases) {
     const std::string node = std::string(R"~(["f",["i","a"],["i","b"],)~") + c.flag + "]";
-    const math::MathBox box = typesetter.lay(node, display_style(20));
-    EXPECT_EQ(items_of<math::Rect>(box).size(), c.bar ? 1u : 0u) << c.flag;
+    const typeset::MathBox box = typesetter.lay(node, display_style(20));
+    EXPECT_EQ(items_of<typeset::Rect>(box).size(), c.bar ? 1u : 0u) << c.flag;
     EXPECT_EQ(text_item(box, "a").top_left, text_item(plain, "a").top_left) << c.flag;
     EXPECT_EQ(text_item(box, "b").top_left, text_item(plain, "b").top_left) << c.flag;
     EXPECT_EQ(box.height, plain.height) << c.flag;
@@ -95,11 +95,11 @@ TEST(FormulaScripts, SuperscriptClearsAnItalicBase) {
   Typesetter typesetter;
   const float size = 20;
   for (const Case& c : cases) {
-    const math::MathBox box = typesetter.lay(c.node, display_style(size));
-    const math::Text& base = text_item(box, c.base);
-    const math::Text& script = text_item(box, "2");
+    const typeset::MathBox box = typesetter.lay(c.node, display_style(size));
+    const typeset::Text& base = text_item(box, c.base);
+    const typeset::Text& script = text_item(box, "2");
     EXPECT_NEAR(script.top_left.x - right_of(base), c.shift * size, tolerance) << c.node;
-    EXPECT_EQ(script.text->size, math::script_size(display_style(size))) << c.node;
+    EXPECT_EQ(script.text->size, typeset::script_size(display_style(size))) << c.node;
     // Raised to 0.3 em below the tall base's top, above the least raise of 0.42 em.
     EXPECT_NEAR(baseline_of(script), -0.44f * size, tolerance) << c.node;
     EXPECT_NEAR(box.width, right_of(script) + 0.04f * size, tolerance) << c.node;
@@ -125,9 +125,9 @@ TEST(FormulaScripts, PrimesFollowTheBaseAndScriptsFollowThePrime) {
   };
   Typesetter typesetter;
   for (const Case& c : cases) {
-    const math::MathBox box = typesetter.lay(c.node, display_style(size));
-    const math::Text& base = text_item(box, c.base);
-    const math::Text& prime = text_item(box, c.prime);
+    const typeset::MathBox box = typesetter.lay(c.node, display_style(size));
+    const typeset::Text& base = text_item(box, c.base);
+    const typeset::Text& prime = text_item(box, c.prime);
     EXPECT_NEAR(prime.top_left.x - right_of(base), c.prime_shift * size, tolerance) << c.node;
     EXPECT_NEAR(baseline_of(prime), -0.06f * size, tolerance) << c.node;
     EXPECT_NEAR(prime.text->size, 0.92f * size, tolerance) << c.node;
@@ -138,7 +138,7 @@ TEST(FormulaScripts, PrimesFollowTheBaseAndScriptsFollowThePrime) {
       continue;
     }
     // After the prime the base counts as upright.
-    const math::Text& script = text_item(box, c.after);
+    const typeset::Text& script = text_item(box, c.after);
     EXPECT_NEAR(script.top_left.x - right_of(prime), 0.02f * size, tolerance) << c.node;
     EXPECT_NEAR(baseline_of(script), c.after_baseline * size, tolerance) << c.node;
   }
@@ -147,17 +147,17 @@ TEST(FormulaScripts, PrimesFollowTheBaseAndScriptsFollowThePrime) {
 TEST(FormulaScripts, BothScriptsStayApart) {
   Typesetter typesetter;
   const float size = 20;
-  const math::MathBox box = typesetter.lay(R"~(["^_",["i","x"],["r","("],["r",")"]])~", display_style(size));
-  const math::Text& sub = text_item(box, "(");
-  const math::Text& sup = text_item(box, ")");
+  const typeset::MathBox box = typesetter.lay(R"~(["^_",["i","x"],["r","("],["r",")"]])~", display_style(size));
+  const typeset::Text& sub = text_item(box, "(");
+  const typeset::Text& sup = text_item(box, ")");
   const float sup_bottom = baseline_of(sup) + 0.22f * sup.text->size;
   const float sub_top = baseline_of(sub) - 0.74f * sub.text->size;
   EXPECT_NEAR(sub_top - sup_bottom, 0.12f * size, tolerance);
   EXPECT_NEAR(sub.top_left.x - right_of(text_item(box, "x")), 0.02f * size, tolerance);
 
   // Small scripts on a small base keep their least shifts.
-  const math::MathBox small = typesetter.lay(R"~(["^_",["i","x"],["i","a"],["i","a"]])~", display_style(size));
-  const std::vector<const math::Text*> texts = items_of<math::Text>(small);
+  const typeset::MathBox small = typesetter.lay(R"~(["^_",["i","x"],["i","a"],["i","a"]])~", display_style(size));
+  const std::vector<const typeset::Text*> texts = items_of<typeset::Text>(small);
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_NEAR(baseline_of(*texts[1]), -0.42f * size, tolerance);  // the superscript first
   EXPECT_NEAR(baseline_of(*texts[2]), 0.25f * size, tolerance);
@@ -177,17 +177,17 @@ TEST(FormulaRoots, SignMovesRightOfAWideIndex) {
   };
   Typesetter typesetter;
   const float size = 20;
-  const math::MathStyle style{size, 2 * size, false};
+  const typeset::MathStyle style{size, 2 * size, false};
   for (const Case& c : cases) {
-    const math::MathBox box = typesetter.lay(c.node, style);
-    ASSERT_EQ(items_of<math::Line>(box).size(), 1u) << c.node;
-    const math::Line& sign = *items_of<math::Line>(box)[0];
+    const typeset::MathBox box = typesetter.lay(c.node, style);
+    ASSERT_EQ(items_of<typeset::Line>(box).size(), 1u) << c.node;
+    const typeset::Line& sign = *items_of<typeset::Line>(box)[0];
     ASSERT_EQ(sign.points.size(), 5u) << c.node;
     const float offset = c.offset * size;
     EXPECT_NEAR(sign.points[0].x, offset, tolerance) << c.node;
     EXPECT_EQ(sign.stroke_width, 0.06f * size) << c.node;
     // The bar runs over the radicand at 0.16 em above it; the stroke dips 0.04 em below it.
-    const math::Text& radicand = text_item(box, "2");
+    const typeset::Text& radicand = text_item(box, "2");
     const float bar = -(0.74f * size + 0.16f * size);
     EXPECT_NEAR(sign.points[3].y, bar, tolerance) << c.node;
     EXPECT_NEAR(sign.points[2].y, 0.02f * size + 0.04f * size, tolerance) << c.node;
@@ -201,12 +201,12 @@ TEST(FormulaRoots, SignMovesRightOfAWideIndex) {
 TEST(FormulaRoots, IndexIsTwoScriptStepsDown) {
   Typesetter typesetter;
   const float size = 20;
-  const math::MathBox box = typesetter.lay(R"~(["q",["i","x"],["n","3"]])~", display_style(size));
+  const typeset::MathBox box = typesetter.lay(R"~(["q",["i","x"],["n","3"]])~", display_style(size));
   const float once = 0.71f * size;
   EXPECT_NEAR(text_item(box, "3").text->size, 0.71f * once, tolerance);
   ASSERT_EQ(box.items.size(), 3u);  // index, sign, radicand
-  EXPECT_TRUE(std::holds_alternative<math::Text>(box.items[0]));
-  EXPECT_TRUE(std::holds_alternative<math::Line>(box.items[1]));
+  EXPECT_TRUE(std::holds_alternative<typeset::Text>(box.items[0]));
+  EXPECT_TRUE(std::holds_alternative<typeset::Line>(box.items[1]));
 }
 
 // Big operators set their limits above and below or at the side.
@@ -234,24 +234,24 @@ TEST(FormulaBigOperators, SizeAndPlaceOfLimits) {
   Typesetter typesetter;
   const float size = 20;
   for (const Case& c : cases) {
-    const math::MathBox box = typesetter.lay(c.node, {size, size, c.display});
-    const std::vector<const math::Text*> texts = items_of<math::Text>(box);
+    const typeset::MathBox box = typesetter.lay(c.node, {size, size, c.display});
+    const std::vector<const typeset::Text*> texts = items_of<typeset::Text>(box);
     ASSERT_EQ(texts.size(), c.has_upper ? 3u : 2u) << c.node;
-    const math::Text& sign = *texts[0];
+    const typeset::Text& sign = *texts[0];
     EXPECT_EQ(sign.text->text, c.sign) << c.node;
     EXPECT_NEAR(sign.text->size, c.sign_size * size, tolerance) << c.node;
-    const math::Text& lower = text_item(box, "i");
-    EXPECT_EQ(lower.text->size, math::script_size(display_style(size))) << c.node;
+    const typeset::Text& lower = text_item(box, "i");
+    EXPECT_EQ(lower.text->size, typeset::script_size(display_style(size))) << c.node;
     if (c.stacked) {
       const float centre = sign.top_left.x + sign.text->width / 2;
       EXPECT_NEAR(lower.top_left.x + lower.text->width / 2, centre, tolerance) << c.node;
       EXPECT_GT(baseline_of(lower) - 0.54f * lower.text->size, baseline_of(sign)) << c.node;
       if (!c.has_upper) continue;
-      const math::Text& upper = text_item(box, "n");
+      const typeset::Text& upper = text_item(box, "n");
       EXPECT_NEAR(upper.top_left.x + upper.text->width / 2, centre, tolerance) << c.node;
       EXPECT_LT(baseline_of(upper) + 0.02f * upper.text->size, baseline_of(sign)) << c.node;
     } else {
-      const math::Text& upper = text_item(box, "n");
+      const typeset::Text& upper = text_item(box, "n");
       EXPECT_NEAR(upper.top_left.x - right_of(sign), c.upper_gap * size, tolerance) << c.node;
       EXPECT_NEAR(upper.top_left.x - lower.top_left.x, c.tuck * size, tolerance) << c.node;
       EXPECT_LT(baseline_of(upper), baseline_of(lower)) << c.node;
@@ -265,9 +265,9 @@ TEST(FormulaBigOperators, SignIsCentredOnTheAxis) {
   Typesetter typesetter;
   const float size = 20;
   for (const char* node : {R"~(["L","∑",null,null])~", R"(["L","∫",null,null])"}) {
-    const math::MathBox box = typesetter.lay(node, text_style(size));
+    const typeset::MathBox box = typesetter.lay(node, text_style(size));
     EXPECT_NEAR((box.depth - box.height) / 2, -0.3f * size, tolerance) << node;
-    EXPECT_GT(box.width, items_of<math::Text>(box)[0]->text->width) << node;
+    EXPECT_GT(box.width, items_of<typeset::Text>(box)[0]->text->width) << node;
   }
 }
 

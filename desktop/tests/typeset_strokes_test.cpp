@@ -20,19 +20,19 @@ constexpr float tolerance = 1e-4f;
 constexpr float size = 20;
 
 // A body of the given extent in ems, marked by a dot at its origin.
-math::MathBox body_box(float width, float height, float depth) {
-  math::MathBox body;
+typeset::MathBox body_box(float width, float height, float depth) {
+  typeset::MathBox body;
   body.width = width * size;
   body.height = height * size;
   body.depth = depth * size;
-  body.items.push_back(math::Dot{{0, 0}, 1});
+  body.items.push_back(typeset::Dot{{0, 0}, 1});
   return body;
 }
 
 // A matrix's rows, written as JSON text.
 json::Array rows(const char* text) { return json::parse(text).value().as_array(); }
 
-float body_x(const math::MathBox& box) { return items_of<math::Dot>(box).at(0)->centre.x; }
+float body_x(const typeset::MathBox& box) { return items_of<typeset::Dot>(box).at(0)->centre.x; }
 
 TEST(FormulaDelimiters, GlyphsAroundAShortBodyAndStrokesAroundATallOne) {
   struct Case {
@@ -49,18 +49,18 @@ TEST(FormulaDelimiters, GlyphsAroundAShortBodyAndStrokesAroundATallOne) {
   };
   Typesetter typesetter;
   for (const Case& c : cases) {
-    const math::MathBox box = math::delimited(typesetter.context, "(", ")", body_box(1, c.height, c.depth), size);
+    const typeset::MathBox box = typeset::delimited(typesetter.context, "(", ")", body_box(1, c.height, c.depth), size);
     const float left_width = c.drawn ? 0.45f * size : 0.5f * size;
     EXPECT_NEAR(body_x(box), left_width + c.gap * size, tolerance) << c.height;
     EXPECT_NEAR(box.width, 2 * left_width + 2 * c.gap * size + size, tolerance) << c.height;
-    const std::vector<const math::Line*> lines = items_of<math::Line>(box);
+    const std::vector<const typeset::Line*> lines = items_of<typeset::Line>(box);
     if (!c.drawn) {
       EXPECT_TRUE(lines.empty()) << c.height;
-      EXPECT_EQ(items_of<math::Text>(box).size(), 2u) << c.height;
+      EXPECT_EQ(items_of<typeset::Text>(box).size(), 2u) << c.height;
       continue;
     }
     ASSERT_EQ(lines.size(), 2u) << c.height;
-    for (const math::Line* line : lines) {
+    for (const typeset::Line* line : lines) {
       ASSERT_EQ(line->points.size(), 17u) << c.height;
       EXPECT_NEAR(line->points.front().y, c.top * size, tolerance) << c.height;
       EXPECT_NEAR(line->points.back().y, c.bottom * size, tolerance) << c.height;
@@ -79,8 +79,8 @@ TEST(FormulaDelimiters, WhichTextsAreDrawn) {
   const Case cases[] = {{"|", 1, 0.45f}, {"/", 0, 0.5f}, {"", 0, 0.05f}};
   Typesetter typesetter;
   for (const Case& c : cases) {
-    const math::MathBox box = math::delimited(typesetter.context, c.text, c.text, body_box(1, 1, 0.5f), size);
-    EXPECT_EQ(items_of<math::Line>(box).size(), 2 * c.lines) << c.text;
+    const typeset::MathBox box = typeset::delimited(typesetter.context, c.text, c.text, body_box(1, 1, 0.5f), size);
+    EXPECT_EQ(items_of<typeset::Line>(box).size(), 2 * c.lines) << c.text;
     EXPECT_NEAR(body_x(box), (c.width + 0.1f) * size, tolerance) << c.text;
   }
 }
@@ -89,7 +89,7 @@ TEST(FormulaDelimiters, WhichTextsAreDrawn) {
 TEST(FormulaDelimiters, StretchyShapes) {
   struct Case {
     const char* text;
-    std::vector<std::vector<math::Point>> strokes;  // x in w; y: -1 top, 0 mid, 1 bottom
+    std::vector<std::vector<typeset::Point>> strokes;  // x in w; y: -1 top, 0 mid, 1 bottom
   };
   const std::vector<Case> cases = {
       {"[", {{{0.8f, -1}, {0.35f, -1}, {0.35f, 1}, {0.8f, 1}}}},
@@ -107,16 +107,16 @@ TEST(FormulaDelimiters, StretchyShapes) {
   const float up = 30, down = 10;
   const float w = 0.45f * size;
   for (const Case& c : cases) {
-    const math::MathBox box = math::stretchy_delimiter(typesetter.context, c.text, up, down, size);
+    const typeset::MathBox box = typeset::stretchy_delimiter(typesetter.context, c.text, up, down, size);
     EXPECT_EQ(box.width, w) << c.text;
     EXPECT_EQ(box.height, up) << c.text;
     EXPECT_EQ(box.depth, down) << c.text;
-    const std::vector<const math::Line*> lines = items_of<math::Line>(box);
+    const std::vector<const typeset::Line*> lines = items_of<typeset::Line>(box);
     ASSERT_EQ(lines.size(), c.strokes.size()) << c.text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       ASSERT_EQ(lines[i]->points.size(), c.strokes[i].size()) << c.text;
       for (std::size_t k = 0; k < c.strokes[i].size(); ++k) {
-        const math::Point expected = c.strokes[i][k];
+        const typeset::Point expected = c.strokes[i][k];
         const float y = expected.y < 0 ? -up : expected.y > 0 ? down : (down - up) / 2;
         EXPECT_NEAR(lines[i]->points[k].x, expected.x * w, tolerance) << c.text << " " << k;
         EXPECT_NEAR(lines[i]->points[k].y, y, tolerance) << c.text << " " << k;
@@ -143,9 +143,9 @@ TEST(FormulaDelimiters, CurvedShapes) {
       {"}", 49, 0.18f, 0.92f, 0.55f, 0.755518f},
   };
   for (const Case& c : cases) {
-    const math::MathBox box = math::stretchy_delimiter(typesetter.context, c.text, up, down, size);
-    ASSERT_EQ(items_of<math::Line>(box).size(), 1u) << c.text;
-    const std::vector<math::Point>& points = items_of<math::Line>(box)[0]->points;
+    const typeset::MathBox box = typeset::stretchy_delimiter(typesetter.context, c.text, up, down, size);
+    ASSERT_EQ(items_of<typeset::Line>(box).size(), 1u) << c.text;
+    const std::vector<typeset::Point>& points = items_of<typeset::Line>(box)[0]->points;
     ASSERT_EQ(points.size(), c.points) << c.text;
     const std::size_t mid = points.size() / 2;
     EXPECT_NEAR(points.front().x, c.ends * w, tolerance) << c.text;
@@ -165,12 +165,12 @@ TEST(FormulaDelimiters, StrokeWidthAndUndrawnTexts) {
     float size, stroke;
   };
   for (const Case& c : {Case{15, 1.3f}, Case{15.5f, 1.3f}, Case{20, 1.5f}, Case{21, 1.575f}}) {
-    const math::MathBox box = math::stretchy_delimiter(typesetter.context, "(", 30, 10, c.size);
-    EXPECT_NEAR(items_of<math::Line>(box).at(0)->stroke_width, c.stroke, tolerance) << c.size;
+    const typeset::MathBox box = typeset::stretchy_delimiter(typesetter.context, "(", 30, 10, c.size);
+    EXPECT_NEAR(items_of<typeset::Line>(box).at(0)->stroke_width, c.stroke, tolerance) << c.size;
   }
   // "/" keeps the glyph's own extent, not the span asked for.
-  const math::MathBox slash = math::stretchy_delimiter(typesetter.context, "/", 30, 10, size);
-  EXPECT_TRUE(items_of<math::Line>(slash).empty());
+  const typeset::MathBox slash = typeset::stretchy_delimiter(typesetter.context, "/", 30, 10, size);
+  EXPECT_TRUE(items_of<typeset::Line>(slash).empty());
   EXPECT_EQ(text_item(slash, "/").text->size, size);
   EXPECT_EQ(slash.height, 0.74f * size);
   EXPECT_EQ(slash.depth, 0.22f * size);
@@ -188,19 +188,20 @@ TEST(FormulaAccents, ShapeByName) {
   Typesetter typesetter;
   for (const Case& c : cases) {
     const std::string node = std::string(R"~(["a",")~") + c.name + R"~(",["n","ab"]])~";
-    const math::MathBox box = typesetter.lay(node, display_style(size));
-    const math::MathBox body = typesetter.lay(R"~(["n","ab"])~", display_style(size));
-    const std::vector<const math::Line*> lines = items_of<math::Line>(box);
+    const typeset::MathBox box = typesetter.lay(node, display_style(size));
+    const typeset::MathBox body = typesetter.lay(R"~(["n","ab"])~", display_style(size));
+    const std::vector<const typeset::Line*> lines = items_of<typeset::Line>(box);
     EXPECT_EQ(lines.size(), c.lines) << c.name;
     if (!lines.empty()) {
       EXPECT_EQ(lines[0]->points.size(), c.line_points) << c.name;
     }
-    EXPECT_EQ(items_of<math::Rect>(box).size(), c.rects) << c.name;
-    EXPECT_EQ(items_of<math::Dot>(box).size(), c.dots) << c.name;
-    EXPECT_EQ(items_of<math::Ring>(box).size(), c.rings) << c.name;
+    EXPECT_EQ(items_of<typeset::Rect>(box).size(), c.rects) << c.name;
+    EXPECT_EQ(items_of<typeset::Dot>(box).size(), c.dots) << c.name;
+    EXPECT_EQ(items_of<typeset::Ring>(box).size(), c.rings) << c.name;
     // The body stays where it was, and the box grows to take the accent in.
-    EXPECT_TRUE(std::holds_alternative<math::Text>(box.items.at(0))) << c.name;
-    EXPECT_EQ(std::get<math::Text>(box.items[0]).top_left, std::get<math::Text>(body.items[0]).top_left) << c.name;
+    EXPECT_TRUE(std::holds_alternative<typeset::Text>(box.items.at(0))) << c.name;
+    EXPECT_EQ(std::get<typeset::Text>(box.items[0]).top_left, std::get<typeset::Text>(body.items[0]).top_left)
+        << c.name;
     EXPECT_EQ(box.width, body.width) << c.name;
     EXPECT_EQ(box.depth, body.depth) << c.name;
     EXPECT_NEAR(box.height, body.height + 0.32f * size, tolerance) << c.name;
@@ -222,9 +223,9 @@ TEST(FormulaAccents, CentreAndHalfWidth) {
   Typesetter typesetter;
   for (const Case& c : cases) {
     const std::string node = std::string(R"~(["a","hat",)~") + c.body + "]";
-    const math::MathBox box = typesetter.lay(node, display_style(size));
-    const math::MathBox body = typesetter.lay(c.body, display_style(size));
-    const std::vector<math::Point>& hat = items_of<math::Line>(box).at(0)->points;
+    const typeset::MathBox box = typesetter.lay(node, display_style(size));
+    const typeset::MathBox body = typesetter.lay(c.body, display_style(size));
+    const std::vector<typeset::Point>& hat = items_of<typeset::Line>(box).at(0)->points;
     EXPECT_NEAR(hat[1].x, body.width / 2 + c.centre * size, tolerance) << c.body;
     EXPECT_NEAR(hat[2].x - hat[1].x, c.half * size, tolerance) << c.body;
     EXPECT_NEAR(hat[1].x - hat[0].x, c.half * size, tolerance) << c.body;
@@ -236,8 +237,8 @@ TEST(FormulaAccents, CentreAndHalfWidth) {
 
 TEST(FormulaAccents, WaveRisesFirst) {
   Typesetter typesetter;
-  const math::MathBox box = typesetter.lay(R"~(["a","tilde",["n","ab"]])~", display_style(size));
-  const std::vector<math::Point>& wave = items_of<math::Line>(box).at(0)->points;
+  const typeset::MathBox box = typesetter.lay(R"~(["a","tilde",["n","ab"]])~", display_style(size));
+  const std::vector<typeset::Point>& wave = items_of<typeset::Line>(box).at(0)->points;
   const float line = -(0.74f * size + 0.1f * size) - 0.08f * size;
   EXPECT_NEAR(wave[0].y, line, tolerance);
   EXPECT_NEAR(wave[3].y, line - 0.06f * size, tolerance);
@@ -261,7 +262,7 @@ TEST(FormulaMatrices, ColumnsAlignmentAndGaps) {
   };
   Typesetter typesetter;
   for (const Case& c : cases) {
-    const math::MathBox box = math::matrix(typesetter.context, rows(c.rows), "", "", c.alignment, size, size);
+    const typeset::MathBox box = typeset::matrix(typesetter.context, rows(c.rows), "", "", c.alignment, size, size);
     for (const auto& [text, x] : c.cells) EXPECT_NEAR(text_item(box, text).top_left.x, x * size, tolerance) << c.alignment << " " << text;
     EXPECT_NEAR(box.width, c.width * size, tolerance) << c.alignment;
   }
@@ -270,32 +271,32 @@ TEST(FormulaMatrices, ColumnsAlignmentAndGaps) {
 TEST(FormulaMatrices, RowsAreStackedAroundTheAxis) {
   Typesetter typesetter;
   // A digit row is 0.74 em high and at least 0.2 em deep; rows are 0.28 em apart.
-  const math::MathBox one = math::matrix(typesetter.context, rows(R"~([[["n","1"]]])~"), "", "", "c", size, size);
+  const typeset::MathBox one = typeset::matrix(typesetter.context, rows(R"~([[["n","1"]]])~"), "", "", "c", size, size);
   EXPECT_NEAR(one.height + one.depth, 0.94f * size, tolerance);
   EXPECT_NEAR((one.depth - one.height) / 2, -0.3f * size, tolerance);
   EXPECT_EQ(one.items.size(), 1u);  // the cell alone: no delimiter strokes
 
-  const math::MathBox two =
-      math::matrix(typesetter.context, rows(R"~([[["n","1"]],[["n","2"]]])~"), "", "", "c", size, size);
+  const typeset::MathBox two =
+      typeset::matrix(typesetter.context, rows(R"~([[["n","1"]],[["n","2"]]])~"), "", "", "c", size, size);
   EXPECT_NEAR(baseline_of(text_item(two, "2")) - baseline_of(text_item(two, "1")), 1.22f * size, tolerance);
   EXPECT_NEAR(two.height + two.depth, 2.16f * size, tolerance);
   EXPECT_NEAR((two.depth - two.height) / 2, -0.3f * size, tolerance);
 
   // Cells are set below display style.
-  const math::MathBox fraction =
-      math::matrix(typesetter.context, rows(R"~([[["f",["n","1"],["n","2"]]]])~"), "", "", "c", size, size);
-  EXPECT_EQ(text_item(fraction, "1").text->size, math::script_size(display_style(size)));
+  const typeset::MathBox fraction =
+      typeset::matrix(typesetter.context, rows(R"~([[["f",["n","1"],["n","2"]]]])~"), "", "", "c", size, size);
+  EXPECT_EQ(text_item(fraction, "1").text->size, typeset::script_size(display_style(size)));
 }
 
 // The catalogue's case list: a brace on the left 0.06 em beyond the block, nothing on
 // the right but the 0.18 em space.
 TEST(FormulaMatrices, CaseListWithBrace) {
   Typesetter typesetter;
-  const math::MathBox box =
+  const typeset::MathBox box =
       typesetter.lay(R"~(["m",[[["i","a"],["t","if"]],[["i","b"],["t","else"]]],"{","","l"])~", display_style(size));
-  const math::MathBox block = typesetter.lay(R"~(["m",[[["i","a"],["t","if"]],[["i","b"],["t","else"]]],"","","l"])~",
-                                             display_style(size));
-  const std::vector<const math::Line*> lines = items_of<math::Line>(box);
+  const typeset::MathBox block =
+      typesetter.lay(R"~(["m",[[["i","a"],["t","if"]],[["i","b"],["t","else"]]],"","","l"])~", display_style(size));
+  const std::vector<const typeset::Line*> lines = items_of<typeset::Line>(box);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]->points.size(), 49u);
   EXPECT_NEAR(lines[0]->points.front().y, -(block.height + 0.06f * size), tolerance);

@@ -52,7 +52,7 @@ TEST(FormulaTree, CheckReportsTheFirstDefect) {
       {R"~(["g",[["i","a"],["f",["n","1"],["i",2]]]])~", "i: text"},
   };
   for (const Case& c : cases) {
-    const math::Check result = math::check_node(json::parse(c.tree).value());
+    const typeset::Check result = typeset::check_node(json::parse(c.tree).value());
     EXPECT_EQ(result.ok() ? "" : result.error().text, c.error) << c.tree;
   }
 }

@@ -30,16 +30,16 @@ std::string row(std::initializer_list<std::string_view> nodes) {
   return R"(["g",[)" + text + "]]";
 }
 
-std::vector<std::string> texts_of(const math::MathBox& box) {
+std::vector<std::string> texts_of(const typeset::MathBox& box) {
   std::vector<std::string> texts;
-  for (const math::Text* item : items_of<math::Text>(box)) texts.push_back(item->text->text);
+  for (const typeset::Text* item : items_of<typeset::Text>(box)) texts.push_back(item->text->text);
   return texts;
 }
 
 struct Fitting : testing::Test {
   Typesetter typesetter;
-  math::LayOut lay_out = [this](const json::Value& node, const math::MathStyle& style) {
-    return math::layout(typesetter.context, node, style);
+  typeset::LayOut lay_out = [this](const json::Value& node, const typeset::MathStyle& style) {
+    return typeset::layout(typesetter.context, node, style);
   };
 };
 
@@ -66,13 +66,13 @@ TEST_F(Fitting, EquationBreaksOnlyAtWideTopLevelSpaces) {
       {row({A, R"(["s",1.0])", B}), 147, {{"AAAAAA", "BBBBBB"}}, {21}},
   };
   for (const auto& c : cases) {
-    const math::EquationLines fitted = math::equation_lines(tree(c.tree), c.available, lay_out);
+    const typeset::EquationLines fitted = typeset::equation_lines(tree(c.tree), c.available, lay_out);
     Lines lines;
     std::vector<float> sizes;
-    for (const math::EquationLine& line : fitted.lines) {
+    for (const typeset::EquationLine& line : fitted.lines) {
       lines.push_back(texts_of(line.box));
       sizes.push_back(line.size);
-      EXPECT_EQ(line.box.items.empty() ? 0.0f : items_of<math::Text>(line.box)[0]->text->size, line.size);
+      EXPECT_EQ(line.box.items.empty() ? 0.0f : items_of<typeset::Text>(line.box)[0]->text->size, line.size);
     }
     EXPECT_EQ(lines, c.lines) << c.tree << " in " << c.available;
     ASSERT_EQ(sizes.size(), c.sizes.size()) << c.tree;
@@ -82,19 +82,19 @@ TEST_F(Fitting, EquationBreaksOnlyAtWideTopLevelSpaces) {
 }
 
 TEST_F(Fitting, LeadingWideSpaceStaysWithTheFirstSegment) {
-  const math::EquationLines fitted =
-      math::equation_lines(tree(row({R"(["s",1.0])", A, R"(["s",1.0])", B})), 100, lay_out);
+  const typeset::EquationLines fitted =
+      typeset::equation_lines(tree(row({R"(["s",1.0])", A, R"(["s",1.0])", B})), 100, lay_out);
   ASSERT_EQ(fitted.lines.size(), 2u);
   EXPECT_EQ(fitted.lines[0].box.width, 21.0f + 63.0f);
   EXPECT_EQ(texts_of(fitted.lines[1].box), std::vector<std::string>{"BBBBBB"});
 }
 
 TEST_F(Fitting, SegmentsOnALineAreOneEmApart) {
-  const math::EquationLines fitted =
-      math::equation_lines(tree(row({A, R"(["s",2.0])", B, R"(["s",1.5])", C})), 150, lay_out);
+  const typeset::EquationLines fitted =
+      typeset::equation_lines(tree(row({A, R"(["s",2.0])", B, R"(["s",1.5])", C})), 150, lay_out);
   ASSERT_EQ(fitted.lines.size(), 2u);
   EXPECT_EQ(fitted.lines[0].box.width, 63.0f + 21.0f + 63.0f);
-  const std::vector<const math::Text*> texts = items_of<math::Text>(fitted.lines[0].box);
+  const std::vector<const typeset::Text*> texts = items_of<typeset::Text>(fitted.lines[0].box);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[1]->top_left.x, 63.0f + 21.0f);
 }
@@ -110,11 +110,11 @@ TEST_F(Fitting, ConditionShrinksInProportionDownTo11_625) {
   };
   for (const auto& c : cases) {
     const std::string condition = R"(["i",")" + std::string(c.letters, 'x') + R"("])";
-    const math::ConditionLine fitted = math::condition_line(tree(condition), 93, lay_out);
+    const typeset::ConditionLine fitted = typeset::condition_line(tree(condition), 93, lay_out);
     EXPECT_FLOAT_EQ(fitted.size, c.size) << c.letters;
     EXPECT_FLOAT_EQ(fitted.box.width, 0.5f * fitted.size * static_cast<float>(c.letters)) << "laid out at its size";
   }
-  EXPECT_EQ(math::condition_line(tree(R"(["i","x"])"), 20, lay_out).avail, 80.0f);
+  EXPECT_EQ(typeset::condition_line(tree(R"(["i","x"])"), 20, lay_out).avail, 80.0f);
 }
 
 // A headless frame in a window of the toolkit's own font.
@@ -149,7 +149,7 @@ TEST(FormulaWidgets, EquationLinesAreClippedTwoPixelsBeyondTheirSpace) {
   const int clip_depth = list._ClipRectStack.Size;
   const int commands = list.CmdBuffer.Size;
   const ImVec2 start = ImGui::GetCursorScreenPos();
-  math::formula_widget(capability, app::palette(app::Theme::Dark), 100);
+  typeset::formula_widget(capability, draw::palette(draw::Theme::Dark), 100);
   EXPECT_EQ(list._ClipRectStack.Size, clip_depth) << "every clip rectangle pushed is popped";
   EXPECT_GT(ImGui::GetCursorScreenPos().y, start.y);
   int clipped = 0;
@@ -172,7 +172,7 @@ TEST(FormulaWidgets, EquationWithoutAValidTreeShowsItsTextPieces) {
     capability.eq = {{"V", 0}, {"out", 2}, {" = 5", 0}};
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const int vertices = list.VtxBuffer.Size;
-    math::formula_widget(capability, app::palette(app::Theme::Light), 300);
+    typeset::formula_widget(capability, draw::palette(draw::Theme::Light), 300);
     // Six glyphs of four vertices each; blanks draw nothing.
     EXPECT_EQ(list.VtxBuffer.Size - vertices, 4 * 6);
   }

@@ -25,12 +25,12 @@ compute::InputRow row_of(std::string symbol, std::string unit_kind, std::string 
 
 TEST(InputForm, GridColumnsAndWidgetWidths) {
   const std::pair<float, int> grids[] = {{659, 1}, {660, 2}, {989, 2}, {990, 3}, {0, 1}};
-  for (const auto& [width, n] : grids) EXPECT_EQ(app::input_columns(width), n) << width;
+  for (const auto& [width, n] : grids) EXPECT_EQ(views::input_columns(width), n) << width;
 
-  EXPECT_FLOAT_EQ(app::value_width(100, row_of("R", "ohm")), 60);
-  EXPECT_FLOAT_EQ(app::value_width(300, row_of("R", "ohm")), 196);
-  EXPECT_FLOAT_EQ(app::value_width(300, row_of("n", "1")), 292);
-  EXPECT_FLOAT_EQ(app::value_width(300, row_of("k", "")), 292);
+  EXPECT_FLOAT_EQ(views::value_width(100, row_of("R", "ohm")), 60);
+  EXPECT_FLOAT_EQ(views::value_width(300, row_of("R", "ohm")), 196);
+  EXPECT_FLOAT_EQ(views::value_width(300, row_of("n", "1")), 292);
+  EXPECT_FLOAT_EQ(views::value_width(300, row_of("k", "")), 292);
 }
 
 TEST(InputForm, ChoiceRows) {
@@ -39,18 +39,18 @@ TEST(InputForm, ChoiceRows) {
   compute::InputRow optional = required;
   optional.required = false;
 
-  EXPECT_EQ(app::choice_text(required), "— choose —");
-  EXPECT_EQ(app::choice_text(optional), "— default —");
-  EXPECT_EQ(app::choice_entries(required), (std::vector<std::string>{"half", "full"}));
-  EXPECT_EQ(app::choice_entries(optional), (std::vector<std::string>{"", "half", "full"}));
+  EXPECT_EQ(views::choice_text(required), "— choose —");
+  EXPECT_EQ(views::choice_text(optional), "— default —");
+  EXPECT_EQ(views::choice_entries(required), (std::vector<std::string>{"half", "full"}));
+  EXPECT_EQ(views::choice_entries(optional), (std::vector<std::string>{"", "half", "full"}));
 
-  app::choose_entry(optional, "full");
+  views::choose_entry(optional, "full");
   EXPECT_EQ(optional.value, "full");
-  EXPECT_EQ(app::choice_text(optional), "full");
-  app::choose_entry(optional, "");
+  EXPECT_EQ(views::choice_text(optional), "full");
+  views::choose_entry(optional, "");
   EXPECT_EQ(optional.value, "") << "the default entry empties the value";
 
-  EXPECT_EQ(app::choice_entries(row_of("flag", "", "boolean")), (std::vector<std::string>{"true", "false"}));
+  EXPECT_EQ(views::choice_entries(row_of("flag", "", "boolean")), (std::vector<std::string>{"true", "false"}));
 }
 
 TEST(InputForm, TargetChooser) {
@@ -60,26 +60,26 @@ TEST(InputForm, TargetChooser) {
   form.rows = {row_of("V", "V"), row_of("I", "A"), row_of("R", "ohm")};
   form.target = "I";
 
-  EXPECT_EQ(app::target_text(form), "I — I meaning");
-  EXPECT_EQ(app::visible_rows(form), (std::vector<std::size_t>{0, 2}));
+  EXPECT_EQ(views::target_text(form), "I — I meaning");
+  EXPECT_EQ(views::visible_rows(form), (std::vector<std::size_t>{0, 2}));
 
-  app::choose_target(form, "I");
+  views::choose_target(form, "I");
   EXPECT_EQ(form.target, "I") << "choosing the selected entry changes nothing";
-  app::choose_target(form, "R");
+  views::choose_target(form, "R");
   EXPECT_EQ(form.target, "R");
-  EXPECT_EQ(app::visible_rows(form), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(views::visible_rows(form), (std::vector<std::size_t>{0, 1}));
 
   form.target = "P";
-  EXPECT_EQ(app::target_text(form), "P") << "a target no row has";
+  EXPECT_EQ(views::target_text(form), "P") << "a target no row has";
   form.target = std::nullopt;
-  EXPECT_EQ(app::target_text(form), "");
-  EXPECT_EQ(app::visible_rows(form).size(), 3u);
+  EXPECT_EQ(views::target_text(form), "");
+  EXPECT_EQ(views::visible_rows(form).size(), 3u);
 }
 
 TEST(InputForm, EnterInAFieldComputesOnce) {
   headless::Frames frames;
-  app::App app = headless::make_app();
-  app::open_capability(app, "electronics_engineering", "elx_zener_regulator", app::ComputeNow::no);
+  state::App app = headless::make_app();
+  state::open_capability(app, "electronics_engineering", "elx_zener_regulator", state::ComputeNow::no);
   app.focus = "Vin";
   frames.frame(app);
   frames.frame(app);
@@ -102,7 +102,8 @@ TEST(AnswerView, Titles) {
       {"solved", "Not computed"},
       {"NEEDS_INPUT", "Not computed"},
   };
-  for (const auto& [outcome, title] : titles) EXPECT_EQ(app::answer_title(data::outcome_of(outcome)), title) << outcome;
+  for (const auto& [outcome, title] : titles)
+    EXPECT_EQ(views::answer_title(data::outcome_of(outcome)), title) << outcome;
 }
 
 TEST(AnswerView, ComputingTimes) {
@@ -110,7 +111,7 @@ TEST(AnswerView, ComputingTimes) {
       {0.994, "0.99 ms"}, {0.999, "1.00 ms"}, {99.96, "100.0 ms"}, {100, "100 ms"},
       {0, "0.00 ms"},     {12.34, "12.3 ms"}, {250.4, "250 ms"},
   };
-  for (const auto& [ms, text] : times) EXPECT_EQ(app::time_text(ms), text) << ms;
+  for (const auto& [ms, text] : times) EXPECT_EQ(views::time_text(ms), text) << ms;
 }
 
 std::string repeated(std::string_view text, std::size_t times) {
@@ -120,26 +121,26 @@ std::string repeated(std::string_view text, std::size_t times) {
 }
 
 TEST(AnswerView, ValueTextsAndCopies) {
-  EXPECT_EQ(app::shown_value_text(repeated("Ω", 1501)), repeated("Ω", 1500) + " …");
-  EXPECT_EQ(app::shown_value_text(repeated("Ω", 1500)), repeated("Ω", 1500));
+  EXPECT_EQ(views::shown_value_text(repeated("Ω", 1501)), repeated("Ω", 1500) + " …");
+  EXPECT_EQ(views::shown_value_text(repeated("Ω", 1500)), repeated("Ω", 1500));
 
   compute::ShownValue value{"R", "", "1.5e-09", "1.5e-9", "ohm"};
-  EXPECT_EQ(app::copy_text(value), "1.5e-9 ohm");
+  EXPECT_EQ(views::copy_text(value), "1.5e-9 ohm");
   value.unit = "";
-  EXPECT_EQ(app::copy_text(value), "1.5e-9");
+  EXPECT_EQ(views::copy_text(value), "1.5e-9");
 }
 
 TEST(AnswerView, FigureLayout) {
-  EXPECT_EQ(app::figure_columns(899), 1);
-  EXPECT_EQ(app::figure_columns(900), 2);
+  EXPECT_EQ(views::figure_columns(899), 1);
+  EXPECT_EQ(views::figure_columns(900), 2);
 
-  const app::ImageSize wide = app::figure_size(1000, 2000, 1000);
+  const views::ImageSize wide = views::figure_size(1000, 2000, 1000);
   EXPECT_FLOAT_EQ(wide.width, 1000);
   EXPECT_FLOAT_EQ(wide.height, 500);
-  const app::ImageSize narrow = app::figure_size(500, 1040, 680);
+  const views::ImageSize narrow = views::figure_size(500, 1040, 680);
   EXPECT_FLOAT_EQ(narrow.width, 500);
   EXPECT_NEAR(narrow.height, 326.92, 0.01);
-  const app::ImageSize natural = app::figure_size(1180, 1040, 680);
+  const views::ImageSize natural = views::figure_size(1180, 1040, 680);
   EXPECT_FLOAT_EQ(natural.width, 832);
   EXPECT_FLOAT_EQ(natural.height, 544);
 }
@@ -150,19 +151,19 @@ TEST(AnswerView, ValueLineWraps) {
   headless::Frames frames;
   ImGui::NewFrame();
   const std::string value = "12.5 and some more words " + std::string(200, '7');
-  const app::Rgba colour{};
-  const app::ui::Section parts[] = {
-      {"V_out", app::ui::mono_font, colour},
-      {" = ", app::ui::mono_font, colour},
-      {value, app::ui::bold_font(19), colour},
-      {" kV", app::ui::body_font, colour},
+  const draw::Rgba colour{};
+  const draw::Section parts[] = {
+      {"V_out", draw::mono_font, colour},
+      {" = ", draw::mono_font, colour},
+      {value, draw::bold_font(19), colour},
+      {" kV", draw::body_font, colour},
   };
   const float width = 200;
-  const std::vector<app::ui::Piece> pieces = app::ui::wrap_sections(parts, width);
+  const std::vector<draw::Piece> pieces = draw::wrap_sections(parts, width);
 
   std::string joined;
   int lines = 0;
-  for (const app::ui::Piece& piece : pieces) {
+  for (const draw::Piece& piece : pieces) {
     const std::string_view text = parts[piece.section].text.substr(piece.begin, piece.end - piece.begin);
     const float piece_width = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
     EXPECT_LE(piece.x + piece_width, width + 0.5f) << text;
@@ -170,7 +171,7 @@ TEST(AnswerView, ValueLineWraps) {
     lines = std::max(lines, piece.line + 1);
   }
   std::string all;
-  for (const app::ui::Section& part : parts) all += part.text;
+  for (const draw::Section& part : parts) all += part.text;
   std::erase(all, ' ');
   std::erase(joined, ' ');
   EXPECT_EQ(joined, all);

@@ -22,11 +22,11 @@ TEST(SearchBox, KeysOneFrameEach) {
     const char* name;
     std::size_t selected;
     std::size_t hits;
-    std::vector<app::SearchKeys> frames;
+    std::vector<views::SearchKeys> frames;
     std::size_t expected;
     std::optional<std::size_t> opened;
   };
-  const app::SearchKeys down{.down = true}, up{.up = true}, enter{.enter = true}, edit{.edited = true};
+  const views::SearchKeys down{.down = true}, up{.up = true}, enter{.enter = true}, edit{.edited = true};
   const Case cases[] = {
       {"down twice stops at the last hit", 0, 2, {down, down}, 1, std::nullopt},
       {"up twice stops at the first hit", 1, 2, {up, up}, 0, std::nullopt},
@@ -38,8 +38,8 @@ TEST(SearchBox, KeysOneFrameEach) {
   for (const Case& c : cases) {
     std::size_t selected = c.selected;
     std::optional<std::size_t> opened;
-    for (const app::SearchKeys& keys : c.frames) {
-      const app::SearchStep step = app::search_step(selected, c.hits, keys);
+    for (const views::SearchKeys& keys : c.frames) {
+      const views::SearchStep step = views::search_step(selected, c.hits, keys);
       selected = step.selected;
       if (step.open) opened = step.open;
       EXPECT_FALSE(step.clear) << c.name;
@@ -47,20 +47,20 @@ TEST(SearchBox, KeysOneFrameEach) {
     EXPECT_EQ(selected, c.expected) << c.name;
     EXPECT_EQ(opened, c.opened) << c.name;
   }
-  const app::SearchStep escape = app::search_step(1, 2, {.escape = true});
+  const views::SearchStep escape = views::search_step(1, 2, {.escape = true});
   EXPECT_TRUE(escape.clear);
   EXPECT_EQ(escape.selected, 1u) << "Escape leaves the highlight to the next edit";
 }
 
 TEST(SearchBox, RowTint) {
-  EXPECT_EQ(app::row_tint(app::palette(app::Theme::Dark).accent, app::Theme::Dark), (app::Rgba{56, 20, 32, 56}));
-  EXPECT_EQ(app::row_tint(app::palette(app::Theme::Light).accent, app::Theme::Light), (app::Rgba{22, 5, 11, 26}));
+  EXPECT_EQ(views::row_tint(draw::palette(draw::Theme::Dark).accent, draw::Theme::Dark), (draw::Rgba{56, 20, 32, 56}));
+  EXPECT_EQ(views::row_tint(draw::palette(draw::Theme::Light).accent, draw::Theme::Light), (draw::Rgba{22, 5, 11, 26}));
 }
 
 // Two hits for any query; the box is typed into, walked with Down and left with Enter.
 TEST(SearchBox, TypedDownAndEnterOpenTheSecondHit) {
   headless::Frames frames;
-  app::App app = headless::make_app();
+  state::App app = headless::make_app();
   fake_engine::state.search_reply = R"([{"key":"elx_zener_regulator","name":"Z","topic":"","score":2},)"
                                     R"({"key":"elx_diode_voltage","name":"D","topic":"","score":1}])";
   frames.frame(app);  // windows take focus requests once they have appeared
@@ -96,24 +96,24 @@ TEST(TopicTree, OverviewEntryAndReveal) {
   const data::IndexModel& model = *data::find_model(data::catalogue(), model_id);
   std::size_t entries = 0;
   for (const data::IndexTopic& topic : model.topics) entries += topic.caps.size();
-  EXPECT_EQ(app::overview_entry_text(model), "Overview · " + std::to_string(entries) + " capabilities");
+  EXPECT_EQ(views::overview_entry_text(model), "Overview · " + std::to_string(entries) + " capabilities");
 
-  const std::optional<app::CapabilityRef> reveal = app::CapabilityRef{std::string(model_id), std::string(zener)};
+  const std::optional<state::CapabilityRef> reveal = state::CapabilityRef{std::string(model_id), std::string(zener)};
   std::size_t revealed = 0;
   for (const data::IndexTopic& topic : model.topics)
-    if (app::reveals_topic(reveal, model_id, topic)) {
+    if (views::reveals_topic(reveal, model_id, topic)) {
       ++revealed;
       EXPECT_EQ(topic.name, data::find_capability(data::catalogue(), model_id, zener)->topic->name);
     }
   EXPECT_EQ(revealed, 1u);
-  EXPECT_FALSE(app::reveals_topic(reveal, "other_model", model.topics[0]));
-  EXPECT_FALSE(app::reveals_topic(std::nullopt, model_id, model.topics[0]));
+  EXPECT_FALSE(views::reveals_topic(reveal, "other_model", model.topics[0]));
+  EXPECT_FALSE(views::reveals_topic(std::nullopt, model_id, model.topics[0]));
 }
 
 TEST(TopicTree, RevealIsTakenWhenTheTreeIsDrawn) {
   headless::Frames frames;
-  app::App app = headless::make_app();
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  state::App app = headless::make_app();
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
   app.search = "waiting";
   frames.frame(app);
   EXPECT_TRUE(app.reveal.has_value()) << "the tree is not drawn while the box holds text";
@@ -123,66 +123,66 @@ TEST(TopicTree, RevealIsTakenWhenTheTreeIsDrawn) {
 }
 
 TEST(TopicTree, RowsAndOverviewEntry) {
-  app::App app = headless::make_app();
-  app::open_from_tree(app, model_id, zener);
+  state::App app = headless::make_app();
+  views::open_from_tree(app, model_id, zener);
   ASSERT_NE(app.view(), nullptr);
   EXPECT_EQ(headless::started.size(), 1u);
   EXPECT_FALSE(app.reveal.has_value()) << "the clicked row is already in view";
 
   app.scroll_to_top = false;
-  app::show_model_overview(app, model_id);
-  const auto* overview = std::get_if<app::OverviewScreen>(&app.screen);
+  views::show_model_overview(app, model_id);
+  const auto* overview = std::get_if<state::OverviewScreen>(&app.screen);
   ASSERT_NE(overview, nullptr);
   EXPECT_EQ(overview->model_id, model_id);
   EXPECT_TRUE(app.scroll_to_top);
 }
 
 TEST(TopBar, HomeKeepsTheQuestionSearchAndUnreadRecord) {
-  app::App app = headless::make_app();
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
+  state::App app = headless::make_app();
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
   app.question = "what?";
   app.search = "zener";
   app.reading = search::QuestionReading{};
   app.not_understood = search::NotUnderstood{"No model reads this question.", {}};
-  app::go_home(app);
-  EXPECT_TRUE(std::holds_alternative<app::StartScreen>(app.screen));
+  views::go_home(app);
+  EXPECT_TRUE(std::holds_alternative<state::StartScreen>(app.screen));
   EXPECT_FALSE(app.reading.has_value());
   EXPECT_EQ(app.question, "what?");
   EXPECT_EQ(app.search, "zener");
   EXPECT_TRUE(app.not_understood.has_value());
 
-  EXPECT_FALSE(app::ask_enabled(" \t "));
-  EXPECT_TRUE(app::ask_enabled(" a "));
+  EXPECT_FALSE(views::ask_enabled(" \t "));
+  EXPECT_TRUE(views::ask_enabled(" a "));
   app.question = "  ";
-  app::submit_question(app);
+  state::submit_question(app);
   EXPECT_TRUE(fake_engine::state.questions.empty()) << "a blank question is ignored";
 }
 
 TEST(TopBar, ThemeSwitchRedrawsOnlyFiguresOfTheOtherTheme) {
-  app::App app = headless::make_app();  // dark
-  app::switch_theme(app);
-  EXPECT_EQ(app.theme, app::Theme::Light);
-  EXPECT_EQ(app::theme_switch_label(app.theme), "☾ Dark");
+  state::App app = headless::make_app();  // dark
+  views::switch_theme(app);
+  EXPECT_EQ(app.theme, draw::Theme::Light);
+  EXPECT_EQ(views::theme_switch_label(app.theme), "☾ Dark");
   EXPECT_TRUE(headless::redraws.empty()) << "no capability open";
 
-  app::open_capability(app, model_id, zener, app::ComputeNow::no);
-  app::switch_theme(app);
+  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  views::switch_theme(app);
   EXPECT_TRUE(headless::redraws.empty()) << "no figures";
 
   auto image = std::make_shared<const compute::FigureImage>();
-  app.view()->figures = app::untextured_figures({{"f", "t", "c", "<svg/>", image}});
-  app.view()->figures_theme = app::Theme::Dark;  // drawn in the theme now in force
-  app::switch_theme(app);
-  EXPECT_EQ(app.theme, app::Theme::Light);
+  app.view()->figures = state::untextured_figures({{"f", "t", "c", "<svg/>", image}});
+  app.view()->figures_theme = draw::Theme::Dark;  // drawn in the theme now in force
+  views::switch_theme(app);
+  EXPECT_EQ(app.theme, draw::Theme::Light);
   const std::uint64_t request = app.request;
   ASSERT_EQ(headless::redraws.size(), 1u);
-  const app::RedrawJob& job = headless::redraws[0];
+  const state::RedrawJob& job = headless::redraws[0];
   EXPECT_EQ(job.request, request);
   EXPECT_EQ(app.request, request) << "a redraw does not advance the request number";
-  EXPECT_EQ(job.theme, app::Theme::Light);
+  EXPECT_EQ(job.theme, draw::Theme::Light);
   ASSERT_EQ(job.figures.size(), 1u);
   EXPECT_EQ(job.figures[0].image, image) << "the image is shared, not copied";
-  EXPECT_EQ(app.view()->figures_theme, app::Theme::Dark) << "unchanged until the redraw is taken";
+  EXPECT_EQ(app.view()->figures_theme, draw::Theme::Dark) << "unchanged until the redraw is taken";
 }
 
 TEST(AboutWindow, GroupDigits) {
@@ -197,7 +197,7 @@ TEST(AboutWindow, GroupDigits) {
       {1234567, "1,234,567"},
       {std::numeric_limits<std::uint64_t>::max(), "18,446,744,073,709,551,615"},
   };
-  for (const auto& [number, text] : cases) EXPECT_EQ(app::group_digits(number), text) << number;
+  for (const auto& [number, text] : cases) EXPECT_EQ(views::group_digits(number), text) << number;
 }
 
 data::IndexModel model_with(std::string id, std::vector<std::size_t> topic_sizes, std::string version = "1") {
@@ -213,18 +213,19 @@ data::IndexModel model_with(std::string id, std::vector<std::size_t> topic_sizes
 }
 
 TEST(AboutWindow, Counts) {
-  EXPECT_EQ(app::about_counts({model_with("a", {1000}), model_with("b", {200, 34})}), "2 models, 1,234 capabilities.");
-  EXPECT_EQ(app::about_counts({}), "0 models, 0 capabilities.");
-  EXPECT_EQ(app::about_counts({model_with("a", {1000, 400, 100}, "2.0")}),
+  EXPECT_EQ(views::about_counts({model_with("a", {1000}), model_with("b", {200, 34})}),
+            "2 models, 1,234 capabilities.");
+  EXPECT_EQ(views::about_counts({}), "0 models, 0 capabilities.");
+  EXPECT_EQ(views::about_counts({model_with("a", {1000, 400, 100}, "2.0")}),
             "1,500 capabilities in 3 topics (model version 2.0).");
 
   const std::vector<data::IndexModel>& embedded = data::catalogue();
   ASSERT_EQ(embedded.size(), 1u);
   std::size_t entries = 0;
   for (const data::IndexTopic& topic : embedded[0].topics) entries += topic.caps.size();
-  EXPECT_EQ(app::about_counts(embedded), app::group_digits(entries) + " capabilities in " +
-                                             std::to_string(embedded[0].topics.size()) + " topics (model version " +
-                                             embedded[0].version + ").");
+  EXPECT_EQ(views::about_counts(embedded), views::group_digits(entries) + " capabilities in " +
+                                               std::to_string(embedded[0].topics.size()) + " topics (model version " +
+                                               embedded[0].version + ").");
 }
 
 }  // namespace

@@ -19,10 +19,11 @@
 
 namespace math_test {
 
-class FakeFonts : public math::FontService {
+class FakeFonts : public typeset::FontService {
  public:
-  math::SharedText lay_out(std::string_view text, std::string_view family, float size, math::Colour colour) override {
-    auto laid_out = std::make_shared<math::LaidOutText>();
+  typeset::SharedText lay_out(std::string_view text, std::string_view family, float size,
+                              typeset::Colour colour) override {
+    auto laid_out = std::make_shared<typeset::LaidOutText>();
     laid_out->text = std::string(text);
     laid_out->family = std::string(family);
     laid_out->size = size;
@@ -35,44 +36,44 @@ class FakeFonts : public math::FontService {
 };
 
 // A formula style at the top of a formula: base = size.
-inline math::MathStyle display_style(float size) { return {size, size, true}; }
-inline math::MathStyle text_style(float size) { return {size, size, false}; }
+inline typeset::MathStyle display_style(float size) { return {size, size, true}; }
+inline typeset::MathStyle text_style(float size) { return {size, size, false}; }
 
 // Parses a tree written as JSON text; it must pass the tree check.
 inline json::Value tree(std::string_view text) {
   json::Value node = json::parse(text).value();
-  const math::Check checked = math::check_node(node);
+  const typeset::Check checked = typeset::check_node(node);
   EXPECT_TRUE(checked.ok()) << text << ": " << (checked.ok() ? "" : checked.error().text);
   return node;
 }
 
 struct Typesetter {
   FakeFonts fonts;
-  math::MathContext context{fonts, 0xff000001u, 0xff000002u};
+  typeset::MathContext context{fonts, 0xff000001u, 0xff000002u};
 
-  math::MathBox lay(std::string_view text, const math::MathStyle& style) {
-    return math::layout(context, tree(text), style);
+  typeset::MathBox lay(std::string_view text, const typeset::MathStyle& style) {
+    return typeset::layout(context, tree(text), style);
   }
 };
 
 template <class Item>
-std::vector<const Item*> items_of(const math::MathBox& box) {
+std::vector<const Item*> items_of(const typeset::MathBox& box) {
   std::vector<const Item*> found;
-  for (const math::MathItem& item : box.items)
+  for (const typeset::MathItem& item : box.items)
     if (const Item* typed = std::get_if<Item>(&item)) found.push_back(typed);
   return found;
 }
 
 // The text item that shows this text; the test fails when there is none.
-inline const math::Text& text_item(const math::MathBox& box, std::string_view text) {
-  for (const math::Text* item : items_of<math::Text>(box))
+inline const typeset::Text& text_item(const typeset::MathBox& box, std::string_view text) {
+  for (const typeset::Text* item : items_of<typeset::Text>(box))
     if (item->text->text == text) return *item;
   ADD_FAILURE() << "no text item " << text;
-  static const math::Text none{std::make_shared<math::LaidOutText>(), {}};
+  static const typeset::Text none{std::make_shared<typeset::LaidOutText>(), {}};
   return none;
 }
 
 // Where a text item's first glyph sits on its baseline.
-inline float baseline_of(const math::Text& item) { return item.top_left.y + 0.8f * item.text->size; }
+inline float baseline_of(const typeset::Text& item) { return item.top_left.y + 0.8f * item.text->size; }
 
 }  // namespace math_test

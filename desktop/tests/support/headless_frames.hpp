@@ -9,36 +9,37 @@
 #include <vector>
 
 #include "fake_engine.hpp"
+#include "velmor/app/frame.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/state/app.hpp"
 
 namespace headless {
 
-inline std::vector<app::ComputeJob> started;
-inline bool record_start(app::ComputeJob job) {
+inline std::vector<state::ComputeJob> started;
+inline bool record_start(state::ComputeJob job) {
   started.push_back(std::move(job));
   return true;
 }
 inline bool no_warm_up() { return false; }
 
-inline std::vector<app::RedrawJob> redraws;
-inline bool record_redraw(app::RedrawJob job) {
+inline std::vector<state::RedrawJob> redraws;
+inline bool record_redraw(state::RedrawJob job) {
   redraws.push_back(std::move(job));
   return true;
 }
 
 // An App whose computations and redraws are recorded, with the fake engine; no fonts or
 // theme are installed into a toolkit.
-inline app::App make_app(std::optional<std::string> open = {}) {
+inline state::App make_app(std::optional<std::string> open = {}) {
   started.clear();
   redraws.clear();
   fake_engine::reset();
-  app::AppContext context;
+  state::AppContext context;
   context.services.start_worker = &record_start;
   context.services.start_warm_up = &no_warm_up;
   context.services.start_redraw = &record_redraw;
   context.services.engine = &fake_engine::engine;
-  return app::App::create(context, open, std::string("dark"), std::nullopt);
+  return state::App::create(context, open, std::string("dark"), std::nullopt);
 }
 
 class Frames {
@@ -48,7 +49,7 @@ class Frames {
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1320, 860);
     io.DeltaTime = 1.0f / 60.0f;
-    app::focus::enable_keyboard_navigation(io);
+    draw::focus::enable_keyboard_navigation(io);
     const std::pair<ImGuiKey, int> keys[] = {
         {ImGuiKey_Tab, GLFW_KEY_TAB},
         {ImGuiKey_Space, GLFW_KEY_SPACE},
@@ -71,9 +72,9 @@ class Frames {
   Frames(const Frames&) = delete;
   Frames& operator=(const Frames&) = delete;
 
-  void frame(app::App& app, app::FrameInput input = {}) {
+  void frame(state::App& app, app::FrameInput input = {}) {
     ImGui::NewFrame();
-    app.update(input);
+    app::update_frame(app, input);
     ImGui::Render();
   }
   void set_key(int code, bool down) { ImGui::GetIO().KeysDown[code] = down; }

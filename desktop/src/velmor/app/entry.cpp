@@ -65,11 +65,11 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
 }
 
 std::string version_line() {
-  return window_title() + " " + program_version + " (model " + std::string(data::MODELS[0].id) + ")";
+  return data::window_title() + " " + data::program_version + " (model " + std::string(data::MODELS[0].id) + ")";
 }
 
 std::string usage_line() {
-  return "usage: " + app_id() +
+  return "usage: " + data::app_id() +
          " [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | --selftest | --version";
 }
 

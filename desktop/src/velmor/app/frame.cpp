@@ -34,10 +34,10 @@ constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoTitleBar | ImGuiWind
 // A panel's look: its fill, a 1-point outline, square corners and its inner margin.
 class PanelStyle {
  public:
-  PanelStyle(Rgba fill, std::optional<Rgba> outline, ImVec2 margin)
+  PanelStyle(draw::Rgba fill, std::optional<draw::Rgba> outline, ImVec2 margin)
       : colours_({
-            {ImGuiCol_WindowBg, ui::colour_vec(fill)},
-            {ImGuiCol_Border, ui::colour_vec(outline.value_or(fill))},
+            {ImGuiCol_WindowBg, draw::colour_vec(fill)},
+            {ImGuiCol_Border, draw::colour_vec(outline.value_or(fill))},
             // The side panel resizes from its edge; its corner grip would only suggest a height.
             {ImGuiCol_ResizeGrip, ImVec4(0, 0, 0, 0)},
             {ImGuiCol_ResizeGripHovered, ImVec4(0, 0, 0, 0)},
@@ -45,14 +45,14 @@ class PanelStyle {
         }),
         values_({
             {ImGuiStyleVar_WindowRounding, 0.0f},
-            {ImGuiStyleVar_WindowBorderSize, outline ? ui::pt(1.0f) : 0.0f},
-            {ImGuiStyleVar_WindowPadding, ImVec2(ui::pt(margin.x), ui::pt(margin.y))},
+            {ImGuiStyleVar_WindowBorderSize, outline ? draw::pt(1.0f) : 0.0f},
+            {ImGuiStyleVar_WindowPadding, ImVec2(draw::pt(margin.x), draw::pt(margin.y))},
         }) {}
 
  private:
   // Declared in push order: the values are popped first, as they were pushed last.
-  ui::ColourScope colours_;
-  ui::StyleScope values_;
+  draw::ColourScope colours_;
+  draw::StyleScope values_;
 };
 
 // A text field that was active when the last frame ended still owns Enter.
@@ -62,41 +62,41 @@ bool text_field_active() {
 }
 
 // Across the full width, as tall as its content; returns its height.
-float top_panel(App& app, const Palette& colours) {
+float top_panel(state::App& app, const draw::Palette& colours) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(display.x, 0.0f));  // 0: fitted to the content
-  ThemeSwitch theme_switch = ThemeSwitch::no;
+  views::ThemeSwitch theme_switch = views::ThemeSwitch::no;
   float height = 0.0f;
   {
     PanelStyle style(colours.panel, colours.border, ImVec2(14, 9));
     ImGui::Begin("##top_bar", nullptr, panel_flags | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar);
-    theme_switch = top_bar(colours.accent, app);
-    height = std::max(ImGui::GetWindowHeight(), ui::pt(20.0f));
+    theme_switch = views::top_bar(colours.accent, app);
+    height = std::max(ImGui::GetWindowHeight(), draw::pt(20.0f));
     ImGui::End();
   }
-  if (theme_switch == ThemeSwitch::yes) switch_theme(app);
+  if (theme_switch == views::ThemeSwitch::yes) views::switch_theme(app);
   return height;
 }
 
 // Below the top bar to the bottom edge; 330 points wide at first, then as the user drags
 // its edge, between 250 and 560. Returns its width.
-float side_window(App& app, const Palette& colours, float top) {
+float side_window(state::App& app, const draw::Palette& colours, float top) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float height = std::max(display.y - top, 1.0f);
   ImGui::SetNextWindowPos(ImVec2(0, top));
-  ImGui::SetNextWindowSize(ImVec2(ui::pt(330.0f), height), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSizeConstraints(ImVec2(ui::pt(250.0f), height), ImVec2(ui::pt(560.0f), height));
+  ImGui::SetNextWindowSize(ImVec2(draw::pt(330.0f), height), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(draw::pt(250.0f), height), ImVec2(draw::pt(560.0f), height));
   PanelStyle style(colours.panel, colours.border, ImVec2(12, 12));
   ImGui::Begin("##side_panel", nullptr,
                panel_flags | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-  side_panel(app, colours);
+  views::side_panel(app, colours);
   const float width = ImGui::GetWindowWidth();
   ImGui::End();
   return width;
 }
 
-void central_panel(App& app, const Palette& colours, float top, float left) {
+void central_panel(state::App& app, const draw::Palette& colours, float top, float left) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(left, top));
   ImGui::SetNextWindowSize(ImVec2(std::max(display.x - left, 1.0f), std::max(display.y - top, 1.0f)));
@@ -109,25 +109,25 @@ void central_panel(App& app, const Palette& colours, float top, float left) {
   const Column column = central_column(ImGui::GetContentRegionAvail().x);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + column.gap);
   ImGui::BeginGroup();
-  capability_view(column.width, app, colours);
+  views::capability_view(column.width, app, colours);
   ImGui::EndGroup();
   ImGui::End();
 }
 
 // Centred on the window, 420 points wide, fixed; its close button clears about_open.
-void about_panel(App& app, const Palette& colours) {
-  const std::string title = "About " + window_title() + "###about";
+void about_panel(state::App& app, const draw::Palette& colours) {
+  const std::string title = "About " + data::window_title() + "###about";
   bool open = app.about_open;
   if (open) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(ui::pt(420.0f), 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(draw::pt(420.0f), 0.0f));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_NoSavedSettings;
     if (ImGui::Begin(title.c_str(), &open, flags)) {
       // The close button, drawn by the window's frame, is the window's one control.
-      focus::stop(ImGui::GetID("#CLOSE"));
-      about_window(colours.muted, colours.accent);
+      draw::focus::stop(ImGui::GetID("#CLOSE"));
+      views::about_window(colours.muted, colours.accent);
     }
     ImGui::End();
   }
@@ -136,17 +136,17 @@ void about_panel(App& app, const Palette& colours) {
 
 }  // namespace
 
-void drain_channel(App& app) {
-  while (std::optional<WorkerMessage> message = app.rx.try_receive()) {
-    CapabilityView* view = app.view();
+void drain_channel(state::App& app) {
+  while (std::optional<state::WorkerMessage> message = app.rx.try_receive()) {
+    state::CapabilityView* view = app.view();
     if (view == nullptr) continue;
     std::visit(Overloaded{
-                   [&](FiguresMessage& figures) {
+                   [&](state::FiguresMessage& figures) {
                      if (figures.request != app.request) return;
                      view->figures = app.services.upload(std::move(figures.figures));
                      view->figures_theme = figures.theme;
                    },
-                   [&](AnswerMessage& answer) {
+                   [&](state::AnswerMessage& answer) {
                      if (answer.request != app.request) return;
                      view->computing = false;
                      view->answer = std::move(answer.answer);
@@ -172,34 +172,34 @@ KeyUse classify_key(int key, int action, int mods) {
   return KeyUse::Toolkit;  // a release: the toolkit never saw the key go down
 }
 
-void handle_shortcuts(App& app, const ShortcutInput& input) {
+void handle_shortcuts(state::App& app, const ShortcutInput& input) {
   if (input.ctrl_k > 0) app.focus_search = true;
   if (input.ctrl_enter > 0)
-    start_computation(app);
+    state::start_computation(app);
   else if (app.view() != nullptr && !input.field_focused && !input.control_focused && input.enter_pressed)
-    start_computation(app);
+    state::start_computation(app);
 }
 
 Column central_column(float available) {
-  const float width = std::min(available - ui::pt(14.0f), ui::pt(1180.0f));
+  const float width = std::min(available - draw::pt(14.0f), draw::pt(1180.0f));
   return {std::max(0.0f, (available - width) / 2.0f), width};
 }
 
-void App::update(const FrameInput& input) {
-  ui::set_scale(scale);
-  drain_channel(*this);
+void update_frame(state::App& app, const FrameInput& input) {
+  draw::set_scale(app.scale);
+  drain_channel(app);
   // The palette stays the frame's even when the theme is switched in it.
-  const Palette colours = palette(theme);
-  focus::begin_frame(input.focus_steps);
-  const bool enter = ui::enter_pressed();
+  const draw::Palette colours = draw::palette(app.theme);
+  draw::focus::begin_frame(input.focus_steps);
+  const bool enter = draw::enter_pressed();
   const bool field = text_field_active();
-  const bool control = !field && focus::shown();
-  handle_shortcuts(*this, {input.ctrl_k, input.ctrl_enter, enter, field, control});
-  if (enter && control) focus::press_shown();
-  const float top = top_panel(*this, colours);
-  const float left = side_window(*this, colours, top);
-  central_panel(*this, colours, top, left);
-  about_panel(*this, colours);
+  const bool control = !field && draw::focus::shown();
+  handle_shortcuts(app, {input.ctrl_k, input.ctrl_enter, enter, field, control});
+  if (enter && control) draw::focus::press_shown();
+  const float top = top_panel(app, colours);
+  const float left = side_window(app, colours, top);
+  central_panel(app, colours, top, left);
+  about_panel(app, colours);
 }
 
 }  // namespace app

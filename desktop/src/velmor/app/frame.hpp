@@ -10,10 +10,22 @@
 
 namespace app {
 
+// Presses of the window's own shortcuts since the last frame, taken before the toolkit
+// saw them.
+struct FrameInput {
+  int ctrl_k = 0;
+  int ctrl_enter = 0;
+  int focus_steps = 0;  // Tab presses less Shift+Tab presses
+};
+
+// One frame of the window, inside the toolkit's frame: worker results, shortcuts, then
+// the top bar, the side panel, the central column and the About window.
+void update_frame(state::App& app, const FrameInput& input);
+
 // Takes every pending worker message. A message counts only while a capability is open
 // and it carries the current request number; an answer clears `computing`, and each
 // accepted message replaces the figures with its own, made into textures by the services' upload.
-void drain_channel(App& app);
+void drain_channel(state::App& app);
 
 // What a key event of the window is. Ctrl+K and Ctrl+Enter (with Shift or Alt too, and
 // keypad Enter alike) are taken before the toolkit sees them; their repeats are
@@ -34,7 +46,7 @@ struct ShortcutInput {
 
 // Ctrl+K asks for the search box; Ctrl+Enter computes the open capability; a plain Enter
 // (any modifiers) computes it when no widget has the keyboard focus.
-void handle_shortcuts(App& app, const ShortcutInput& input);
+void handle_shortcuts(state::App& app, const ShortcutInput& input);
 
 // The central column for the available width: at most 1180 points wide, 14 points
 // narrower than the area, centred after a gap.

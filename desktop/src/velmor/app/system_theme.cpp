@@ -59,6 +59,8 @@ std::optional<std::uint32_t> portal_colour_scheme(std::chrono::milliseconds time
   return scheme_of(Variant(g_variant_get_child_value(reply, 0)));
 }
 
-Theme scheme_theme(std::optional<std::uint32_t> scheme) { return scheme == 2u ? Theme::Light : Theme::Dark; }
+draw::Theme scheme_theme(std::optional<std::uint32_t> scheme) {
+  return scheme == 2u ? draw::Theme::Light : draw::Theme::Dark;
+}
 
 }  // namespace app

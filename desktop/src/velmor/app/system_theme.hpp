@@ -16,7 +16,7 @@ namespace app {
 std::optional<std::uint32_t> portal_colour_scheme(std::chrono::milliseconds timeout = std::chrono::milliseconds(200));
 
 // Dark unless the system asks for light: dark is the toolkit's fallback.
-Theme scheme_theme(std::optional<std::uint32_t> scheme);
+draw::Theme scheme_theme(std::optional<std::uint32_t> scheme);
 
 // Whether a session bus can be reached without launching one.
 bool has_session_bus();

@@ -17,8 +17,8 @@ void label_texture(GLuint id, const std::string& name) {
   if (object_label != nullptr) object_label(texture_identifier, id, static_cast<GLsizei>(name.size()), name.c_str());
 }
 
-std::shared_ptr<const FigureTexture> load_gl_texture(std::string name, const compute::FigureImage& image,
-                                                     TextureSampling sampling) {
+std::shared_ptr<const state::FigureTexture> load_gl_texture(std::string name, const compute::FigureImage& image,
+                                                            TextureSampling sampling) {
   GLint previous = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
   GLuint id = 0;
@@ -37,23 +37,24 @@ std::shared_ptr<const FigureTexture> load_gl_texture(std::string name, const com
                GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
   label_texture(id, name);
-  return std::shared_ptr<const FigureTexture>(new FigureTexture{id, std::move(name), image.width, image.height},
-                                              [](const FigureTexture* texture) {
-                                                const auto gl_id = static_cast<GLuint>(texture->id);
-                                                glDeleteTextures(1, &gl_id);
-                                                delete texture;
-                                              });
+  return std::shared_ptr<const state::FigureTexture>(
+      new state::FigureTexture{id, std::move(name), image.width, image.height},
+      [](const state::FigureTexture* texture) {
+        const auto gl_id = static_cast<GLuint>(texture->id);
+        glDeleteTextures(1, &gl_id);
+        delete texture;
+      });
 }
 
 }  // namespace
 
-std::vector<ShownFigure> upload_figures(const WindowTextures& window, compute::Figures figures) {
-  std::vector<ShownFigure> shown;
+std::vector<state::ShownFigure> upload_figures(const WindowTextures& window, compute::Figures figures) {
+  std::vector<state::ShownFigure> shown;
   shown.reserve(figures.size());
   for (compute::RenderedFigure& figure : figures) {
-    std::shared_ptr<const FigureTexture> texture;
+    std::shared_ptr<const state::FigureTexture> texture;
     if (figure.image) texture = window.load("fig-" + figure.slug, *figure.image, TextureSampling{});
-    shown.push_back(ShownFigure{std::move(texture), std::move(figure)});
+    shown.push_back(state::ShownFigure{std::move(texture), std::move(figure)});
   }
   return shown;
 }
@@ -63,7 +64,7 @@ const WindowTextures& gl_textures() {
   return textures;
 }
 
-std::vector<ShownFigure> upload_gl_figures(compute::Figures figures) {
+std::vector<state::ShownFigure> upload_gl_figures(compute::Figures figures) {
   return upload_figures(gl_textures(), std::move(figures));
 }
 

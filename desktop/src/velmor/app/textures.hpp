@@ -22,18 +22,18 @@ struct TextureSampling {
 // Makes textures in the window's context: a named texture of unmultiplied RGBA pixels,
 // released when its last handle goes.
 struct WindowTextures {
-  std::shared_ptr<const FigureTexture> (*load)(std::string name, const compute::FigureImage& image,
-                                               TextureSampling sampling) = nullptr;
+  std::shared_ptr<const state::FigureTexture> (*load)(std::string name, const compute::FigureImage& image,
+                                                      TextureSampling sampling) = nullptr;
 };
 
 // One shown figure per figure, in order: a texture "fig-{slug}" for each image, none for
 // a figure without one; the figures are moved in.
-std::vector<ShownFigure> upload_figures(const WindowTextures& window, compute::Figures figures);
+std::vector<state::ShownFigure> upload_figures(const WindowTextures& window, compute::Figures figures);
 
 // The OpenGL textures of the context current on the calling thread.
 const WindowTextures& gl_textures();
 
 // upload_figures into the current OpenGL context: the window's upload.
-std::vector<ShownFigure> upload_gl_figures(compute::Figures figures);
+std::vector<state::ShownFigure> upload_gl_figures(compute::Figures figures);
 
 }  // namespace app

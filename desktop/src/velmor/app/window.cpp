@@ -73,12 +73,12 @@ float content_scale(GLFWwindow* window) {
 }
 
 // Fonts baked at the new density and sizes scaled to it; the font texture is made anew.
-void rescale(App& app, GLFWwindow* window) {
+void rescale(state::App& app, GLFWwindow* window) {
   ImGuiContext& toolkit = *ImGui::GetCurrentContext();
   app.scale = content_scale(window);
-  math::install_fonts(toolkit, app.scale);
-  math::build_fonts(toolkit);
-  apply_theme(toolkit, app.theme, app.scale);
+  draw::install_fonts(toolkit, app.scale);
+  draw::build_fonts(toolkit);
+  draw::apply_theme(toolkit, app.theme, app.scale);
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
 }
@@ -147,12 +147,12 @@ int run_window(const CommandLine& command) {
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GL_TRUE);
   // X11 names the window's class after the application id (WM_CLASS), so desktops can
   // match it to its launcher.
-  const std::string id = app_id();
+  const std::string id = data::app_id();
   glfwWindowHintString(GLFW_X11_CLASS_NAME, id.c_str());
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, id.c_str());
   // Shown only once its size limits and icon are set, so it never appears without them.
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-  std::string title = window_title();
+  std::string title = data::window_title();
   GLFWwindow* window = glfwCreateWindow(initial_width, initial_height, title.c_str(), nullptr, nullptr);
   if (!window) {
     std::string reason = glfw_error_text();
@@ -168,20 +168,20 @@ int run_window(const CommandLine& command) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing is saved between runs
-  focus::enable_keyboard_navigation(ImGui::GetIO());
+  draw::focus::enable_keyboard_navigation(ImGui::GetIO());
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   glfwSetKeyCallback(window, on_key);
   ImGui_ImplOpenGL3_Init("#version 150");
 
-  AppContext context;
+  state::AppContext context;
   context.toolkit = ImGui::GetCurrentContext();
   context.scale = content_scale(window);
   context.system_theme = scheme_theme(portal_colour_scheme());
   context.services.repaint = [] { glfwPostEmptyEvent(); };
   context.services.upload = &upload_gl_figures;
   context.services.rasterise = &compute::render_svg;
-  App app = App::create(context, command.open, command.theme, command.ask);
-  math::build_fonts(*context.toolkit);
+  state::App app = state::App::create(context, command.open, command.theme, command.ask);
+  draw::build_fonts(*context.toolkit);
   glfwSetWindowContentScaleCallback(window, note_content_scale);
 
   // The loop sleeps until an event or a worker's repaint; after each it draws two more
@@ -205,24 +205,24 @@ int run_window(const CommandLine& command) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    app.update(std::exchange(pending_keys.shortcuts, {}));
+    update_frame(app, std::exchange(pending_keys.shortcuts, {}));
     ImGui::Render();
     int width = 0, height = 0;
     glfwGetFramebufferSize(window, &width, &height);
     glViewport(0, 0, width, height);
-    const Rgba clear = palette(app.theme).background;
+    const draw::Rgba clear = draw::palette(app.theme).background;
     glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(window);
 
     --frames_left;
-    animating = ui::take_animation_request();
-    if (hand_over_releases(window) || ui::take_frame_request()) frames_left = std::max(frames_left, 1);
+    animating = draw::take_animation_request();
+    if (hand_over_releases(window) || draw::take_frame_request()) frames_left = std::max(frames_left, 1);
   }
 
   // The figures' textures go while their context still exists.
-  app.screen = StartScreen{};
+  app.screen = state::StartScreen{};
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();

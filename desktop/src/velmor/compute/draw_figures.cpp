@@ -87,7 +87,7 @@ std::vector<RenderedFigure> read_figure_list(std::string_view text) {
 }
 
 std::vector<RenderedFigure> draw_figures_using(const FigurePlanner& planner, const pack::Pack& (*model)(),
-                                               std::string_view request_text, app::Theme theme, float scale) {
+                                               std::string_view request_text, draw::Theme theme, float scale) {
   const pack::Pack& domain = model();
   const json::Result<json::Value> read = json::parse(request_text);
   if (!read) return {};
@@ -112,7 +112,7 @@ std::vector<RenderedFigure> draw_figures_using(const FigurePlanner& planner, con
   return figures;
 }
 
-std::vector<RenderedFigure> draw_figures(const pack::Pack& (*model)(), std::string_view request_text, app::Theme theme,
+std::vector<RenderedFigure> draw_figures(const pack::Pack& (*model)(), std::string_view request_text, draw::Theme theme,
                                          float scale) {
   return draw_figures_using(&installed_planner, model, request_text, theme, scale);
 }

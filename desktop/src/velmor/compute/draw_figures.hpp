@@ -49,10 +49,10 @@ std::vector<PlannedFigure> installed_planner(FigurePlanCall call);
 // At most four figures of the request, in the planner's order, rasterised at `scale`
 // pixels per SVG unit in the theme's palette; none for a request that is not JSON.
 std::vector<RenderedFigure> draw_figures_using(const FigurePlanner& planner, const pack::Pack& (*model)(),
-                                               std::string_view request_text, app::Theme theme, float scale);
+                                               std::string_view request_text, draw::Theme theme, float scale);
 
 // draw_figures_using with the installed planner.
-std::vector<RenderedFigure> draw_figures(const pack::Pack& (*model)(), std::string_view request_text, app::Theme theme,
+std::vector<RenderedFigure> draw_figures(const pack::Pack& (*model)(), std::string_view request_text, draw::Theme theme,
                                          float scale);
 
 // The planner's figures as one compact JSON array of {"slug", "title", "svg", "caption"}.

@@ -115,7 +115,7 @@ SvgOptions svg_options() {
   FcConfigSetRescanInterval(options.fonts, 0);
   FcConfigParseAndLoadFromMemory(options.fonts, reinterpret_cast<const FcChar8*>(font_rules), FcTrue);
   FcConfigBuildFonts(options.fonts);
-  for (const math::EmbeddedFont& font : math::embedded_fonts()) {
+  for (const draw::EmbeddedFont& font : draw::embedded_fonts()) {
     if (font.name != "sans" && font.name != "bold" && font.name != "mono") continue;
     const std::string name = "velmor-" + std::string(font.name) + ".ttf";
     const int fd = memory_file(name.c_str(), font.bytes);
@@ -179,11 +179,11 @@ std::array<std::uint8_t, 4> straight_alpha(std::array<std::uint8_t, 4> premultip
   return straight;
 }
 
-std::shared_ptr<const FigureImage> render_svg(std::string_view svg, app::Theme theme, float scale) {
+std::shared_ptr<const FigureImage> render_svg(std::string_view svg, draw::Theme theme, float scale) {
   if (svg.empty()) return nullptr;
   init_svg_options();
   std::string text = guard_geometry(svg);
-  if (theme == app::Theme::Dark) text = recolour_dark(std::move(text));
+  if (theme == draw::Theme::Dark) text = recolour_dark(std::move(text));
 
   GError* error = nullptr;
   std::unique_ptr<RsvgHandle, RsvgHandleDeleter> handle(

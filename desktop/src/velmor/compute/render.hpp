@@ -49,6 +49,6 @@ std::array<std::uint8_t, 4> straight_alpha(std::array<std::uint8_t, 4> premultip
 // The document rasterised at `scale` pixels per SVG unit, with its geometry guarded and,
 // in the dark theme, its greys recoloured; none for an empty text or a document the
 // XML or SVG reader rejects.
-std::shared_ptr<const FigureImage> render_svg(std::string_view svg, app::Theme theme, float scale);
+std::shared_ptr<const FigureImage> render_svg(std::string_view svg, draw::Theme theme, float scale);
 
 }  // namespace compute

@@ -3,7 +3,7 @@
 #include "velmor/data/family.hpp"
 #include "velmor/data/models.hpp"
 
-namespace app {
+namespace data {
 
 std::string window_title(const std::vector<data::IndexModel>& catalogue) {
   const data::IndexModel* model = data::find_model(catalogue, data::MODELS[0].id);
@@ -14,4 +14,4 @@ std::string window_title() { return window_title(data::catalogue()); }
 
 std::string app_id() { return std::string("velmor-") + "electronics-engineering"; }
 
-}  // namespace app
+}  // namespace data

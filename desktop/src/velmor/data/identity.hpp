@@ -8,7 +8,7 @@
 
 #include "velmor/data/records.hpp"
 
-namespace app {
+namespace data {
 
 inline constexpr const char* program_version = "1.2.0";
 
@@ -18,4 +18,4 @@ std::string window_title();
 std::string window_title(const std::vector<data::IndexModel>& catalogue);
 std::string app_id();
 
-}  // namespace app
+}  // namespace data

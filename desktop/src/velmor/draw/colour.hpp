@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-namespace app {
+namespace draw {
 
 struct Rgba {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;
   bool operator==(const Rgba&) const = default;
 };
 
-}  // namespace app
+}  // namespace draw

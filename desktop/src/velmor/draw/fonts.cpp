@@ -15,7 +15,7 @@ VELMOR_EMBEDDED_TEXT(velmor_font_serif)
 VELMOR_EMBEDDED_TEXT(velmor_font_serif_italic)
 VELMOR_EMBEDDED_TEXT(velmor_font_serif_bold)
 
-namespace math {
+namespace draw {
 namespace {
 
 // Inclusive pairs, zero-terminated, as the toolkit reads them; it keeps the pointer, so
@@ -208,4 +208,4 @@ std::optional<FamilyFont> family_font(std::string_view family, float size) {
   return std::nullopt;
 }
 
-}  // namespace math
+}  // namespace draw

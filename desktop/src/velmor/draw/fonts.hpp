@@ -16,7 +16,7 @@
 struct ImGuiContext;
 struct ImFont;
 
-namespace math {
+namespace draw {
 
 struct EmbeddedFont {
   std::string_view name;   // "sans", "bold", "mono", "serif", "serif-it", "serif-bf"
@@ -65,4 +65,4 @@ struct FamilyFont {
 };
 std::optional<FamilyFont> family_font(std::string_view family, float size);
 
-}  // namespace math
+}  // namespace draw

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace app::focus {
+namespace draw::focus {
 namespace {
 
 struct Stop {
@@ -198,4 +198,4 @@ std::size_t step_index(std::optional<std::size_t> from, std::size_t count, int s
   return static_cast<std::size_t>(((start + steps) % n + n) % n);
 }
 
-}  // namespace app::focus
+}  // namespace draw::focus

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace app::focus {
+namespace draw::focus {
 
 // Turns on the toolkit's keyboard navigation for a context.
 void enable_keyboard_navigation(ImGuiIO& io);
@@ -50,4 +50,4 @@ void press_shown();
 // from, or from before the first stop (after the last one when steps < 0).
 std::size_t step_index(std::optional<std::size_t> from, std::size_t count, int steps);
 
-}  // namespace app::focus
+}  // namespace draw::focus

@@ -4,7 +4,7 @@
 
 #include "velmor/draw/colour.hpp"
 
-namespace app {
+namespace draw {
 
 // Figures are drawn in a theme too, so workers carry it as well as the window.
 enum class Theme { Light, Dark };
@@ -30,4 +30,4 @@ constexpr Palette palette(Theme theme) {
           {0x6b, 0x68, 0x78}, {0xe0, 0x30, 0x6f}, {0x12, 0x8a, 0x5e}, {0xb4, 0x3a, 0x2a}, {0xfa, 0xf9, 0xfc}};
 }
 
-}  // namespace app
+}  // namespace draw

@@ -6,7 +6,7 @@
 
 #include "velmor/draw/fonts.hpp"
 
-namespace app {
+namespace draw {
 namespace {
 
 // The selection fill is derived from the accent (theme_colours).
@@ -112,10 +112,10 @@ void apply_theme(ImGuiContext& context, Theme theme, float scale) {
   ImGui::GetStyle() = style;
 
   const TextStyleFont body_style = text_style(TextStyle::Body);
-  if (std::optional<math::FamilyFont> font = math::family_font(body_style.family, body_style.size))
+  if (std::optional<draw::FamilyFont> font = draw::family_font(body_style.family, body_style.size))
     ImGui::GetIO().FontDefault = font->font;
 
   ImGui::SetCurrentContext(previous);
 }
 
-}  // namespace app
+}  // namespace draw

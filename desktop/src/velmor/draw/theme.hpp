@@ -10,7 +10,7 @@
 
 struct ImGuiContext;
 
-namespace app {
+namespace draw {
 
 struct ThemeColours {
   Rgba accent;              // selection outline and links
@@ -33,7 +33,7 @@ Rgba shaded(Rgba colour, float factor);
 enum class TextStyle { Small, Body, Button, Monospace, Heading };
 
 struct TextStyleFont {
-  std::string_view family;  // a family of math::font_families
+  std::string_view family;  // a family of font_families()
   float size;               // points
 };
 
@@ -48,4 +48,4 @@ inline constexpr float minimum_widget_height = 26.0f;
 // when the fonts are installed.
 void apply_theme(ImGuiContext& context, Theme theme, float scale = 1.0f);
 
-}  // namespace app
+}  // namespace draw

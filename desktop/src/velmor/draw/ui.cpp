@@ -11,7 +11,7 @@
 #include "velmor/draw/fonts.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
 
-namespace app::ui {
+namespace draw {
 namespace {
 
 float content_scale = 1.0f;
@@ -26,7 +26,7 @@ struct ResolvedFont {
 };
 
 ResolvedFont resolve(Font font) {
-  if (std::optional<math::FamilyFont> found = math::family_font(font.family, font.size))
+  if (std::optional<draw::FamilyFont> found = draw::family_font(font.family, font.size))
     return {found->font, found->pixel_size};
   return {ImGui::GetFont(), ImGui::GetFontSize()};
 }
@@ -83,7 +83,7 @@ WrapScope::WrapScope(float wrap_x) { ImGui::PushTextWrapPos(wrap_x); }
 WrapScope::~WrapScope() { ImGui::PopTextWrapPos(); }
 
 FontScope::FontScope(Font font) {
-  std::optional<math::FamilyFont> found = math::family_font(font.family, font.size);
+  std::optional<draw::FamilyFont> found = draw::family_font(font.family, font.size);
   if (!found) return;
   ImGui::PushFont(found->font);
   pushed_ = true;
@@ -338,4 +338,4 @@ void request_animation() { animation_requested = true; }
 bool take_frame_request() { return std::exchange(frame_requested, false); }
 bool take_animation_request() { return std::exchange(animation_requested, false); }
 
-}  // namespace app::ui
+}  // namespace draw

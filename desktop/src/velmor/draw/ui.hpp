@@ -24,14 +24,14 @@
 
 #include "velmor/draw/palette.hpp"
 
-namespace app::ui {
+namespace draw {
 
 // The window's content scale; every size in points goes through pt().
 void set_scale(float scale);
 float pt(float points);
 
 struct Font {
-  std::string_view family;  // a family of math::font_families
+  std::string_view family;  // a family of font_families()
   float size;               // points
 };
 inline constexpr Font body_font{"proportional", 14.5f};
@@ -224,4 +224,4 @@ void request_animation();
 bool take_frame_request();
 bool take_animation_request();
 
-}  // namespace app::ui
+}  // namespace draw

@@ -81,7 +81,7 @@ void run_capability(SelftestRow& row, const data::ModelEntry& entry, const std::
     compute::RequestResult result = compute::run_request(entry, *form);
     // Figures follow on this thread: the solve has just cached its answer here.
     if (result.answer.solved)
-      figures = draw_figures(entry.model, result.request_text, app::Theme::Light, selftest_figure_scale);
+      figures = draw_figures(entry.model, result.request_text, draw::Theme::Light, selftest_figure_scale);
     answer = std::move(result.answer);
   });
   const double elapsed = ms_since(start);
@@ -171,8 +171,8 @@ QuestionCounts check_questions() {
 
 // The typesetting probe with the context's fonts: none when the tree typesets, else why
 // not.
-std::optional<std::string> probe(math::FontService& fonts, const json::Value& tree, float size) {
-  const auto typeset = math::try_typeset(fonts, tree, size);
+std::optional<std::string> probe(typeset::FontService& fonts, const json::Value& tree, float size) {
+  const auto typeset = typeset::try_typeset(fonts, tree, size);
   if (!typeset) return typeset.error().text;
   return std::nullopt;
 }
@@ -184,7 +184,7 @@ class HeadlessContext {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    math::install_fonts(*context_);
+    draw::install_fonts(*context_);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -230,7 +230,7 @@ bool passes(const Totals& totals, const FormulaCounts& formulas) {
 }
 
 std::string heading_line(std::string_view title, std::size_t models) {
-  return format("%s %s self-test: %zu models\n", std::string(title).c_str(), app::program_version, models);
+  return format("%s %s self-test: %zu models\n", std::string(title).c_str(), data::program_version, models);
 }
 
 std::string table_lines(const std::vector<SelftestRow>& rows, const Totals& totals) {
@@ -326,7 +326,7 @@ FormulaCounts check_formulas() {
   FormulaCounts counts;
   HeadlessContext context;
   ImGui::NewFrame();
-  math::ImGuiFonts fonts;
+  typeset::ImGuiFonts fonts;
   for_each_installed_capability([&](std::string_view model_id, const std::string& key, const data::CapData& cap) {
     const std::string label = std::string(model_id) + "/" + key;
     if (!cap.eq.empty() || cap.math) ++counts.formulas;
@@ -351,7 +351,7 @@ FormulaCounts check_formulas() {
 
 int run() {
   const auto start = std::chrono::steady_clock::now();
-  std::printf("%s", heading_line(app::window_title(), data::MODELS.size()).c_str());
+  std::printf("%s", heading_line(data::window_title(), data::MODELS.size()).c_str());
   std::fflush(stdout);
 
   SharedRun shared;

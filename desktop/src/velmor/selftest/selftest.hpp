@@ -101,7 +101,7 @@ void count_reading(QuestionCounts& counts, const search::QuestionResult& result,
                    std::string_view key);
 
 // The figure step of a solved capability (model accessor, request text, theme, scale).
-using DrawFigures = compute::Figures (*)(const pack::Pack& (*model)(), std::string_view request_text, app::Theme theme,
+using DrawFigures = compute::Figures (*)(const pack::Pack& (*model)(), std::string_view request_text, draw::Theme theme,
                                          float scale);
 
 // Runs every capability of the installed model at `model_index` on the calling thread.

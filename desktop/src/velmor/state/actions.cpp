@@ -7,7 +7,7 @@
 #include "velmor/data/model.hpp"
 #include "zelq/platform/unicode.hpp"
 
-namespace app {
+namespace state {
 namespace {
 
 std::string title_of(const data::CapData* record, std::string_view key) {
@@ -165,4 +165,4 @@ void apply_reading(App& app, std::string_view model_id, std::string_view key) {
   }
 }
 
-}  // namespace app
+}  // namespace state

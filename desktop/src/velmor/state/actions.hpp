@@ -7,7 +7,7 @@
 
 #include "velmor/state/app.hpp"
 
-namespace app {
+namespace state {
 
 enum class ComputeNow { no, yes };
 
@@ -29,4 +29,4 @@ void submit_question(App& app);
 // first input still needed.
 void apply_reading(App& app, std::string_view model_id, std::string_view key);
 
-}  // namespace app
+}  // namespace state

@@ -4,13 +4,13 @@
 #include "velmor/draw/theme.hpp"
 #include "velmor/state/actions.hpp"
 
-namespace app {
+namespace state {
 namespace {
 
 // "--theme" chooses only when it is exactly "dark" or "light".
-Theme chosen_theme(const std::optional<std::string>& theme, Theme system_theme) {
-  if (theme == "dark") return Theme::Dark;
-  if (theme == "light") return Theme::Light;
+draw::Theme chosen_theme(const std::optional<std::string>& theme, draw::Theme system_theme) {
+  if (theme == "dark") return draw::Theme::Dark;
+  if (theme == "light") return draw::Theme::Light;
   return system_theme;
 }
 
@@ -36,13 +36,13 @@ std::vector<ShownFigure> untextured_figures(compute::Figures figures) {
   return shown;
 }
 
-std::shared_ptr<const compute::FigureImage> no_image(std::string_view, Theme, float) { return nullptr; }
+std::shared_ptr<const compute::FigureImage> no_image(std::string_view, draw::Theme, float) { return nullptr; }
 
 App App::create(const AppContext& context, const std::optional<std::string>& open,
                 const std::optional<std::string>& theme, const std::optional<std::string>& ask) {
-  if (context.toolkit != nullptr) math::install_fonts(*context.toolkit, context.scale);
-  const Theme chosen = chosen_theme(theme, context.system_theme);
-  if (context.toolkit != nullptr) apply_theme(*context.toolkit, chosen, context.scale);
+  if (context.toolkit != nullptr) draw::install_fonts(*context.toolkit, context.scale);
+  const draw::Theme chosen = chosen_theme(theme, context.system_theme);
+  if (context.toolkit != nullptr) draw::apply_theme(*context.toolkit, chosen, context.scale);
 
   App app;
   app.theme = chosen;
@@ -63,4 +63,4 @@ App App::create(const AppContext& context, const std::optional<std::string>& ope
 CapabilityView* App::view() { return std::get_if<CapabilityView>(&screen); }
 const CapabilityView* App::view() const { return std::get_if<CapabilityView>(&screen); }
 
-}  // namespace app
+}  // namespace state

@@ -22,7 +22,7 @@
 
 struct ImGuiContext;
 
-namespace app {
+namespace state {
 
 // The capability open in the central panel.
 struct CapabilityView {
@@ -33,8 +33,8 @@ struct CapabilityView {
   std::optional<compute::ShownAnswer> answer;
   std::vector<ShownFigure> figures;
   const data::ModelEntry* model = nullptr;
-  const data::CapData* cap = nullptr;  // none when the catalogue lacks the key
-  Theme figures_theme = Theme::Light;  // the theme the figures were drawn in
+  const data::CapData* cap = nullptr;              // none when the catalogue lacks the key
+  draw::Theme figures_theme = draw::Theme::Light;  // the theme the figures were drawn in
   bool computing = false;
 };
 
@@ -52,28 +52,20 @@ struct CapabilityRef {
   bool operator==(const CapabilityRef&) const = default;
 };
 
-// Presses of the window's own shortcuts since the last frame, taken before the toolkit
-// saw them.
-struct FrameInput {
-  int ctrl_k = 0;
-  int ctrl_enter = 0;
-  int focus_steps = 0;  // Tab presses less Shift+Tab presses
-};
-
 // Turns the figures of an accepted message into the view's figures with their textures.
 using Upload = std::vector<ShownFigure> (*)(compute::Figures);
 // The figures without textures: each card then says its figure could not be drawn. The
 // window's upload until it makes textures of the images.
 std::vector<ShownFigure> untextured_figures(compute::Figures figures);
 // No image for any SVG: what a theme switch's redraw gives until the window rasterises SVG.
-std::shared_ptr<const compute::FigureImage> no_image(std::string_view svg, Theme theme, float scale);
+std::shared_ptr<const compute::FigureImage> no_image(std::string_view svg, draw::Theme theme, float scale);
 
 // Everything the application object reaches beyond its own state: the threads it starts,
 // the question reader, and the steps that make images and textures of figures. The window
 // puts its own in; tests put recorders and fakes in their place.
 struct Services {
   Repaint repaint;  // asks the window for a frame, from any thread
-  bool (*start_warm_up)() = &app::start_warm_up;
+  bool (*start_warm_up)() = &state::start_warm_up;
   bool (*start_worker)(ComputeJob) = &start_compute_worker;
   bool (*start_redraw)(RedrawJob) = &start_redraw_worker;
   const search::Engine* engine = &search::installed_engine();
@@ -83,9 +75,9 @@ struct Services {
 
 // What the window gives the application object at its creation.
 struct AppContext {
-  ImGuiContext* toolkit = nullptr;   // receives the fonts and the theme; none without a toolkit
-  float scale = 1.0f;                // the window's content scale
-  Theme system_theme = Theme::Dark;  // the system's preference, read once at start
+  ImGuiContext* toolkit = nullptr;               // receives the fonts and the theme; none without a toolkit
+  float scale = 1.0f;                            // the window's content scale
+  draw::Theme system_theme = draw::Theme::Dark;  // the system's preference, read once at start
   Services services;
 };
 
@@ -102,7 +94,7 @@ struct App {
   WorkerChannel::Receiver rx;
   std::size_t selected = 0;   // the highlighted search result
   std::uint64_t request = 0;  // a worker's result counts only while it carries this number
-  Theme theme = Theme::Dark;
+  draw::Theme theme = draw::Theme::Dark;
   bool focus_search = false;
   bool about_open = false;
   bool scroll_to_top = false;
@@ -117,10 +109,6 @@ struct App {
   static App create(const AppContext& context, const std::optional<std::string>& open,
                     const std::optional<std::string>& theme, const std::optional<std::string>& ask);
 
-  // One frame of the window, inside the toolkit's frame: worker results, shortcuts,
-  // then the top bar, the side panel, the central column and the About window.
-  void update(const FrameInput& input);
-
   // The open capability, if any.
   CapabilityView* view();
   const CapabilityView* view() const;
@@ -130,4 +118,4 @@ struct App {
       : tx(std::move(ends.first)), rx(std::move(ends.second)) {}
 };
 
-}  // namespace app
+}  // namespace state

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-namespace app {
+namespace state {
 
 template <class Message>
 class Channel {
@@ -77,4 +77,4 @@ class Channel {
   }
 };
 
-}  // namespace app
+}  // namespace state

@@ -8,7 +8,7 @@
 
 #include "velmor/compute/figure.hpp"
 
-namespace app {
+namespace state {
 
 // A texture of the window. The texture is released when the last handle goes, through
 // the deleter given by whoever made it on the window's thread.
@@ -24,4 +24,4 @@ struct ShownFigure {
   compute::RenderedFigure figure;
 };
 
-}  // namespace app
+}  // namespace state

@@ -8,7 +8,7 @@
 #include "zelq/platform/threads.hpp"
 #include "zelq/solve/engine.hpp"
 
-namespace app {
+namespace state {
 namespace {
 
 compute::RequestResult compute_request(const data::ModelEntry& entry, const compute::CapabilityForm& form) {
@@ -82,4 +82,4 @@ bool start_redraw_worker(RedrawJob job) {
 
 bool start_warm_up() { return start_detached(&warm_up, threads::worker_stack_size); }
 
-}  // namespace app
+}  // namespace state

@@ -22,20 +22,20 @@
 #include "velmor/draw/palette.hpp"
 #include "velmor/state/channel.hpp"
 
-namespace app {
+namespace state {
 
 struct AnswerMessage {
   compute::ShownAnswer answer;
   compute::Figures figures;  // empty unless the answer is solved
   std::uint64_t request = 0;
-  Theme theme = Theme::Light;  // the theme the figures were rasterised in
+  draw::Theme theme = draw::Theme::Light;  // the theme the figures were rasterised in
 };
 
 // The figures of a theme switch, drawn again in the new palette.
 struct FiguresMessage {
   compute::Figures figures;
   std::uint64_t request = 0;
-  Theme theme = Theme::Light;
+  draw::Theme theme = draw::Theme::Light;
 };
 
 using WorkerMessage = std::variant<AnswerMessage, FiguresMessage>;
@@ -48,7 +48,7 @@ using Repaint = std::function<void()>;
 // (model accessor, figure request text, theme, pixels per SVG unit).
 struct ComputeSteps {
   compute::RequestResult (*run_request)(const data::ModelEntry&, const compute::CapabilityForm&);
-  compute::Figures (*draw_figures)(const pack::Pack& (*model)(), std::string_view request_text, Theme theme,
+  compute::Figures (*draw_figures)(const pack::Pack& (*model)(), std::string_view request_text, draw::Theme theme,
                                    float scale);
 };
 
@@ -61,19 +61,19 @@ struct ComputeJob {
   const data::ModelEntry* model = nullptr;
   Repaint repaint;
   std::uint64_t request = 0;
-  Theme theme = Theme::Light;
+  draw::Theme theme = draw::Theme::Light;
   const ComputeSteps* steps = &window_steps;
 };
 
 // SVG text, theme and scale to an image; none when the document cannot be rasterised.
-using Rasterise = std::shared_ptr<const compute::FigureImage> (*)(std::string_view svg, Theme theme, float scale);
+using Rasterise = std::shared_ptr<const compute::FigureImage> (*)(std::string_view svg, draw::Theme theme, float scale);
 
 struct RedrawJob {
   WorkerChannel::Sender tx;
   compute::Figures figures;  // texts copied, images shared
   Repaint repaint;
-  std::uint64_t request = 0;   // the current one, not advanced
-  Theme theme = Theme::Light;  // the new theme
+  std::uint64_t request = 0;               // the current one, not advanced
+  draw::Theme theme = draw::Theme::Light;  // the new theme
   Rasterise render = nullptr;
 };
 
@@ -100,4 +100,4 @@ bool start_warm_up();
 // Runs the body on a new detached thread with this stack; false when it cannot start.
 bool start_detached(std::function<void()> body, std::size_t stack_size);
 
-}  // namespace app
+}  // namespace state

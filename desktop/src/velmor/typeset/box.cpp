@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-namespace math {
+namespace typeset {
 
 namespace {
 
@@ -60,4 +60,4 @@ MathBox RowBuilder::finish() && {
   return std::move(box_);
 }
 
-}  // namespace math
+}  // namespace typeset

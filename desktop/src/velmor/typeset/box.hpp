@@ -17,7 +17,7 @@
 
 struct ImFont;
 
-namespace math {
+namespace typeset {
 
 // A colour packed in 32 bits as the painter takes it; layout only passes it through.
 using Colour = std::uint32_t;
@@ -136,4 +136,4 @@ class RowBuilder {
   float pen_ = 0;
 };
 
-}  // namespace math
+}  // namespace typeset

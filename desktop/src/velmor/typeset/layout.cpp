@@ -20,7 +20,7 @@
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/unicode.hpp"
 
-namespace math {
+namespace typeset {
 
 namespace {
 
@@ -240,7 +240,7 @@ MathBox layout(MathContext& context, const json::Value& node, const MathStyle& s
   for (const KindRule& rule : kind_rules)
     if (rule.kind == kind) return rule.lay_out(context, args, style);
   // `check_node` lets no other kind through.
-  zelq::stop_thread("math::layout: a node of an unchecked kind");
+  zelq::stop_thread("typeset::layout: a node of an unchecked kind");
 }
 
-}  // namespace math
+}  // namespace typeset

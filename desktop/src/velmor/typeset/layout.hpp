@@ -9,7 +9,7 @@
 #include "velmor/typeset/box.hpp"
 #include "zelq/platform/json.hpp"
 
-namespace math {
+namespace typeset {
 
 // Font families of formula text: upright, italic identifiers, bold symbols, and prose
 // (the toolkit's proportional family).
@@ -35,4 +35,4 @@ MathBox text_box(MathContext& context, std::string_view text, std::string_view f
 // spacing.
 MathBox layout_row(MathContext& context, const json::Array& nodes, const MathStyle& style);
 
-}  // namespace math
+}  // namespace typeset

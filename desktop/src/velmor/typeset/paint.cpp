@@ -17,7 +17,7 @@
 #include "velmor/typeset/tree.hpp"
 #include "zelq/platform/msg.hpp"
 
-namespace math {
+namespace typeset {
 
 namespace {
 
@@ -103,7 +103,7 @@ SharedText ImGuiFonts::lay_out(std::string_view text, std::string_view family, f
   laid_out->colour = colour;
   ImFont* font = nullptr;
   if (context != nullptr) {
-    const std::optional<FamilyFont> chosen = family_font(family, size / scale_);
+    const std::optional<draw::FamilyFont> chosen = draw::family_font(family, size / scale_);
     font = chosen ? chosen->font : ImGui::GetFont();
   }
   if (font != nullptr && font->IsLoaded()) {
@@ -180,4 +180,4 @@ std::string shortest_float_text(float value) {
   return fixed;
 }
 
-}  // namespace math
+}  // namespace typeset

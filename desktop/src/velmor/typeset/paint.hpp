@@ -18,7 +18,7 @@
 struct ImDrawList;
 struct ImGuiContext;
 
-namespace math {
+namespace typeset {
 
 // Measures texts with the fonts of the current toolkit context. Sizes are in the
 // toolkit's pixels; `scale` is the window's content scale (pixels per point), by which
@@ -76,4 +76,4 @@ zelq::Result<Extent, zelq::ErrorText> try_typeset(FontService& fonts, const json
 // "NaN", "inf" and "-inf" for the values that are not finite.
 std::string shortest_float_text(float value);
 
-}  // namespace math
+}  // namespace typeset

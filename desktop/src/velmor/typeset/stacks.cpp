@@ -17,7 +17,7 @@
 #include "velmor/typeset/layout.hpp"
 #include "zelq/platform/unicode.hpp"
 
-namespace math {
+namespace typeset {
 
 namespace {
 
@@ -284,4 +284,4 @@ MathBox big_operator(MathContext& context, std::string_view operator_text, const
   return limits_at_side(std::move(sign), std::move(low), std::move(high), integral, size);
 }
 
-}  // namespace math
+}  // namespace typeset

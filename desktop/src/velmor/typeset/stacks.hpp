@@ -8,7 +8,7 @@
 #include "velmor/typeset/box.hpp"
 #include "zelq/platform/json.hpp"
 
-namespace math {
+namespace typeset {
 
 enum class FractionBar { drawn, hidden };
 
@@ -27,4 +27,4 @@ MathBox root(MathContext& context, const json::Value& radicand, const json::Valu
 MathBox big_operator(MathContext& context, std::string_view operator_text, const json::Value* lower,
                      const json::Value* upper, const MathStyle& style);
 
-}  // namespace math
+}  // namespace typeset

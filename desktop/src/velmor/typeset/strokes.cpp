@@ -16,7 +16,7 @@
 
 #include "velmor/typeset/layout.hpp"
 
-namespace math {
+namespace typeset {
 
 namespace {
 
@@ -371,4 +371,4 @@ MathBox matrix(MathContext& context, const json::Array& rows, std::string_view l
   return std::move(row).finish();
 }
 
-}  // namespace math
+}  // namespace typeset

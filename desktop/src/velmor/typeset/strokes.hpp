@@ -8,7 +8,7 @@
 #include "velmor/typeset/box.hpp"
 #include "zelq/platform/json.hpp"
 
-namespace math {
+namespace typeset {
 
 // The body between two delimiter texts; an empty text leaves a 0.05 em space.
 MathBox delimited(MathContext& context, std::string_view left, std::string_view right, MathBox&& body, float size);
@@ -26,4 +26,4 @@ MathBox accent(MathContext& context, std::string_view name, const json::Value& b
 MathBox matrix(MathContext& context, const json::Array& rows, std::string_view left, std::string_view right,
                std::string_view alignment, float size, float base);
 
-}  // namespace math
+}  // namespace typeset

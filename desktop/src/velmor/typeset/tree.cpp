@@ -10,7 +10,7 @@
 
 #include "zelq/platform/msg.hpp"
 
-namespace math {
+namespace typeset {
 
 namespace {
 
@@ -121,4 +121,4 @@ Check check_node(const json::Value& node) {
   return Error{msg::fill("unknown node {} with {} arguments", kind, args.size())};
 }
 
-}  // namespace math
+}  // namespace typeset

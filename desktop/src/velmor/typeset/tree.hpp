@@ -21,7 +21,7 @@
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/result.hpp"
 
-namespace math {
+namespace typeset {
 
 using Check = zelq::Result<void, zelq::ErrorText>;
 
@@ -31,4 +31,4 @@ using Check = zelq::Result<void, zelq::ErrorText>;
 // of arguments) for a kind not listed or a count outside its range.
 Check check_node(const json::Value& node);
 
-}  // namespace math
+}  // namespace typeset

@@ -16,7 +16,7 @@
 #include "velmor/typeset/paint.hpp"
 #include "velmor/typeset/tree.hpp"
 
-namespace math {
+namespace typeset {
 
 namespace {
 
@@ -100,7 +100,7 @@ void formula_space(const MathBox& box, float avail, float pad, Colour colour) {
   ImGui::Dummy(ImVec2(std::max(width, 0.0f), std::max(height, 0.0f)));
   if (!ImGui::IsItemVisible()) return;
   ImDrawList& list = *ImGui::GetWindowDrawList();
-  const float grow = app::ui::pt(2.0f);
+  const float grow = draw::pt(2.0f);
   list.PushClipRect(ImVec2(top_left.x - grow, top_left.y - grow),
                     ImVec2(top_left.x + width + grow, top_left.y + height + grow), true);
   paint(list, {top_left.x, top_left.y + pad + box.height}, box.items, colour);
@@ -109,23 +109,23 @@ void formula_space(const MathBox& box, float avail, float pad, Colour colour) {
 
 // The plain-text equation: superscripts small at the top of the line, subscripts small at
 // its bottom, the rest centred.
-void equation_text(const data::CapData& capability, app::Rgba colour, float width) {
-  std::vector<app::ui::Section> pieces;
+void equation_text(const data::CapData& capability, draw::Rgba colour, float width) {
+  std::vector<draw::Section> pieces;
   pieces.reserve(capability.eq.size());
   for (const auto& [text, style] : capability.eq) {
     if (style == 1)
-      pieces.push_back({text, {"proportional", 13.2f}, colour, app::ui::Align::Top});
+      pieces.push_back({text, {"proportional", 13.2f}, colour, draw::Align::Top});
     else if (style == 2)
-      pieces.push_back({text, {"proportional", 13.2f}, colour, app::ui::Align::Bottom});
+      pieces.push_back({text, {"proportional", 13.2f}, colour, draw::Align::Bottom});
     else
-      pieces.push_back({text, {"proportional", 20.0f}, colour, app::ui::Align::Middle});
+      pieces.push_back({text, {"proportional", 20.0f}, colour, draw::Align::Middle});
   }
-  app::ui::sections(pieces, width);
+  draw::sections(pieces, width);
 }
 
 LayOut frame_layout(Colour colour) {
   return [colour](const json::Value& node, const MathStyle& style) {
-    MathContext context{frame_fonts(app::ui::pt(1.0f)), colour, colour};
+    MathContext context{frame_fonts(draw::pt(1.0f)), colour, colour};
     return layout(context, node, style);
   };
 }
@@ -159,32 +159,32 @@ ConditionLine condition_line(const json::Value& tree, float available_width, con
   return result;
 }
 
-void formula_widget(const data::CapData& capability, const app::Palette& palette, float width) {
+void formula_widget(const data::CapData& capability, const draw::Palette& palette, float width) {
   if (!capability.math || !check_node(*capability.math)) {
     equation_text(capability, palette.text, width);
     return;
   }
-  const Colour colour = app::ui::colour(palette.text);
-  const float scale = app::ui::pt(1.0f);
+  const Colour colour = draw::colour(palette.text);
+  const float scale = draw::pt(1.0f);
   const EquationLines fitted = equation_lines(*capability.math, width, frame_layout(colour), scale);
-  for (const EquationLine& line : fitted.lines) formula_space(line.box, fitted.avail, app::ui::pt(2.0f), colour);
+  for (const EquationLine& line : fitted.lines) formula_space(line.box, fitted.avail, draw::pt(2.0f), colour);
 }
 
-void condition_widget(app::Rgba formula_colour, app::Rgba bullet_colour, const json::Value* tree,
+void condition_widget(draw::Rgba formula_colour, draw::Rgba bullet_colour, const json::Value* tree,
                       const json::Value& condition, float width) {
-  app::ui::Flow row(width);
-  row.next(app::ui::text_size("•", app::ui::body_font).x);
-  app::ui::label("•", app::ui::body_font, bullet_colour, row.room());
+  draw::Flow row(width);
+  row.next(draw::text_size("•", draw::body_font).x);
+  draw::label("•", draw::body_font, bullet_colour, row.room());
   ImGui::SameLine();
   const float room = row.room();
   if (tree == nullptr) {
     const std::string text = condition.is_string() ? condition.as_string() : json::write(condition);
-    app::ui::label(text, app::ui::body_font, std::nullopt, room);
+    draw::label(text, draw::body_font, std::nullopt, room);
     return;
   }
-  const Colour colour = app::ui::colour(formula_colour);
-  const ConditionLine fitted = condition_line(*tree, room, frame_layout(colour), app::ui::pt(1.0f));
-  formula_space(fitted.box, fitted.avail, app::ui::pt(1.0f), colour);
+  const Colour colour = draw::colour(formula_colour);
+  const ConditionLine fitted = condition_line(*tree, room, frame_layout(colour), draw::pt(1.0f));
+  formula_space(fitted.box, fitted.avail, draw::pt(1.0f), colour);
 }
 
-}  // namespace math
+}  // namespace typeset

@@ -15,7 +15,7 @@
 #include "velmor/typeset/box.hpp"
 #include "zelq/platform/json.hpp"
 
-namespace math {
+namespace typeset {
 
 inline constexpr float equation_size = 21.0f;
 inline constexpr float condition_size = 15.5f;
@@ -54,11 +54,11 @@ ConditionLine condition_line(const json::Value& tree, float available_width, con
 
 // The capability's equation across the width, in the palette's text colour: its formula
 // tree when it passes the check, else its plain-text pieces.
-void formula_widget(const data::CapData& capability, const app::Palette& palette, float width);
+void formula_widget(const data::CapData& capability, const draw::Palette& palette, float width);
 
 // One condition on one line: a bullet, then its formula tree when given (it must have
 // passed the check), else its text.
-void condition_widget(app::Rgba formula_colour, app::Rgba bullet_colour, const json::Value* tree,
+void condition_widget(draw::Rgba formula_colour, draw::Rgba bullet_colour, const json::Value* tree,
                       const json::Value& condition, float width);
 
-}  // namespace math
+}  // namespace typeset

@@ -13,53 +13,53 @@
 #include "zelq/platform/unicode.hpp"
 #include "zelq/solve/engine.hpp"
 
-namespace app {
+namespace views {
 namespace {
 
 constexpr std::size_t longest_value_text = 1500;
 
 // The value line (name, " = ", value and unit in their own styles) with the full value
 // as its hover text, and Copy at the right end of the row.
-void value_tile(const compute::ShownValue& value, float width, const Palette& colours) {
+void value_tile(const compute::ShownValue& value, float width, const draw::Palette& colours) {
   const std::string text = shown_value_text(value.text);
   const std::string unit = " " + value.unit;
-  std::vector<ui::Section> parts{
+  std::vector<draw::Section> parts{
       {value.name, {"monospace", 17.0f}, colours.accent},
       {" = ", {"monospace", 17.0f}, colours.muted},
-      {text, ui::bold_font(19.0f), colours.text},
+      {text, draw::bold_font(19.0f), colours.text},
   };
   if (!value.unit.empty()) parts.push_back({unit, {"proportional", 16.0f}, colours.text});
 
   const ImVec2 start = ImGui::GetCursorScreenPos();
   ImGui::BeginGroup();
-  ui::sections(parts, std::max(width - ui::pt(60.0f), 1.0f));
-  ui::hover_text(value.exact);
+  draw::sections(parts, std::max(width - draw::pt(60.0f), 1.0f));
+  draw::hover_text(value.exact);
   ImGui::EndGroup();
   const float line_bottom = ImGui::GetItemRectMax().y;
 
   const float button_width = ImGui::CalcTextSize("Copy").x + 2.0f * ImGui::GetStyle().FramePadding.x;
   ImGui::SetCursorScreenPos(ImVec2(start.x + width - button_width, start.y));
   if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(copy_text(value).c_str());
-  focus::stop();
-  ui::hover_text("Copy every digit");
+  draw::focus::stop();
+  draw::hover_text("Copy every digit");
   const float bottom = std::max(line_bottom, ImGui::GetItemRectMax().y);
   ImGui::SetCursorScreenPos(ImVec2(start.x, bottom));
   ImGui::Dummy(ImVec2(0.0f, 0.0f));
 
-  if (!value.meaning.empty()) ui::label(value.meaning, ui::small_font, colours.muted, width);
+  if (!value.meaning.empty()) draw::label(value.meaning, draw::small_font, colours.muted, width);
 }
 
-void figure_card(const ShownFigure& shown, float width, const Palette& colours) {
-  ui::label(shown.figure.title, ui::bold_font(15.0f), std::nullopt, width);
+void figure_card(const state::ShownFigure& shown, float width, const draw::Palette& colours) {
+  draw::label(shown.figure.title, draw::bold_font(15.0f), std::nullopt, width);
   if (!shown.texture) {
-    ui::label("This figure could not be drawn.", ui::body_font, colours.bad, width);
+    draw::label("This figure could not be drawn.", draw::body_font, colours.bad, width);
   } else {
     const ImageSize size = figure_size(width, shown.texture->width, shown.texture->height);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (width - size.width) / 2.0f);
     ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(shown.texture->id)),
                  ImVec2(size.width, size.height));
   }
-  if (!shown.figure.caption.empty()) ui::label(shown.figure.caption, ui::small_font, colours.muted, width);
+  if (!shown.figure.caption.empty()) draw::label(shown.figure.caption, draw::small_font, colours.muted, width);
 }
 
 }  // namespace
@@ -92,56 +92,56 @@ std::string copy_text(const compute::ShownValue& value) {
   return value.unit.empty() ? value.exact : value.exact + " " + value.unit;
 }
 
-int figure_columns(float width) { return width >= ui::pt(900.0f) ? 2 : 1; }
+int figure_columns(float width) { return width >= draw::pt(900.0f) ? 2 : 1; }
 
 ImageSize figure_size(float available, std::uint32_t pixel_width, std::uint32_t pixel_height) {
   if (pixel_width == 0) return {0.0f, 0.0f};
-  const float width = std::min(available, ui::pt(0.8f * static_cast<float>(pixel_width)));
+  const float width = std::min(available, draw::pt(0.8f * static_cast<float>(pixel_width)));
   return {width, width * static_cast<float>(pixel_height) / static_cast<float>(pixel_width)};
 }
 
-void answer_view(float width, const compute::ShownAnswer& answer, const Palette& colours) {
-  ui::Frame card("answer", width, ui::card_style(colours));
+void answer_view(float width, const compute::ShownAnswer& answer, const draw::Palette& colours) {
+  draw::Frame card("answer", width, draw::card_style(colours));
   const float inner = card.inner_width();
-  ui::label(answer_title(answer.outcome), ui::bold_font(17.0f), answer.solved ? colours.good : colours.bad, inner);
+  draw::label(answer_title(answer.outcome), draw::bold_font(17.0f), answer.solved ? colours.good : colours.bad, inner);
   if (!answer.solved) {
-    ui::label(answer.message, ui::body_font, std::nullopt, inner);
+    draw::label(answer.message, draw::body_font, std::nullopt, inner);
     return;
   }
   for (std::size_t i = 0; i < answer.values.size(); ++i) {
     {
-      ui::IdScope tile_id(static_cast<int>(i));
-      ui::Frame tile("tile", inner, ui::tile_style(colours));
+      draw::IdScope tile_id(static_cast<int>(i));
+      draw::Frame tile("tile", inner, draw::tile_style(colours));
       value_tile(answer.values[i], tile.inner_width(), colours);
     }
-    ui::space(2);
+    draw::space(2);
   }
-  if (!answer.equation.empty()) ui::label(answer.equation, ui::small_font, colours.muted, inner);
+  if (!answer.equation.empty()) draw::label(answer.equation, draw::small_font, colours.muted, inner);
   if (!answer.assumptions.empty())
-    ui::label("Assumes: " + msg::joined(answer.assumptions, "; "), ui::small_font, colours.muted, inner);
-  ui::label("Computed in " + time_text(answer.ms) + " on this computer.", ui::small_font, colours.muted, inner);
+    draw::label("Assumes: " + msg::joined(answer.assumptions, "; "), draw::small_font, colours.muted, inner);
+  draw::label("Computed in " + time_text(answer.ms) + " on this computer.", draw::small_font, colours.muted, inner);
 }
 
-void explanation_view(float width, std::string_view explanation, const Palette& colours) {
-  ui::Frame card("explanation", width, ui::card_style(colours));
+void explanation_view(float width, std::string_view explanation, const draw::Palette& colours) {
+  draw::Frame card("explanation", width, draw::card_style(colours));
   const float inner = card.inner_width();
-  ui::label("What this means", ui::bold_font(17.0f), std::nullopt, inner);
-  ui::label(explanation, ui::body_font, std::nullopt, inner);
+  draw::label("What this means", draw::bold_font(17.0f), std::nullopt, inner);
+  draw::label(explanation, draw::body_font, std::nullopt, inner);
 }
 
-void figure_section(float width, const std::vector<ShownFigure>& figures, const Palette& colours) {
+void figure_section(float width, const std::vector<state::ShownFigure>& figures, const draw::Palette& colours) {
   section_caption(colours.muted, "Figures for these inputs", width);
   const int n = figure_columns(width);
   for (std::size_t first = 0; first < figures.size(); first += static_cast<std::size_t>(n)) {
-    ui::IdScope row_id(static_cast<int>(first));
-    ui::columns(n, width, [&](int column, float column_width) {
+    draw::IdScope row_id(static_cast<int>(first));
+    draw::columns(n, width, [&](int column, float column_width) {
       const std::size_t index = first + static_cast<std::size_t>(column);
       if (index >= figures.size()) return;
-      ui::Frame card("figure", column_width, ui::card_style(colours));
+      draw::Frame card("figure", column_width, draw::card_style(colours));
       figure_card(figures[index], card.inner_width(), colours);
     });
-    ui::space(8);
+    draw::space(8);
   }
 }
 
-}  // namespace app
+}  // namespace views

@@ -13,11 +13,11 @@
 #include "velmor/state/shown_figure.hpp"
 #include "zelq/solve/engine.hpp"
 
-namespace app {
+namespace views {
 
-void answer_view(float width, const compute::ShownAnswer& answer, const Palette& colours);
-void explanation_view(float width, std::string_view explanation, const Palette& colours);
-void figure_section(float width, const std::vector<ShownFigure>& figures, const Palette& colours);
+void answer_view(float width, const compute::ShownAnswer& answer, const draw::Palette& colours);
+void explanation_view(float width, std::string_view explanation, const draw::Palette& colours);
+void figure_section(float width, const std::vector<state::ShownFigure>& figures, const draw::Palette& colours);
 
 // The answer card's title for an outcome.
 std::string_view answer_title(engine::Outcome outcome);
@@ -43,4 +43,4 @@ struct ImageSize {
 };
 ImageSize figure_size(float available, std::uint32_t pixel_width, std::uint32_t pixel_height);
 
-}  // namespace app
+}  // namespace views

@@ -21,7 +21,7 @@
 #include "velmor/views/form_view.hpp"
 #include "velmor/views/views.hpp"
 
-namespace app {
+namespace views {
 namespace {
 
 bool is_capability(const search::CapabilityHit& hit, std::string_view model_id, std::string_view key) {
@@ -33,8 +33,8 @@ bool is_capability(const search::CapabilityHit& hit, std::string_view model_id, 
 // ---------------------------------------------------------------------------------------
 // Rules
 
-bool shows_reading_card(const App& app) {
-  const CapabilityView* view = app.view();
+bool shows_reading_card(const state::App& app) {
+  const state::CapabilityView* view = app.view();
   if (!app.reading || !app.read_as || view == nullptr) return false;
   const std::string_view model_id = view->model->id;
   if (app.read_as->model_id != model_id || app.read_as->key != view->key) return false;
@@ -65,7 +65,7 @@ std::string read_values_line(const std::vector<search::ReadInput>& inputs) {
 const json::Value* condition_tree(const data::CapData& capability, std::size_t index) {
   if (index >= capability.cond_math.size()) return nullptr;
   const std::optional<json::Value>& tree = capability.cond_math[index];
-  if (!tree || tree->is_null() || !math::check_node(*tree)) return nullptr;
+  if (!tree || tree->is_null() || !typeset::check_node(*tree)) return nullptr;
   return &*tree;
 }
 
@@ -78,19 +78,19 @@ std::string model_display_name(std::string_view model_id) {
   return model != nullptr ? model->display : std::string(model_id);
 }
 
-bool shows_no_figure_note(const CapabilityView& view) {
+bool shows_no_figure_note(const state::CapabilityView& view) {
   return view.figures.empty() && view.answer && view.answer->solved && !view.computing;
 }
 
-void choose_closest(App& app, std::string_view model_id, std::string_view key) {
+void choose_closest(state::App& app, std::string_view model_id, std::string_view key) {
   // The choice names texts of the record: copy them before it goes.
   const std::string model(model_id), capability(key);
   app.not_understood.reset();
-  open_capability(app, model, capability, ComputeNow::yes);
+  state::open_capability(app, model, capability, state::ComputeNow::yes);
 }
 
-void carry_out_form_requests(App& app, const FormRequests& requests) {
-  CapabilityView* view = app.view();
+void carry_out_form_requests(state::App& app, const FormRequests& requests) {
+  state::CapabilityView* view = app.view();
   if (view == nullptr) return;
   if (requests.reset) {
     compute::CapabilityForm& form = view->form;
@@ -99,14 +99,14 @@ void carry_out_form_requests(App& app, const FormRequests& requests) {
       row.unit = row.example_unit;
     }
     form.target = form.example_target;
-    start_computation(app);
+    state::start_computation(app);
   } else if (requests.compute) {
-    start_computation(app);
+    state::start_computation(app);
   }
 }
 
-void section_caption(Rgba colour, std::string_view text, float width) {
-  ui::label(text, ui::caption_font, colour, width);
+void section_caption(draw::Rgba colour, std::string_view text, float width) {
+  draw::label(text, draw::caption_font, colour, width);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -119,127 +119,130 @@ struct Choice {
   std::string key;
 };
 
-void question_line(std::string_view question, const Palette& colours, float width) {
-  ui::label("Your question: " + std::string(question), ui::italic_font, colours.muted, width);
+void question_line(std::string_view question, const draw::Palette& colours, float width) {
+  draw::label("Your question: " + std::string(question), draw::italic_font, colours.muted, width);
 }
 
-void closest_list(const search::NotUnderstood& record, const Palette& colours, float width,
+void closest_list(const search::NotUnderstood& record, const draw::Palette& colours, float width,
                   std::optional<Choice>& chosen) {
-  ui::Flow row(width);
+  draw::Flow row(width);
   const std::string_view lead = "Closest capabilities:";
-  row.next(ui::text_size(lead, ui::small_font).x);
-  ui::label(lead, ui::small_font, colours.muted, row.room());
+  row.next(draw::text_size(lead, draw::small_font).x);
+  draw::label(lead, draw::small_font, colours.muted, row.room());
   for (std::size_t i = 0; i < record.closest.size(); ++i) {
     const search::CapabilityHit& hit = record.closest[i];
     const std::string text = hit.title + " (" + hit.model_name + ")";
-    row.next(ui::text_size(text, ui::small_font).x);
-    ui::IdScope entry_id(static_cast<int>(i));
-    if (ui::link(text, ui::small_font, colours.accent, row.room())) chosen = Choice{std::string(hit.model_id), hit.key};
+    row.next(draw::text_size(text, draw::small_font).x);
+    draw::IdScope entry_id(static_cast<int>(i));
+    if (draw::link(text, draw::small_font, colours.accent, row.room()))
+      chosen = Choice{std::string(hit.model_id), hit.key};
   }
 }
 
 void not_understood_view(float width, std::string_view question, const search::NotUnderstood& record,
-                         const Palette& colours, std::optional<Choice>& chosen) {
-  ui::Frame card("not_understood", width, ui::card_style(colours));
+                         const draw::Palette& colours, std::optional<Choice>& chosen) {
+  draw::Frame card("not_understood", width, draw::card_style(colours));
   const float inner = card.inner_width();
-  ui::label("Not read", ui::bold_font(14.5f), std::nullopt, inner);
+  draw::label("Not read", draw::bold_font(14.5f), std::nullopt, inner);
   question_line(question, colours, inner);
-  ui::label(record.message, ui::body_font, colours.bad, inner);
+  draw::label(record.message, draw::body_font, colours.bad, inner);
   if (!record.closest.empty()) closest_list(record, colours, inner, chosen);
 }
 
-void reading_view(float width, const App& app, const CapabilityView& view, const Palette& colours,
+void reading_view(float width, const state::App& app, const state::CapabilityView& view, const draw::Palette& colours,
                   std::optional<Choice>& chosen) {
   const search::QuestionReading& reading = *app.reading;
   const std::string_view model_id = view.model->id;
   const bool own = is_capability(reading.hit, model_id, view.key);
-  ui::Frame card("reading", width, ui::card_style(colours));
+  draw::Frame card("reading", width, draw::card_style(colours));
   const float inner = card.inner_width();
   {
-    ui::Flow row(inner);
-    row.next(ui::text_size("Read as:", ui::bold_font(14.5f)).x);
-    ui::label("Read as:", ui::bold_font(14.5f), std::nullopt, row.room());
-    row.next(std::min(ui::text_size(view.title, ui::bold_font(14.5f)).x, inner));
-    ui::label(view.title, ui::bold_font(14.5f), colours.accent, row.room());
+    draw::Flow row(inner);
+    row.next(draw::text_size("Read as:", draw::bold_font(14.5f)).x);
+    draw::label("Read as:", draw::bold_font(14.5f), std::nullopt, row.room());
+    row.next(std::min(draw::text_size(view.title, draw::bold_font(14.5f)).x, inner));
+    draw::label(view.title, draw::bold_font(14.5f), colours.accent, row.room());
     if (!own) {
-      row.next(ui::text_size("(your choice)", ui::small_font).x);
-      ui::label("(your choice)", ui::small_font, colours.muted, row.room());
+      row.next(draw::text_size("(your choice)", draw::small_font).x);
+      draw::label("(your choice)", draw::small_font, colours.muted, row.room());
     }
   }
   question_line(app.question, colours, inner);
   if (own && !reading.answered && !reading.message.empty())
-    ui::label(reading.message, ui::body_font, colours.bad, inner);
-  if (own && !reading.inputs.empty()) ui::label(read_values_line(reading.inputs), ui::small_font, colours.muted, inner);
+    draw::label(reading.message, draw::body_font, colours.bad, inner);
+  if (own && !reading.inputs.empty())
+    draw::label(read_values_line(reading.inputs), draw::small_font, colours.muted, inner);
 
   const std::vector<const search::CapabilityHit*> others = other_readings(reading, model_id, view.key);
   if (others.empty()) return;
-  ui::Flow row(inner);
-  row.next(ui::text_size("Or read as:", ui::small_font).x);
-  ui::label("Or read as:", ui::small_font, colours.muted, row.room());
+  draw::Flow row(inner);
+  row.next(draw::text_size("Or read as:", draw::small_font).x);
+  draw::label("Or read as:", draw::small_font, colours.muted, row.room());
   for (std::size_t i = 0; i < others.size(); ++i) {
     const search::CapabilityHit& hit = *others[i];
     const std::string text = hit.model_id == model_id ? hit.title : hit.title + " (" + hit.model_name + ")";
-    row.next(ui::text_size(text, ui::small_font).x);
-    ui::IdScope entry_id(static_cast<int>(i));
-    if (ui::link(text, ui::small_font, colours.accent, row.room())) chosen = Choice{std::string(hit.model_id), hit.key};
+    row.next(draw::text_size(text, draw::small_font).x);
+    draw::IdScope entry_id(static_cast<int>(i));
+    if (draw::link(text, draw::small_font, colours.accent, row.room()))
+      chosen = Choice{std::string(hit.model_id), hit.key};
   }
 }
 
-void capability_header(float width, const CapabilityView& view, const Palette& colours) {
-  ui::Frame card("header", width, ui::card_style(colours));
+void capability_header(float width, const state::CapabilityView& view, const draw::Palette& colours) {
+  draw::Frame card("header", width, draw::card_style(colours));
   const float inner = card.inner_width();
   section_caption(colours.muted, model_display_name(view.model->id) + " · " + view.topic, inner);
-  ui::label(view.title, ui::bold_font(24.0f), std::nullopt, inner);
+  draw::label(view.title, draw::bold_font(24.0f), std::nullopt, inner);
   if (view.cap == nullptr) return;
   const data::CapData& capability = *view.cap;
   if (!capability.eq.empty() || capability.math) {
-    ui::space(4);
-    ui::Frame box("equation", inner, ui::inset_style(colours));
-    math::formula_widget(capability, colours, box.inner_width());
+    draw::space(4);
+    draw::Frame box("equation", inner, draw::inset_style(colours));
+    typeset::formula_widget(capability, colours, box.inner_width());
   }
   if (!capability.purpose.empty()) {
-    ui::space(4);
-    ui::label(capability.purpose, ui::body_font, std::nullopt, inner);
+    draw::space(4);
+    draw::label(capability.purpose, draw::body_font, std::nullopt, inner);
   }
   if (!capability.conditions.empty()) {
-    ui::space(4);
+    draw::space(4);
     section_caption(colours.muted, "Holds when", inner);
     for (std::size_t i = 0; i < capability.conditions.size(); ++i) {
-      ui::IdScope condition_id(static_cast<int>(i));
-      math::condition_widget(colours.text, colours.accent, condition_tree(capability, i), capability.conditions[i],
-                             inner);
+      draw::IdScope condition_id(static_cast<int>(i));
+      typeset::condition_widget(colours.text, colours.accent, condition_tree(capability, i), capability.conditions[i],
+                                inner);
     }
   }
 }
 
 // The open capability's cards, then what was chosen in them.
-void capability_steps(float width, App& app, const Palette& colours) {
-  CapabilityView& view = *app.view();
+void capability_steps(float width, state::App& app, const draw::Palette& colours) {
+  state::CapabilityView& view = *app.view();
   const std::optional<std::string> focus = std::exchange(app.focus, std::nullopt);
   std::optional<Choice> reading_choice;
   if (shows_reading_card(app)) {
     reading_view(width, app, view, colours, reading_choice);
-    ui::space(10);
+    draw::space(10);
   }
   capability_header(width, view, colours);
-  ui::space(10);
+  draw::space(10);
   const FormRequests requests = input_form(width, view, colours, focus);
-  ui::space(10);
+  draw::space(10);
   if (view.answer) {
     answer_view(width, *view.answer, colours);
-    ui::space(10);
+    draw::space(10);
     if (view.answer->solved && view.answer->explanation) {
       explanation_view(width, *view.answer->explanation, colours);
-      ui::space(10);
+      draw::space(10);
     }
   }
   if (!view.figures.empty())
     figure_section(width, view.figures, colours);
   else if (shows_no_figure_note(view))
-    ui::label("No figure is drawn for these inputs.", ui::small_font, colours.muted, width);
+    draw::label("No figure is drawn for these inputs.", draw::small_font, colours.muted, width);
 
   carry_out_form_requests(app, requests);
-  if (reading_choice) apply_reading(app, reading_choice->model_id, reading_choice->key);
+  if (reading_choice) state::apply_reading(app, reading_choice->model_id, reading_choice->key);
 }
 
 }  // namespace
@@ -247,23 +250,23 @@ void capability_steps(float width, App& app, const Palette& colours) {
 // ---------------------------------------------------------------------------------------
 // The column
 
-void capability_view(float width, App& app, const Palette& colours) {
-  ui::IdScope column_id("column");
+void capability_view(float width, state::App& app, const draw::Palette& colours) {
+  draw::IdScope column_id("column");
   if (app.not_understood) {
     const search::NotUnderstood record = *app.not_understood;
     std::optional<Choice> chosen;
     not_understood_view(width, app.question, record, colours, chosen);
-    ui::space(10);
+    draw::space(10);
     // Before the screen is drawn, so the capability opened shows in this frame.
     if (chosen) choose_closest(app, chosen->model_id, chosen->key);
   }
-  if (std::holds_alternative<StartScreen>(app.screen))
+  if (std::holds_alternative<state::StartScreen>(app.screen))
     model_overview(app, width, colours, data::MODELS[0].id);
-  else if (const auto* overview = std::get_if<OverviewScreen>(&app.screen))
+  else if (const auto* overview = std::get_if<state::OverviewScreen>(&app.screen))
     model_overview(app, width, colours, overview->model_id);
   else
     capability_steps(width, app, colours);
-  ui::space(24);
+  draw::space(24);
 }
 
-}  // namespace app
+}  // namespace views

@@ -10,7 +10,7 @@
 #include "velmor/state/app.hpp"
 #include "zelq/platform/json.hpp"
 
-namespace app {
+namespace views {
 
 // What the input form asks of the frame; carried out after all cards are drawn.
 struct FormRequests {
@@ -20,7 +20,7 @@ struct FormRequests {
 
 // The reading card shows while the stored reading was applied to the open capability
 // (read_as) and that capability is the reading's own or one of its alternatives.
-bool shows_reading_card(const App& app);
+bool shows_reading_card(const state::App& app);
 
 // The reading's capability, then its alternatives, leaving out the open capability.
 std::vector<const search::CapabilityHit*> other_readings(const search::QuestionReading& reading,
@@ -41,23 +41,23 @@ std::string model_display_name(std::string_view model_id);
 
 // "No figure is drawn for these inputs." shows under a solved answer without figures
 // while no computation runs.
-bool shows_no_figure_note(const CapabilityView& view);
+bool shows_no_figure_note(const state::CapabilityView& view);
 
 // A closest capability of an unread question: the record goes and the capability opens
 // and computes.
-void choose_closest(App& app, std::string_view model_id, std::string_view key);
+void choose_closest(state::App& app, std::string_view model_id, std::string_view key);
 
 // Reset restores the worked example (values, units, target) and computes; Compute
 // computes. One computation at most, whatever was pressed.
-void carry_out_form_requests(App& app, const FormRequests& requests);
+void carry_out_form_requests(state::App& app, const FormRequests& requests);
 
 // The model overview page: the topic grid's columns for a width, the model card's count
 // line, and the page itself; a topic link opens and computes its capability.
 int overview_columns(float width);
 std::string overview_count_line(const data::IndexModel& model);
-void model_overview(App& app, float width, const Palette& colours, std::string_view model_id);
+void model_overview(state::App& app, float width, const draw::Palette& colours, std::string_view model_id);
 
 // A caption: the bold family at 11.5 points in the colour.
-void section_caption(Rgba colour, std::string_view text, float width);
+void section_caption(draw::Rgba colour, std::string_view text, float width);
 
-}  // namespace app
+}  // namespace views

@@ -11,34 +11,34 @@
 #include "velmor/draw/ui.hpp"
 #include "zelq/model/pack.hpp"
 
-namespace app {
+namespace views {
 namespace {
 
 constexpr std::string_view choose_label = "— choose —";
 constexpr std::string_view default_label = "— default —";
 
 // Text fields of the form sit 6 × 4 points inside their frames.
-struct FieldPadding : ui::StyleScope {
-  FieldPadding() : StyleScope(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(6.0f), ui::pt(4.0f))) {}
+struct FieldPadding : draw::StyleScope {
+  FieldPadding() : StyleScope(ImGuiStyleVar_FramePadding, ImVec2(draw::pt(6.0f), draw::pt(4.0f))) {}
 };
 
 // Enter in a single-line field ends its editing: the field was active and lets go in
 // the frame in which Enter went down.
-bool ended_with_enter() { return ImGui::IsItemDeactivated() && ui::enter_pressed(); }
+bool ended_with_enter() { return ImGui::IsItemDeactivated() && draw::enter_pressed(); }
 
 void target_chooser(compute::CapabilityForm& form, float width) {
-  ui::Flow row(width);
-  row.next(ui::text_size("Find", ui::bold_font(14.5f)).x);
-  ui::label("Find", ui::bold_font(14.5f), std::nullopt, width);
-  row.next(ui::pt(160.0f));
-  const float combo_width = std::min(row.room() - ui::pt(8.0f), ui::pt(460.0f));
-  ui::IdScope form_id(form.key);
+  draw::Flow row(width);
+  row.next(draw::text_size("Find", draw::bold_font(14.5f)).x);
+  draw::label("Find", draw::bold_font(14.5f), std::nullopt, width);
+  row.next(draw::pt(160.0f));
+  const float combo_width = std::min(row.room() - draw::pt(8.0f), draw::pt(460.0f));
+  draw::IdScope form_id(form.key);
   ImGui::SetNextItemWidth(std::max(combo_width, 1.0f));
-  if (focus::combo("##target", target_text(form).c_str())) {
+  if (draw::focus::combo("##target", target_text(form).c_str())) {
     for (std::size_t i = 0; i < form.rows.size(); ++i) {
       const compute::InputRow& entry = form.rows[i];
       const bool selected = form.target && *form.target == entry.symbol;
-      ui::IdScope entry_id(static_cast<int>(i));
+      draw::IdScope entry_id(static_cast<int>(i));
       // A copy: choosing changes the target the entries are compared with.
       const std::string symbol = entry.symbol;
       if (ImGui::Selectable(target_entry(entry).c_str(), selected)) choose_target(form, symbol);
@@ -47,18 +47,18 @@ void target_chooser(compute::CapabilityForm& form, float width) {
   }
 }
 
-void input_label(const compute::InputRow& row, const Palette& colours, float width) {
-  ui::Flow line(width);
-  line.next(ui::text_size(row.symbol, ui::mono_font).x);
-  ui::label(row.symbol, ui::mono_font, colours.accent, width);
+void input_label(const compute::InputRow& row, const draw::Palette& colours, float width) {
+  draw::Flow line(width);
+  line.next(draw::text_size(row.symbol, draw::mono_font).x);
+  draw::label(row.symbol, draw::mono_font, colours.accent, width);
   const std::string meaning = row.required ? row.meaning : row.meaning + " (optional)";
-  line.next(std::min(ui::text_size(meaning, ui::small_font).x, width));
-  ui::label(meaning, ui::small_font, colours.muted, line.room());
+  line.next(std::min(draw::text_size(meaning, draw::small_font).x, width));
+  draw::label(meaning, draw::small_font, colours.muted, line.room());
 }
 
 void choice_combo(compute::InputRow& row, float width) {
   ImGui::SetNextItemWidth(width);
-  if (!focus::combo("##value", choice_text(row).c_str())) return;
+  if (!draw::focus::combo("##value", choice_text(row).c_str())) return;
   for (const std::string& entry : choice_entries(row)) {
     const bool selected = entry.empty() ? row.value.empty() : row.value == entry;
     const std::string shown = entry.empty() ? std::string(default_label) : entry;
@@ -75,8 +75,8 @@ std::string_view field_hint(const compute::InputRow& row) {
 
 void input_widgets(std::size_t position, compute::InputRow& row, float width, const std::optional<std::string>& focus,
                    FormRequests& requests) {
-  ui::IdScope position_id(static_cast<int>(position));
-  ui::IdScope symbol_id(row.symbol);
+  draw::IdScope position_id(static_cast<int>(position));
+  draw::IdScope symbol_id(row.symbol);
   const float value_pixels = value_width(width, row);
   if (row.type == pack::InputType::choice || row.type == pack::InputType::boolean) {
     choice_combo(row, value_pixels);
@@ -85,16 +85,16 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
     ImGui::SetNextItemWidth(value_pixels);
     if (focus && *focus == row.symbol) ImGui::SetKeyboardFocusHere();
     ImGui::InputTextWithHint("##value", std::string(field_hint(row)).c_str(), &row.value);
-    focus::stop();
+    draw::focus::stop();
     if (ended_with_enter()) requests.compute = true;
   }
   if (compute::has_unit(row)) {
     FieldPadding padding;
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(ui::pt(84.0f));
+    ImGui::SetNextItemWidth(draw::pt(84.0f));
     ImGui::InputText("##unit", &row.unit);
-    focus::stop();
-    ui::hover_text("Unit (any unit of the same kind, e.g. " + row.unit_kind + ")");
+    draw::focus::stop();
+    draw::hover_text("Unit (any unit of the same kind, e.g. " + row.unit_kind + ")");
     if (ended_with_enter()) requests.compute = true;
   }
 }
@@ -104,46 +104,47 @@ bool compute_button(bool computing) {
   ImGui::BeginDisabled(computing);
   bool clicked = false;
   {
-    ui::ColourScope colours({
-        {ImGuiCol_Button, ui::colour_vec({0xe0, 0x30, 0x6f})},
-        {ImGuiCol_ButtonHovered, ui::colour_vec({0xeb, 0x4a, 0x84})},
-        {ImGuiCol_ButtonActive, ui::colour_vec({0xc4, 0x26, 0x5f})},
-        {ImGuiCol_Text, ui::colour_vec({0xff, 0xff, 0xff})},
+    draw::ColourScope colours({
+        {ImGuiCol_Button, draw::colour_vec({0xe0, 0x30, 0x6f})},
+        {ImGuiCol_ButtonHovered, draw::colour_vec({0xeb, 0x4a, 0x84})},
+        {ImGuiCol_ButtonActive, draw::colour_vec({0xc4, 0x26, 0x5f})},
+        {ImGuiCol_Text, draw::colour_vec({0xff, 0xff, 0xff})},
     });
-    ui::FontScope bold(ui::bold_font(14.0f));
-    clicked = ImGui::Button("Compute", ImVec2(ui::pt(110.0f), ui::pt(30.0f)));
-    focus::stop();
+    draw::FontScope bold(draw::bold_font(14.0f));
+    clicked = ImGui::Button("Compute", ImVec2(draw::pt(110.0f), draw::pt(30.0f)));
+    draw::focus::stop();
   }
-  ui::hover_text("Enter");
+  draw::hover_text("Enter");
   ImGui::EndDisabled();
   return clicked;
 }
 
-void form_buttons(const CapabilityView& view, const Palette& colours, float width, FormRequests& requests) {
-  ui::Flow row(width);
-  row.next(ui::pt(110.0f));
+void form_buttons(const state::CapabilityView& view, const draw::Palette& colours, float width,
+                  FormRequests& requests) {
+  draw::Flow row(width);
+  row.next(draw::pt(110.0f));
   if (compute_button(view.computing)) requests.compute = true;
-  row.next(ui::pt(80.0f));
-  if (ImGui::Button("Reset", ImVec2(ui::pt(80.0f), ui::pt(30.0f)))) requests.reset = true;
-  focus::stop();
-  ui::hover_text("Back to the worked example");
+  row.next(draw::pt(80.0f));
+  if (ImGui::Button("Reset", ImVec2(draw::pt(80.0f), draw::pt(30.0f)))) requests.reset = true;
+  draw::focus::stop();
+  draw::hover_text("Back to the worked example");
   if (view.computing) {
     row.next(ImGui::GetFrameHeight());
-    ui::spinner();
+    draw::spinner();
   }
   const std::string_view offline = "Runs on this computer, offline.";
-  row.next(ui::text_size(offline, ui::small_font).x);
+  row.next(draw::text_size(offline, draw::small_font).x);
   ImGui::AlignTextToFramePadding();
-  ui::label(offline, ui::small_font, colours.muted, row.room());
+  draw::label(offline, draw::small_font, colours.muted, row.room());
 }
 
 }  // namespace
 
-int input_columns(float width) { return std::clamp(static_cast<int>(std::floor(width / ui::pt(330.0f))), 1, 3); }
+int input_columns(float width) { return std::clamp(static_cast<int>(std::floor(width / draw::pt(330.0f))), 1, 3); }
 
 float value_width(float width, const compute::InputRow& row) {
-  const float unit = compute::has_unit(row) ? ui::pt(96.0f) : 0.0f;
-  return std::max(width - unit - ui::pt(8.0f), ui::pt(60.0f));
+  const float unit = compute::has_unit(row) ? draw::pt(96.0f) : 0.0f;
+  return std::max(width - unit - draw::pt(8.0f), draw::pt(60.0f));
 }
 
 std::vector<std::size_t> visible_rows(const compute::CapabilityForm& form) {
@@ -187,39 +188,39 @@ void choose_entry(compute::InputRow& row, std::string_view entry) {
   if (row.value != entry) row.value = std::string(entry);
 }
 
-FormRequests input_form(float width, CapabilityView& view, const Palette& colours,
+FormRequests input_form(float width, state::CapabilityView& view, const draw::Palette& colours,
                         const std::optional<std::string>& focus) {
   FormRequests requests;
   compute::CapabilityForm& form = view.form;
-  ui::Frame card("form", width, ui::card_style(colours));
+  draw::Frame card("form", width, draw::card_style(colours));
   const float inner = card.inner_width();
-  ui::label("Compute", ui::bold_font(17.0f), std::nullopt, inner);
-  ui::label(form.choose_target
-                ? "Choose the quantity to find, fill in the others (any unit of the right kind), then press Compute."
-                : "Fill in the inputs (prefilled with a worked example), then press Compute.",
-            ui::small_font, colours.muted, inner);
-  ui::space(6);
+  draw::label("Compute", draw::bold_font(17.0f), std::nullopt, inner);
+  draw::label(form.choose_target
+                  ? "Choose the quantity to find, fill in the others (any unit of the right kind), then press Compute."
+                  : "Fill in the inputs (prefilled with a worked example), then press Compute.",
+              draw::small_font, colours.muted, inner);
+  draw::space(6);
   if (form.choose_target) {
     target_chooser(form, inner);
-    ui::space(4);
+    draw::space(4);
   }
   // After the chooser: a target chosen in this frame is hidden in this frame.
   const std::vector<std::size_t> visible = visible_rows(form);
   const int n = input_columns(inner);
   for (std::size_t first = 0; first < visible.size(); first += static_cast<std::size_t>(n)) {
-    ui::IdScope row_id(static_cast<int>(first));
-    ui::columns(n, inner, [&](int column, float column_width) {
+    draw::IdScope row_id(static_cast<int>(first));
+    draw::columns(n, inner, [&](int column, float column_width) {
       const std::size_t index = first + static_cast<std::size_t>(column);
       if (index >= visible.size()) return;
       compute::InputRow& row = form.rows[visible[index]];
       input_label(row, colours, column_width);
       input_widgets(visible[index], row, column_width, focus, requests);
     });
-    ui::space(4);
+    draw::space(4);
   }
-  ui::space(6);
+  draw::space(6);
   form_buttons(view, colours, inner, requests);
   return requests;
 }
 
-}  // namespace app
+}  // namespace views

@@ -13,10 +13,10 @@
 #include "velmor/state/app.hpp"
 #include "velmor/views/capability_view.hpp"
 
-namespace app {
+namespace views {
 
 // Draws the form card's content; focus names the input whose field takes the keyboard focus.
-FormRequests input_form(float width, CapabilityView& view, const Palette& colours,
+FormRequests input_form(float width, state::CapabilityView& view, const draw::Palette& colours,
                         const std::optional<std::string>& focus);
 
 // Columns of the input grid: one per 330 points, 1 to 3.
@@ -46,4 +46,4 @@ std::vector<std::string> choice_entries(const compute::InputRow& row);
 // Choosing an entry: the default entry empties the value; another entry sets it.
 void choose_entry(compute::InputRow& row, std::string_view entry);
 
-}  // namespace app
+}  // namespace views

@@ -18,34 +18,35 @@
 #include "velmor/views/views.hpp"
 #include "zelq/platform/unicode.hpp"
 
-namespace app {
+namespace views {
 namespace {
 
 constexpr std::size_t search_limit = 60;
 
 // The toolkit blends with straight alpha.
-Rgba unpremultiplied(Rgba c) {
+draw::Rgba unpremultiplied(draw::Rgba c) {
   if (c.a == 0) return {0, 0, 0, 0};
   auto channel = [&](std::uint8_t v) { return static_cast<std::uint8_t>(std::min(255, v * 255 / c.a)); };
   return {channel(c.r), channel(c.g), channel(c.b), c.a};
 }
 
-void hit_row(const search::CapabilityHit& hit, Rgba text, Rgba muted, float width) {
-  ui::label(hit.title, ui::body_font, text, width);
-  ui::label(hit.model_name + " · " + hit.topic, ui::small_font, muted, width);
+void hit_row(const search::CapabilityHit& hit, draw::Rgba text, draw::Rgba muted, float width) {
+  draw::label(hit.title, draw::body_font, text, width);
+  draw::label(hit.model_name + " · " + hit.topic, draw::small_font, muted, width);
 }
 
-void result_list(App& app, const Palette& colours, const std::vector<search::CapabilityHit>& hits, float width) {
+void result_list(state::App& app, const draw::Palette& colours, const std::vector<search::CapabilityHit>& hits,
+                 float width) {
   if (hits.empty()) {
-    ui::label("Nothing matches. Try fewer or shorter words.", ui::body_font, colours.muted, width);
+    draw::label("Nothing matches. Try fewer or shorter words.", draw::body_font, colours.muted, width);
     return;
   }
-  const Rgba tint = unpremultiplied(row_tint(colours.accent, app.theme));
+  const draw::Rgba tint = unpremultiplied(row_tint(colours.accent, app.theme));
   std::optional<std::size_t> clicked;
   for (std::size_t i = 0; i < hits.size(); ++i) {
-    ui::IdScope hit_id(static_cast<int>(i));
+    draw::IdScope hit_id(static_cast<int>(i));
     const bool highlighted = i == app.selected;
-    ui::Frame row("hit", width, {ImVec2(8, 5), highlighted ? tint : Rgba{0, 0, 0, 0}, std::nullopt, 6});
+    draw::Frame row("hit", width, {ImVec2(8, 5), highlighted ? tint : draw::Rgba{0, 0, 0, 0}, std::nullopt, 6});
     hit_row(hits[i], colours.text, colours.muted, row.inner_width());
     if (row.end_clicked()) clicked = i;
     if (highlighted && hits.size() > 1)
@@ -54,7 +55,7 @@ void result_list(App& app, const Palette& colours, const std::vector<search::Cap
   }
   if (clicked) {
     const search::CapabilityHit& hit = hits[*clicked];
-    open_capability(app, hit.model_id, hit.key, ComputeNow::yes);
+    state::open_capability(app, hit.model_id, hit.key, state::ComputeNow::yes);
   }
 }
 
@@ -64,30 +65,31 @@ struct TreeChoice {
 };
 
 void topic_rows(const data::IndexModel& model, const data::IndexTopic& topic,
-                const std::optional<CapabilityRef>& current, bool revealing, TreeChoice& choice) {
-  ui::FontScope rows({"proportional", 13.5f});
+                const std::optional<state::CapabilityRef>& current, bool revealing, TreeChoice& choice) {
+  draw::FontScope rows({"proportional", 13.5f});
   for (std::size_t i = 0; i < topic.caps.size(); ++i) {
     const auto& [key, title, kind] = topic.caps[i];
     const bool selected = current && current->model_id == model.id && current->key == key;
-    ui::IdScope row_id(static_cast<int>(i));
+    draw::IdScope row_id(static_cast<int>(i));
     if (ImGui::Selectable(title.c_str(), selected)) choice.key = key;
-    focus::stop();
+    draw::focus::stop();
     if (selected && revealing) ImGui::SetScrollHereY(0.5f);
   }
 }
 
-void model_topics(const data::IndexModel& model, const Palette& colours, const std::optional<CapabilityRef>& reveal,
-                  const std::optional<CapabilityRef>& current, TreeChoice& choice) {
-  if (ui::link(overview_entry_text(model), ui::body_font, colours.text)) choice.overview = true;
+void model_topics(const data::IndexModel& model, const draw::Palette& colours,
+                  const std::optional<state::CapabilityRef>& reveal, const std::optional<state::CapabilityRef>& current,
+                  TreeChoice& choice) {
+  if (draw::link(overview_entry_text(model), draw::body_font, colours.text)) choice.overview = true;
   for (const data::IndexTopic& topic : model.topics) {
     if (reveals_topic(reveal, model.id, topic)) ImGui::SetNextItemOpen(true);
     const std::string id = model.id + "/" + topic.name;
     bool open = false;
     {
-      ui::FontScope header({"proportional", 13.5f});
-      ui::ColourScope muted(ImGuiCol_Text, ui::colour_vec(colours.muted));
+      draw::FontScope header({"proportional", 13.5f});
+      draw::ColourScope muted(ImGuiCol_Text, draw::colour_vec(colours.muted));
       open = ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, "%s", topic.name.c_str());
-      focus::stop();
+      draw::focus::stop();
     }
     if (!open) continue;
     topic_rows(model, topic, current, reveal.has_value(), choice);
@@ -95,10 +97,11 @@ void model_topics(const data::IndexModel& model, const Palette& colours, const s
   }
 }
 
-void model_tree(App& app, const Palette& colours) {
-  const std::optional<CapabilityRef> reveal = std::exchange(app.reveal, std::nullopt);
-  std::optional<CapabilityRef> current;
-  if (const CapabilityView* view = app.view()) current = CapabilityRef{std::string(view->model->id), view->key};
+void model_tree(state::App& app, const draw::Palette& colours) {
+  const std::optional<state::CapabilityRef> reveal = std::exchange(app.reveal, std::nullopt);
+  std::optional<state::CapabilityRef> current;
+  if (const state::CapabilityView* view = app.view())
+    current = state::CapabilityRef{std::string(view->model->id), view->key};
   const std::string_view model_id = data::MODELS[0].id;
   const data::IndexModel* model = data::find_model(data::catalogue(), model_id);
   if (model == nullptr) return;
@@ -119,32 +122,34 @@ SearchStep search_step(std::size_t selected, std::size_t hit_count, const Search
   return step;
 }
 
-Rgba row_tint(Rgba accent, Theme theme) { return shaded(accent, theme == Theme::Dark ? 0.22f : 0.10f); }
+draw::Rgba row_tint(draw::Rgba accent, draw::Theme theme) {
+  return draw::shaded(accent, theme == draw::Theme::Dark ? 0.22f : 0.10f);
+}
 
 std::string overview_entry_text(const data::IndexModel& model) {
   return "Overview · " + std::to_string(data::capability_count(model)) + " capabilities";
 }
 
-bool reveals_topic(const std::optional<CapabilityRef>& reveal, std::string_view model_id,
+bool reveals_topic(const std::optional<state::CapabilityRef>& reveal, std::string_view model_id,
                    const data::IndexTopic& topic) {
   if (!reveal || reveal->model_id != model_id) return false;
   return std::any_of(topic.caps.begin(), topic.caps.end(),
                      [&](const data::IndexEntry& entry) { return std::get<0>(entry) == reveal->key; });
 }
 
-void open_from_tree(App& app, std::string_view model_id, std::string_view key) {
-  open_capability(app, model_id, key, ComputeNow::yes);
+void open_from_tree(state::App& app, std::string_view model_id, std::string_view key) {
+  state::open_capability(app, model_id, key, state::ComputeNow::yes);
   app.reveal.reset();
 }
 
-void show_model_overview(App& app, std::string_view model_id) {
+void show_model_overview(state::App& app, std::string_view model_id) {
   const std::optional<std::size_t> position = data::model_position(model_id);
   if (!position) return;
-  app.screen = OverviewScreen{data::MODELS[*position].id};
+  app.screen = state::OverviewScreen{data::MODELS[*position].id};
   app.scroll_to_top = true;
 }
 
-void side_panel(App& app, const Palette& colours) {
+void side_panel(state::App& app, const draw::Palette& colours) {
   const float width = ImGui::GetContentRegionAvail().x;
   const ImGuiID box = ImGui::GetID("##search");
   const bool active_before = ImGui::GetCurrentContext()->ActiveId == box;
@@ -155,15 +160,15 @@ void side_panel(App& app, const Palette& colours) {
   SearchKeys keys;
   bool active = false;
   {
-    ui::StyleScope padding(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(8.0f), ui::pt(5.0f)));
+    draw::StyleScope padding(ImGuiStyleVar_FramePadding, ImVec2(draw::pt(8.0f), draw::pt(5.0f)));
     ImGui::SetNextItemWidth(width);
     keys.edited = ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &app.search);
-    focus::stop();
+    draw::focus::stop();
     active = ImGui::IsItemActive();
     // The toolkit's keyboard navigation would take Up and Down out of the box to the list
     // below it; in the box they walk the results.
     if (active) ImGui::GetCurrentContext()->ActiveIdUsingNavDirMask |= (1u << ImGuiDir_Up) | (1u << ImGuiDir_Down);
-    keys.enter = ImGui::IsItemDeactivated() && ui::enter_pressed();
+    keys.enter = ImGui::IsItemDeactivated() && draw::enter_pressed();
   }
   keys.down = active && ImGui::IsKeyPressed(GLFW_KEY_DOWN, true);
   keys.up = active && ImGui::IsKeyPressed(GLFW_KEY_UP, true);
@@ -182,10 +187,10 @@ void side_panel(App& app, const Palette& colours) {
   }
   if (step.open) {
     const search::CapabilityHit hit = hits[*step.open];
-    open_capability(app, hit.model_id, hit.key, ComputeNow::yes);
+    state::open_capability(app, hit.model_id, hit.key, state::ComputeNow::yes);
   }
 
-  ui::space(6);
+  draw::space(6);
   ImGui::BeginChild("##list", ImVec2(0.0f, 0.0f));
   const float list_width = ImGui::GetContentRegionAvail().x;
   if (!uni::trim(app.search).empty())
@@ -195,4 +200,4 @@ void side_panel(App& app, const Palette& colours) {
   ImGui::EndChild();
 }
 
-}  // namespace app
+}  // namespace views

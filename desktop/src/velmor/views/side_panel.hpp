@@ -11,7 +11,7 @@
 #include "velmor/draw/theme.hpp"
 #include "velmor/state/app.hpp"
 
-namespace app {
+namespace views {
 
 // The search box's keys in one frame. Down and Up count while the box has the focus
 // (their repeats too, so holding Down walks the list); Enter and Escape count their
@@ -36,19 +36,19 @@ SearchStep search_step(std::size_t selected, std::size_t hit_count, const Search
 
 // The highlighted row's fill: the accent times 0.22 (dark) or 0.10 (light), every
 // channel, alpha included (a premultiplied colour).
-Rgba row_tint(Rgba accent, Theme theme);
+draw::Rgba row_tint(draw::Rgba accent, draw::Theme theme);
 
 // "Overview · 22 capabilities" with the model's count of capability entries.
 std::string overview_entry_text(const data::IndexModel& model);
 
 // The topic section holding the revealed capability is forced open in the reveal's frame.
-bool reveals_topic(const std::optional<CapabilityRef>& reveal, std::string_view model_id,
+bool reveals_topic(const std::optional<state::CapabilityRef>& reveal, std::string_view model_id,
                    const data::IndexTopic& topic);
 
 // A tree row opens and computes its capability; the row is in view, so no reveal.
-void open_from_tree(App& app, std::string_view model_id, std::string_view key);
+void open_from_tree(state::App& app, std::string_view model_id, std::string_view key);
 
 // The overview entry: the model's overview page, scrolled to the top.
-void show_model_overview(App& app, std::string_view model_id);
+void show_model_overview(state::App& app, std::string_view model_id);
 
-}  // namespace app
+}  // namespace views

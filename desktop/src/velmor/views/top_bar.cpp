@@ -17,7 +17,7 @@
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 
-namespace app {
+namespace views {
 namespace {
 
 constexpr const char* question_hint = "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?";
@@ -27,26 +27,26 @@ float button_width(std::string_view text) {
 }
 
 // A button without frame or fill: the brand in bold accent letters.
-bool brand_button(Rgba accent) {
+bool brand_button(draw::Rgba accent) {
   bool clicked = false;
   {
-    ui::ColourScope colours({
+    draw::ColourScope colours({
         {ImGuiCol_Button, ImVec4(0, 0, 0, 0)},
         {ImGuiCol_ButtonHovered, ImVec4(0, 0, 0, 0)},
         {ImGuiCol_ButtonActive, ImVec4(0, 0, 0, 0)},
-        {ImGuiCol_Text, ui::colour_vec(accent)},
+        {ImGuiCol_Text, draw::colour_vec(accent)},
     });
-    ui::StyleScope borderless(ImGuiStyleVar_FrameBorderSize, 0.0f);
-    ui::FontScope bold(ui::bold_font(19.0f));
+    draw::StyleScope borderless(ImGuiStyleVar_FrameBorderSize, 0.0f);
+    draw::FontScope bold(draw::bold_font(19.0f));
     clicked = ImGui::Button("Velmor");
-    focus::stop();
+    draw::focus::stop();
   }
-  ui::hover_text("Home");
+  draw::hover_text("Home");
   return clicked;
 }
 
 // "About" at the right edge and the theme switch to its left; true when the switch was clicked.
-bool theme_and_about(App& app) {
+bool theme_and_about(state::App& app) {
   const std::string_view theme = theme_switch_label(app.theme);
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float right = ImGui::GetWindowContentRegionMax().x;
@@ -54,36 +54,36 @@ bool theme_and_about(App& app) {
   ImGui::SameLine(std::max(start, ImGui::GetCursorPosX()));
   // One id for both labels, so the keyboard focus stays on the switch when it is pressed.
   const bool switched = ImGui::Button((std::string(theme) + "###theme").c_str());
-  focus::stop();
-  ui::hover_text("Switch theme");
+  draw::focus::stop();
+  draw::hover_text("Switch theme");
   ImGui::SameLine();
   if (ImGui::Button("About")) app.about_open = true;
-  focus::stop();
+  draw::focus::stop();
   return switched;
 }
 
 }  // namespace
 
-void go_home(App& app) {
-  app.screen = StartScreen{};
+void go_home(state::App& app) {
+  app.screen = state::StartScreen{};
   app.reading.reset();
 }
 
 bool ask_enabled(std::string_view question) { return !uni::trim(question).empty(); }
 
-std::string_view theme_switch_label(Theme theme) { return theme == Theme::Dark ? "☀ Light" : "☾ Dark"; }
+std::string_view theme_switch_label(draw::Theme theme) { return theme == draw::Theme::Dark ? "☀ Light" : "☾ Dark"; }
 
-void switch_theme(App& app) {
-  app.theme = app.theme == Theme::Dark ? Theme::Light : Theme::Dark;
-  if (ImGuiContext* toolkit = ImGui::GetCurrentContext()) apply_theme(*toolkit, app.theme, app.scale);
-  const CapabilityView* view = app.view();
+void switch_theme(state::App& app) {
+  app.theme = app.theme == draw::Theme::Dark ? draw::Theme::Light : draw::Theme::Dark;
+  if (ImGuiContext* toolkit = ImGui::GetCurrentContext()) draw::apply_theme(*toolkit, app.theme, app.scale);
+  const state::CapabilityView* view = app.view();
   if (view == nullptr || view->figures.empty() || view->figures_theme == app.theme) return;
   compute::Figures figures;
-  for (const ShownFigure& shown : view->figures) figures.push_back(shown.figure);  // images shared
+  for (const state::ShownFigure& shown : view->figures) figures.push_back(shown.figure);  // images shared
   // Not started: the figures keep the colours of the previous theme.
-  const Services& services = app.services;
+  const state::Services& services = app.services;
   (void)services.start_redraw(
-      RedrawJob{app.tx, std::move(figures), services.repaint, app.request, app.theme, services.rasterise});
+      state::RedrawJob{app.tx, std::move(figures), services.repaint, app.request, app.theme, services.rasterise});
 }
 
 std::string group_digits(std::uint64_t number) {
@@ -104,44 +104,44 @@ std::string about_counts(const std::vector<data::IndexModel>& catalogue) {
   return msg::fill("{} models, {} capabilities.", catalogue.size(), total);
 }
 
-ThemeSwitch top_bar(Rgba accent, App& app) {
+ThemeSwitch top_bar(draw::Rgba accent, state::App& app) {
   const bool home = brand_button(accent);
-  ImGui::SameLine(0.0f, ui::pt(10.0f));
+  ImGui::SameLine(0.0f, draw::pt(10.0f));
   const float free_width = ImGui::GetContentRegionAvail().x;
   bool entered = false;
   {
-    ui::StyleScope padding(ImGuiStyleVar_FramePadding, ImVec2(ui::pt(8.0f), ui::pt(5.0f)));
-    ImGui::SetNextItemWidth(std::max(free_width - ui::pt(190.0f), ui::pt(160.0f)) - ui::pt(70.0f));
+    draw::StyleScope padding(ImGuiStyleVar_FramePadding, ImVec2(draw::pt(8.0f), draw::pt(5.0f)));
+    ImGui::SetNextItemWidth(std::max(free_width - draw::pt(190.0f), draw::pt(160.0f)) - draw::pt(70.0f));
     ImGui::InputTextWithHint("##question", question_hint, &app.question);
-    focus::stop();
-    entered = ImGui::IsItemDeactivated() && ui::enter_pressed();
+    draw::focus::stop();
+    entered = ImGui::IsItemDeactivated() && draw::enter_pressed();
   }
   ImGui::SameLine();
   ImGui::BeginDisabled(!ask_enabled(app.question));
   const bool ask = ImGui::Button("Ask");
-  focus::stop();
+  draw::focus::stop();
   ImGui::EndDisabled();
   const bool switched = theme_and_about(app);
 
   if (home) go_home(app);
   // One submission per frame, whichever way it was asked for.
-  if (ask || entered) submit_question(app);
+  if (ask || entered) state::submit_question(app);
   return switched ? ThemeSwitch::yes : ThemeSwitch::no;
 }
 
-void about_window(Rgba muted, Rgba accent) {
+void about_window(draw::Rgba muted, draw::Rgba accent) {
   const float width = ImGui::GetContentRegionAvail().x;
-  ui::label(window_title(), ui::bold_font(24.0f), accent, width);
-  ui::label(std::string("Version ") + program_version, ui::body_font, std::nullopt, width);
-  ui::label(about_counts(data::catalogue()), ui::body_font, std::nullopt, width);
-  ui::space(6);
-  ui::label("Everything is computed on this computer. The app makes no network connection.", ui::body_font,
-            std::nullopt, width);
-  ui::space(6);
-  ui::label("Keyboard: Ctrl+K search · Enter compute · ↑ ↓ choose a search result · Esc clear the search",
-            ui::small_font, std::nullopt, width);
-  ui::space(6);
-  ui::label("Fonts: DejaVu (Bitstream Vera licence).", ui::small_font, muted, width);
+  draw::label(data::window_title(), draw::bold_font(24.0f), accent, width);
+  draw::label(std::string("Version ") + data::program_version, draw::body_font, std::nullopt, width);
+  draw::label(about_counts(data::catalogue()), draw::body_font, std::nullopt, width);
+  draw::space(6);
+  draw::label("Everything is computed on this computer. The app makes no network connection.", draw::body_font,
+              std::nullopt, width);
+  draw::space(6);
+  draw::label("Keyboard: Ctrl+K search · Enter compute · ↑ ↓ choose a search result · Esc clear the search",
+              draw::small_font, std::nullopt, width);
+  draw::space(6);
+  draw::label("Fonts: DejaVu (Bitstream Vera licence).", draw::small_font, muted, width);
 }
 
-}  // namespace app
+}  // namespace views

@@ -10,11 +10,11 @@
 #include "velmor/data/records.hpp"
 #include "velmor/state/app.hpp"
 
-namespace app {
+namespace views {
 
 // The brand button: back to the start screen, without the view and the reading. The
 // question, the search text and an unread question stay.
-void go_home(App& app);
+void go_home(state::App& app);
 
 // "Ask" is enabled while the question holds more than white space.
 bool ask_enabled(std::string_view question);
@@ -22,10 +22,10 @@ bool ask_enabled(std::string_view question);
 // Flips the theme and puts it into force. When the open view shows figures drawn in the
 // other theme, a redraw worker rasterises them again in the new one; it carries the
 // current request number, so a later computation's result still wins.
-void switch_theme(App& app);
+void switch_theme(state::App& app);
 
 // The theme switch's label: the theme it switches to.
-std::string_view theme_switch_label(Theme theme);
+std::string_view theme_switch_label(draw::Theme theme);
 
 // 1234567 gives "1,234,567".
 std::string group_digits(std::uint64_t number);
@@ -33,4 +33,4 @@ std::string group_digits(std::uint64_t number);
 // The About window's counts line from the family catalogue as loaded.
 std::string about_counts(const std::vector<data::IndexModel>& catalogue);
 
-}  // namespace app
+}  // namespace views

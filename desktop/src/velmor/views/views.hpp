@@ -7,22 +7,22 @@
 #include "velmor/draw/palette.hpp"
 #include "velmor/state/app.hpp"
 
-namespace app {
+namespace views {
 
 // The top bar's row: brand, question box, "Ask", and at the right "About" and the theme
 // switch. A theme switch is returned, to be carried out once the bar's panel is closed:
 // the panel's own colours would otherwise return with the old theme when they are popped.
 enum class ThemeSwitch { no, yes };
-ThemeSwitch top_bar(Rgba accent, App& app);
+ThemeSwitch top_bar(draw::Rgba accent, state::App& app);
 
 // The search box, its results or the topic tree.
-void side_panel(App& app, const Palette& colours);
+void side_panel(state::App& app, const draw::Palette& colours);
 
 // The central column, width pixels wide: the unread-question card, then the model
 // overview or the open capability's cards.
-void capability_view(float width, App& app, const Palette& colours);
+void capability_view(float width, state::App& app, const draw::Palette& colours);
 
 // The content of the About window.
-void about_window(Rgba muted, Rgba accent);
+void about_window(draw::Rgba muted, draw::Rgba accent);
 
-}  // namespace app
+}  // namespace views

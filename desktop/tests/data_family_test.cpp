@@ -89,9 +89,9 @@ TEST(FamilyCatalogue, KeepsOnlyTheInstalledModels) {
 }
 
 TEST(FamilyCatalogue, WindowTitleNamesTheInstalledModel) {
-  EXPECT_EQ(app::window_title(data::read_family("[" + ours + "]")), "Velmor Electronics Engineering");
-  EXPECT_EQ(app::window_title(data::read_family("[" + model("acoustics", "") + "]")), "Velmor");
-  EXPECT_EQ(app::window_title(), "Velmor Electronics Engineering");
+  EXPECT_EQ(data::window_title(data::read_family("[" + ours + "]")), "Velmor Electronics Engineering");
+  EXPECT_EQ(data::window_title(data::read_family("[" + model("acoustics", "") + "]")), "Velmor");
+  EXPECT_EQ(data::window_title(), "Velmor Electronics Engineering");
 }
 
 TEST(FamilyCatalogue, Lookups) {

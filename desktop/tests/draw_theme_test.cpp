@@ -1,12 +1,10 @@
-// The two themes on a headless toolkit context, and the system's preference.
+// The two themes on a headless toolkit context.
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <vector>
 
-#include "velmor/app/system_theme.hpp"
 #include "velmor/draw/fonts.hpp"
 #include "velmor/draw/theme.hpp"
 
@@ -17,8 +15,8 @@ struct ThemeTest : testing::Test {
   ThemeTest() { ImGui::SetCurrentContext(context); }
   ~ThemeTest() override { ImGui::DestroyContext(context); }
 
-  ImGuiStyle applied(app::Theme theme) {
-    app::apply_theme(*context, theme);
+  ImGuiStyle applied(draw::Theme theme) {
+    draw::apply_theme(*context, theme);
     return ImGui::GetStyle();
   }
 };
@@ -69,30 +67,30 @@ void expect_colour(const ImVec4& actual, const ImVec4& expected, const char* wha
 }
 
 TEST_F(ThemeTest, SwitchingBackLeavesExactlyTheThemesValues) {
-  const std::vector<float> dark_once = numbers_of(applied(app::Theme::Dark));
-  applied(app::Theme::Light);
-  EXPECT_EQ(numbers_of(applied(app::Theme::Dark)), dark_once);
-  EXPECT_NE(numbers_of(applied(app::Theme::Light)), dark_once);
+  const std::vector<float> dark_once = numbers_of(applied(draw::Theme::Dark));
+  applied(draw::Theme::Light);
+  EXPECT_EQ(numbers_of(applied(draw::Theme::Dark)), dark_once);
+  EXPECT_NE(numbers_of(applied(draw::Theme::Light)), dark_once);
 }
 
 TEST_F(ThemeTest, SelectionFillIsTheShadedAccent) {
-  EXPECT_EQ(app::theme_colours(app::Theme::Dark).selection_fill, (app::Rgba{115, 41, 66, 115}));
-  EXPECT_EQ(app::theme_colours(app::Theme::Light).selection_fill, (app::Rgba{56, 12, 28, 64}));
+  EXPECT_EQ(draw::theme_colours(draw::Theme::Dark).selection_fill, (draw::Rgba{115, 41, 66, 115}));
+  EXPECT_EQ(draw::theme_colours(draw::Theme::Light).selection_fill, (draw::Rgba{56, 12, 28, 64}));
   // The toolkit blends with straight alpha, so the premultiplied fill is divided out.
-  expect_colour(applied(app::Theme::Dark).Colors[ImGuiCol_Header],
+  expect_colour(applied(draw::Theme::Dark).Colors[ImGuiCol_Header],
                 ImVec4(1.0f, 41.0f / 115, 66.0f / 115, 115.0f / 255), "dark selection");
-  expect_colour(applied(app::Theme::Light).Colors[ImGuiCol_Header],
+  expect_colour(applied(draw::Theme::Light).Colors[ImGuiCol_Header],
                 ImVec4(56.0f / 64, 12.0f / 64, 28.0f / 64, 64.0f / 255), "light selection");
 }
 
 TEST_F(ThemeTest, ProgramColoursOverTheStandardLook) {
-  const ImGuiStyle dark = applied(app::Theme::Dark);
+  const ImGuiStyle dark = applied(draw::Theme::Dark);
   expect_colour(dark.Colors[ImGuiCol_Text], rgba(232, 230, 239), "dark text");
   expect_colour(dark.Colors[ImGuiCol_Border], rgba(48, 46, 59), "dark border");
   expect_colour(dark.Colors[ImGuiCol_FrameBg], rgba(20, 19, 26), "dark text field");
   expect_colour(dark.Colors[ImGuiCol_WindowBg], rgba(29, 28, 37), "dark window");
   expect_colour(dark.Colors[ImGuiCol_NavHighlight], rgba(255, 92, 147), "dark outline");
-  const ImGuiStyle light = applied(app::Theme::Light);
+  const ImGuiStyle light = applied(draw::Theme::Light);
   expect_colour(light.Colors[ImGuiCol_Text], rgba(29, 27, 38), "light text");
   expect_colour(light.Colors[ImGuiCol_TableRowBgAlt], rgba(238, 236, 243), "light faint");
   expect_colour(light.Colors[ImGuiCol_WindowBg], rgba(255, 255, 255), "light window");
@@ -106,51 +104,29 @@ TEST_F(ThemeTest, ProgramColoursOverTheStandardLook) {
 }
 
 TEST_F(ThemeTest, TextAndSpacingAreTheSameInBothThemes) {
-  math::install_fonts(*context);
-  const ImGuiStyle dark = applied(app::Theme::Dark);
+  draw::install_fonts(*context);
+  const ImGuiStyle dark = applied(draw::Theme::Dark);
   ImFont* dark_default = ImGui::GetIO().FontDefault;
-  const ImGuiStyle light = applied(app::Theme::Light);
+  const ImGuiStyle light = applied(draw::Theme::Light);
   ASSERT_NE(dark_default, nullptr);
   EXPECT_EQ(ImGui::GetIO().FontDefault, dark_default);
-  EXPECT_EQ(dark_default, math::family_font("proportional", 14.5f)->font);
+  EXPECT_EQ(dark_default, draw::family_font("proportional", 14.5f)->font);
   for (const ImGuiStyle* style : {&dark, &light}) {
     EXPECT_EQ(style->ItemSpacing.x, 8.0f);
     EXPECT_EQ(style->ItemSpacing.y, 7.0f);
     EXPECT_EQ(style->FramePadding.x, 10.0f);
     // A body-sized widget is as tall as the minimum.
-    EXPECT_EQ(14.5f + 2 * style->FramePadding.y, app::minimum_widget_height);
+    EXPECT_EQ(14.5f + 2 * style->FramePadding.y, draw::minimum_widget_height);
   }
-  EXPECT_EQ(app::text_style(app::TextStyle::Heading).family, "bold");
-  EXPECT_EQ(app::text_style(app::TextStyle::Heading).size, 22.0f);
-  EXPECT_EQ(app::text_style(app::TextStyle::Small).size, 12.0f);
+  EXPECT_EQ(draw::text_style(draw::TextStyle::Heading).family, "bold");
+  EXPECT_EQ(draw::text_style(draw::TextStyle::Heading).size, 22.0f);
+  EXPECT_EQ(draw::text_style(draw::TextStyle::Small).size, 12.0f);
 }
 
 TEST_F(ThemeTest, ContentScaleScalesTheSizes) {
-  app::apply_theme(*context, app::Theme::Dark, 2.0f);
+  draw::apply_theme(*context, draw::Theme::Dark, 2.0f);
   EXPECT_EQ(ImGui::GetStyle().ItemSpacing.x, 16.0f);
   EXPECT_EQ(ImGui::GetStyle().WindowRounding, 20.0f);
-}
-
-TEST(SystemTheme, DarkUnlessTheSystemAsksForLight) {
-  using app::Theme;
-  const std::pair<std::optional<std::uint32_t>, Theme> cases[] = {
-      {std::nullopt, Theme::Dark}, {0u, Theme::Dark}, {1u, Theme::Dark}, {2u, Theme::Light}, {3u, Theme::Dark}};
-  for (const auto& [scheme, theme] : cases) EXPECT_EQ(app::scheme_theme(scheme), theme);
-}
-
-// Without a session bus nothing is asked and nothing is launched.
-TEST(SystemTheme, NoSessionBusGivesNoScheme) {
-  const std::filesystem::path runtime = std::filesystem::temp_directory_path() / "velmor-no-bus";
-  std::filesystem::create_directories(runtime);
-  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  EXPECT_FALSE(app::has_session_bus());
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(app::portal_colour_scheme().has_value());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-  ::unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_FALSE(app::has_session_bus());
-  std::filesystem::remove_all(runtime);
 }
 
 }  // namespace
