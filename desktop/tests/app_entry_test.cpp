@@ -13,10 +13,13 @@ namespace {
 
 TEST(CommandLine, PrecedenceAndOptionValues) {
   using app::Request;
+  using draw::Theme;
   struct Case {
     std::vector<std::string> arguments;
     Request request;
-    std::optional<std::string> open, theme, ask;
+    std::optional<std::string> open;
+    std::optional<Theme> theme;
+    std::optional<std::string> ask;
   };
   const Case cases[] = {
       {{}, Request::Window, {}, {}, {}},
@@ -25,7 +28,11 @@ TEST(CommandLine, PrecedenceAndOptionValues) {
       {{"x", "--selftest"}, Request::SelfTest, {}, {}, {}},
       {{"-v", "--Version", "--version2"}, Request::Window, {}, {}, {}},
       {{"--open"}, Request::Window, {}, {}, {}},
-      {{"--open", "--theme", "light"}, Request::Window, "--theme", "light", {}},
+      {{"--open", "--theme", "light"}, Request::Window, "--theme", Theme::Light, {}},
+      {{"--theme", "dark", "--theme", "light"}, Request::Window, {}, Theme::Dark, {}},
+      {{"--theme", "Dark"}, Request::Window, {}, {}, {}},  // a theme's name exactly, or none
+      {{"--theme", ""}, Request::Window, {}, {}, {}},
+      {{"--theme"}, Request::Window, {}, {}, {}},
       {{"--ask", "first", "--ask", "second"}, Request::Window, {}, {}, "first"},
   };
   for (const Case& c : cases) {

@@ -30,7 +30,6 @@ compute::Figures figures_named(std::vector<std::string> slugs) {
 compute::ShownAnswer answer_of(engine::Outcome outcome) {
   compute::ShownAnswer answer;
   answer.outcome = outcome;
-  answer.solved = outcome == engine::solved;
   return answer;
 }
 

@@ -31,7 +31,7 @@ TEST(ShownAnswer, ZenerRegulatorWorkedExample) {
       R"({"key":"elx_zener_regulator","inputs":{"Vin":"20 V","Rs":"220 ohm","Vz":"10 V","RL":"1000 ohm"},"target":null})");
   const compute::ShownAnswer shown = compute::read_answer(data::MODELS[0], answer_text, 1.5,
                                                           {form->key, form->rows, form->target, no_echo});
-  ASSERT_TRUE(shown.solved) << answer_text;
+  ASSERT_TRUE(shown.solved()) << answer_text;
   EXPECT_EQ(shown.outcome, engine::solved);
   EXPECT_EQ(shown.message, "");
   EXPECT_EQ(shown.ms, 1.5);
@@ -80,7 +80,7 @@ TEST(ShownAnswer, OutcomeAndMessage) {
     const compute::ShownAnswer shown = read(c.text);
     EXPECT_EQ(engine::outcome_code(shown.outcome), c.outcome) << c.text;
     EXPECT_EQ(shown.message, c.message) << c.text;
-    EXPECT_FALSE(shown.solved) << c.text;
+    EXPECT_FALSE(shown.solved()) << c.text;
     EXPECT_TRUE(shown.values.empty() && shown.equation.empty() && shown.assumptions.empty()) << c.text;
   }
 }

@@ -129,7 +129,7 @@ TEST(RunRequest, SolvedAnswerStaysInTheThreadsCacheUntilTheNextCall) {
   std::optional<compute::CapabilityForm> form = compute::build_inputs("elx_zener_regulator");
   ASSERT_TRUE(form.has_value());
   const compute::RequestResult solved = compute::run_request(data::MODELS[0], *form);
-  ASSERT_TRUE(solved.answer.solved) << solved.answer.message;
+  ASSERT_TRUE(solved.answer.solved()) << solved.answer.message;
   EXPECT_GT(solved.answer.ms, 0.0);
   const std::optional<engine::CachedAnswer>& cell = engine::last_answer_cell();
   ASSERT_TRUE(cell.has_value());

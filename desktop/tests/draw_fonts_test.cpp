@@ -39,20 +39,18 @@ struct FontsTest : testing::Test {
   static void TearDownTestSuite() { delete installed; }
   void SetUp() override { ImGui::SetCurrentContext(installed->context); }
 
-  static ImFont* font(std::string_view family, float size) {
+  static ImFont* font(draw::Family family, float size) {
     std::optional<draw::FamilyFont> found = draw::family_font(family, size);
-    EXPECT_TRUE(found.has_value()) << family;
+    EXPECT_TRUE(found.has_value()) << draw::family_name(family);
     return found ? found->font : nullptr;
   }
 };
 
 // One face alone at the size, as a reference for the glyphs a family should take from it.
-float advance_in_face(std::string_view face, char32_t character, float size) {
+float advance_in_face(draw::Face face, char32_t character, float size) {
   ImGuiContext* current = ImGui::GetCurrentContext();
   Context alone;
-  const draw::EmbeddedFont* found = nullptr;
-  for (const draw::EmbeddedFont& font : draw::embedded_fonts())
-    if (font.name == face) found = &font;
+  const draw::EmbeddedFont* found = &draw::embedded_font(face);
   ImFontConfig config;
   config.FontDataOwnedByAtlas = false;
   static const ImWchar range[] = {0x20, 0x7E, 0x2245, 0x2245, 0};
@@ -65,22 +63,38 @@ float advance_in_face(std::string_view face, char32_t character, float size) {
   return advance;
 }
 
+// Faces and families by their names, so a failure reads as one.
+std::vector<std::string_view> face_names(const std::vector<draw::Face>& faces) {
+  std::vector<std::string_view> names;
+  for (draw::Face face : faces) names.push_back(draw::embedded_font(face).name);
+  return names;
+}
+
 TEST(FontFamilies, MembersInLookupOrder) {
-  using Members = std::vector<std::string>;
-  const std::vector<draw::FontFamily> expected = {
-      {"proportional", Members{"sans"}},
-      {"monospace", Members{"mono", "sans"}},
-      {"bold", Members{"bold", "sans"}},
-      {"math", Members{"serif", "sans"}},
-      {"math-it", Members{"serif-it", "serif", "sans"}},
-      {"math-bf", Members{"serif-bf", "serif", "sans"}},
+  using Names = std::vector<std::string_view>;
+  const std::pair<std::string_view, Names> expected[] = {
+      {"proportional", Names{"sans"}},
+      {"monospace", Names{"mono", "sans"}},
+      {"bold", Names{"bold", "sans"}},
+      {"math", Names{"serif", "sans"}},
+      {"math-it", Names{"serif-it", "serif", "sans"}},
+      {"math-bf", Names{"serif-bf", "serif", "sans"}},
   };
-  EXPECT_EQ(draw::font_families(), expected);
+  const std::vector<draw::FontFamily> families = draw::font_families();
+  ASSERT_EQ(families.size(), std::size(expected));
+  for (std::size_t i = 0; i < families.size(); ++i) {
+    EXPECT_EQ(families[i].family, static_cast<draw::Family>(i)) << "in the order of the enum";
+    EXPECT_EQ(draw::family_name(families[i].family), expected[i].first);
+    EXPECT_EQ(face_names(families[i].members), expected[i].second) << expected[i].first;
+  }
 }
 
 TEST(FontFamilies, SixEmbeddedFaces) {
   std::vector<std::string_view> names;
-  for (const draw::EmbeddedFont& font : draw::embedded_fonts()) names.push_back(font.name);
+  for (const draw::EmbeddedFont& font : draw::embedded_fonts()) {
+    EXPECT_EQ(&draw::embedded_font(font.face), &font) << font.name;
+    names.push_back(font.name);
+  }
   EXPECT_EQ(names, (std::vector<std::string_view>{"sans", "bold", "mono", "serif", "serif-it", "serif-bf"}));
 }
 
@@ -91,44 +105,50 @@ TEST_F(FontsTest, AtlasStaysWithinTheTextureLimit) {
 }
 
 TEST_F(FontsTest, FirstMemberWithTheGlyphProvidesIt) {
+  using draw::Face;
+  using draw::Family;
   const struct {
-    std::string_view family;
+    Family family;
     float size;
     char32_t character;
-    std::string_view face;
+    Face face;
   } cases[] = {
-      {"math", 21.0f, U'x', "serif"},   {"prose", 14.5f, U'x', "sans"},     {"math-it", 15.5f, U'x', "serif-it"},
-      {"math-it", 21.0f, U'≅', "sans"},  // no serif face has it
-      {"math-bf", 21.0f, U'≅', "sans"}, {"monospace", 14.0f, U'x', "mono"}, {"bold", 22.0f, U'x', "bold"},
+      {Family::Math, 21.0f, U'x', Face::Serif},
+      {Family::Proportional, 14.5f, U'x', Face::Sans},
+      {Family::MathItalic, 15.5f, U'x', Face::SerifItalic},
+      {Family::MathItalic, 21.0f, U'≅', Face::Sans},  // no serif face has it
+      {Family::MathBold, 21.0f, U'≅', Face::Sans},
+      {Family::Monospace, 14.0f, U'x', Face::Mono},
+      {Family::Bold, 22.0f, U'x', Face::Bold},
   };
   for (const auto& c : cases) {
     ImFont* family = font(c.family, c.size);
     ASSERT_NE(family, nullptr);
     const ImFontGlyph* glyph = family->FindGlyphNoFallback(static_cast<ImWchar>(c.character));
-    ASSERT_NE(glyph, nullptr) << c.family;
-    EXPECT_EQ(glyph->AdvanceX, advance_in_face(c.face, c.character, c.size)) << c.family;
+    ASSERT_NE(glyph, nullptr) << draw::family_name(c.family);
+    EXPECT_EQ(glyph->AdvanceX, advance_in_face(c.face, c.character, c.size)) << draw::family_name(c.family);
   }
-  EXPECT_NE(advance_in_face("serif", U'x', 21.0f), advance_in_face("sans", U'x', 21.0f));
-  EXPECT_LT(advance_in_face("serif-it", U'≅', 21.0f), 0.0f);
-  EXPECT_LT(advance_in_face("serif", U'≅', 21.0f), 0.0f);
+  EXPECT_NE(advance_in_face(Face::Serif, U'x', 21.0f), advance_in_face(Face::Sans, U'x', 21.0f));
+  EXPECT_LT(advance_in_face(Face::SerifItalic, U'≅', 21.0f), 0.0f);
+  EXPECT_LT(advance_in_face(Face::Serif, U'≅', 21.0f), 0.0f);
 }
 
 TEST_F(FontsTest, NearestBakedSizeAtTheAskedPixelSize) {
+  using draw::Family;
   const struct {
-    std::string_view family;
+    Family family;
     float size;
     float baked;
   } cases[] = {
-      {"proportional", 14.5f, 14.5f}, {"prose", 13.0f, 13.5f},    {"bold", 23.0f, 24.0f},
-      {"math", 15.0f, 15.5f},         {"math-it", 36.75f, 21.0f}, {"monospace", 1.0f, 14.0f},
+      {Family::Proportional, 14.5f, 14.5f}, {Family::Proportional, 13.0f, 13.5f}, {Family::Bold, 23.0f, 24.0f},
+      {Family::Math, 15.0f, 15.5f},         {Family::MathItalic, 36.75f, 21.0f},  {Family::Monospace, 1.0f, 14.0f},
   };
   for (const auto& c : cases) {
     std::optional<draw::FamilyFont> found = draw::family_font(c.family, c.size);
-    ASSERT_TRUE(found.has_value()) << c.family;
-    EXPECT_EQ(found->font->FontSize, c.baked) << c.family << " " << c.size;
+    ASSERT_TRUE(found.has_value()) << draw::family_name(c.family);
+    EXPECT_EQ(found->font->FontSize, c.baked) << draw::family_name(c.family) << " " << c.size;
     EXPECT_EQ(found->pixel_size, c.size);
   }
-  EXPECT_FALSE(draw::family_font("serif", 14.0f).has_value());
 }
 
 TEST(FontsInstall, TwoContextsGetEqualFamilies) {
@@ -151,7 +171,7 @@ TEST(FontsInstall, TwoContextsGetEqualFamilies) {
 TEST(FontsInstall, FontBytesAreReadInPlace) {
   Context context;
   draw::install_fonts(*context.context);
-  const draw::EmbeddedFont& sans = draw::embedded_fonts()[0];
+  const draw::EmbeddedFont& sans = draw::embedded_font(draw::Face::Sans);
   int uses = 0;
   for (const ImFontConfig& config : context.atlas().ConfigData) {
     EXPECT_FALSE(config.FontDataOwnedByAtlas);
@@ -165,7 +185,7 @@ TEST(FontsInstall, ContentScaleScalesThePixelSizes) {
   Context scaled;
   draw::install_fonts(*scaled.context, 2.0f);
   ImGui::SetCurrentContext(scaled.context);
-  std::optional<draw::FamilyFont> body = draw::family_font("proportional", 14.5f);
+  std::optional<draw::FamilyFont> body = draw::family_font(draw::Family::Proportional, 14.5f);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->pixel_size, 29.0f);
 }
@@ -181,7 +201,7 @@ TEST(FontsInstall, TooLargeAtlasIsBakedSmaller) {
   EXPECT_LE(atlas.TexHeight, 1024);
   EXPECT_EQ(atlas.ConfigData[0].OversampleH, 1);
   EXPECT_GT(ImGui::GetIO().FontGlobalScale, 1.0f);
-  std::optional<draw::FamilyFont> body = draw::family_font("proportional", 14.5f);
+  std::optional<draw::FamilyFont> body = draw::family_font(draw::Family::Proportional, 14.5f);
   ASSERT_TRUE(body.has_value());
   EXPECT_LT(body->font->FontSize, 14.5f);
   EXPECT_FLOAT_EQ(body->pixel_size, 14.5f);
@@ -215,8 +235,8 @@ TEST_F(FontsTest, CataloguesAndWindowTextsAreBaked) {
                                     "′″‴∬∭∮∯≈≤≥⟨⟩"};
   for (std::string_view text : {electronics_engineering::model_catalogue_text(), velmor_family_catalogue_text()})
     each_string(json::parse(text).value(), [&](const std::string& s) { texts.push_back(s); });
-  ImFont* prose = font("proportional", 14.5f);
-  ImFont* formula = font("math-it", 21.0f);
+  ImFont* prose = font(draw::Family::Proportional, 14.5f);
+  ImFont* formula = font(draw::Family::MathItalic, 21.0f);
   for (const std::string& text : texts)
     for (char32_t c : uni::decode_valid(text)) {
       if (c < 0x20) continue;

@@ -110,7 +110,7 @@ TEST_F(ThemeTest, TextAndSpacingAreTheSameInBothThemes) {
   const ImGuiStyle light = applied(draw::Theme::Light);
   ASSERT_NE(dark_default, nullptr);
   EXPECT_EQ(ImGui::GetIO().FontDefault, dark_default);
-  EXPECT_EQ(dark_default, draw::family_font("proportional", 14.5f)->font);
+  EXPECT_EQ(dark_default, draw::family_font(draw::Family::Proportional, 14.5f)->font);
   for (const ImGuiStyle* style : {&dark, &light}) {
     EXPECT_EQ(style->ItemSpacing.x, 8.0f);
     EXPECT_EQ(style->ItemSpacing.y, 7.0f);
@@ -118,7 +118,7 @@ TEST_F(ThemeTest, TextAndSpacingAreTheSameInBothThemes) {
     // A body-sized widget is as tall as the minimum.
     EXPECT_EQ(14.5f + 2 * style->FramePadding.y, draw::minimum_widget_height);
   }
-  EXPECT_EQ(draw::text_style(draw::TextStyle::Heading).family, "bold");
+  EXPECT_EQ(draw::text_style(draw::TextStyle::Heading).family, draw::Family::Bold);
   EXPECT_EQ(draw::text_style(draw::TextStyle::Heading).size, 22.0f);
   EXPECT_EQ(draw::text_style(draw::TextStyle::Small).size, 12.0f);
 }

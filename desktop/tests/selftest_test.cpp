@@ -124,7 +124,7 @@ TEST(SelftestRun, AnswersAndFiguresCountIntoTheRow) {
   unsolved.outcome = engine::out_of_scope;
   unsolved.message = "the values contradict";
   compute::ShownAnswer solved;
-  solved.solved = true;
+  solved.outcome = engine::solved;
   solved.outcome = engine::solved;
   solved.explanation = "because";
   compute::RenderedFigure drawn;

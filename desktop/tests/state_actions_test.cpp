@@ -45,7 +45,7 @@ struct AppTest : testing::Test {
   }
   ~AppTest() override { ImGui::DestroyContext(toolkit); }
 
-  state::App create(std::optional<std::string> open = {}, std::optional<std::string> theme = {},
+  state::App create(std::optional<std::string> open = {}, std::optional<draw::Theme> theme = {},
                     std::optional<std::string> ask = {}) {
     return state::App::create(context, open, theme, ask);
   }
@@ -236,17 +236,18 @@ TEST_F(AppTest, AskWinsOverOpen) {
 TEST_F(AppTest, ThemeFromTheCommandLineOrTheSystem) {
   using draw::Theme;
   const struct {
-    std::optional<std::string> theme;
+    std::optional<Theme> theme;
     Theme system_theme, chosen;
   } cases[] = {
-      {"dark", Theme::Light, Theme::Dark},        {"light", Theme::Dark, Theme::Light},
-      {"Light", Theme::Dark, Theme::Dark},        {"Light", Theme::Light, Theme::Light},
-      {std::nullopt, Theme::Light, Theme::Light}, {"", Theme::Dark, Theme::Dark},
+      {Theme::Dark, Theme::Light, Theme::Dark},
+      {Theme::Light, Theme::Dark, Theme::Light},
+      {std::nullopt, Theme::Light, Theme::Light},
+      {std::nullopt, Theme::Dark, Theme::Dark},
   };
   for (const auto& c : cases) {
     context.system_theme = c.system_theme;
     EXPECT_EQ(create({}, c.theme).theme, c.chosen)
-        << c.theme.value_or("none") << " over " << (c.system_theme == Theme::Dark ? "dark" : "light");
+        << (c.theme ? "given" : "none") << " over " << (c.system_theme == Theme::Dark ? "dark" : "light");
   }
 }
 
@@ -300,7 +301,7 @@ TEST_F(AppTest, OpenedCapabilityIsComputedByAWorker) {
   ASSERT_TRUE(message.has_value());
   const auto& answer = std::get<state::AnswerMessage>(*message);
   EXPECT_EQ(answer.request, 2u);
-  EXPECT_TRUE(answer.answer.solved) << answer.answer.message;
+  EXPECT_TRUE(answer.answer.solved()) << answer.answer.message;
   EXPECT_EQ(answer.answer.values.size(), 5u);
   EXPECT_EQ(repaints, 1);
 }

@@ -47,7 +47,6 @@ compute::RequestResult answer_with(engine::Outcome outcome) {
   seen.stack_size = current_stack_size();
   compute::RequestResult result;
   result.answer.outcome = outcome;
-  result.answer.solved = outcome == engine::solved;
   result.answer.ms = 3.5;
   result.request_text = R"({"key":"k"})";
   return result;
@@ -125,7 +124,7 @@ TEST(ComputeWorker, FailureGivesTheFixedAnswerAndWritesItsText) {
     EXPECT_EQ(message.answer.outcome, engine::internal_error);
     EXPECT_EQ(message.answer.message, "This computation stopped unexpectedly. Try other inputs.");
     EXPECT_EQ(message.answer.ms, 0.0);
-    EXPECT_FALSE(message.answer.solved);
+    EXPECT_FALSE(message.answer.solved());
     EXPECT_TRUE(message.answer.values.empty());
     EXPECT_TRUE(message.figures.empty());
     EXPECT_EQ(message.request, 7u);
@@ -152,7 +151,7 @@ TEST(ComputeWorker, SolvedAnswerDrawsFiguresOnTheSameThreadOnce) {
   const std::optional<state::WorkerMessage> message = harness.wait_for_message();
   ASSERT_TRUE(message.has_value());
   const auto& answer = std::get<state::AnswerMessage>(*message);
-  EXPECT_TRUE(answer.answer.solved);
+  EXPECT_TRUE(answer.answer.solved());
   ASSERT_EQ(answer.figures.size(), 2u);
   EXPECT_EQ(answer.figures[1].slug, "b");
   EXPECT_EQ(answer.request, 7u);

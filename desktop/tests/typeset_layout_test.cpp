@@ -14,10 +14,10 @@
 
 namespace {
 
-using math_test::display_style;
-using math_test::items_of;
-using math_test::text_style;
-using math_test::Typesetter;
+using typeset_test::display_style;
+using typeset_test::items_of;
+using typeset_test::text_style;
+using typeset_test::Typesetter;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
@@ -108,17 +108,17 @@ TEST(FormulaAtoms, HeightAndDepthComeFromCharacterClasses) {
 TEST(FormulaAtoms, TextSitsOnTheBaselineInItsFamily) {
   struct Case {
     const char* tree;
-    const char* family;
+    draw::Family family;
     float size;      // in ems
     float baseline;  // below the text's top, in ems of the text's size
     typeset::Colour colour;
   };
   const Case cases[] = {
-      {R"~(["n","12"])~", "math", 1, 0.8f, 0xff000001u},
-      {R"~(["i","x"])~", "math-it", 1, 0.8f, 0xff000001u},
-      {R"~(["k","v"])~", "math-bf", 1, 0.8f, 0xff000001u},
-      {R"~(["t","if"])~", "prose", 0.94f, 0.8f, 0xff000002u},
-      {R"~(["o",""])~", "math", 1, 0.93f, 0xff000001u},  // no glyph: the fallback baseline
+      {R"~(["n","12"])~", draw::Family::Math, 1, 0.8f, 0xff000001u},
+      {R"~(["i","x"])~", draw::Family::MathItalic, 1, 0.8f, 0xff000001u},
+      {R"~(["k","v"])~", draw::Family::MathBold, 1, 0.8f, 0xff000001u},
+      {R"~(["t","if"])~", draw::Family::Proportional, 0.94f, 0.8f, 0xff000002u},
+      {R"~(["o",""])~", draw::Family::Math, 1, 0.93f, 0xff000001u},  // no glyph: the fallback baseline
   };
   Typesetter typesetter;
   const float size = 21;
@@ -126,7 +126,7 @@ TEST(FormulaAtoms, TextSitsOnTheBaselineInItsFamily) {
     const typeset::MathBox box = typesetter.lay(c.tree, display_style(size));
     ASSERT_EQ(box.items.size(), 1u) << c.tree;
     const typeset::Text& text = std::get<typeset::Text>(box.items[0]);
-    EXPECT_EQ(text.text->family, c.family) << c.tree;
+    EXPECT_EQ(draw::family_name(text.text->family), draw::family_name(c.family)) << c.tree;
     EXPECT_EQ(text.text->size, c.size * size) << c.tree;
     EXPECT_EQ(text.text->colour, c.colour) << c.tree;
     EXPECT_EQ(text.top_left, (typeset::Point{0, -(c.baseline * text.text->size)})) << c.tree;

@@ -42,8 +42,8 @@ std::string probe(typeset::FontService& fonts, std::string_view tree, float size
 TEST_F(RealFonts, ServiceMeasuresWithTheFamilyFontScaledToTheSize) {
   typeset::ImGuiFonts fonts;
   for (float size : {10.5f, 15.5f, 21.0f, 36.75f}) {
-    const typeset::SharedText text = fonts.lay_out("x+1", "math-it", size, 0xff0000ffu);
-    const ImFont* font = draw::family_font("math-it", size)->font;
+    const typeset::SharedText text = fonts.lay_out("x+1", draw::Family::MathItalic, size, 0xff0000ffu);
+    const ImFont* font = draw::family_font(draw::Family::MathItalic, size)->font;
     ASSERT_EQ(text->font, font) << size;
     EXPECT_EQ(text->width, font->CalcTextSizeA(size, FLT_MAX, -1.0f, "x+1").x) << size;
     // The ascent, not the line height, places the baseline.
@@ -51,17 +51,17 @@ TEST_F(RealFonts, ServiceMeasuresWithTheFamilyFontScaledToTheSize) {
     EXPECT_LT(*text->first_baseline, size);
     EXPECT_GT(*text->first_baseline, 0.6f * size);
   }
-  EXPECT_FALSE(fonts.lay_out("", "math", 21.0f, 0)->first_baseline.has_value());
-  EXPECT_EQ(fonts.lay_out("", "math", 21.0f, 0)->width, 0.0f);
+  EXPECT_FALSE(fonts.lay_out("", draw::Family::Math, 21.0f, 0)->first_baseline.has_value());
+  EXPECT_EQ(fonts.lay_out("", draw::Family::Math, 21.0f, 0)->width, 0.0f);
 }
 
 TEST_F(RealFonts, ServiceServesARepeatedTextFromItsCache) {
   typeset::ImGuiFonts fonts;
-  const typeset::SharedText first = fonts.lay_out("sin", "math", 21.0f, 1);
-  EXPECT_EQ(fonts.lay_out("sin", "math", 21.0f, 1), first);
-  EXPECT_NE(fonts.lay_out("sin", "math", 21.0f, 2), first);
-  EXPECT_NE(fonts.lay_out("sin", "math-it", 21.0f, 1), first);
-  EXPECT_NE(fonts.lay_out("sin", "math", 15.5f, 1), first);
+  const typeset::SharedText first = fonts.lay_out("sin", draw::Family::Math, 21.0f, 1);
+  EXPECT_EQ(fonts.lay_out("sin", draw::Family::Math, 21.0f, 1), first);
+  EXPECT_NE(fonts.lay_out("sin", draw::Family::Math, 21.0f, 2), first);
+  EXPECT_NE(fonts.lay_out("sin", draw::Family::MathItalic, 21.0f, 1), first);
+  EXPECT_NE(fonts.lay_out("sin", draw::Family::Math, 15.5f, 1), first);
 }
 
 TEST_F(RealFonts, LayoutWithFontsSetsTheFormulaInOneColourInTheGivenContext) {
@@ -76,7 +76,7 @@ TEST_F(RealFonts, LayoutWithFontsSetsTheFormulaInOneColourInTheGivenContext) {
     EXPECT_EQ(text.colour, 0xff102030u) << text.text;
     EXPECT_NE(text.font, nullptr) << text.text;
   }
-  EXPECT_EQ(std::get<typeset::Text>(box.items[0]).text->font, draw::family_font("math-it", 21.0f)->font);
+  EXPECT_EQ(std::get<typeset::Text>(box.items[0]).text->font, draw::family_font(draw::Family::MathItalic, 21.0f)->font);
 }
 
 TEST_F(RealFonts, ProbeReportsEmptyNonFiniteAndInvalidFormulas) {
@@ -167,7 +167,7 @@ TEST_F(Painting, EachItemIsTheToolkitShapeAtTheOrigin) {
   constexpr typeset::Colour colour = 0xff3366ccu;
   constexpr typeset::Colour text_colour = 0xff00ff00u;
   typeset::ImGuiFonts fonts;
-  const typeset::SharedText text = fonts.lay_out("x", "math-it", 21.0f, text_colour);
+  const typeset::SharedText text = fonts.lay_out("x", draw::Family::MathItalic, 21.0f, text_colour);
   const ImFont* font = text->font;
   const typeset::Point origin{10, 20};
   const struct {

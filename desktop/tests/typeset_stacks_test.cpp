@@ -10,12 +10,12 @@
 
 namespace {
 
-using math_test::baseline_of;
-using math_test::display_style;
-using math_test::items_of;
-using math_test::text_item;
-using math_test::text_style;
-using math_test::Typesetter;
+using typeset_test::baseline_of;
+using typeset_test::display_style;
+using typeset_test::items_of;
+using typeset_test::text_item;
+using typeset_test::text_style;
+using typeset_test::Typesetter;
 
 constexpr float tolerance = 1e-4f;
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-using math_test::items_of;
-using math_test::tree;
-using math_test::Typesetter;
+using typeset_test::items_of;
+using typeset_test::tree;
+using typeset_test::Typesetter;
 
 // Six letters: 63 pixels wide at 21.
 constexpr std::string_view A = R"(["i","AAAAAA"])";

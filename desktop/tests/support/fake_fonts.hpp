@@ -17,15 +17,14 @@
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/unicode.hpp"
 
-namespace math_test {
+namespace typeset_test {
 
 class FakeFonts : public typeset::FontService {
  public:
-  typeset::SharedText lay_out(std::string_view text, std::string_view family, float size,
-                              typeset::Colour colour) override {
+  typeset::SharedText lay_out(std::string_view text, draw::Family family, float size, typeset::Colour colour) override {
     auto laid_out = std::make_shared<typeset::LaidOutText>();
     laid_out->text = std::string(text);
-    laid_out->family = std::string(family);
+    laid_out->family = family;
     laid_out->size = size;
     laid_out->colour = colour;
     laid_out->width = 0.5f * size * static_cast<float>(uni::char_count(text));
@@ -76,4 +75,4 @@ inline const typeset::Text& text_item(const typeset::MathBox& box, std::string_v
 // Where a text item's first glyph sits on its baseline.
 inline float baseline_of(const typeset::Text& item) { return item.top_left.y + 0.8f * item.text->size; }
 
-}  // namespace math_test
+}  // namespace typeset_test

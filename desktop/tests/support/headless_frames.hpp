@@ -39,7 +39,7 @@ inline state::App make_app(std::optional<std::string> open = {}) {
   context.services.start_warm_up = &no_warm_up;
   context.services.start_redraw = &record_redraw;
   context.services.engine = &fake_engine::engine;
-  return state::App::create(context, open, std::string("dark"), std::nullopt);
+  return state::App::create(context, open, draw::Theme::Dark, std::nullopt);
 }
 
 class Frames {

@@ -27,6 +27,12 @@ std::optional<std::string> value_after(const std::vector<std::string>& arguments
   return *std::next(found);
 }
 
+std::optional<draw::Theme> theme_named(const std::optional<std::string>& name) {
+  if (name == "dark") return draw::Theme::Dark;
+  if (name == "light") return draw::Theme::Light;
+  return std::nullopt;
+}
+
 [[noreturn]] void on_terminate() {
   const char* what = "unexpected failure";
   // The exception stays alive while `current` holds it, and with it the text of what().
@@ -58,7 +64,7 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
     command.request = Request::SelfTest;
   } else {
     command.open = value_after(arguments, "--open");
-    command.theme = value_after(arguments, "--theme");
+    command.theme = theme_named(value_after(arguments, "--theme"));
     command.ask = value_after(arguments, "--ask");
   }
   return command;

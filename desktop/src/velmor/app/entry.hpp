@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "velmor/draw/palette.hpp"
+
 namespace app {
 
 // The exit code of a process whose main thread stopped on an unrecoverable failure.
@@ -17,7 +19,7 @@ enum class Request { Version, Usage, SelfTest, Window };
 struct CommandLine {
   Request request = Request::Window;
   std::optional<std::string> open;
-  std::optional<std::string> theme;
+  std::optional<draw::Theme> theme;  // "dark" or "light" exactly; none for any other value
   std::optional<std::string> ask;
 };
 

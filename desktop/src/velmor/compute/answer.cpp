@@ -116,10 +116,9 @@ ShownAnswer read_answer(const data::ModelData* catalogue, std::string_view answe
   const json::Value answer = json::parse(answer_text).value_or(json::Value());
   ShownAnswer shown;
   shown.outcome = data::outcome_of(text_member(answer, "outcome"));
-  shown.solved = shown.outcome == engine::solved;
   shown.message = text_member(answer, "message");
   shown.ms = ms;
-  if (!shown.solved) return shown;
+  if (!shown.solved()) return shown;
 
   const data::CapData* record = catalogue != nullptr ? data::find_capability(*catalogue, form.key) : nullptr;
   const std::vector<Entry> entries = computed_entries(answer, form.target);

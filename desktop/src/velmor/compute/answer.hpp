@@ -33,7 +33,8 @@ struct ShownAnswer {
   std::vector<std::string> assumptions;
   std::optional<std::string> explanation;
   double ms = 0.0;
-  bool solved = false;
+
+  bool solved() const { return outcome == engine::solved; }
 };
 
 // What the form contributes to reading its answer.

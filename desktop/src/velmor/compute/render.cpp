@@ -116,7 +116,8 @@ SvgOptions svg_options() {
   FcConfigParseAndLoadFromMemory(options.fonts, reinterpret_cast<const FcChar8*>(font_rules), FcTrue);
   FcConfigBuildFonts(options.fonts);
   for (const draw::EmbeddedFont& font : draw::embedded_fonts()) {
-    if (font.name != "sans" && font.name != "bold" && font.name != "mono") continue;
+    // The figures ask for the sans-serif and monospace families, and sans-serif in bold.
+    if (font.face != draw::Face::Sans && font.face != draw::Face::Bold && font.face != draw::Face::Mono) continue;
     const std::string name = "velmor-" + std::string(font.name) + ".ttf";
     const int fd = memory_file(name.c_str(), font.bytes);
     if (fd < 0) continue;

@@ -37,11 +37,6 @@ constexpr ImWchar baked_ranges[] = {
     0,
 };
 
-struct FamilySizes {
-  std::string_view family;
-  std::span<const float> sizes;
-};
-
 // Every size that the window's text styles and views ask for. Formulas are set at 21
 // (equations) and 15.5 (conditions); their scripts, limits and big operators are drawn
 // scaled from those.
@@ -50,24 +45,30 @@ constexpr float monospace_sizes[] = {14.0f, 17.0f};
 constexpr float bold_sizes[] = {11.5f, 15.0f, 17.0f, 19.0f, 22.0f, 24.0f, 26.0f};
 constexpr float math_sizes[] = {15.5f, 21.0f};
 
-constexpr FamilySizes baked_sizes[] = {
-    {"proportional", proportional_sizes},
-    {"monospace", monospace_sizes},
-    {"bold", bold_sizes},
-    {"math", math_sizes},
-    {"math-it", math_sizes},
-    {"math-bf", math_sizes},
+// A family's name, sizes and faces, in the order of Family. Every family ends with the
+// proportional face; formula text falls back from its own face to upright serif first.
+struct FamilyTraits {
+  std::string_view name;
+  std::span<const float> sizes;
+  std::optional<Face> own_face;
+  std::optional<Face> serif_fallback;
 };
+constexpr FamilyTraits family_traits[] = {
+    {"proportional", proportional_sizes, std::nullopt, std::nullopt},
+    {"monospace", monospace_sizes, Face::Mono, std::nullopt},
+    {"bold", bold_sizes, Face::Bold, std::nullopt},
+    {"math", math_sizes, Face::Serif, std::nullopt},
+    {"math-it", math_sizes, Face::SerifItalic, Face::Serif},
+    {"math-bf", math_sizes, Face::SerifBold, Face::Serif},
+};
+static_assert(std::size(family_traits) == static_cast<std::size_t>(Family::MathBold) + 1);
 
-const EmbeddedFont* find_font(std::string_view name) {
-  const auto fonts = embedded_fonts();
-  auto found = std::find_if(fonts.begin(), fonts.end(), [&](const EmbeddedFont& font) { return font.name == name; });
-  return found == fonts.end() ? nullptr : &*found;
-}
+const FamilyTraits& traits(Family family) { return family_traits[static_cast<std::size_t>(family)]; }
 
 // The name under which the merged font of a family and size is registered.
-void font_name(char (&out)[40], std::string_view family, float size) {
-  std::snprintf(out, sizeof out, "%.*s %g", static_cast<int>(family.size()), family.data(), static_cast<double>(size));
+void font_name(char (&out)[40], Family family, float size) {
+  const std::string_view name = family_name(family);
+  std::snprintf(out, sizeof out, "%.*s %g", static_cast<int>(name.size()), name.data(), static_cast<double>(size));
 }
 
 // The toolkit copies font bytes that it is not given to own. Ours are read-only program
@@ -81,18 +82,17 @@ void read_in_place(ImFontConfig& config, const EmbeddedFont& font) {
 
 void add_family(ImFontAtlas& atlas, const FontFamily& family, float size, float scale) {
   bool first = true;
-  for (const std::string& member : family.members) {
-    const EmbeddedFont* font = find_font(member);
-    if (font == nullptr) continue;
+  for (const Face member : family.members) {
+    const EmbeddedFont& font = embedded_font(member);
     ImFontConfig config;
     // The bytes are read-only program data: the atlas must neither free nor own them.
     config.FontDataOwnedByAtlas = false;
     config.MergeMode = !first;
     config.GlyphRanges = baked_ranges;
-    font_name(config.Name, family.name, size);
-    atlas.AddFontFromMemoryTTF(const_cast<char*>(font->bytes.data()), static_cast<int>(font->bytes.size()),
-                               size * scale, &config);
-    read_in_place(atlas.ConfigData.back(), *font);
+    font_name(config.Name, family.family, size);
+    atlas.AddFontFromMemoryTTF(const_cast<char*>(font.bytes.data()), static_cast<int>(font.bytes.size()), size * scale,
+                               &config);
+    read_in_place(atlas.ConfigData.back(), font);
     first = false;
   }
 }
@@ -111,45 +111,36 @@ bool build_with_oversampling(ImFontAtlas& atlas, int oversample, int largest_sid
 
 std::span<const EmbeddedFont> embedded_fonts() {
   static const std::array<EmbeddedFont, 6> fonts = {{
-      {"sans", velmor_font_sans_text()},
-      {"bold", velmor_font_bold_text()},
-      {"mono", velmor_font_mono_text()},
-      {"serif", velmor_font_serif_text()},
-      {"serif-it", velmor_font_serif_italic_text()},
-      {"serif-bf", velmor_font_serif_bold_text()},
+      {Face::Sans, "sans", velmor_font_sans_text()},
+      {Face::Bold, "bold", velmor_font_bold_text()},
+      {Face::Mono, "mono", velmor_font_mono_text()},
+      {Face::Serif, "serif", velmor_font_serif_text()},
+      {Face::SerifItalic, "serif-it", velmor_font_serif_italic_text()},
+      {Face::SerifBold, "serif-bf", velmor_font_serif_bold_text()},
   }};
   return fonts;
 }
 
+const EmbeddedFont& embedded_font(Face face) { return embedded_fonts()[static_cast<std::size_t>(face)]; }
+
+std::string_view family_name(Family family) { return traits(family).name; }
+
 std::vector<FontFamily> font_families() {
   // The toolkit's own font covers only ASCII, which DejaVu Sans has: the families start
   // without it.
-  FontFamily proportional{"proportional", {}};
-  FontFamily monospace{"monospace", {}};
-  proportional.members.insert(proportional.members.begin(), "sans");
-  monospace.members.insert(monospace.members.begin(), "mono");
-  monospace.members.push_back("sans");
-
-  std::vector<FontFamily> families{proportional, monospace};
-  auto after = [&](std::vector<std::string> first) {
-    first.insert(first.end(), proportional.members.begin(), proportional.members.end());
-    return first;
-  };
-  families.push_back({"bold", after({"bold"})});
-  // Formula text falls back from its own face to upright serif, then to the sans faces.
-  for (const auto& [family, font] : {std::pair{"math", "serif"}, {"math-it", "serif-it"}, {"math-bf", "serif-bf"}}) {
-    std::vector<std::string> members{font};
-    if (std::string_view(font) != "serif") members.push_back("serif");
-    families.push_back({family, after(std::move(members))});
+  std::vector<FontFamily> families;
+  for (std::size_t i = 0; i < std::size(family_traits); ++i) {
+    const FamilyTraits& entry = family_traits[i];
+    FontFamily family{static_cast<Family>(i), {}};
+    if (entry.own_face) family.members.push_back(*entry.own_face);
+    if (entry.serif_fallback) family.members.push_back(*entry.serif_fallback);
+    family.members.push_back(Face::Sans);
+    families.push_back(std::move(family));
   }
   return families;
 }
 
-std::span<const float> family_sizes(std::string_view family) {
-  for (const FamilySizes& entry : baked_sizes)
-    if (entry.family == family) return entry.sizes;
-  return {};
-}
+std::span<const float> family_sizes(Family family) { return traits(family).sizes; }
 
 bool is_baked_character(char32_t character) {
   for (const ImWchar* range = baked_ranges; range[0] != 0; range += 2)
@@ -165,7 +156,7 @@ void install_fonts(ImGuiContext& context, float scale) {
   // Heights that are not powers of two keep a large atlas within the texture limit.
   atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   for (const FontFamily& family : font_families())
-    for (float size : family_sizes(family.name)) add_family(atlas, family, size, scale);
+    for (float size : family_sizes(family.family)) add_family(atlas, family, size, scale);
   ImGui::GetIO().FontDefault = nullptr;
   ImGui::GetIO().FontGlobalScale = 1.0f;
   ImGui::SetCurrentContext(previous);
@@ -193,10 +184,9 @@ bool build_fonts(ImGuiContext& context, int largest_side) {
   return fits;
 }
 
-std::optional<FamilyFont> family_font(std::string_view family, float size) {
-  if (family == "prose") family = "proportional";
+std::optional<FamilyFont> family_font(Family family, float size) {
   const std::span<const float> sizes = family_sizes(family);
-  if (sizes.empty() || ImGui::GetCurrentContext() == nullptr) return std::nullopt;
+  if (ImGui::GetCurrentContext() == nullptr) return std::nullopt;
   const auto larger = std::find_if(sizes.begin(), sizes.end(), [&](float baked) { return baked >= size; });
   const float baked = larger != sizes.end() ? *larger : sizes.back();
   char name[40];

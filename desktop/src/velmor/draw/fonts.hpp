@@ -1,7 +1,7 @@
 #pragma once
 // The six DejaVu fonts compiled into the program and the font families the window draws
-// with: proportional and monospace for text, "bold" for headings and the brand, and
-// "math", "math-it" and "math-bf" for upright, italic and bold formula text.
+// with: proportional and monospace for text, bold for headings and the brand, and math,
+// math italic and math bold for upright, italic and bold formula text.
 //
 // The toolkit bakes each font at fixed sizes into one glyph atlas, so every family is
 // baked at the sizes the window uses: one merged font per family and size, in which the
@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,25 +17,37 @@ struct ImFont;
 
 namespace draw {
 
+// The six faces, in the order of embedded_fonts().
+enum class Face { Sans, Bold, Mono, Serif, SerifItalic, SerifBold };
+
 struct EmbeddedFont {
+  Face face;
   std::string_view name;   // "sans", "bold", "mono", "serif", "serif-it", "serif-bf"
   std::string_view bytes;  // a TrueType file, face 0, in the program's read-only data
 };
 
 std::span<const EmbeddedFont> embedded_fonts();
+const EmbeddedFont& embedded_font(Face face);
 
-// A family and its member fonts, first choice first.
+// The families the window draws with, in the order of font_families().
+enum class Family { Proportional, Monospace, Bold, Math, MathItalic, MathBold };
+
+// "proportional", "monospace", "bold", "math", "math-it", "math-bf": the names under
+// which the toolkit's atlas holds a family's fonts.
+std::string_view family_name(Family family);
+
+// A family and its member faces, first choice first.
 struct FontFamily {
-  std::string name;
-  std::vector<std::string> members;
+  Family family;
+  std::vector<Face> members;
   bool operator==(const FontFamily&) const = default;
 };
 
-// "proportional", "monospace", "bold", "math", "math-it", "math-bf", in this order.
+// Every family, in the order of Family.
 std::vector<FontFamily> font_families();
 
-// The sizes (in points) at which a family is baked, ascending; empty for an unknown name.
-std::span<const float> family_sizes(std::string_view family);
+// The sizes (in points) at which a family is baked, ascending.
+std::span<const float> family_sizes(Family family);
 
 // The characters baked: Latin-1, Latin Extended-A, Greek, General Punctuation,
 // superscripts and subscripts, letterlike symbols, arrows, mathematical operators,
@@ -57,12 +68,12 @@ bool build_fonts(ImGuiContext& context, int largest_side = largest_atlas_side);
 
 // The font of a family for text of the given size in points in the current context: the
 // smallest baked size at least that large, else the largest, and the pixel size at which
-// to draw it. "prose" names the proportional family. None when the family is unknown or
-// its fonts are not installed. The pixel size includes the context's global font scale.
+// to draw it. None when the family's fonts are not installed. The pixel size includes the
+// context's global font scale.
 struct FamilyFont {
   ImFont* font = nullptr;
   float pixel_size = 0.0f;
 };
-std::optional<FamilyFont> family_font(std::string_view family, float size);
+std::optional<FamilyFont> family_font(Family family, float size);
 
 }  // namespace draw

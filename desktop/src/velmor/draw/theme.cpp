@@ -34,11 +34,11 @@ constexpr ThemeColours light_colours{
 };
 
 constexpr TextStyleFont text_styles[] = {
-    {"proportional", 12.0f},  // Small
-    {"proportional", 14.5f},  // Body
-    {"proportional", 14.0f},  // Button
-    {"monospace", 14.0f},     // Monospace
-    {"bold", 22.0f},          // Heading
+    {Family::Proportional, 12.0f},  // Small
+    {Family::Proportional, 14.5f},  // Body
+    {Family::Proportional, 14.0f},  // Button
+    {Family::Monospace, 14.0f},     // Monospace
+    {Family::Bold, 22.0f},          // Heading
 };
 
 ImVec4 colour(Rgba c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "velmor/draw/colour.hpp"
+#include "velmor/draw/fonts.hpp"
 #include "velmor/draw/palette.hpp"
 
 struct ImGuiContext;
@@ -33,8 +34,8 @@ Rgba shaded(Rgba colour, float factor);
 enum class TextStyle { Small, Body, Button, Monospace, Heading };
 
 struct TextStyleFont {
-  std::string_view family;  // a family of font_families()
-  float size;               // points
+  Family family;
+  float size;  // points
 };
 
 TextStyleFont text_style(TextStyle style);

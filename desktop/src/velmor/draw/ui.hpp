@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "velmor/draw/fonts.hpp"
 #include "velmor/draw/palette.hpp"
 
 namespace draw {
@@ -31,16 +32,16 @@ void set_scale(float scale);
 float pt(float points);
 
 struct Font {
-  std::string_view family;  // a family of font_families()
-  float size;               // points
+  Family family;
+  float size;  // points
 };
-inline constexpr Font body_font{"proportional", 14.5f};
-inline constexpr Font small_font{"proportional", 12.0f};
-inline constexpr Font mono_font{"monospace", 14.0f};
-inline constexpr Font caption_font{"bold", 11.5f};
+inline constexpr Font body_font{Family::Proportional, 14.5f};
+inline constexpr Font small_font{Family::Proportional, 12.0f};
+inline constexpr Font mono_font{Family::Monospace, 14.0f};
+inline constexpr Font caption_font{Family::Bold, 11.5f};
 // The toolkit has no italic flag; the italic formula face sets the text instead.
-inline constexpr Font italic_font{"math-it", 14.5f};
-constexpr Font bold_font(float size) { return {"bold", size}; }
+inline constexpr Font italic_font{Family::MathItalic, 14.5f};
+constexpr Font bold_font(float size) { return {Family::Bold, size}; }
 
 ImU32 colour(Rgba rgba);
 ImVec4 colour_vec(Rgba rgba);

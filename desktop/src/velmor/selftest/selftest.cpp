@@ -80,7 +80,7 @@ void run_capability(SelftestRow& row, const data::ModelEntry& entry, const std::
     }
     compute::RequestResult result = compute::run_request(entry, *form);
     // Figures follow on this thread: the solve has just cached its answer here.
-    if (result.answer.solved)
+    if (result.answer.solved())
       figures = draw_figures(entry.model, result.request_text, draw::Theme::Light, selftest_figure_scale);
     answer = std::move(result.answer);
   });
@@ -295,7 +295,7 @@ void count_reading(QuestionCounts& counts, const search::QuestionResult& result,
 
 void record_answer(SelftestRow& row, const std::string& label, const compute::ShownAnswer& answer,
                    const compute::Figures& figures) {
-  if (answer.solved) {
+  if (answer.solved()) {
     ++row.solved;
     if (answer.explanation) ++row.explained;
   } else {

@@ -7,13 +7,6 @@
 namespace state {
 namespace {
 
-// "--theme" chooses only when it is exactly "dark" or "light".
-draw::Theme chosen_theme(const std::optional<std::string>& theme, draw::Theme system_theme) {
-  if (theme == "dark") return draw::Theme::Dark;
-  if (theme == "light") return draw::Theme::Light;
-  return system_theme;
-}
-
 // "--open model" shows the model's overview; "--open model/capability" opens and
 // computes it. Another model, or a key the model lacks, leaves the start screen.
 void open_from_command_line(App& app, std::string_view open) {
@@ -38,10 +31,10 @@ std::vector<ShownFigure> untextured_figures(compute::Figures figures) {
 
 std::shared_ptr<const compute::FigureImage> no_image(std::string_view, draw::Theme, float) { return nullptr; }
 
-App App::create(const AppContext& context, const std::optional<std::string>& open,
-                const std::optional<std::string>& theme, const std::optional<std::string>& ask) {
+App App::create(const AppContext& context, const std::optional<std::string>& open, std::optional<draw::Theme> theme,
+                const std::optional<std::string>& ask) {
   if (context.toolkit != nullptr) draw::install_fonts(*context.toolkit, context.scale);
-  const draw::Theme chosen = chosen_theme(theme, context.system_theme);
+  const draw::Theme chosen = theme.value_or(context.system_theme);
   if (context.toolkit != nullptr) draw::apply_theme(*context.toolkit, chosen, context.scale);
 
   App app;

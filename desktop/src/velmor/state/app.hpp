@@ -104,10 +104,10 @@ struct App {
 
   App() : App(WorkerChannel::open()) {}
 
-  // Installs the fonts, fixes and applies the theme, starts the warm-up and then reads
-  // "--ask" or, without it, opens "--open" ("model" or "model/capability").
-  static App create(const AppContext& context, const std::optional<std::string>& open,
-                    const std::optional<std::string>& theme, const std::optional<std::string>& ask);
+  // Installs the fonts, applies the theme (the system's without one), starts the warm-up
+  // and then reads "--ask" or, without it, opens "--open" ("model" or "model/capability").
+  static App create(const AppContext& context, const std::optional<std::string>& open, std::optional<draw::Theme> theme,
+                    const std::optional<std::string>& ask);
 
   // The open capability, if any.
   CapabilityView* view();

@@ -37,7 +37,7 @@ void compute_worker(ComputeJob job) {
   // the planner the base solve, belongs to the thread.
   const bool finished = threads::run_guarded([&] {
     compute::RequestResult result = job.steps->run_request(*job.model, job.form);
-    if (result.answer.solved)
+    if (result.answer.solved())
       figures = job.steps->draw_figures(job.model->model, result.request_text, job.theme, worker_figure_scale);
     answer = std::move(result.answer);
   });

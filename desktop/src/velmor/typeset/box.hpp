@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "velmor/draw/fonts.hpp"
+
 struct ImFont;
 
 namespace typeset {
@@ -31,7 +33,7 @@ struct Point {
 // A text as the font service laid it out: one run in one font, no wrapping.
 struct LaidOutText {
   std::string text;
-  std::string family;  // "prose" (the proportional family) or a named family
+  draw::Family family{};
   float size = 0;
   Colour colour = 0;
   float width = 0;
@@ -51,7 +53,7 @@ class FontService {
   virtual ~FontService() = default;
   // Lays the text out as one run, without wrapping, in the font of the family at the
   // size and in the colour; never null.
-  virtual SharedText lay_out(std::string_view text, std::string_view family, float size, Colour colour) = 0;
+  virtual SharedText lay_out(std::string_view text, draw::Family family, float size, Colour colour) = 0;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -57,36 +57,64 @@ constexpr float reduced_spacing = 0.6f;  // operators in scripts and fraction pa
 constexpr float punctuation_space = 0.17f;
 constexpr float function_space = 0.2f;
 
-// A row node's class for spacing: its kind, or "open" and "close" for bracket texts;
-// empty before the first node.
-constexpr std::string_view ordinary_classes[] = {"^", "_", "^_", "a", "d", "f", "g", "i", "k", "n", "q", "close"};
-constexpr std::string_view unary_after[] = {"", "open", "o", "p", "s"};
-
-template <std::size_t N>
-bool is_one_of(std::string_view text, const std::string_view (&list)[N]) {
-  return std::find(std::begin(list), std::end(list), text) != std::end(list);
+// Kinds that stand for a value: a function name takes a space next to them.
+bool is_ordinary(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::Superscript:
+    case NodeKind::Subscript:
+    case NodeKind::Scripts:
+    case NodeKind::Accent:
+    case NodeKind::Delimited:
+    case NodeKind::Fraction:
+    case NodeKind::Group:
+    case NodeKind::Identifier:
+    case NodeKind::BoldSymbol:
+    case NodeKind::Number:
+    case NodeKind::Root: return true;
+    default: return false;
+  }
 }
 
-std::string_view class_of(const json::Value& node) {
-  const std::string_view kind = node_kind(node);
-  if (kind != "r") return kind;
-  const std::string& text = node_text(node);
-  if (text == "(" || text == "[" || text == "{") return "open";
-  if (text == ")" || text == "]" || text == "}") return "close";
-  return kind;
+// What a row's previous node was, for spacing: nothing yet, an opening or closing bracket
+// (an upright bracket text), an operator, punctuation, a space, a node of an ordinary
+// kind, or any other.
+enum class RowClass { Start, Open, Close, Operator, Punctuation, Space, Ordinary, Other };
+
+RowClass class_of(const json::Value& node) {
+  switch (const NodeKind kind = node_kind(node)) {
+    case NodeKind::Upright: {
+      const std::string& text = node_text(node);
+      if (text == "(" || text == "[" || text == "{") return RowClass::Open;
+      if (text == ")" || text == "]" || text == "}") return RowClass::Close;
+      return RowClass::Other;
+    }
+    case NodeKind::Operator: return RowClass::Operator;
+    case NodeKind::Punctuation: return RowClass::Punctuation;
+    case NodeKind::Space: return RowClass::Space;
+    default: return is_ordinary(kind) ? RowClass::Ordinary : RowClass::Other;
+  }
+}
+
+// A function name after a value, or after a closing bracket, is set apart from it.
+bool ends_a_value(RowClass previous) { return previous == RowClass::Ordinary || previous == RowClass::Close; }
+
+// A binary operator where no value stands before it is a sign: no space.
+bool makes_unary(RowClass previous) {
+  return previous == RowClass::Start || previous == RowClass::Open || previous == RowClass::Operator ||
+         previous == RowClass::Punctuation || previous == RowClass::Space;
 }
 
 // Upright words of letters only ("sin", "ln", "dB") are function names.
 bool is_function_name(const json::Value& node) {
-  if (node_kind(node) != "r") return false;
+  if (node_kind(node) != NodeKind::Upright) return false;
   const std::u32string characters = uni::decode_valid(node_text(node));
   return characters.size() > 1 && std::all_of(characters.begin(), characters.end(), uni::is_alphabetic);
 }
 
-float operator_space(std::string_view text, std::string_view previous, float size, bool full) {
+float operator_space(std::string_view text, RowClass previous, float size, bool full) {
   const std::u32string characters = uni::decode_valid(text);
   const bool binary = characters.size() == 1 && binary_operators.find(characters[0]) != std::u32string_view::npos;
-  const bool unary = is_one_of(previous, unary_after);
+  const bool unary = makes_unary(previous);
   const float factor = binary ? (unary ? 0.0f : binary_space) : relation_space;
   const float space = factor * size;
   return full ? space : space * reduced_spacing;
@@ -107,22 +135,22 @@ float to_float(const json::Value& number) {
 }
 
 MathBox upright_atom(MathContext& context, Arguments args, const MathStyle& style) {
-  return text_box(context, args[0].as_string(), family_math, style.size, context.math_colour);
+  return text_box(context, args[0].as_string(), draw::Family::Math, style.size, context.math_colour);
 }
 
 MathBox identifier(MathContext& context, Arguments args, const MathStyle& style) {
   const std::string& text = args[0].as_string();
-  MathBox box = text_box(context, text, family_italic, style.size, context.math_colour);
+  MathBox box = text_box(context, text, draw::Family::MathItalic, style.size, context.math_colour);
   box.italic = uni::decode_valid(text).size() == 1;
   return box;
 }
 
 MathBox bold_symbol(MathContext& context, Arguments args, const MathStyle& style) {
-  return text_box(context, args[0].as_string(), family_bold, style.size, context.math_colour);
+  return text_box(context, args[0].as_string(), draw::Family::MathBold, style.size, context.math_colour);
 }
 
 MathBox prose(MathContext& context, Arguments args, const MathStyle& style) {
-  return text_box(context, args[0].as_string(), family_prose, 0.94f * style.size, context.prose_colour);
+  return text_box(context, args[0].as_string(), draw::Family::Proportional, 0.94f * style.size, context.prose_colour);
 }
 
 MathBox space(MathContext&, Arguments args, const MathStyle& style) { return space_box(to_float(args[0]) * style.size); }
@@ -168,32 +196,39 @@ MathBox accent_node(MathContext& context, Arguments args, const MathStyle& style
 }
 
 MathBox matrix_node(MathContext& context, Arguments args, const MathStyle& style) {
-  std::string_view alignment = "c";
-  if (args.size() >= 4 && args[3].is_string()) alignment = args[3].as_string();
-  return matrix(context, args[0].as_array(), args[1].as_string(), args[2].as_string(), alignment, style.size,
-                style.base);
+  const MatrixColumns columns =
+      args.size() >= 4 && args[3].is_string() ? matrix_columns(args[3].as_string()) : MatrixColumns::Centred;
+  return matrix(context, args[0].as_array(), args[1].as_string(), args[2].as_string(), columns, style.size, style.base);
 }
 
-struct KindRule {
-  std::string_view kind;
-  MathBox (*lay_out)(MathContext& context, Arguments args, const MathStyle& style);
-};
+using KindRule = MathBox (*)(MathContext& context, Arguments args, const MathStyle& style);
 
+// In the order of NodeKind.
 constexpr KindRule kind_rules[] = {
-    {"n", upright_atom},      {"o", upright_atom},     {"p", upright_atom},      {"r", upright_atom},
-    {"i", identifier},        {"k", bold_symbol},      {"t", prose},             {"s", space},
-    {"g", group},             {"f", fraction_node},    {"_", subscript_node},    {"^", superscript_node},
-    {"^_", both_scripts_node}, {"q", root_node},       {"d", delimited_node},    {"L", big_operator_node},
-    {"a", accent_node},       {"m", matrix_node},
+    identifier,         // Identifier
+    bold_symbol,        // BoldSymbol
+    upright_atom,       // Number
+    upright_atom,       // Operator
+    upright_atom,       // Punctuation
+    upright_atom,       // Upright
+    prose,              // Prose
+    group,              // Group
+    space,              // Space
+    fraction_node,      // Fraction
+    subscript_node,     // Subscript
+    superscript_node,   // Superscript
+    both_scripts_node,  // Scripts
+    root_node,          // Root
+    delimited_node,     // Delimited
+    big_operator_node,  // BigOperator
+    accent_node,        // Accent
+    matrix_node,        // Matrix
 };
+static_assert(std::size(kind_rules) == static_cast<std::size_t>(NodeKind::Matrix) + 1);
 
 }  // namespace
 
-std::string_view node_kind(const json::Value& node) { return node.as_array()[0].as_string(); }
-
-const std::string& node_text(const json::Value& node) { return node.as_array()[1].as_string(); }
-
-MathBox text_box(MathContext& context, std::string_view text, std::string_view family, float size, Colour colour) {
+MathBox text_box(MathContext& context, std::string_view text, draw::Family family, float size, Colour colour) {
   SharedText laid_out = context.fonts.lay_out(text, family, size, colour);
   const float baseline = laid_out->first_baseline.value_or(fallback_baseline * size);
   const std::u32string characters = uni::decode_valid(text);
@@ -210,24 +245,23 @@ MathBox layout_row(MathContext& context, const json::Array& nodes, const MathSty
   // Scripts and fraction parts set below the formula's size get tighter operators.
   const bool full = size >= 0.99f * style.base || style.display;
   RowBuilder row;
-  std::string_view previous;
+  RowClass previous = RowClass::Start;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const json::Value& node = nodes[i];
-    const std::string_view kind = node_kind(node);
-    if (kind == "o") {
+    const NodeKind kind = node_kind(node);
+    if (kind == NodeKind::Operator) {
       const float space = operator_space(node_text(node), previous, size, full);
       row.skip(space);
-      row.append(text_box(context, node_text(node), family_math, size, context.math_colour));
+      row.append(text_box(context, node_text(node), draw::Family::Math, size, context.math_colour));
       row.skip(space);
-      previous = kind;
+      previous = RowClass::Operator;
       continue;
     }
     const bool function = is_function_name(node);
-    if (function && is_one_of(previous, ordinary_classes)) row.skip(function_space * size);
+    if (function && ends_a_value(previous)) row.skip(function_space * size);
     row.append(layout(context, node, style));
-    if (kind == "p") row.skip(punctuation_space * size);
-    if (function && i + 1 < nodes.size() && is_one_of(node_kind(nodes[i + 1]), ordinary_classes))
-      row.skip(function_space * size);
+    if (kind == NodeKind::Punctuation) row.skip(punctuation_space * size);
+    if (function && i + 1 < nodes.size() && is_ordinary(node_kind(nodes[i + 1]))) row.skip(function_space * size);
     previous = class_of(node);
   }
   return std::move(row).finish();
@@ -235,12 +269,8 @@ MathBox layout_row(MathContext& context, const json::Array& nodes, const MathSty
 
 MathBox layout(MathContext& context, const json::Value& node, const MathStyle& style) {
   const json::Array& items = node.as_array();
-  const std::string_view kind = items[0].as_string();
   const Arguments args(items.data() + 1, items.size() - 1);
-  for (const KindRule& rule : kind_rules)
-    if (rule.kind == kind) return rule.lay_out(context, args, style);
-  // `check_node` lets no other kind through.
-  zelq::stop_thread("typeset::layout: a node of an unchecked kind");
+  return kind_rules[static_cast<std::size_t>(node_kind(node))](context, args, style);
 }
 
 }  // namespace typeset

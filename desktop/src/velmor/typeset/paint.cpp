@@ -25,10 +25,10 @@ namespace {
 bool has_glyph(std::string_view text) { return !text.empty(); }
 
 // The cache key of a text: every input of its layout, in bytes.
-std::string cache_key(std::string_view text, std::string_view family, float size, Colour colour) {
+std::string cache_key(std::string_view text, draw::Family family, float size, Colour colour) {
   std::string key;
-  key.reserve(family.size() + text.size() + 1 + sizeof size + sizeof colour);
-  key.append(family).push_back('\0');
+  key.reserve(1 + sizeof size + sizeof colour + text.size());
+  key.push_back(static_cast<char>(family));
   key.append(reinterpret_cast<const char*>(&size), sizeof size);
   key.append(reinterpret_cast<const char*>(&colour), sizeof colour);
   key.append(text);
@@ -82,7 +82,7 @@ struct Painter {
 
 }  // namespace
 
-SharedText ImGuiFonts::lay_out(std::string_view text, std::string_view family, float size, Colour colour) {
+SharedText ImGuiFonts::lay_out(std::string_view text, draw::Family family, float size, Colour colour) {
   ImGuiContext* context = ImGui::GetCurrentContext();
   const ImFontAtlas* atlas = context != nullptr ? ImGui::GetIO().Fonts : nullptr;
   Fonts now;
@@ -98,7 +98,7 @@ SharedText ImGuiFonts::lay_out(std::string_view text, std::string_view family, f
 
   auto laid_out = std::make_shared<LaidOutText>();
   laid_out->text = std::string(text);
-  laid_out->family = std::string(family);
+  laid_out->family = family;
   laid_out->size = size;
   laid_out->colour = colour;
   ImFont* font = nullptr;

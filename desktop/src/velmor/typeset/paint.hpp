@@ -27,7 +27,7 @@ namespace typeset {
 class ImGuiFonts : public FontService {
  public:
   explicit ImGuiFonts(float scale = 1.0f) : scale_(scale) {}
-  SharedText lay_out(std::string_view text, std::string_view family, float size, Colour colour) override;
+  SharedText lay_out(std::string_view text, draw::Family family, float size, Colour colour) override;
 
  private:
   // What the cached texts were measured with.

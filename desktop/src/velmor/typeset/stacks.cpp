@@ -71,7 +71,7 @@ MathBox fraction(MathContext& context, const json::Value& numerator, const json:
 namespace {
 
 bool is_prime(const json::Value& node) {
-  if (node_kind(node) != "r") return false;
+  if (node_kind(node) != NodeKind::Upright) return false;
   const std::string& text = node_text(node);
   return text == "′" || text == "″" || text == "‴";
 }
@@ -80,7 +80,7 @@ bool is_prime(const json::Value& node) {
 // node of a superscript group; null when there is none.
 const json::Value* prime_of(const json::Value& superscript) {
   if (is_prime(superscript)) return &superscript;
-  if (node_kind(superscript) != "g") return nullptr;
+  if (node_kind(superscript) != NodeKind::Group) return nullptr;
   const json::Array& row = superscript.as_array()[1].as_array();
   return !row.empty() && is_prime(row.front()) ? &row.front() : nullptr;
 }
@@ -88,7 +88,7 @@ const json::Value* prime_of(const json::Value& superscript) {
 // What remains of a superscript after its prime: the rest of a group's row as a new
 // group, kept in `storage`; null when nothing follows the prime.
 const json::Value* after_prime(const json::Value& superscript, json::Value& storage) {
-  if (node_kind(superscript) != "g") return nullptr;
+  if (node_kind(superscript) != NodeKind::Group) return nullptr;
   const json::Array& row = superscript.as_array()[1].as_array();
   if (row.size() < 2) return nullptr;
   storage = json::Value(json::Array{json::Value("g"), json::Value(json::Array(std::next(row.begin()), row.end()))});
@@ -98,7 +98,7 @@ const json::Value* after_prime(const json::Value& superscript, json::Value& stor
 // Sets the prime close after the base, slightly raised and a little smaller; the base
 // grows to take it in, and scripts that follow go after the prime.
 void attach_prime(MathContext& context, MathBox& base, const json::Value& prime, float size) {
-  MathBox mark = text_box(context, node_text(prime), family_math, 0.92f * size, context.math_colour);
+  MathBox mark = text_box(context, node_text(prime), draw::Family::Math, 0.92f * size, context.math_colour);
   const float x = base.width + (base.italic ? 0.17f * size : 0.04f * size);
   const float mark_width = mark.width;
   place(base, std::move(mark), x, -0.06f * size);
@@ -110,7 +110,8 @@ void attach_prime(MathContext& context, MathBox& base, const json::Value& prime,
 
 MathBox scripts(MathContext& context, const json::Value& base, const json::Value* subscript,
                 const json::Value* superscript, const MathStyle& style) {
-  if (node_kind(base) == "L") return big_operator(context, node_text(base), subscript, superscript, style);
+  if (node_kind(base) == NodeKind::BigOperator)
+    return big_operator(context, node_text(base), subscript, superscript, style);
   const float size = style.size;
   MathBox box = layout(context, base, style);
 
@@ -205,7 +206,7 @@ MathBox operator_sign(MathContext& context, std::string_view text, bool integral
   const float size = style.size;
   const float scale = style.display ? (integral ? 1.75f : 1.45f) : (integral ? 1.25f : 1.1f);
   const float sign_size = scale * size;
-  MathBox glyph = text_box(context, text, family_math, sign_size, context.math_colour);
+  MathBox glyph = text_box(context, text, draw::Family::Math, sign_size, context.math_colour);
   const float height = sign_size * (integral ? 0.93f : 0.77f);
   const float depth = sign_size * (integral ? 0.26f : 0.25f);
   const float shift = (height - depth) / 2.0f - axis_height * size;
@@ -276,7 +277,7 @@ MathBox big_operator(MathContext& context, std::string_view operator_text, const
   // A name such as lim or max is set as plain text and always takes its limits above
   // and below.
   if (uni::decode_valid(operator_text).size() > 1) {
-    MathBox name = text_box(context, operator_text, family_math, size, context.math_colour);
+    MathBox name = text_box(context, operator_text, draw::Family::Math, size, context.math_colour);
     return limits_above_below(std::move(name), std::move(low), std::move(high), size);
   }
   MathBox sign = operator_sign(context, operator_text, integral, style);

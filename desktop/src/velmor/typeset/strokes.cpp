@@ -142,7 +142,7 @@ std::vector<std::vector<Point>> delimiter_strokes(std::string_view text, const S
 MathBox stretchy_delimiter(MathContext& context, std::string_view text, float height, float depth, float size) {
   const Span span{0.45f * size, -height, depth, (depth - height) / 2.0f, height, depth};
   std::vector<std::vector<Point>> strokes = delimiter_strokes(text, span);
-  if (strokes.empty()) return text_box(context, text, family_math, size, context.math_colour);
+  if (strokes.empty()) return text_box(context, text, draw::Family::Math, size, context.math_colour);
   const float stroke_width = std::fmax(0.075f * size, 1.3f);
   MathBox box;
   for (std::vector<Point>& points : strokes) box.items.push_back(Line{std::move(points), stroke_width});
@@ -165,7 +165,7 @@ MathBox delimited(MathContext& context, std::string_view left, std::string_view 
   auto side = [&](std::string_view text) {
     if (text.empty()) return space_box(0.05f * size);
     if (tall) return stretchy_delimiter(context, text, height + 0.08f * size, depth + 0.08f * size, size);
-    return text_box(context, text, family_math, size, context.math_colour);
+    return text_box(context, text, draw::Family::Math, size, context.math_colour);
   };
   const float gap = tall ? 0.1f * size : 0.04f * size;
   RowBuilder row;
@@ -283,11 +283,12 @@ struct Column {
   float gap_after;  // in ems
 };
 
-// "l": left-aligned columns 1 em apart; "rl": pairs of a right- and a left-aligned
-// column, 1 em between pairs and none inside; anything else: centred, 0.8 em apart.
-Column column_of(std::string_view alignment, std::size_t j) {
-  if (alignment == "l") return {CellAlign::left, 1.0f};
-  if (alignment == "rl") return j % 2 == 0 ? Column{CellAlign::right, 1.0f} : Column{CellAlign::left, 0.0f};
+Column column_of(MatrixColumns columns, std::size_t j) {
+  switch (columns) {
+    case MatrixColumns::Left: return {CellAlign::left, 1.0f};
+    case MatrixColumns::RightLeft: return j % 2 == 0 ? Column{CellAlign::right, 1.0f} : Column{CellAlign::left, 0.0f};
+    case MatrixColumns::Centred: break;
+  }
   return {CellAlign::centre, 0.8f};
 }
 
@@ -302,8 +303,14 @@ float cell_offset(CellAlign align, float column_width, float cell_width) {
 
 }  // namespace
 
+MatrixColumns matrix_columns(std::string_view alignment) {
+  if (alignment == "l") return MatrixColumns::Left;
+  if (alignment == "rl") return MatrixColumns::RightLeft;
+  return MatrixColumns::Centred;
+}
+
 MathBox matrix(MathContext& context, const json::Array& rows, std::string_view left, std::string_view right,
-               std::string_view alignment, float size, float base) {
+               MatrixColumns columns, float size, float base) {
   const MathStyle cell_style{size, base, false};
   std::vector<std::vector<MathBox>> cells;
   cells.reserve(rows.size());
@@ -323,7 +330,7 @@ MathBox matrix(MathContext& context, const json::Array& rows, std::string_view l
   for (std::size_t j = 0; j < column_count; ++j) {
     starts[j] = block_width;
     block_width = block_width + widths[j];
-    if (j + 1 < column_count) block_width = block_width + column_of(alignment, j).gap_after * size;
+    if (j + 1 < column_count) block_width = block_width + column_of(columns, j).gap_after * size;
   }
 
   std::vector<float> row_heights, row_depths;
@@ -349,7 +356,7 @@ MathBox matrix(MathContext& context, const json::Array& rows, std::string_view l
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const float baseline = cursor - top + row_heights[i];
     for (std::size_t j = 0; j < cells[i].size(); ++j) {
-      const float x = starts[j] + cell_offset(column_of(alignment, j).align, widths[j], cells[i][j].width);
+      const float x = starts[j] + cell_offset(column_of(columns, j).align, widths[j], cells[i][j].width);
       place(block, std::move(cells[i][j]), x, baseline);
     }
     cursor = cursor + (row_heights[i] + row_depths[i] + row_gap);

@@ -21,9 +21,14 @@ MathBox stretchy_delimiter(MathContext& context, std::string_view text, float he
 // draws a wave.
 MathBox accent(MathContext& context, std::string_view name, const json::Value& body, const MathStyle& style);
 
-// An "m" node: `rows` is its array of rows of cells; the alignment is "l", "rl" or
-// anything else for centred cells.
+// How a matrix sets its columns, from an "m" node's alignment text: "l" left-aligned,
+// 1 em apart; "rl" pairs of a right- and a left-aligned column, 1 em between pairs and
+// none inside; any other text centred, 0.8 em apart.
+enum class MatrixColumns { Centred, Left, RightLeft };
+MatrixColumns matrix_columns(std::string_view alignment);
+
+// An "m" node: `rows` is its array of rows of cells.
 MathBox matrix(MathContext& context, const json::Array& rows, std::string_view left, std::string_view right,
-               std::string_view alignment, float size, float base);
+               MatrixColumns columns, float size, float base);
 
 }  // namespace typeset

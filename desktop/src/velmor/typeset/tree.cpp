@@ -1,4 +1,5 @@
-// The formula-tree check: one rule per node kind, looked up by the kind's text.
+// The formula-tree check: one rule per node kind, looked up by the kind's text; the kind
+// of a checked node is read from the same table.
 
 #include "velmor/typeset/tree.hpp"
 
@@ -85,7 +86,8 @@ Check check_matrix(std::string_view kind, Arguments args) {
 }
 
 struct NodeRule {
-  std::string_view kind;
+  std::string_view text;
+  NodeKind kind;
   std::size_t min_arguments;
   std::size_t max_arguments;
   Check (*check)(std::string_view kind, Arguments args);
@@ -94,18 +96,38 @@ struct NodeRule {
 // The text kinds, "g" and "s" take any count: a missing first argument fails their own
 // test, not the count.
 constexpr NodeRule node_rules[] = {
-    {"i", 0, any_count, check_text_node},  {"k", 0, any_count, check_text_node},
-    {"n", 0, any_count, check_text_node},  {"o", 0, any_count, check_text_node},
-    {"p", 0, any_count, check_text_node},  {"r", 0, any_count, check_text_node},
-    {"t", 0, any_count, check_text_node},  {"g", 0, any_count, check_group},
-    {"s", 0, any_count, check_space},      {"f", 2, any_count, check_fraction},
-    {"_", 2, 2, check_children},           {"^", 2, 2, check_children},
-    {"^_", 3, 3, check_children},          {"q", 1, any_count, check_root},
-    {"d", 3, 3, check_delimited},          {"L", 3, 3, check_big_operator},
-    {"a", 2, 2, check_accent},             {"m", 3, any_count, check_matrix},
+    {"i", NodeKind::Identifier, 0, any_count, check_text_node},
+    {"k", NodeKind::BoldSymbol, 0, any_count, check_text_node},
+    {"n", NodeKind::Number, 0, any_count, check_text_node},
+    {"o", NodeKind::Operator, 0, any_count, check_text_node},
+    {"p", NodeKind::Punctuation, 0, any_count, check_text_node},
+    {"r", NodeKind::Upright, 0, any_count, check_text_node},
+    {"t", NodeKind::Prose, 0, any_count, check_text_node},
+    {"g", NodeKind::Group, 0, any_count, check_group},
+    {"s", NodeKind::Space, 0, any_count, check_space},
+    {"f", NodeKind::Fraction, 2, any_count, check_fraction},
+    {"_", NodeKind::Subscript, 2, 2, check_children},
+    {"^", NodeKind::Superscript, 2, 2, check_children},
+    {"^_", NodeKind::Scripts, 3, 3, check_children},
+    {"q", NodeKind::Root, 1, any_count, check_root},
+    {"d", NodeKind::Delimited, 3, 3, check_delimited},
+    {"L", NodeKind::BigOperator, 3, 3, check_big_operator},
+    {"a", NodeKind::Accent, 2, 2, check_accent},
+    {"m", NodeKind::Matrix, 3, any_count, check_matrix},
 };
 
+const NodeRule* rule_named(std::string_view text) {
+  for (const NodeRule& rule : node_rules)
+    if (rule.text == text) return &rule;
+  return nullptr;
+}
+
 }  // namespace
+
+std::optional<NodeKind> kind_named(std::string_view text) {
+  const NodeRule* rule = rule_named(text);
+  return rule != nullptr ? std::optional<NodeKind>(rule->kind) : std::nullopt;
+}
 
 Check check_node(const json::Value& node) {
   if (!node.is_array() || node.as_array().empty() || !node.as_array()[0].is_string())
@@ -113,12 +135,19 @@ Check check_node(const json::Value& node) {
   const json::Array& items = node.as_array();
   const std::string& kind = items[0].as_string();
   const Arguments args(items.data() + 1, items.size() - 1);
-  for (const NodeRule& rule : node_rules) {
-    if (rule.kind != kind) continue;
-    if (args.size() < rule.min_arguments || args.size() > rule.max_arguments) break;
-    return rule.check(kind, args);
-  }
-  return Error{msg::fill("unknown node {} with {} arguments", kind, args.size())};
+  const NodeRule* rule = rule_named(kind);
+  if (rule == nullptr || args.size() < rule->min_arguments || args.size() > rule->max_arguments)
+    return Error{msg::fill("unknown node {} with {} arguments", kind, args.size())};
+  return rule->check(kind, args);
 }
+
+NodeKind node_kind(const json::Value& node) {
+  const NodeRule* rule = rule_named(node.as_array()[0].as_string());
+  // `check_node` lets no other kind through.
+  if (rule == nullptr) zelq::stop_thread("typeset::node_kind: a node of an unchecked kind");
+  return rule->kind;
+}
+
+const std::string& node_text(const json::Value& node) { return node.as_array()[1].as_string(); }
 
 }  // namespace typeset

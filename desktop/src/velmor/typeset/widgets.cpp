@@ -36,14 +36,14 @@ float space_ems(const json::Value& node) {
   return static_cast<float>(value);
 }
 
-bool is_break(const json::Value& node) { return node_kind(node) == "s" && space_ems(node) >= break_space; }
+bool is_break(const json::Value& node) { return node_kind(node) == NodeKind::Space && space_ems(node) >= break_space; }
 
 json::Value group_of(json::Array nodes) { return json::Value(json::Array{json::Value("g"), json::Value(std::move(nodes))}); }
 
 // The root row cut at its wide spaces, which are dropped; one at the start of a segment
 // stays in it. A root that is not a row is one segment.
 std::vector<json::Value> segments_of(const json::Value& root) {
-  if (node_kind(root) != "g") return {root};
+  if (node_kind(root) != NodeKind::Group) return {root};
   std::vector<json::Value> segments;
   json::Array current;
   for (const json::Value& node : root.as_array()[1].as_array()) {
@@ -114,11 +114,11 @@ void equation_text(const data::CapData& capability, draw::Rgba colour, float wid
   pieces.reserve(capability.eq.size());
   for (const auto& [text, style] : capability.eq) {
     if (style == 1)
-      pieces.push_back({text, {"proportional", 13.2f}, colour, draw::Align::Top});
+      pieces.push_back({text, {draw::Family::Proportional, 13.2f}, colour, draw::Align::Top});
     else if (style == 2)
-      pieces.push_back({text, {"proportional", 13.2f}, colour, draw::Align::Bottom});
+      pieces.push_back({text, {draw::Family::Proportional, 13.2f}, colour, draw::Align::Bottom});
     else
-      pieces.push_back({text, {"proportional", 20.0f}, colour, draw::Align::Middle});
+      pieces.push_back({text, {draw::Family::Proportional, 20.0f}, colour, draw::Align::Middle});
   }
   draw::sections(pieces, width);
 }

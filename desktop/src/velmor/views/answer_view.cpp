@@ -24,11 +24,11 @@ void value_tile(const compute::ShownValue& value, float width, const draw::Palet
   const std::string text = shown_value_text(value.text);
   const std::string unit = " " + value.unit;
   std::vector<draw::Section> parts{
-      {value.name, {"monospace", 17.0f}, colours.accent},
-      {" = ", {"monospace", 17.0f}, colours.muted},
+      {value.name, {draw::Family::Monospace, 17.0f}, colours.accent},
+      {" = ", {draw::Family::Monospace, 17.0f}, colours.muted},
       {text, draw::bold_font(19.0f), colours.text},
   };
-  if (!value.unit.empty()) parts.push_back({unit, {"proportional", 16.0f}, colours.text});
+  if (!value.unit.empty()) parts.push_back({unit, {draw::Family::Proportional, 16.0f}, colours.text});
 
   const ImVec2 start = ImGui::GetCursorScreenPos();
   ImGui::BeginGroup();
@@ -103,8 +103,9 @@ ImageSize figure_size(float available, std::uint32_t pixel_width, std::uint32_t 
 void answer_view(float width, const compute::ShownAnswer& answer, const draw::Palette& colours) {
   draw::Frame card("answer", width, draw::card_style(colours));
   const float inner = card.inner_width();
-  draw::label(answer_title(answer.outcome), draw::bold_font(17.0f), answer.solved ? colours.good : colours.bad, inner);
-  if (!answer.solved) {
+  draw::label(answer_title(answer.outcome), draw::bold_font(17.0f), answer.solved() ? colours.good : colours.bad,
+              inner);
+  if (!answer.solved()) {
     draw::label(answer.message, draw::body_font, std::nullopt, inner);
     return;
   }

@@ -79,7 +79,7 @@ std::string model_display_name(std::string_view model_id) {
 }
 
 bool shows_no_figure_note(const state::CapabilityView& view) {
-  return view.figures.empty() && view.answer && view.answer->solved && !view.computing;
+  return view.figures.empty() && view.answer && view.answer->solved() && !view.computing;
 }
 
 void choose_closest(state::App& app, std::string_view model_id, std::string_view key) {
@@ -231,7 +231,7 @@ void capability_steps(float width, state::App& app, const draw::Palette& colours
   if (view.answer) {
     answer_view(width, *view.answer, colours);
     draw::space(10);
-    if (view.answer->solved && view.answer->explanation) {
+    if (view.answer->solved() && view.answer->explanation) {
       explanation_view(width, *view.answer->explanation, colours);
       draw::space(10);
     }

@@ -66,7 +66,7 @@ struct TreeChoice {
 
 void topic_rows(const data::IndexModel& model, const data::IndexTopic& topic,
                 const std::optional<state::CapabilityRef>& current, bool revealing, TreeChoice& choice) {
-  draw::FontScope rows({"proportional", 13.5f});
+  draw::FontScope rows({draw::Family::Proportional, 13.5f});
   for (std::size_t i = 0; i < topic.caps.size(); ++i) {
     const auto& [key, title, kind] = topic.caps[i];
     const bool selected = current && current->model_id == model.id && current->key == key;
@@ -86,7 +86,7 @@ void model_topics(const data::IndexModel& model, const draw::Palette& colours,
     const std::string id = model.id + "/" + topic.name;
     bool open = false;
     {
-      draw::FontScope header({"proportional", 13.5f});
+      draw::FontScope header({draw::Family::Proportional, 13.5f});
       draw::ColourScope muted(ImGuiCol_Text, draw::colour_vec(colours.muted));
       open = ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, "%s", topic.name.c_str());
       draw::focus::stop();
