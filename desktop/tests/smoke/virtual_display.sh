@@ -3,10 +3,11 @@
 #
 #   virtual_display.sh GEOMETRY COMMAND [ARGUMENT...]
 #
-# GEOMETRY is the screen's size and depth, such as 1600x1000x24. The server chooses the
-# first free display number itself and reports it (-displayfd): choosing a number first
-# and starting a server on it later races with any other X server that starts at the
-# same moment, and two tests run side by side would pick the same one. The command runs
+# GEOMETRY is the screen's size and depth, such as 1600x1000x24; the root is black. The
+# server chooses the first free display number itself and reports it (-displayfd):
+# choosing a number first and starting a server on it later races with any other X
+# server that starts at the same moment, and two tests run side by side would pick the
+# same one. The command runs
 # once the server accepts connections, with DISPLAY naming it; its exit code is this
 # script's. The server goes when the script ends, also when the command fails or the
 # script is stopped by a signal, and dies with the script even when that is killed
@@ -42,7 +43,7 @@ fail() {
 }
 
 # The server writes the display number and a line feed to descriptor 3 once it listens.
-setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp \
+setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 "$geometry" -br -nolisten tcp \
   3>"$work/display" </dev/null >"$work/server.log" 2>&1 &
 server=$!
 

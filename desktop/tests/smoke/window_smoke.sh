@@ -103,6 +103,16 @@ run_step() {  # run_step VERB [ARGUMENT...]
   kill -0 "$pid" 2>/dev/null || fail "velmor ended during the step: $verb $*"
 }
 if [ -n "${SMOKE_STEPS:-}" ]; then
+  # The window shows before its first frame is drawn, and on a busy machine that frame
+  # can take seconds: the steps wait for it, so that a first shot is of the window. Until
+  # then the window's corner is as black as the server's root beside the window.
+  "$SCREENSHOT" "$work/root.png" 1400 900 40 40 || fail "cannot take a screenshot of the root"
+  for _ in $(seq 300); do
+    "$SCREENSHOT" "$work/corner.png" 0 0 40 40 || fail "cannot take a screenshot of the window"
+    cmp -s "$work/root.png" "$work/corner.png" || break
+    sleep 0.1
+  done
+  cmp -s "$work/root.png" "$work/corner.png" && fail "the window drew nothing within 30 s"
   # Keys go to the window under the pointer (there is no window manager).
   xdotool mousemove --window "$window" 660 430
   while IFS= read -r line; do
