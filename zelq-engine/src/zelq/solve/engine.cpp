@@ -89,8 +89,8 @@ std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const
   entries.reserve(outputs.size());
   for (pack::ComputedOutput& output : outputs) {
     const pack::ProcOutput* declared = find_output(procedure, output.first);
-    entries.emplace_back(std::move(output.first), std::move(output.second),
-                         unit_of_kind(pack, declared != nullptr ? declared->kind : ""));
+    entries.push_back(OutputEntry{std::move(output.first), std::move(output.second),
+                                  unit_of_kind(pack, declared != nullptr ? declared->kind : "")});
   }
   return entries;
 }
