@@ -13,3 +13,38 @@ function(velmor_test_executable target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
   endif()
 endfunction()
+
+# Registers a test executable's cases with CTest, each as a test named SUITE.NAME. With
+# VELMOR_TEST_SHARDS at 0 each case runs in its own process. With N > 0 the executable
+# runs whole in N processes, gtest's shards (the tests NAME/shard_I), and each case's
+# test reads its result from their logs (cmake/gtest-shards.sh): a sanitized executable
+# takes longer to start than most of its cases take to run. The tests NAME/shard_I_status
+# fail on what no case accounts for, such as a leak found when a process ends.
+#   velmor_discover_tests(TARGET [ENVIRONMENT NAME=VALUE...])
+function(velmor_discover_tests target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENVIRONMENT")
+  if(VELMOR_TEST_SHARDS EQUAL 0)
+    if(arg_ENVIRONMENT)
+      set(properties PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${properties})
+    return()
+  endif()
+  set(script ${PROJECT_SOURCE_DIR}/cmake/gtest-shards.sh)
+  set(logs ${CMAKE_CURRENT_BINARY_DIR}/${target}-shards)
+  math(EXPR last "${VELMOR_TEST_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${target}/shard_${index}
+             COMMAND bash ${script} run ${logs} ${index} ${VELMOR_TEST_SHARDS} $<TARGET_FILE:${target}>)
+    set_tests_properties(${target}/shard_${index} PROPERTIES FIXTURES_SETUP ${target}_shards)
+    if(arg_ENVIRONMENT)
+      set_tests_properties(${target}/shard_${index} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
+    endif()
+    add_test(NAME ${target}/shard_${index}_status COMMAND bash ${script} status ${logs} ${index})
+    set_tests_properties(${target}/shard_${index}_status PROPERTIES FIXTURES_REQUIRED ${target}_shards)
+  endforeach()
+  # gtest_discover_tests lists the cases, and runs each, through the target's emulator:
+  # here the reader of the shards' logs.
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR bash ${script} result ${logs} ${VELMOR_TEST_SHARDS} --)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES FIXTURES_REQUIRED ${target}_shards)
+endfunction()
