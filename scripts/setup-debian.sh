@@ -5,6 +5,9 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
+  # The sanitizer build is clang's: the compiler, its sanitizer runtimes, and the
+  # symbolizer that names the functions in their reports.
+  clang-14 libclang-rt-14-dev llvm-14
   libgmp-dev libmpfr-dev libpcre2-dev libicu-dev
   libgtest-dev libbenchmark-dev
   # libglfw3 is GLFW's X11 build: the Wayland build cannot open a window on the virtual

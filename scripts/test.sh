@@ -1,18 +1,58 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once in an optimised build (which also builds the
-# benchmarks without running them) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test twice: in an optimised build made by g++ (which
+# also builds the benchmarks without running them), and in a build made by clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, so that a change neither compiler
+# takes cannot pass. Prints the time of each phase as it ends, and all of them at the end.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
-"$root/scripts/setup-debian.sh"
 
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$root/build/release"
-ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
+phases=()
+# Runs a phase (a shell function) and prints how long it took.
+phase() {
+  local name=$1 start=$SECONDS elapsed
+  "$2"
+  elapsed=$((SECONDS - start))
+  phases+=("$(printf '%-32s %3d min %02d s' "$name:" $((elapsed / 60)) $((elapsed % 60)))")
+  echo "== ${phases[-1]}"
+}
 
-cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELMOR_SANITIZE=ON -DVELMOR_BENCH=OFF
-cmake --build "$root/build/sanitize"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
+set_up() {
+  "$root/scripts/setup-debian.sh"
+}
+
+build_release() {
+  cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+  cmake --build "$root/build/release"
+}
+
+test_release() {
+  ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
+}
+
+# Each sanitized test executable runs in a few processes rather than one per test case
+# (a sanitized process takes most of a second to start); every case is still its own
+# CTest test, named and judged by its own output.
+build_sanitize() {
+  cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELMOR_SANITIZE=ON -DVELMOR_BENCH=OFF -DVELMOR_TEST_SHARDS=4
+  cmake --build "$root/build/sanitize"
+}
+
+test_sanitize() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
+}
+
+start=$SECONDS
+phase "set-up" set_up
+phase "release configure and build" build_release
+phase "release tests" test_release
+phase "sanitizer configure and build" build_sanitize
+phase "sanitizer tests" test_sanitize
+total=$((SECONDS - start))
+echo "== time of each phase"
+printf '   %s\n' "${phases[@]}"
+printf '   %-32s %3d min %02d s\n' "all:" $((total / 60)) $((total % 60))
