@@ -16,7 +16,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra
   # The window test: a virtual X server with software OpenGL, and tools to inspect and
   # close the window.
-  xvfb xauth libgl1-mesa-dri x11-utils xdotool libx11-dev
+  xvfb libgl1-mesa-dri x11-utils xdotool libx11-dev
 )
 
 missing=()
