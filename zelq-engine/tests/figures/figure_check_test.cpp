@@ -1,4 +1,5 @@
-// The text check of figure documents finds the text that the rasteriser would cut.
+// The text checks of figure documents find the text that the rasteriser would cut and
+// tick labels that run together.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,36 @@ TEST(FigureTextCheck, FindsTextPastEitherEdge) {
   for (const Case& c : cases) {
     EXPECT_EQ(static_cast<bool>(figure_test::texts_inside_document(document_with(c.element))), c.inside)
         << c.element;
+  }
+}
+
+TEST(FigureTextCheck, FindsTickLabelsRunningTogether) {
+  struct Case {
+    std::string elements;
+    bool apart;
+  };
+  auto x_label = [](const char* x, const char* label) {
+    return std::string("<text class=\"zelqp-t\" x=\"") + x + "\" y=\"298\" text-anchor=\"middle\">" + label +
+           "</text>";
+  };
+  auto y_label = [](const char* y, const char* label) {
+    return std::string("<text class=\"zelqp-t\" x=\"90\" y=\"") + y + "\" text-anchor=\"end\">" + label +
+           "</text>";
+  };
+  const Case cases[] = {
+      // 3e-08 and 3.5e-08 moved in to 488.5: 1.9 apart, less than half a character.
+      {x_label("436.0", "3e-08") + x_label("488.5", "3.5e-08"), false},
+      {x_label("436.0", "3e-08") + x_label("493.0", "3.5e-08"), true},
+      // Order in the document does not matter; a title at the same baseline is no label.
+      {x_label("488.5", "3.5e-08") + x_label("436.0", "3e-08"), false},
+      {x_label("436.0", "3e-08") + "<text class=\"zelqp-l\" x=\"470\" y=\"298\" text-anchor=\"middle\">t</text>",
+       true},
+      // y labels a line apart, and closer.
+      {y_label("100.0", "1") + y_label("114.0", "2"), true},
+      {y_label("114.0", "2") + y_label("100.5", "1"), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(static_cast<bool>(figure_test::tick_labels_apart(document_with(c.elements))), c.apart) << c.elements;
   }
 }
 

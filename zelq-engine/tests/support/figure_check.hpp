@@ -2,12 +2,13 @@
 // The check that every figure test applies to a figure document: one line of text, read
 // without error by librsvg (the desktop's SVG reader), and no attribute holding "nan" or
 // "inf" (a coordinate that came from a non-finite number).
-// Besides, the check that a document's text stays inside its 520 × 340 view box, where the
-// desktop's rasteriser cuts it.
+// Besides, the checks that a document's text stays inside its 520 × 340 view box, where the
+// desktop's rasteriser cuts it, and that the tick labels of an axis do not run together.
 
 #include <gtest/gtest.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,11 +93,35 @@ inline std::size_t shown_characters(std::string_view content) {
   return count;
 }
 
-// Every text element of the document lies inside it when measured as the figures' tick
-// labels are: 8.43 units per character (the advance of 14 px DejaVu Sans Mono, wider than
-// the figures' other faces), placed by its x and text-anchor within 0..520. A title turned
-// by rotate(-90) runs upwards from its translated origin and must lie within 0..340.
-inline testing::AssertionResult texts_inside_document(const std::string& svg) {
+// The font size of a text element: its own font-size attribute, else its class's in the
+// document's style sheet, else the document's.
+inline double font_size_of(const std::string& svg, std::string_view tag) {
+  if (const auto size = attribute_of(tag, "font-size")) return std::strtod(size->c_str(), nullptr);
+  if (const auto style_class = attribute_of(tag, "class")) {
+    const std::size_t rule = svg.find("." + *style_class + "{");
+    const std::size_t rule_end = svg.find('}', rule);
+    const std::size_t size = svg.find("font-size:", rule);
+    if (rule != std::string::npos && size < rule_end) return std::strtod(svg.c_str() + size + 10, nullptr);
+  }
+  const std::size_t root = svg.find(" font-size=\"");
+  return root == std::string::npos ? 16 : std::strtod(svg.c_str() + root + 12, nullptr);
+}
+
+// One text element as a reader sees it, measured as the figures measure their texts: each
+// character 0.602 × the font size wide (the advance of DejaVu Sans Mono, wider than the
+// figures' sans-serif faces), placed by its x and text-anchor. A text turned by
+// rotate(-90) runs upwards from its translated origin: its run is measured downwards from
+// the document's bottom, within 0..340.
+struct PlacedText {
+  std::string tag;
+  std::string content;
+  double low = 0;
+  double high = 0;
+  double limit = 520;
+};
+
+inline testing::AssertionResult placed_texts(const std::string& svg, std::vector<PlacedText>& texts,
+                                             std::optional<double> char_width = std::nullopt) {
   std::size_t position = 0;
   while ((position = svg.find("<text", position)) != std::string::npos) {
     const std::size_t tag_end = svg.find('>', position);
@@ -104,17 +129,18 @@ inline testing::AssertionResult texts_inside_document(const std::string& svg) {
     if (tag_end == std::string::npos || content_end == std::string::npos) {
       return testing::AssertionFailure() << "unclosed text element";
     }
-    const std::string_view tag = std::string_view(svg).substr(position + 5, tag_end - position - 5);
-    const std::string_view content = std::string_view(svg).substr(tag_end + 1, content_end - tag_end - 1);
+    PlacedText text;
+    text.tag = svg.substr(position + 5, tag_end - position - 5);
+    text.content = svg.substr(tag_end + 1, content_end - tag_end - 1);
     position = content_end;
 
-    const double width = 8.43 * static_cast<double>(shown_characters(content));
-    const std::string anchor = attribute_of(tag, "text-anchor").value_or("start");
+    const double width = char_width.value_or(0.602 * font_size_of(svg, text.tag)) *
+                         static_cast<double>(shown_characters(text.content));
+    const std::string anchor = attribute_of(text.tag, "text-anchor").value_or("start");
     const double before = anchor == "middle" ? width / 2 : anchor == "end" ? width : 0;
 
     double origin = 0;
-    double limit = 520;
-    if (const auto transform = attribute_of(tag, "transform")) {
+    if (const auto transform = attribute_of(text.tag, "transform")) {
       double x = 0;
       double y = 0;
       char rest[16] = {};
@@ -122,20 +148,63 @@ inline testing::AssertionResult texts_inside_document(const std::string& svg) {
           std::string(rest) != "-90") {
         return testing::AssertionFailure() << "a transform the check does not measure: " << *transform;
       }
-      // Turned a quarter to the left, the run goes up the page: measured downwards from
-      // the document's bottom it starts at 340 - y.
       origin = 340 - y;
-      limit = 340;
+      text.limit = 340;
     } else {
-      const auto x = attribute_of(tag, "x");
-      if (!x) return testing::AssertionFailure() << "a text element without x: " << tag;
+      const auto x = attribute_of(text.tag, "x");
+      if (!x) return testing::AssertionFailure() << "a text element without x: " << text.tag;
       origin = std::strtod(x->c_str(), nullptr);
     }
-    const double low = origin - before;
-    const double high = low + width;
-    if (!(low >= 0 && high <= limit)) {
-      return testing::AssertionFailure() << "text spans " << low << " .. " << high << " outside 0 .. " << limit
-                                         << ": <text" << tag << ">" << content;
+    text.low = origin - before;
+    text.high = text.low + width;
+    texts.push_back(std::move(text));
+  }
+  return testing::AssertionSuccess();
+}
+
+// Every text element of the document lies inside it, where the desktop's rasteriser would
+// otherwise cut it, measured at the tick labels' 8.43 units per character.
+inline testing::AssertionResult texts_inside_document(const std::string& svg) {
+  std::vector<PlacedText> texts;
+  if (testing::AssertionResult read = placed_texts(svg, texts, 8.43); !read) return read;
+  for (const PlacedText& text : texts) {
+    if (!(text.low >= 0 && text.high <= text.limit)) {
+      return testing::AssertionFailure() << "text spans " << text.low << " .. " << text.high << " outside 0 .. "
+                                         << text.limit << ": <text" << text.tag << ">" << text.content;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// The tick labels of each axis keep apart: the x labels under the frame (tick values, or a
+// bar chart's categories) at least half a character of theirs, the y labels left of it at
+// least their line height (the font size) from baseline to baseline.
+inline testing::AssertionResult tick_labels_apart(const std::string& svg) {
+  std::vector<PlacedText> texts;
+  if (testing::AssertionResult read = placed_texts(svg, texts); !read) return read;
+  std::vector<const PlacedText*> x_labels;
+  std::vector<std::pair<double, const PlacedText*>> y_labels;
+  for (const PlacedText& text : texts) {
+    if (attribute_of(text.tag, "class") != "zelqp-t") continue;
+    const std::string anchor = attribute_of(text.tag, "text-anchor").value_or("start");
+    if (anchor == "middle" && attribute_of(text.tag, "y") == "298") x_labels.push_back(&text);
+    if (anchor == "end") y_labels.emplace_back(std::strtod(attribute_of(text.tag, "y")->c_str(), nullptr), &text);
+  }
+  const double size = font_size_of(svg, " class=\"zelqp-t\"");
+  std::sort(x_labels.begin(), x_labels.end(), [](auto* a, auto* b) { return a->low < b->low; });
+  for (std::size_t i = 1; i < x_labels.size(); ++i) {
+    if (x_labels[i]->low - x_labels[i - 1]->high < 0.5 * 0.602 * size) {
+      return testing::AssertionFailure() << "x tick labels " << x_labels[i - 1]->content << " and "
+                                         << x_labels[i]->content << " are "
+                                         << x_labels[i]->low - x_labels[i - 1]->high << " apart";
+    }
+  }
+  std::sort(y_labels.begin(), y_labels.end());
+  for (std::size_t i = 1; i < y_labels.size(); ++i) {
+    if (y_labels[i].first - y_labels[i - 1].first < size) {
+      return testing::AssertionFailure() << "y tick labels " << y_labels[i - 1].second->content << " and "
+                                         << y_labels[i].second->content << " stack "
+                                         << y_labels[i].first - y_labels[i - 1].first << " apart";
     }
   }
   return testing::AssertionSuccess();

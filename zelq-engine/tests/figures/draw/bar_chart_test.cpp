@@ -60,6 +60,10 @@ TEST(BarChart, ScaleIsLogarithmicOnlyBeyondARatioOf10000) {
   EXPECT_EQ(linear.find(">0.01</text>"), std::string::npos);
 }
 
+// Category labels are cut to 12 characters, to 6 from 9 categories on, offered for at
+// most 14 categories and, like tick labels, thinned until no two touch: "category0" ..
+// "category7" (76 wide) in slots of 51 keep every second and the last; 15 categories
+// offer every second, of which every second and the last are drawn.
 TEST(BarChart, CategoryLabelsAreCutAndThinned) {
   struct Case {
     std::size_t categories;
@@ -67,14 +71,22 @@ TEST(BarChart, CategoryLabelsAreCutAndThinned) {
     const char* first_label;
   };
   const Case cases[] = {
-      {8, 8, ">category0</text>"}, {9, 9, ">cat...</text>"}, {14, 14, ">cat...</text>"},
-      {15, 8, ">cat...</text>"},   {29, 10, ">cat...</text>"},
+      {3, 3, ">category0</text>"}, {8, 4, ">category0</text>"}, {9, 5, ">cat...</text>"},
+      {14, 7, ">cat...</text>"},   {15, 4, ">cat...</text>"},   {29, 5, ">cat...</text>"},
   };
   for (const Case& c : cases) {
     std::vector<std::optional<double>> values(c.categories, 1.0);
     std::string body = bar_chart(names(c.categories), {series_of(values)}, {}, "", "", "");
     EXPECT_EQ(figure_test::count_of(body, "y=\"298\" text-anchor=\"middle\""), c.labelled) << c.categories;
     EXPECT_NE(body.find(c.first_label), std::string::npos) << c.categories;
+    EXPECT_EQ(figure_test::count_of(body, "<rect class=\"zelqp-b\""), c.categories);
+    std::vector<Figure> documents;
+    push_figure("", "k", documents, FigureBody{"t", body, "d"});
+    EXPECT_TRUE(figure_test::tick_labels_apart(documents.front().svg)) << c.categories;
+  }
+  std::string eight = bar_chart(names(8), {series_of(std::vector<std::optional<double>>(8, 1.0))}, {}, "", "", "");
+  for (const char* label : {">category0<", ">category2<", ">category4<", ">category7<"}) {
+    EXPECT_NE(eight.find(label), std::string::npos) << label;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/figures/draw/document.hpp"
 #include "zelq/runtime/num.hpp"
 #include "support/figure_check.hpp"
 
@@ -107,6 +108,71 @@ TEST(PlotKit, CentredTickLabelsMoveInsideTheDocument) {
                       "<text class=\"zelqp-t\" x=\"488.5\" y=\"298\" text-anchor=\"middle\">3.5e-08</text>"),
             std::string::npos)
       << body;
+}
+
+// The texts of the x tick labels in the body, in order, joined by commas.
+std::string drawn_x_labels(const std::string& body) {
+  std::string out;
+  const std::string opening = "y=\"298\" text-anchor=\"middle\">";
+  for (std::size_t at = body.find(opening); at != std::string::npos; at = body.find(opening, at + 1)) {
+    std::size_t begin = at + opening.size();
+    if (!out.empty()) out += ",";
+    out += body.substr(begin, body.find('<', begin) - begin);
+  }
+  return out;
+}
+
+// Tick labels that would come closer than half a character are thinned: every second,
+// third, ... from the first, the last always kept and the one before it giving way. Every
+// tick keeps its grid line.
+TEST(PlotKit, CrowdedTickLabelsAreThinned) {
+  struct Case {
+    Axis axis;
+    const char* labels;
+  };
+  const Case cases[] = {
+      // Nothing crowded: every label.
+      {{0, 10, 96, 504, false}, "0,2,4,6,8,10"},
+      // The last label, moved in to 488.5, comes 1.9 from 3e-08 at 436: that one gives way.
+      {{5e-9, 3.5e-8, 96, 504, false}, "5e-09,1e-08,1.5e-08,2e-08,2.5e-08,3.5e-08"},
+      // Labels 59 wide on ticks 56 apart: 1.4e-11 giving way to the last parts the two
+      // pairs that touched; when all touch, every second is drawn.
+      {{2.5e-12, 1.7e-11, 96, 504, false}, "4e-12,6e-12,8e-12,1e-11,1.2e-11,1.6e-11"},
+      {{1.05e-11, 2.5e-11, 96, 504, false}, "1.2e-11,1.6e-11,2e-11,2.4e-11"},
+  };
+  for (const Case& c : cases) {
+    std::string body;
+    draw_axes(body, c.axis, std::nullopt, "", "", "");
+    EXPECT_EQ(drawn_x_labels(body), c.labels) << c.axis.min << " .. " << c.axis.max;
+    EXPECT_EQ(figure_test::count_of(body, "<line class=\"zelqp-g\""), nice_ticks(c.axis).size());
+    std::vector<Figure> documents;
+    push_figure("", "k", documents, FigureBody{"t", body, "d"});
+    EXPECT_TRUE(figure_test::tick_labels_apart(documents.front().svg));
+  }
+}
+
+TEST(PlotKit, SpacedLabelsKeepTheLastAndThinTheRest) {
+  struct Case {
+    std::vector<LabelExtent> extents;
+    std::vector<bool> drawn;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{{0, 10}}, {true}},
+      {{{0, 10}, {15, 25}, {30, 40}}, {true, true, true}},
+      // A gap of exactly the least one is enough.
+      {{{0, 10}, {14, 24}}, {true, true}},
+      // The last moved in close to the one before it.
+      {{{0, 10}, {20, 30}, {40, 50}, {52, 62}}, {true, true, false, true}},
+      // Every second touches its neighbour: every third.
+      {{{0, 18}, {10, 28}, {20, 38}, {30, 48}, {40, 58}, {50, 68}, {60, 78}},
+       {true, false, false, true, false, false, true}},
+      // Not even the first and the last fit together: the last stands alone.
+      {{{0, 10}, {8, 18}}, {false, true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(spaced_labels(c.extents, 4), c.drawn) << c.extents.size();
+  }
 }
 
 TEST(PlotKit, NoteIsEscapedAndEmptyNoteWritesNothing) {

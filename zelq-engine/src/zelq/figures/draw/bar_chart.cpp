@@ -154,21 +154,48 @@ void append_bar(std::string& body, const BarLayout& layout, const char* style, d
   if (layout.value_labels) append_value_label(body, layout, value, x, y, top);
 }
 
-void append_category_label(std::string& body, const BarLayout& layout, std::string_view category,
-                           double centre) {
-  std::string name = clip_text(
-      category, layout.category_count < crowded_categories ? max_category_chars : max_crowded_category_chars);
+double category_centre(const BarLayout& layout, std::size_t i) {
+  return frame_left + (static_cast<double>(i) + 0.5) * layout.slot;
+}
+
+struct CategoryLabel {
+  std::size_t category = 0;
+  std::string name;
+  double x = 0;
+};
+
+// The labels under the bars: every label_stride-th category offers one, cut short, and
+// of those the ones spaced_labels keeps apart are drawn, as the ticks of an axis are.
+std::vector<CategoryLabel> category_labels(const BarLayout& layout, const std::vector<std::string>& categories) {
+  std::size_t chars = layout.category_count < crowded_categories ? max_category_chars : max_crowded_category_chars;
+  std::vector<CategoryLabel> offered;
+  std::vector<LabelExtent> extents;
+  for (std::size_t i = 0; i < categories.size(); i += layout.label_stride) {
+    std::string name = clip_text(categories[i], chars);
+    double x = centred_tick_x(category_centre(layout, i), name);
+    double half = tick_char_width * static_cast<double>(uni::char_count(name)) / 2;
+    extents.push_back({x - half, x + half});
+    offered.push_back({i, std::move(name), x});
+  }
+  const std::vector<bool> drawn = spaced_labels(extents, least_tick_label_gap);
+  std::vector<CategoryLabel> labels;
+  for (std::size_t k = 0; k < offered.size(); ++k) {
+    if (drawn[k]) labels.push_back(std::move(offered[k]));
+  }
+  return labels;
+}
+
+void append_category_label(std::string& body, const CategoryLabel& label) {
   append_element(body,
                  "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{}\" "
                  "text-anchor=\"middle\">{}</text>",
-                 {centred_tick_x(centre, name), x_tick_baseline, xml_escape(name)});
+                 {label.x, x_tick_baseline, xml_escape(label.name)});
 }
 
-// The bars of category i, one per series with a drawable value, and its label.
+// The bars of category i, one per series with a drawable value.
 void append_category(std::string& body, const BarLayout& layout, const std::vector<BarSeries>& series,
-                     const std::vector<std::size_t>& highlighted, std::string_view category,
-                     std::size_t i) {
-  double centre = frame_left + (static_cast<double>(i) + 0.5) * layout.slot;
+                     const std::vector<std::size_t>& highlighted, std::size_t i) {
+  double centre = category_centre(layout, i);
   for (std::size_t j = 0; j < series.size(); ++j) {
     const auto& values = series[j].values;
     if (i >= values.size() || !values[i]) continue;
@@ -181,7 +208,6 @@ void append_category(std::string& body, const BarLayout& layout, const std::vect
     }
     append_bar(body, layout, style, centre, j, value);
   }
-  if (i % layout.label_stride == 0) append_category_label(body, layout, category, centre);
 }
 
 void append_series_legend(std::string& body, const std::vector<BarSeries>& series) {
@@ -207,8 +233,11 @@ std::string bar_chart(const std::vector<std::string>& categories,
   Axis y_axis{range->low, range->high, frame_bottom, frame_top, range->logarithmic};
   draw_axes(body, std::nullopt, y_axis, x_title, y_title, note);
   BarLayout layout = bar_layout(*range, categories.size(), series, highlighted);
+  std::vector<CategoryLabel> labels = category_labels(layout, categories);
+  auto label = labels.begin();
   for (std::size_t i = 0; i < categories.size(); ++i) {
-    append_category(body, layout, series, highlighted, categories[i], i);
+    append_category(body, layout, series, highlighted, i);
+    if (label != labels.end() && label->category == i) append_category_label(body, *label++);
   }
   append_series_legend(body, series);
   return body;

@@ -83,9 +83,6 @@ void widen_empty_range(double& low, double& high) {
   high = high + d;
 }
 
-// The gap that text keeps from either edge of the document.
-constexpr double edge_gap = 2;
-
 // The legend's entries: a swatch and its label, placed leftwards from the frame's right end.
 constexpr std::size_t max_legend_entries = 4;
 constexpr std::size_t max_legend_label_chars = 22;
@@ -93,16 +90,26 @@ constexpr double legend_char_width = 7;
 constexpr double legend_swatch_and_gaps = 22;
 constexpr double legend_label_offset = 16;
 
+// Every tick keeps its grid line; its label is drawn when spaced_labels keeps it.
 void append_x_ticks(std::string& body, const Axis& x_axis) {
-  for (double v : nice_ticks(x_axis)) {
-    double x = axis_position(x_axis, v);
-    std::string label = num::format_sig(v, 4);
-    append_element(body,
-                   "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1}\" x2=\"{0:.1}\" "
-                   "y2=\"{2}\"/><text class=\"zelqp-t\" x=\"{3:.1}\" y=\"{4}\" "
-                   "text-anchor=\"middle\">{5}</text>",
-                   {x, frame_top, frame_bottom, centred_tick_x(x, label), x_tick_baseline,
-                    xml_escape(label)});
+  const std::vector<double> ticks = nice_ticks(x_axis);
+  std::vector<std::string> labels;
+  std::vector<double> label_xs;
+  std::vector<LabelExtent> extents;
+  for (double v : ticks) {
+    labels.push_back(num::format_sig(v, 4));
+    label_xs.push_back(centred_tick_x(axis_position(x_axis, v), labels.back()));
+    double half = tick_char_width * static_cast<double>(uni::char_count(labels.back())) / 2;
+    extents.push_back({label_xs.back() - half, label_xs.back() + half});
+  }
+  const std::vector<bool> drawn = spaced_labels(extents, least_tick_label_gap);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    double x = axis_position(x_axis, ticks[i]);
+    append_element(body, "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1}\" x2=\"{0:.1}\" y2=\"{2}\"/>",
+                   {x, frame_top, frame_bottom});
+    if (!drawn[i]) continue;
+    append_element(body, "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{}\" text-anchor=\"middle\">{}</text>",
+                   {label_xs[i], x_tick_baseline, xml_escape(labels[i])});
   }
 }
 
@@ -150,13 +157,40 @@ std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double
   return Axis{lo, hi, first_pixel, last_pixel, false};
 }
 
-double centred_tick_x(double x, std::string_view label) {
-  double half = tick_char_width * static_cast<double>(uni::char_count(label)) / 2;
-  double lowest = edge_gap + half;
-  double highest = document_width - edge_gap - half;
-  // A label wider than the document cannot fit either way: it is centred on the document.
+double centred_x_within(double x, double width) {
+  double lowest = edge_gap + width / 2;
+  double highest = document_width - edge_gap - width / 2;
+  // A text wider than the document cannot fit either way: it is centred on the document.
   if (lowest > highest) return document_width / 2;
   return std::min(std::max(x, lowest), highest);
+}
+
+double centred_tick_x(double x, std::string_view label) {
+  return centred_x_within(x, tick_char_width * static_cast<double>(uni::char_count(label)));
+}
+
+std::vector<bool> spaced_labels(const std::vector<LabelExtent>& extents, double least_gap) {
+  const std::size_t count = extents.size();
+  std::vector<bool> drawn(count, true);
+  if (count <= 1) return drawn;
+  const std::size_t last = count - 1;
+  for (std::size_t stride = 1;; ++stride) {
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < last; i += stride) kept.push_back(i);
+    if (extents[last].low - extents[kept.back()].high < least_gap) kept.pop_back();
+    kept.push_back(last);
+    bool apart = true;
+    for (std::size_t k = 1; k < kept.size() && apart; ++k) {
+      apart = extents[kept[k]].low - extents[kept[k - 1]].high >= least_gap;
+    }
+    // The loop ends: at the stride `last` only the first and the last are left, apart, or
+    // the last alone.
+    if (apart) {
+      std::fill(drawn.begin(), drawn.end(), false);
+      for (std::size_t i : kept) drawn[i] = true;
+      return drawn;
+    }
+  }
 }
 
 double axis_position(const Axis& axis, double v) {

@@ -62,13 +62,38 @@ struct PlotPoint {
 // margins. None when the range is still not finite.
 std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double last_pixel);
 
+// The gap that text keeps from either edge of the document.
+inline constexpr double edge_gap = 2;
+
 // The advance of one character of the 14 px monospace tick labels (DejaVu Sans Mono).
 inline constexpr double tick_char_width = 8.43;
+
+// Where a text of the width centred at x is written: x moved just enough that the text
+// stays edge_gap inside the document; a text wider than that is centred on the document.
+double centred_x_within(double x, double width);
 
 // Where a tick label centred under x is written: x moved just enough that the label,
 // measured at tick_char_width per character, stays 2 units inside the 520-wide document.
 // The tick itself stays at x; only its label moves.
 double centred_tick_x(double x, std::string_view label);
+
+// The extent of a label drawn along an axis, from its left (or top) end to its right (or
+// bottom) end, in document units.
+struct LabelExtent {
+  double low = 0;
+  double high = 0;
+};
+
+// Which of a row of labels, in order along their axis, are drawn so that every two drawn
+// neighbours stay at least least_gap apart: all of them when they do, else every second
+// from the first, then every third, and so on. The last label is always drawn (a tick
+// label the edge moved in included); the drawn label before it gives way when the two
+// come too close. When not even the first and the last fit together, the last stands
+// alone: one labelled tick still tells the scale with its grid line.
+std::vector<bool> spaced_labels(const std::vector<LabelExtent>& extents, double least_gap);
+
+// The least gap between two drawn tick labels: half a character.
+inline constexpr double least_tick_label_gap = tick_char_width / 2;
 
 // The document coordinate of the value v on the axis.
 double axis_position(const Axis& axis, double v);
