@@ -101,27 +101,38 @@ TEST(FigurePlan, WorkedExamplesPlanFromTheCachedAnswer) {
   }
 }
 
+// The figures the desktop plans for the request from its cached answer; none when the
+// request is not solved.
+std::vector<figures::Figure> planned_figures(const std::string& key, const json::Value& request) {
+  (void)engine::solve_json(electronics_engineering::model(), json::write(request));
+  const std::optional<engine::RecalledAnswer> recalled = engine::recall_answer(request);
+  if (!recalled || recalled->answer.outcome != engine::solved) return {};
+  return figures::plan_figures_using(electronics_engineering::model(), key, engine::request_inputs(request),
+                                     std::nullopt, std::nullopt, std::nullopt, *recalled, figure_test::frozen_clock(),
+                                     figures::FigureKinds{});
+}
+
 // The figures the desktop plans for every worked example keep all their text inside the
-// document, where the rasteriser would cut it: the Sallen-Key low-pass sweep over C1 ends
-// its x axis at 3.5e-08 and carries a long x title with its unit.
+// document, where the rasteriser would cut it, and their tick labels apart: the Sallen-Key
+// low-pass sweep over C1 ends its x axis at 3.5e-08, moved in from the edge, where the
+// label 3e-08 gives way to it; its long x title keeps its unit.
 TEST(FigurePlan, WorkedExampleFiguresKeepTheirTextInsideTheDocument) {
-  const pack::Pack& model = electronics_engineering::model();
   std::size_t planned = 0;
   bool sallen_key_sweep_seen = false;
   for (const domain_test::WorkedExample& example : domain_test::worked_examples()) {
-    const Solved solved = solved_request(example.request);
-    const std::vector<figures::Figure> figures =
-        figures::plan_figures_using(model, example.key, solved.inputs, std::nullopt, std::nullopt, std::nullopt,
-                                    solved.cached, figure_test::frozen_clock(), figures::FigureKinds{});
-    for (const figures::Figure& figure : figures) {
+    for (const figures::Figure& figure : planned_figures(example.key, example.request)) {
       ++planned;
       EXPECT_TRUE(figure_test::texts_inside_document(figure.svg)) << figure.id;
+      EXPECT_TRUE(figure_test::tick_labels_apart(figure.svg)) << figure.id;
       if (example.key == "elx_sallen_key_lowpass" && figure.svg.find(">3.5e-08</text>") != std::string::npos) {
         sallen_key_sweep_seen = true;
         EXPECT_NE(figure.svg.find("x1=\"504.0\" y1=\"44\" x2=\"504.0\" y2=\"278\"/><text class=\"zelqp-t\" "
                                   "x=\"488.5\" y=\"298\" text-anchor=\"middle\">3.5e-08</text>"),
                   std::string::npos);
-        EXPECT_NE(figure.svg.find(">Capacitor from the middle node to the outpu... (F)</text>"), std::string::npos);
+        EXPECT_NE(figure.svg.find("<line class=\"zelqp-g\" x1=\"436.0\" y1=\"44\" x2=\"436.0\" y2=\"278\"/><line"),
+                  std::string::npos);
+        EXPECT_EQ(figure.svg.find(">3e-08</text>"), std::string::npos);
+        EXPECT_NE(figure.svg.find(">Capacitor from the middle node to the out... (F)</text>"), std::string::npos);
       }
     }
   }

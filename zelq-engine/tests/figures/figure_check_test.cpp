@@ -26,11 +26,16 @@ TEST(FigureTextCheck, FindsTextPastEitherEdge) {
       // A sweep's last tick label centred on the frame's edge, and moved in.
       {"<text class=\"zelqp-t\" x=\"504.0\" y=\"298\" text-anchor=\"middle\">3.5e-08</text>", false},
       {"<text class=\"zelqp-t\" x=\"488.5\" y=\"298\" text-anchor=\"middle\">3.5e-08</text>", true},
-      // An x title of 50 characters fits around 300; one cut at 62, as titles once were, does not.
-      {"<text class=\"zelqp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" + std::string(50, 'a') + "</text>",
+      // An x title of 48 characters of 15 px fits around 300; one of 50 does not.
+      {"<text class=\"zelqp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" + std::string(48, 'a') + "</text>",
        true},
-      {"<text class=\"zelqp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" + std::string(62, 'a') + "</text>",
+      {"<text class=\"zelqp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" + std::string(50, 'a') + "</text>",
        false},
+      // A 13 px value label is measured narrower than a tick label; a font-size attribute
+      // overrides its class.
+      {"<text class=\"zelqp-bt\" x=\"496\" y=\"10\">abc</text>", true},
+      {"<text class=\"zelqp-bt\" x=\"496\" y=\"10\" font-size=\"14\">abc</text>", false},
+      {"<text class=\"zelqp-ht\" x=\"500\" y=\"10\" font-size=\"8\">abcd</text>", true},
       // A label ending at x = 90 that starts before the left edge.
       {"<text class=\"zelqp-t\" x=\"90\" y=\"166.0\" text-anchor=\"end\">-1.234e+05</text>", true},
       {"<text class=\"zelqp-t\" x=\"90\" y=\"166.0\" text-anchor=\"end\">-1.2345e+05</text>", false},

@@ -120,8 +120,7 @@ struct PlacedText {
   double limit = 520;
 };
 
-inline testing::AssertionResult placed_texts(const std::string& svg, std::vector<PlacedText>& texts,
-                                             std::optional<double> char_width = std::nullopt) {
+inline testing::AssertionResult placed_texts(const std::string& svg, std::vector<PlacedText>& texts) {
   std::size_t position = 0;
   while ((position = svg.find("<text", position)) != std::string::npos) {
     const std::size_t tag_end = svg.find('>', position);
@@ -134,8 +133,7 @@ inline testing::AssertionResult placed_texts(const std::string& svg, std::vector
     text.content = svg.substr(tag_end + 1, content_end - tag_end - 1);
     position = content_end;
 
-    const double width = char_width.value_or(0.602 * font_size_of(svg, text.tag)) *
-                         static_cast<double>(shown_characters(text.content));
+    const double width = 0.602 * font_size_of(svg, text.tag) * static_cast<double>(shown_characters(text.content));
     const std::string anchor = attribute_of(text.tag, "text-anchor").value_or("start");
     const double before = anchor == "middle" ? width / 2 : anchor == "end" ? width : 0;
 
@@ -163,10 +161,10 @@ inline testing::AssertionResult placed_texts(const std::string& svg, std::vector
 }
 
 // Every text element of the document lies inside it, where the desktop's rasteriser would
-// otherwise cut it, measured at the tick labels' 8.43 units per character.
+// otherwise cut it.
 inline testing::AssertionResult texts_inside_document(const std::string& svg) {
   std::vector<PlacedText> texts;
-  if (testing::AssertionResult read = placed_texts(svg, texts, 8.43); !read) return read;
+  if (testing::AssertionResult read = placed_texts(svg, texts); !read) return read;
   for (const PlacedText& text : texts) {
     if (!(text.low >= 0 && text.high <= text.limit)) {
       return testing::AssertionFailure() << "text spans " << text.low << " .. " << text.high << " outside 0 .. "

@@ -105,6 +105,21 @@ TEST(BarChart, CategoryLabelsNearTheEdgeMoveInside) {
   EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
 }
 
+// Twelve bars 34 wide: the last value label, 70 wide on a bar centred at 487, moves in to
+// end 2 units inside the document.
+TEST(BarChart, ValueLabelsOfEdgeBarsStayInside) {
+  std::string body = bar_chart(names(12, "c"), {series_of(std::vector<std::optional<double>>(12, 12345.6))}, {}, "",
+                               "", "");
+  EXPECT_NE(body.find("<text class=\"zelqp-bt\" x=\"482.8\" y=\"55.0\" text-anchor=\"middle\">1.235e+04</text>"),
+            std::string::npos)
+      << body;
+  EXPECT_NE(body.find("<text class=\"zelqp-bt\" x=\"113.0\" y=\"55.0\" text-anchor=\"middle\">1.235e+04</text>"),
+            std::string::npos);
+  std::vector<Figure> documents;
+  push_figure("", "k", documents, FigureBody{"t", body, "d"});
+  EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
+}
+
 TEST(BarChart, SeveralSeriesGetLegendAndValueLabelsOnlyWhenFew) {
   std::vector<std::optional<double>> eight(8, 2.0);
   std::vector<std::optional<double>> nine(9, 2.0);

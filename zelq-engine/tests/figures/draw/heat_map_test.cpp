@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/figure_check.hpp"
+#include "zelq/figures/draw/document.hpp"
 
 namespace figures {
 namespace {
@@ -58,6 +59,17 @@ TEST(HeatMap, LargeTableThinsLabelsAndDropsValues) {
   EXPECT_EQ(figure_test::count_of(body, "text-anchor=\"middle\" font-size=\"8\""), 14u);
   EXPECT_NE(body.find(">40</text>"), std::string::npos);
   EXPECT_NE(body.find("font-size=\"8\">..</text>"), std::string::npos);  // "100" in 2 characters
+}
+
+// Three rows of 48 narrow cells still carry their values; the last column's, wider than
+// its cell, moves in rather than leave the document.
+TEST(HeatMap, ValuesOfNarrowEdgeCellsStayInside) {
+  MatrixRows rows(3, std::vector<double>(48, -12345.0));
+  std::string body = heat_map(rows, numbered(3), numbered(48), "");
+  EXPECT_EQ(figure_test::count_of(body, "zelqp-ht"), 144u);
+  std::vector<Figure> documents;
+  push_figure("", "k", documents, FigureBody{"t", body, "d"});
+  EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
 }
 
 TEST(HeatMap, AllZeroTableIsPaleAndPositive) {

@@ -77,7 +77,7 @@ TEST(PlotKit, AxesWriteGridTicksFrameAndTitles) {
   std::string long_title(70, 'a');
   std::string titled;
   draw_axes(titled, std::nullopt, std::nullopt, long_title, long_title, "");
-  EXPECT_NE(titled.find(">" + std::string(47, 'a') + "...</text>"), std::string::npos);
+  EXPECT_NE(titled.find(">" + std::string(45, 'a') + "...</text>"), std::string::npos);
   EXPECT_NE(titled.find(">" + std::string(31, 'a') + "...</text>"), std::string::npos);
   EXPECT_EQ(figure_test::count_of(titled, "zelqp-g"), 0u);
 }
@@ -183,6 +183,61 @@ TEST(PlotKit, NoteIsEscapedAndEmptyNoteWritesNothing) {
   EXPECT_EQ(body, "<text class=\"zelqp-mt\" x=\"96\" y=\"20\">V &lt; 5</text>");
 }
 
+// The values line starts at 96 while it ends inside the document (9.03 units a character),
+// moves left as far as 2 when it would not, and is cut with "…" when wider than 516.
+TEST(PlotKit, NoteMovesLeftAndLongNoteIsCut) {
+  const std::string values = "sigma = 1.153e+04 1/(ohm*m);  rho = 8.676e-05 ohm*m";  // 51 characters
+  struct Case {
+    std::string note;
+    std::string element;
+  };
+  const Case cases[] = {
+      {std::string(46, 'v'), "<text class=\"zelqp-mt\" x=\"96\" y=\"20\">" + std::string(46, 'v') + "</text>"},
+      {std::string(47, 'v'), "<text class=\"zelqp-mt\" x=\"93.5\" y=\"20\">" + std::string(47, 'v') + "</text>"},
+      {values, "<text class=\"zelqp-mt\" x=\"57.4\" y=\"20\">" + values + "</text>"},
+      {std::string(57, 'v'), "<text class=\"zelqp-mt\" x=\"3.2\" y=\"20\">" + std::string(57, 'v') + "</text>"},
+      {values + "; " + values,
+       "<text class=\"zelqp-mt\" x=\"3.2\" y=\"20\">" + values + "; sig\u2026</text>"},
+  };
+  for (const Case& c : cases) {
+    std::string body;
+    marker_text(body, c.note);
+    EXPECT_EQ(body, c.element);
+    std::vector<Figure> documents;
+    push_figure("", "k", documents, FigureBody{"t", body, "d"});
+    EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
+  }
+}
+
+// A y tick label too wide to end at 90 and start inside the document ends further right.
+TEST(PlotKit, WideYTickLabelStartsInsideTheDocument) {
+  std::string body;
+  draw_axes(body, std::nullopt, Axis{-1.23456e-100, -1.23454e-100, 278, 44, false}, "", "", "");
+  EXPECT_NE(body.find("<text class=\"zelqp-t\" x=\"94.8\" y=\"166.0\" text-anchor=\"end\">-1.235e-100</text>"),
+            std::string::npos)
+      << body;
+  std::vector<Figure> documents;
+  push_figure("", "k", documents, FigureBody{"t", body, "d"});
+  EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
+}
+
+// Texts placed beside a point: right of it when they fit, else left of it, else as far in
+// as the document allows.
+TEST(PlotKit, TextsBesidePointsStayInsideTheDocument) {
+  struct Case {
+    double x;
+    double width;
+    double start;
+  };
+  const Case cases[] = {{300, 100, 307}, {411, 100, 418}, {412, 100, 305}, {100, 450, 68}, {60, 600, 2}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(beside_point_x(c.x, 7, c.width), c.start) << c.x;
+
+  EXPECT_EQ(fitted_text("abc", 10, 18.1), "abc");
+  EXPECT_EQ(fitted_text("abc", 10, 18.0), "a\u2026");
+  EXPECT_EQ(fitted_text("a bcd", 10, 18.1), "a\u2026");  // the blank before the cut goes
+  EXPECT_EQ(fitted_text("\u03a9\u03a9\u03a9\u03a9", 10, 18.1), "\u03a9\u03a9\u2026");
+}
+
 TEST(PlotKit, AxisWithInfiniteEndWritesNoNonFiniteNumber) {
   std::string body;
   double inf = std::numeric_limits<double>::infinity();
@@ -237,6 +292,24 @@ TEST(PlotKit, LegendRunsFromTheRightAndKeepsTheLastFourLabelled) {
   // "e" (one character) stands at 504 - 29 = 475, the next at 446.
   EXPECT_NE(many.find("x=\"475.0\" y=\"28\""), std::string::npos);
   EXPECT_NE(many.find("x=\"446.0\" y=\"28\""), std::string::npos);
+}
+
+// Four long labels would start the legend at 504 - 564 = -60: every label is cut to the
+// most characters that let the legend start inside the document, 18 (it starts at 3).
+TEST(PlotKit, LongLegendLabelsAreCutAlikeToStayInside) {
+  std::vector<LegendEntry> entries;
+  for (const char* label : {"collector current ratio", "emitter current ratio", "short", "base current ratio x"}) {
+    entries.push_back({label, "zelqp-b"});
+  }
+  std::string body;
+  legend(body, entries);
+  for (const char* label : {">base current ra...<", ">short<", ">emitter current...<", ">collector curre...<"}) {
+    EXPECT_NE(body.find(label), std::string::npos) << label << "\n" << body;
+  }
+  EXPECT_NE(body.find("<rect class=\"zelqp-b\" x=\"3.0\" y=\"28\""), std::string::npos) << body;
+  std::vector<Figure> documents;
+  push_figure("", "k", documents, FigureBody{"t", body, "d"});
+  EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
 }
 
 }  // namespace

@@ -224,6 +224,16 @@ TEST(TruthTable, RewriteAndKarnaughLayout) {
   EXPECT_EQ(figure_test::count_of(map, "zelqp-f"), 30u);
   std::string six = karnaugh_map({"a", "b", "c", "d", "e", "f"}, std::vector<std::optional<double>>(64), std::nullopt, "");
   EXPECT_NE(six.find("<rect class=\"zelqp-f\" x=\"190.0\" y=\"74.0\" width=\"28.0\""), std::string::npos);
+
+  // The row variables' title ends 40 left of the map, at 150: long names are cut to start
+  // inside the document.
+  std::string named = karnaugh_map({"enable", "reset", "clock", "d", "e", "f"},
+                                   std::vector<std::optional<double>>(64), std::nullopt, "");
+  EXPECT_NE(named.find("x=\"150.0\" y=\"68.0\" text-anchor=\"end\">enable reset cl\u2026</text>"), std::string::npos)
+      << named;
+  std::vector<Figure> documents;
+  push_figure("", "k", documents, FigureBody{"t", named, "d"});
+  EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
 }
 
 }  // namespace

@@ -96,6 +96,17 @@ TEST(PointsFigure, VectorsFromTheOrigin) {
             std::string::npos);
   figure_test::expect_document(*body);
 
+  // A label too long for the room right of its vector's end stands left of it.
+  context.outputs = {output("a_rather_long_vector_name", "[1, 0]", "m"), output("b", "[0, 2]", "m")};
+  std::optional<FigureBody> long_name = points_figure(context);
+  ASSERT_TRUE(long_name.has_value());
+  EXPECT_NE(long_name->body.find("<text class=\"zelqp-bt\" x=\"93.0\" y=\"254.9\">a_rather_long_vector_name (1, 0)"),
+            std::string::npos)
+      << long_name->body;
+  std::vector<Figure> documents;
+  push_figure("", "k", documents, *long_name);
+  EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
+
   context.outputs = {output("a", "[1, 0]", "m"), output("b", "[0, 2]", "A")};
   EXPECT_FALSE(points_figure(context).has_value());
 
@@ -128,6 +139,18 @@ TEST(ComplexRoots, EnteredRootsAtEqualScales) {
   EXPECT_NE(body->body.find("x=\"334.2\" y=\"269.9\">s2 = 1 - 2i</text>"), std::string::npos);
   EXPECT_EQ(body->body.find("stroke-dasharray"), std::string::npos);
   figure_test::expect_document(*body);
+
+  // A root's label that would run past the document's right edge stands left of the root.
+  PlanContext named;
+  named.outputs = {output("pole_of_the_second_stage", "{\"re\": 1, \"im\": 2}"), output("s2", "{\"re\": 1, \"im\": -2}")};
+  std::optional<FigureBody> long_name = complex_roots_figure(sampler, named, nullptr);
+  ASSERT_TRUE(long_name.has_value());
+  EXPECT_NE(long_name->body.find("class=\"zelqp-mt\" x=\"18.2\" y=\"52.1\">pole_of_the_second_stage = 1 + 2i</text>"),
+            std::string::npos)
+      << long_name->body;
+  std::vector<Figure> documents;
+  push_figure("", "k", documents, *long_name);
+  EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
 
   context.outputs.push_back(output("p", "0.5", "", "pole radius"));
   std::optional<FigureBody> circled = complex_roots_figure(sampler, context, nullptr);

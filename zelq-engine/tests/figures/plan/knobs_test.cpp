@@ -233,7 +233,7 @@ TEST(KnobNames, NamesTitlesAndOutputLabels) {
   k.display_unit = "1";
   EXPECT_EQ(figures::axis_title(k), "Load resistance");
   k.label = std::string(60, 'a');
-  EXPECT_EQ(figures::axis_title(k), "A" + std::string(46, 'a') + "...");
+  EXPECT_EQ(figures::axis_title(k), "A" + std::string(44, 'a') + "...");
   EXPECT_EQ(figures::axis_title(k, 34), "A" + std::string(30, 'a') + "...");
   k.place = figures::KnobPlace::entry;
   k.index = 4;
@@ -251,7 +251,7 @@ TEST(KnobNames, NamesTitlesAndOutputLabels) {
   EXPECT_EQ(figures::output_value_text(outputs, std::nullopt), std::nullopt);
 }
 
-// The label gives way to the unit: an x title is cut at 50 characters, and a unit cut
+// The label gives way to the unit: an x title is cut at 48 characters, and a unit cut
 // there would leave the axis without its scale.
 TEST(KnobNames, AxisTitleKeepsItsUnit) {
   struct Case {
@@ -262,11 +262,11 @@ TEST(KnobNames, AxisTitleKeepsItsUnit) {
   const Case cases[] = {
       {"load resistance", "ohm", "Load resistance (ohm)"},
       {"capacitor from the middle node to the output (feedback capacitor)", "F",
-       "Capacitor from the middle node to the outpu... (F)"},
+       "Capacitor from the middle node to the out... (F)"},
       {"activity factor: probability of a 0 -> 1 transition per clock cycle", "1",
-       "Activity factor: probability of a 0 -> 1 transi..."},
+       "Activity factor: probability of a 0 -> 1 tran..."},
       {"node capacitances in picofarads, one after each resistor", "\u00b5F",
-       "Node capacitances in picofarads, one after... (\u00b5F)"},
+       "Node capacitances in picofarads, one aft... (\u00b5F)"},
   };
   for (const Case& c : cases) {
     Knob k = real(1);

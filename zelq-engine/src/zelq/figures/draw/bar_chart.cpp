@@ -132,11 +132,13 @@ void append_value_label(std::string& body, const BarLayout& layout, double value
                        ? top - value_label_rise
                        : top + std::fabs(y - layout.baseline) + value_label_drop;
   label_y = std::max(label_y, min_value_label_y);
-  std::string text = xml_escape(num::format_sig(value, 4));
+  std::string text = num::format_sig(value, 4);
+  // The label of a narrow bar at either end of many moves in rather than leave the document.
+  double label_x = centred_x_within(x + layout.width / 2, text_width(text, small_font_size));
   append_element(body,
                  "<text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" "
                  "text-anchor=\"middle\">{}</text>",
-                 {x + layout.width / 2, label_y, text});
+                 {label_x, label_y, xml_escape(text)});
 }
 
 // The bar of series j in the category centred at `centre`.

@@ -106,12 +106,14 @@ void append_shaded_cell(std::string& body, double value, CellCorner corner, cons
                  "height=\"{:.1}\" fill-opacity=\"{:.2}\"/>",
                  {value < 0 ? "zelqp-hn" : "zelqp-hp", corner.x, corner.y, cell - 1, cell - 1, opacity});
   if (!with_value_text) return;
-  std::string text = xml_escape(num::format_sig(value, 3));
+  std::string text = num::format_sig(value, 3);
+  // A value wider than a narrow cell at the grid's edge moves in rather than leave the document.
+  double text_x = centred_x_within(corner.x + cell / 2, text_width(text, std::nearbyint(layout.value_font)));
   append_element(body,
                  "<text class=\"zelqp-ht\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
                  "font-size=\"{:.0}\">{}</text>",
-                 {corner.x + cell / 2, corner.y + cell / 2 + value_text_drop * layout.value_font,
-                  layout.value_font, text});
+                 {text_x, corner.y + cell / 2 + value_text_drop * layout.value_font, layout.value_font,
+                  xml_escape(text)});
 }
 
 void append_cells(std::string& body, const MatrixRows& rows, const HeatLayout& layout) {

@@ -86,6 +86,7 @@ void widen_empty_range(double& low, double& high) {
 // The legend's entries: a swatch and its label, placed leftwards from the frame's right end.
 constexpr std::size_t max_legend_entries = 4;
 constexpr std::size_t max_legend_label_chars = 22;
+constexpr std::size_t min_legend_label_chars = 4;
 constexpr double legend_char_width = 7;
 constexpr double legend_swatch_and_gaps = 22;
 constexpr double legend_label_offset = 16;
@@ -113,15 +114,20 @@ void append_x_ticks(std::string& body, const Axis& x_axis) {
   }
 }
 
+// A y label ends at y_tick_right, or further right when it is too wide to start inside
+// the document. Ticks stand more than 31 units apart on either scale (a linear step is at
+// least 2/15 of the axis, a logarithmic one more than a seventh), so y labels never stack
+// closer than their line height and need no thinning.
 void append_y_ticks(std::string& body, const Axis& y_axis) {
   for (double v : nice_ticks(y_axis)) {
     double y = axis_position(y_axis, v);
-    std::string label = xml_escape(num::format_sig(v, 4));
+    std::string label = num::format_sig(v, 4);
+    double right = std::max(y_tick_right, std::ceil((edge_gap + text_width(label, tick_font_size)) * 10) / 10);
     append_element(body,
                    "<line class=\"zelqp-g\" x1=\"{0}\" y1=\"{1:.1}\" x2=\"{2}\" "
                    "y2=\"{1:.1}\"/><text class=\"zelqp-t\" x=\"{3}\" y=\"{4:.1}\" "
                    "text-anchor=\"end\">{5}</text>",
-                   {frame_left, y, frame_right, y_tick_right, y + 5, label});
+                   {frame_left, y, frame_right, right, y + 5, xml_escape(label)});
   }
 }
 
@@ -142,6 +148,31 @@ void append_axis_titles(std::string& body, std::string_view x_title, std::string
   }
 }
 
+// The entries drawn, rightmost first: the last max_legend_entries with a label.
+std::vector<const LegendEntry*> drawn_legend_entries(const std::vector<LegendEntry>& entries) {
+  std::vector<const LegendEntry*> drawn;
+  for (auto it = entries.rbegin(); it != entries.rend() && drawn.size() < max_legend_entries; ++it) {
+    if (!it->label.empty()) drawn.push_back(&*it);
+  }
+  return drawn;
+}
+
+// The most characters of every label that lets the legend, laid leftwards from the
+// frame's right end, start inside the document: max_legend_label_chars when it fits, and
+// fewer for all labels alike when the labels are long.
+std::size_t legend_label_chars(const std::vector<const LegendEntry*>& drawn) {
+  std::size_t chars = max_legend_label_chars;
+  for (; chars > min_legend_label_chars; --chars) {
+    double x = frame_right;
+    for (const LegendEntry* entry : drawn) {
+      double shown = static_cast<double>(uni::char_count(clip_text(entry->label, chars)));
+      x = x - (legend_char_width * shown + legend_swatch_and_gaps);
+    }
+    if (x >= edge_gap) break;
+  }
+  return chars;
+}
+
 }  // namespace
 
 std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double last_pixel) {
@@ -157,12 +188,35 @@ std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double
   return Axis{lo, hi, first_pixel, last_pixel, false};
 }
 
+double text_width(std::string_view text, double font_size) {
+  return char_advance_per_font_size * font_size * static_cast<double>(uni::char_count(text));
+}
+
 double centred_x_within(double x, double width) {
   double lowest = edge_gap + width / 2;
   double highest = document_width - edge_gap - width / 2;
   // A text wider than the document cannot fit either way: it is centred on the document.
   if (lowest > highest) return document_width / 2;
   return std::min(std::max(x, lowest), highest);
+}
+
+double start_x_within(double x, double width) {
+  return std::max(std::min(x, document_width - edge_gap - width), edge_gap);
+}
+
+double beside_point_x(double x, double gap, double width) {
+  if (x + gap + width <= document_width - edge_gap) return x + gap;
+  if (x - gap - width >= edge_gap) return x - gap - width;
+  return start_x_within(x + gap, width);
+}
+
+std::string fitted_text(std::string_view text, double font_size, double room) {
+  double advance = char_advance_per_font_size * font_size;
+  std::size_t count = uni::char_count(text);
+  if (static_cast<double>(count) * advance <= room) return std::string(text);
+  double fitting = std::floor(room / advance);
+  std::size_t kept = fitting >= 1 ? static_cast<std::size_t>(fitting) - 1 : 0;
+  return std::string(uni::trim_end(text.substr(0, uni::byte_offset(text, kept)))) + "\u2026";
 }
 
 double centred_tick_x(double x, std::string_view label) {
@@ -259,19 +313,17 @@ std::string path_data(const std::vector<std::optional<PlotPoint>>& points, const
 }
 
 void legend(std::string& body, const std::vector<LegendEntry>& entries) {
+  const std::vector<const LegendEntry*> drawn = drawn_legend_entries(entries);
+  const std::size_t chars = legend_label_chars(drawn);
   double x = frame_right;
-  std::size_t drawn = 0;
-  for (auto it = entries.rbegin(); it != entries.rend() && drawn < max_legend_entries; ++it) {
-    if (it->label.empty()) continue;
-    std::string label = clip_text(it->label, max_legend_label_chars);
-    double chars = static_cast<double>(uni::char_count(label));
-    x = x - (legend_char_width * chars + legend_swatch_and_gaps);
-    std::string escaped = xml_escape(label);
+  for (const LegendEntry* entry : drawn) {
+    std::string label = clip_text(entry->label, chars);
+    double shown = static_cast<double>(uni::char_count(label));
+    x = x - (legend_char_width * shown + legend_swatch_and_gaps);
     append_element(body,
                    "<rect class=\"{}\" x=\"{:.1}\" y=\"{}\" width=\"12\" height=\"10\"/>"
                    "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{}\">{}</text>",
-                   {it->style_class, x, legend_top, x + legend_label_offset, legend_baseline, escaped});
-    ++drawn;
+                   {entry->style_class, x, legend_top, x + legend_label_offset, legend_baseline, xml_escape(label)});
   }
 }
 
@@ -300,11 +352,15 @@ std::optional<PlaneAxes> equal_scale_fit(const std::vector<double>& xs,
                    {y_low, y_high, frame_bottom, frame_top, false}};
 }
 
+// The note starts above the frame's left end and moves left as far as the document's
+// edge gap when it is too long to end inside; one wider than the document is cut. Its
+// start is rounded down to a tenth so that it never ends further right.
 void marker_text(std::string& body, std::string_view note) {
   if (note.empty()) return;
-  std::string escaped = xml_escape(note);
+  std::string line = fitted_text(note, title_font_size, document_width - 2 * edge_gap);
+  double x = start_x_within(frame_left, text_width(line, title_font_size));
   append_element(body, "<text class=\"zelqp-mt\" x=\"{}\" y=\"{}\">{}</text>",
-                 {frame_left, note_baseline, escaped});
+                 {std::floor(x * 10) / 10, note_baseline, xml_escape(line)});
 }
 
 void open_frame_clip(std::string& body) {

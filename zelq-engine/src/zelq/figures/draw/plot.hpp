@@ -62,15 +62,42 @@ struct PlotPoint {
 // margins. None when the range is still not finite.
 std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double last_pixel);
 
-// The gap that text keeps from either edge of the document.
+// ---------------------------------------------------------------------------------------
+// Texts inside the document. A figure's texts are measured at 0.602 × their font size per
+// character (the advance of DejaVu Sans Mono, wider than the sans-serif faces) and keep
+// edge_gap from either edge of the document: a text placed by its content moves in from
+// the edge, and one wider than the whole document is cut.
+
+// The font sizes of the style sheet's text classes: tick labels (zelqp-t), axis titles and
+// the values line (zelqp-l, zelqp-mt), and the bar values, legends and node values
+// (zelqp-bt, zelqp-lt, zelqp-vt).
+inline constexpr double tick_font_size = 14;
+inline constexpr double title_font_size = 15;
+inline constexpr double small_font_size = 13;
+inline constexpr double char_advance_per_font_size = 0.602;
 inline constexpr double edge_gap = 2;
 
 // The advance of one character of the 14 px monospace tick labels (DejaVu Sans Mono).
 inline constexpr double tick_char_width = 8.43;
 
+// The width of the text at the font size, in characters (Unicode scalar values).
+double text_width(std::string_view text, double font_size);
+
 // Where a text of the width centred at x is written: x moved just enough that the text
 // stays edge_gap inside the document; a text wider than that is centred on the document.
 double centred_x_within(double x, double width);
+
+// Where a text of the width that starts at x is written: never so far right that it ends
+// past the edge gap, never left of it.
+double start_x_within(double x, double width);
+
+// Where a text of the width placed beside a point at x starts: right of the point by gap
+// when it fits there, else left of it, else as far in as start_x_within takes it.
+double beside_point_x(double x, double gap, double width);
+
+// The text when it fits in the room at the font size, else its longest beginning that
+// fits with "…" after it (trailing blanks dropped).
+std::string fitted_text(std::string_view text, double font_size, double room);
 
 // Where a tick label centred under x is written: x moved just enough that the label,
 // measured at tick_char_width per character, stays 2 units inside the 520-wide document.

@@ -191,16 +191,22 @@ std::string gray_label(std::size_t n, std::size_t digits) {
 }
 
 // The variables of the columns above the map, those of the rows left of it, and the Gray
-// codes of each column.
+// codes of each column. Long variable names are cut where their titles would leave the
+// document.
 void append_map_titles(std::string& body, const MapLayout& layout, const std::vector<std::string>& variables) {
   auto split = variables.begin() + static_cast<std::ptrdiff_t>(layout.row_variables);
-  std::string column_title = xml_escape(msg::joined(std::vector<std::string>(split, variables.end()), " "));
-  std::string row_title = xml_escape(msg::joined(std::vector<std::string>(variables.begin(), split), " "));
+  double column_title_x = layout.left + static_cast<double>(layout.columns) * layout.cell / 2;
+  double row_title_x = layout.left - row_title_gap;
+  double column_room = 2 * std::min(column_title_x - edge_gap, document_width - edge_gap - column_title_x);
+  std::string column_title = fitted_text(msg::joined(std::vector<std::string>(split, variables.end()), " "),
+                                         title_font_size, column_room);
+  std::string row_title = fitted_text(msg::joined(std::vector<std::string>(variables.begin(), split), " "),
+                                      title_font_size, row_title_x - edge_gap);
   append_element(body,
                  "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{}\" text-anchor=\"middle\">{}</text>"
                  "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\">{}</text>",
-                 {layout.left + static_cast<double>(layout.columns) * layout.cell / 2, map_title_baseline,
-                  column_title, layout.left - row_title_gap, map_label_baseline, row_title});
+                 {column_title_x, map_title_baseline, xml_escape(column_title), row_title_x, map_label_baseline,
+                  xml_escape(row_title)});
   for (std::size_t column = 0; column < layout.columns; ++column) {
     std::string label = gray_label(column, layout.column_variables);
     append_element(body, "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\">{}</text>",

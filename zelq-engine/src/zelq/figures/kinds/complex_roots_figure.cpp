@@ -26,8 +26,9 @@ constexpr std::uint64_t small_budget_samples = 9;
 constexpr std::uint64_t min_samples = 2;
 constexpr std::size_t max_samples = 31;
 
-// A root's marker label stands right of and above it; labels of later roots step down so
-// that roots close together keep readable labels.
+// A root's marker label stands right of and above it (left of it when it would leave the
+// document there); labels of later roots step down so that roots close together keep
+// readable labels.
 constexpr double label_right = 9;
 constexpr double label_rise = 8;
 constexpr double label_step = 16;
@@ -177,11 +178,12 @@ void append_root_markers(std::string& body, const std::vector<EnteredRoot>& ente
     const EnteredRoot& root = entered[i];
     double x = frame_x(axes.x, root.re);
     double y = frame_y(axes.y, root.im);
-    std::string label = xml_escape(root_text(root));
+    std::string label = fitted_text(root_text(root), title_font_size, document_width - 2 * edge_gap);
+    double label_x = beside_point_x(x, label_right, text_width(label, title_font_size));
     append_element(body,
                    "<circle class=\"zelqp-m\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"6\"/><text "
                    "class=\"zelqp-mt\" x=\"{:.1}\" y=\"{:.1}\">{}</text>",
-                   {x, y, x + label_right, y - label_rise + label_step * static_cast<double>(i), label});
+                   {x, y, label_x, y - label_rise + label_step * static_cast<double>(i), xml_escape(label)});
   }
 }
 

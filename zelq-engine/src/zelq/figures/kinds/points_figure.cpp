@@ -29,6 +29,9 @@ constexpr std::size_t max_vectors = 5;
 constexpr std::size_t max_legend_labels = 4;
 // A weight below this draws no separating line along it.
 constexpr double min_weight = 1e-300;
+// A vector's label stands this far right of and above its end, left of it when it would
+// leave the document there.
+constexpr double vector_label_gap = 7;
 
 const char* dot_classes[] = {"zelqp-d", "zelqp-d2", "zelqp-d3", "zelqp-d4"};
 
@@ -363,13 +366,16 @@ std::string vectors_chart(const PlanContext& context, const std::vector<NamedVec
     double origin_y = frame_y(plane.y, 0);
     double x = frame_x(plane.x, named.x);
     double y = frame_y(plane.y, named.y);
-    std::string label = xml_escape(fill_figure_text(text::point_label, {named.name, sig4(named.x), sig4(named.y)}));
+    std::string label = fill_figure_text(text::point_label, {named.name, sig4(named.x), sig4(named.y)});
+    label = fitted_text(label, small_font_size, document_width - 2 * edge_gap);
+    double label_x = beside_point_x(x, vector_label_gap, text_width(label, small_font_size));
     append_element(body,
                    "<line class=\"{}\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/><circle "
                    "class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"4.5\"/><text class=\"zelqp-bt\" "
                    "x=\"{:.1}\" y=\"{:.1}\">{}</text>",
                    {named.computed ? computed_line_classes[i % 3] : "zelqp-c4", origin_x, origin_y, x, y,
-                    named.computed ? computed_dot_classes[i % 3] : "zelqp-d4", x, y, x + 7, y - 7, label});
+                    named.computed ? computed_dot_classes[i % 3] : "zelqp-d4", x, y, label_x, y - vector_label_gap,
+                    xml_escape(label)});
   }
   return body;
 }
