@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "support/worked_examples.hpp"
 #include "zelq/figures/plan/probing.hpp"
 #include "zelq/figures/planner.hpp"
+#include "zelq/runtime/num.hpp"
 #include "zelq/solve/engine.hpp"
 
 namespace {
@@ -138,6 +141,48 @@ TEST(FigurePlan, WorkedExampleFiguresKeepTheirTextInsideTheDocument) {
   }
   EXPECT_TRUE(sallen_key_sweep_seen);
   EXPECT_GT(planned, domain_test::worked_examples().size());
+}
+
+// The worked example with every quantity input multiplied by the factor, written back in
+// its text ("2e-08" times 1e-3 is "2e-11"; a unit after the number stays).
+json::Value scaled_request(const domain_test::WorkedExample& example, double factor) {
+  const pack::Procedure* procedure = electronics_engineering::model().find_procedure(example.key);
+  json::Object inputs;
+  for (const json::Member& input : example.request.find("inputs")->as_object()) {
+    std::string text = input.value.as_string();
+    auto declared = std::find_if(procedure->inputs.begin(), procedure->inputs.end(),
+                                 [&](const pack::ProcInput& p) { return p.symbol == input.name; });
+    char* number_end = nullptr;
+    const double value = std::strtod(text.c_str(), &number_end);
+    if (declared != procedure->inputs.end() && declared->type == pack::InputType::quantity &&
+        number_end != text.c_str()) {
+      text = num::float_repr(value * factor) + std::string(number_end);
+    }
+    inputs.append(input.name, json::Value(std::move(text)));
+  }
+  return json::Value(json::Object{{"key", json::Value(example.key)},
+                                  {"inputs", json::Value(std::move(inputs))},
+                                  {"target", json::Value()}});
+}
+
+// Other inputs than the worked examples give other numbers, texts and ranges: over six
+// orders of magnitude the figures still keep their texts inside the document and their
+// tick labels apart (semiconductor conductivity at 7.3 times its inputs once wrote its
+// values line out to 556.5; a C1 sweep of the Sallen-Key high-pass at 0.02 times its
+// inputs ran 3e-10 into 3.5e-10).
+TEST(FigurePlan, FiguresOfScaledInputsKeepTheirTextsInsideAndApart) {
+  const std::vector<domain_test::WorkedExample> examples = domain_test::worked_examples();
+  for (double factor : {1e-3, 0.02, 7.3, 1e3}) {
+    std::size_t planned = 0;
+    for (const domain_test::WorkedExample& example : examples) {
+      for (const figures::Figure& figure : planned_figures(example.key, scaled_request(example, factor))) {
+        ++planned;
+        EXPECT_TRUE(figure_test::texts_inside_document(figure.svg)) << factor << " " << figure.id;
+        EXPECT_TRUE(figure_test::tick_labels_apart(figure.svg)) << factor << " " << figure.id;
+      }
+    }
+    EXPECT_GT(planned, examples.size() / 2) << factor;
+  }
 }
 
 }  // namespace
