@@ -43,7 +43,9 @@ fail() {
 }
 
 # The server writes the display number and a line feed to descriptor 3 once it listens.
-setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 "$geometry" -br -nolisten tcp \
+# -noreset: by default the server resets when its last client leaves, which the readiness
+# probe below is; a program connecting during that reset can be refused.
+setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 "$geometry" -br -nolisten tcp -noreset \
   3>"$work/display" </dev/null >"$work/server.log" 2>&1 &
 server=$!
 
