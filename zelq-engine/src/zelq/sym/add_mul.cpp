@@ -28,15 +28,41 @@ std::vector<SymExpr> flatten(std::vector<SymExpr> operands, ExprKind kind) {
   return flat;
 }
 
-// A factor as (base, exponent): a power gives its parts, exp(a) gives (E, a) so that
-// E and exp join, anything else (f, 1).
-std::pair<SymExpr, SymExpr> base_and_exponent(SymExpr factor) {
-  if (factor.is(ExprKind::Pow)) return {*factor.as_pow().base, *factor.as_pow().exponent};
+// A factor of a product as a base and an exponent: a power gives its parts, exp(a)
+// gives (E, a) so that E and exp join, anything else (f, 1). The parts stay in the
+// factor; E and 1 are made once and only read, and hold no counted part, so that every
+// thread may copy them.
+struct FactorPower {
+  const SymExpr* base;
+  const SymExpr* exponent;
+  const SymExpr* factor;
+};
+
+FactorPower factor_power(const SymExpr& factor) {
+  static const SymExpr e = SymExpr::e();
+  static const SymExpr one = SymExpr::integer(1);
+  if (factor.is(ExprKind::Pow)) return {&*factor.as_pow().base, &*factor.as_pow().exponent, &factor};
   if (factor.is(ExprKind::Func) && factor.as_func().kind == FuncKind::Exp) {
-    return {SymExpr::e(), *factor.as_func().argument};
+    return {&e, &*factor.as_func().argument, &factor};
   }
-  return {std::move(factor), SymExpr::integer(1)};
+  return {&factor, &one, &factor};
 }
+
+// Whether a factor that alone has its base is already what raising the base to the
+// factor's exponent gives. A power of a number is not: the root of a fraction keeps
+// its denominator's root as a power with a negative exponent, which the numeric power
+// folds otherwise.
+bool is_own_power(const SymExpr& factor) {
+  return !factor.is(ExprKind::Pow) || !factor.as_pow().base->is_number();
+}
+
+// A term of a sum as its coefficient and rest, with the term itself.
+struct SplitTerm {
+  py::Rational coefficient;
+  SymExpr rest;
+  const SymExpr* term;  // null once other terms have joined it
+  std::size_t hash;     // of the rest
+};
 
 // c * (t1 + t2 + ...) multiplied out term by term.
 SymExpr distribute(const py::Rational& c, const SymExpr& sum) {
@@ -47,6 +73,25 @@ SymExpr distribute(const py::Rational& c, const SymExpr& sum) {
 
 bool is_one(const py::Rational& r) { return r.numerator() == r.denominator(); }
 
+// sum += term and product *= factor, without arithmetic when an operand is 0 or 1: most
+// terms have no coefficient and most products one number at most.
+void add_into(py::Rational& sum, const py::Rational& term) {
+  if (term.is_zero()) return;
+  sum = sum.is_zero() ? term : sum + term;
+}
+
+void multiply_into(py::Rational& product, const py::Rational& factor) {
+  if (is_one(factor)) return;
+  product = is_one(product) ? factor : product * factor;
+}
+
+// The exponent of a base met with these exponents: their sum, which a single canonical
+// exponent already is.
+SymExpr total_exponent(std::vector<SymExpr> exponents) {
+  if (exponents.size() == 1) return std::move(exponents.front());
+  return make_add(std::move(exponents));
+}
+
 }  // namespace
 
 SymExpr make_add(std::vector<SymExpr> terms) {
@@ -56,22 +101,49 @@ SymExpr make_add(std::vector<SymExpr> terms) {
   if (infinities > 0) return infinities == 1 ? SymExpr::zoo() : SymExpr::nan();
 
   py::Rational number;
-  SumMap rests;
+  std::vector<SplitTerm> split;
+  split.reserve(terms.size());
   for (const SymExpr& term : terms) {
     if (term.is_number()) {
-      number = number + term.as_number();
+      add_into(number, term.as_number());
       continue;
     }
     auto [c, rest] = split_coeff(term);
-    // Like terms are found by expression equality only; the key looked up is dropped.
-    auto [entry, inserted] = rests.try_emplace(std::move(rest), c);
-    if (!inserted) entry->second = entry->second + c;
+    const std::size_t hash = expr_hash(rest);
+    split.push_back({std::move(c), std::move(rest), &term, hash});
   }
 
+  // Like terms are found by expression equality only. Equal rests hash alike, so
+  // ordering by hash brings them together; a run of one hash is ordered by the rests.
+  std::vector<SplitTerm*> order;
+  order.reserve(split.size());
+  for (SplitTerm& t : split) order.push_back(&t);
+  std::sort(order.begin(), order.end(), [](const SplitTerm* a, const SplitTerm* b) {
+    return a->hash != b->hash ? a->hash < b->hash : a < b;
+  });
   std::vector<SymExpr> out;
   if (!number.is_zero()) out.push_back(SymExpr::number(std::move(number)));
-  for (const auto& [rest, c] : rests) {
-    if (!c.is_zero()) out.push_back(scale_term(c, rest));
+  for (auto run = order.begin(); run != order.end();) {
+    const std::size_t hash = (*run)->hash;
+    const auto run_end = std::find_if(run, order.end(), [hash](const SplitTerm* t) { return t->hash != hash; });
+    if (run_end - run > 1) {
+      std::stable_sort(run, run_end, [](const SplitTerm* a, const SplitTerm* b) { return expr_order(a->rest, b->rest) < 0; });
+    }
+    for (auto like = run; like != run_end;) {
+      SplitTerm& first = **like;
+      auto next = like + 1;
+      for (; next != run_end && expr_eq((*next)->rest, first.rest); ++next) {
+        add_into(first.coefficient, (*next)->coefficient);
+        first.term = nullptr;
+      }
+      like = next;
+      if (first.coefficient.is_zero()) continue;
+      // A term that no other joined is already its coefficient times its rest, unless
+      // that rest is a sum, which the coefficient is spread over.
+      const bool kept = first.term && !first.rest.is(ExprKind::Add);
+      out.push_back(kept ? *first.term : scale_term(std::move(first.coefficient), std::move(first.rest)));
+    }
+    run = run_end;
   }
   if (out.empty()) return SymExpr::integer(0);
   if (out.size() == 1) return std::move(out.front());
@@ -88,27 +160,38 @@ SymExpr make_mul(std::vector<SymExpr> factors) {
   if (zero) return SymExpr::integer(0);
 
   py::Rational coefficient = py::Rational::from_i64(1);
-  ProductMap bases;
-  for (SymExpr& factor : factors) {
+  std::vector<FactorPower> powers;
+  for (const SymExpr& factor : factors) {
     if (factor.is_number()) {
-      coefficient = coefficient * factor.as_number();
-      continue;
+      multiply_into(coefficient, factor.as_number());
+    } else {
+      powers.push_back(factor_power(factor));
     }
-    auto [base, exponent] = base_and_exponent(std::move(factor));
-    bases.try_emplace(std::move(base)).first->second.push_back(std::move(exponent));
   }
+  // Like bases are found by expression equality; their exponents stay in the order met.
+  stable_sort_short(powers, [](const FactorPower& a, const FactorPower& b) { return expr_order(*a.base, *b.base) < 0; });
 
   // The factors that a re-raised power gives are appended as they are: a base can repeat
   // when the power of one base simplifies into a power of another.
   std::vector<SymExpr> out;
-  for (auto& [base, exponents] : bases) {
-    SymExpr factor = pow(base, make_add(std::move(exponents)));
+  for (auto like = powers.begin(); like != powers.end();) {
+    auto next = like + 1;
+    while (next != powers.end() && expr_eq(*next->base, *like->base)) ++next;
+    if (next - like == 1 && is_own_power(*like->factor)) {
+      out.push_back(*like->factor);
+      like = next;
+      continue;
+    }
+    std::vector<SymExpr> exponents;
+    for (auto p = like; p != next; ++p) exponents.push_back(*p->exponent);
+    SymExpr factor = pow(*like->base, total_exponent(std::move(exponents)));
+    like = next;
     switch (factor.kind()) {
-      case ExprKind::Number: coefficient = coefficient * factor.as_number(); break;
+      case ExprKind::Number: multiply_into(coefficient, factor.as_number()); break;
       case ExprKind::Mul:
         for (const SymExpr& inner : *factor.as_mul().factors) {
           if (inner.is_number()) {
-            coefficient = coefficient * inner.as_number();
+            multiply_into(coefficient, inner.as_number());
           } else {
             out.push_back(inner);
           }

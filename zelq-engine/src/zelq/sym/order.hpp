@@ -4,16 +4,17 @@
 //   expr_order        less, equal or greater; equal exactly for structurally equal values
 //   expr_eq           structural equality
 //   sort_exprs        stable ascending sort of a list of expressions
+//   stable_sort_short the stable sort that serves it, for any element type
+//   expr_hash         a hash that agrees with equality, by which like terms meet
 //   collect_symbols   the Symbol names of an expression, in order of first occurrence
-//   SumMap, ProductMap  the ordered term maps of the sum and product constructors
 //
 // The order compares the variant positions first, then: numbers by value, symbol names
 // by their unsigned bytes (a prefix is less), sums and products member by member (a
 // prefix is less), powers by base then exponent, functions by kind then argument. None of
 // these walks recurses, so they answer for expressions of any depth.
 
+#include <algorithm>
 #include <compare>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,27 @@ struct ExprLess {
 // Ascending by expr_order; equal elements keep their relative order.
 void sort_exprs(std::vector<SymExpr>& exprs);
 
+// A stable sort that inserts each element in place when there are few of them, and
+// merges otherwise: the factors of a product and most sums are short.
+template <class T, class Less>
+void stable_sort_short(std::vector<T>& items, Less less) {
+  constexpr std::size_t max_inserted = 16;
+  if (items.size() > max_inserted) {
+    std::stable_sort(items.begin(), items.end(), less);
+    return;
+  }
+  for (std::size_t next = 1; next < items.size(); ++next) {
+    std::size_t place = next;
+    while (place > 0 && less(items[next], items[place - 1])) --place;
+    std::rotate(items.begin() + place, items.begin() + next, items.begin() + next + 1);
+  }
+}
+
+// A hash that agrees with expr_eq: structurally equal expressions hash alike. It reads
+// only the first nodes of a walk, so that it costs little on any expression; those that
+// differ only further in share a hash and are told apart by the order.
+std::size_t expr_hash(const SymExpr& expr);
+
 // Appends to `names` the name of every Symbol of `expr` that it does not hold yet
 // (shared, not copied), walking depth first: members of sums and products in order, a
 // power's base before its exponent.
@@ -41,11 +63,5 @@ void collect_symbols(const SymExpr& expr, std::vector<Shared<std::string>>& name
 
 // Whether any Symbol occurs in the expression.
 bool has_symbols(const SymExpr& expr);
-
-// Term maps keyed under expr_order. Sum map: the rest of a term -> the sum of the
-// coefficients of the terms with that rest. Product map: a base -> its exponents in the
-// order met.
-using SumMap = std::map<SymExpr, py::Rational, ExprLess>;
-using ProductMap = std::map<SymExpr, std::vector<SymExpr>, ExprLess>;
 
 }  // namespace sym
