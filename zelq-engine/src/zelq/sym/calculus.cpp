@@ -158,7 +158,8 @@ class Derivative {
 };
 
 // The product of the sum with itself, n times over, checked at each step. Sums that
-// the multinomial route does not serve come here.
+// the multinomial route does not serve, and powers of sums of monomials with more
+// products than the bound, come here.
 Bounded repeated_product(const SymExpr& sum, long n, std::size_t max_nodes) {
   SymExpr product = one();
   for (long i = 0; i < n; ++i) {

@@ -8,15 +8,16 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "zelq/sym/add_mul.hpp"
 #include "zelq/sym/order.hpp"
+#include "zelq/sym/pow.hpp"
 
-// Sections: reading the sum as monomials; counting the products; forming and collecting
-// them; building the canonical sum.
+// Sections: reading the sum as monomials; counting the products; forming them; the
+// steps of repeated multiplication run on the exponents alone.
 
 namespace sym {
 namespace {
@@ -24,25 +25,17 @@ namespace {
 // The largest power multiplied out here: its binomial coefficients fit 64 bits.
 constexpr long max_power = 64;
 
-// Each base's exponents are kept as whole numbers over a denominator of the base's own.
-// Within this many bits, a total over up to max_power factors fits 64 bits with room.
-constexpr std::uint64_t max_exponent_bits = 40;
-
-struct Factor {
-  std::size_t base;
-  std::int64_t exponent;  // over the base's denominator
+struct BasePower {
+  std::size_t base;  // the sum's bases, numbered in order of appearance
+  py::Rational exponent;
 };
 
-struct Monomial {
-  mpz_class coefficient;  // over the sum's common denominator
-  std::vector<Factor> factors;
-};
+// A term of the sum read as the powers of its bases; its coefficient stays in the term.
+using Monomial = std::vector<BasePower>;
 
 struct MonomialSum {
   std::vector<SymExpr> bases;
-  std::vector<std::int64_t> exponent_denominators;  // one per base
-  mpz_class denominator;                            // of every coefficient
-  std::vector<Monomial> terms;
+  std::vector<Monomial> terms;  // in the sum's order
 };
 
 // ---------------------------------------------------------------------------------
@@ -61,18 +54,6 @@ bool is_monomial_base(const SymExpr& base) {
   }
 }
 
-std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
-
-struct RationalFactor {
-  std::size_t base;
-  py::Rational exponent;
-};
-
-struct RationalMonomial {
-  py::Rational coefficient;
-  std::vector<RationalFactor> factors;
-};
-
 // The factors of a term's rest: a product's own, none for 1, else the rest alone.
 std::vector<SymExpr> factors_of(const SymExpr& rest) {
   if (rest.is(ExprKind::Mul)) return *rest.as_mul().factors;
@@ -80,74 +61,23 @@ std::vector<SymExpr> factors_of(const SymExpr& rest) {
   return {rest};
 }
 
-// The terms with their bases numbered in order of appearance; none when a factor is not
-// a rational power of a monomial base.
-std::optional<std::vector<RationalMonomial>> read_terms(const SymExpr& sum, std::vector<SymExpr>& bases) {
+// None when a factor of a term is not a rational power of a monomial base.
+std::optional<MonomialSum> read_monomials(const SymExpr& sum) {
+  MonomialSum read;
   std::map<SymExpr, std::size_t, ExprLess> numbers;
-  std::vector<RationalMonomial> terms;
   for (const SymExpr& term : *sum.as_add().terms) {
-    auto [coefficient, rest] = split_coeff(term);
-    RationalMonomial monomial{std::move(coefficient), {}};
-    for (const SymExpr& factor : factors_of(rest)) {
+    Monomial monomial;
+    for (const SymExpr& factor : factors_of(split_coeff(term).second)) {
       const bool power = factor.is(ExprKind::Pow);
       const SymExpr& base = power ? *factor.as_pow().base : factor;
       if (!is_monomial_base(base) || (power && !factor.as_pow().exponent->is_number())) return std::nullopt;
-      const auto [entry, added] = numbers.try_emplace(base, bases.size());
-      if (added) bases.push_back(base);
-      monomial.factors.push_back(
-          {entry->second, power ? factor.as_pow().exponent->as_number() : py::Rational::from_i64(1)});
+      const auto [entry, added] = numbers.try_emplace(base, read.bases.size());
+      if (added) read.bases.push_back(base);
+      monomial.push_back({entry->second, power ? factor.as_pow().exponent->as_number() : py::Rational::from_i64(1)});
     }
-    terms.push_back(std::move(monomial));
+    read.terms.push_back(std::move(monomial));
   }
-  return terms;
-}
-
-// Each base's exponents over their least common denominator; none when a denominator or
-// a scaled exponent exceeds max_exponent_bits.
-std::optional<MonomialSum> scale_exponents(std::vector<SymExpr> bases, const std::vector<RationalMonomial>& terms) {
-  std::vector<mpz_class> denominators(bases.size(), 1);
-  for (const RationalMonomial& term : terms) {
-    for (const RationalFactor& factor : term.factors) {
-      mpz_class& d = denominators[factor.base];
-      mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), factor.exponent.denominator().get_mpz_t());
-      if (bit_length(d) > max_exponent_bits) return std::nullopt;
-    }
-  }
-  MonomialSum sum{std::move(bases), {}, 1, {}};
-  for (const mpz_class& d : denominators) sum.exponent_denominators.push_back(d.get_si());
-  for (const RationalMonomial& term : terms) {
-    Monomial monomial;
-    for (const RationalFactor& factor : term.factors) {
-      const mpz_class scaled =
-          factor.exponent.numerator() * (denominators[factor.base] / factor.exponent.denominator());
-      if (bit_length(scaled) > max_exponent_bits) return std::nullopt;
-      monomial.factors.push_back({factor.base, scaled.get_si()});
-    }
-    sum.terms.push_back(std::move(monomial));
-  }
-  return sum;
-}
-
-// Coefficients as whole numbers over their least common denominator, so that forming a
-// product costs integer multiplications only.
-void scale_coefficients(MonomialSum& sum, const std::vector<RationalMonomial>& terms) {
-  for (const RationalMonomial& term : terms) {
-    mpz_lcm(sum.denominator.get_mpz_t(), sum.denominator.get_mpz_t(), term.coefficient.denominator().get_mpz_t());
-  }
-  for (std::size_t i = 0; i < terms.size(); ++i) {
-    const py::Rational& c = terms[i].coefficient;
-    sum.terms[i].coefficient = c.numerator() * (sum.denominator / c.denominator());
-  }
-}
-
-std::optional<MonomialSum> read_monomial_sum(const SymExpr& sum) {
-  std::vector<SymExpr> bases;
-  std::optional<std::vector<RationalMonomial>> terms = read_terms(sum, bases);
-  if (!terms) return std::nullopt;
-  std::optional<MonomialSum> scaled = scale_exponents(std::move(bases), *terms);
-  if (!scaled) return std::nullopt;
-  scale_coefficients(*scaled, *terms);
-  return scaled;
+  return read;
 }
 
 // ---------------------------------------------------------------------------------
@@ -172,35 +102,16 @@ std::uint64_t product_count(std::uint64_t m, long n) {
 bool products_are_distinct(const MonomialSum& sum) {
   std::vector<std::size_t> holders(sum.bases.size(), 0);
   for (const Monomial& term : sum.terms) {
-    for (const Factor& factor : term.factors) ++holders[factor.base];
+    for (const BasePower& power : term) ++holders[power.base];
   }
-  std::size_t without_own_base = 0;
-  for (const Monomial& term : sum.terms) {
-    const bool own = std::any_of(term.factors.begin(), term.factors.end(),
-                                 [&](const Factor& factor) { return holders[factor.base] == 1; });
-    if (!own) ++without_own_base;
-  }
+  const auto without_own_base = std::count_if(sum.terms.begin(), sum.terms.end(), [&](const Monomial& term) {
+    return std::none_of(term.begin(), term.end(), [&](const BasePower& power) { return holders[power.base] == 1; });
+  });
   return without_own_base <= 1;
 }
 
 // ---------------------------------------------------------------------------------
-// Forming and collecting the products
-
-using Totals = std::vector<std::int64_t>;  // each base's exponent, over its denominator
-
-struct TotalsHash {
-  std::size_t operator()(const Totals& totals) const {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const std::int64_t total : totals) hash = (hash ^ static_cast<std::uint64_t>(total)) * 1099511628211ull;
-    return static_cast<std::size_t>(hash ^ (hash >> 29));
-  }
-};
-
-// Monomial -> the sum of the coefficients of the products that give it.
-using Collected = std::unordered_map<Totals, mpz_class, TotalsHash>;
-
-// Room made ahead for the collected products; an unbounded count grows the map as it goes.
-constexpr std::uint64_t initial_buckets = 1 << 16;
+// Forming the products
 
 using BinomialRow = std::array<std::uint64_t, max_power + 1>;
 
@@ -214,6 +125,18 @@ const std::array<BinomialRow, max_power + 1>& binomials() {
     return pascal;
   }();
   return rows;
+}
+
+// n!/(k1! ... km!) as the product of C(k1 + ... + ki, ki) over i.
+SymExpr multinomial_coefficient(const std::vector<long>& k) {
+  mpz_class product = 1;
+  long placed = 0;
+  for (const long ki : k) {
+    if (ki == 0) continue;
+    placed += ki;
+    mpz_mul_ui(product.get_mpz_t(), product.get_mpz_t(), binomials()[placed][ki]);
+  }
+  return SymExpr::number(py::Rational::from_integer(product));
 }
 
 // The next way of writing n as k[0] + ... + k[m-1] after `k`, starting from (n, 0, ..., 0);
@@ -230,208 +153,124 @@ bool next_composition(std::vector<long>& k) {
   return false;
 }
 
-// The nodes of the term with these totals, as a walk counts them: the coefficient unless
-// it is 1, each base with a total and a power around it unless the total is 1, and a
-// product around more than one part.
-std::size_t term_nodes(const MonomialSum& sum, const Totals& totals, bool unit_coefficient) {
-  std::size_t parts = unit_coefficient ? 0 : 1;
-  std::size_t nodes = parts;
-  for (std::size_t b = 0; b < totals.size(); ++b) {
-    if (totals[b] == 0) continue;
-    ++parts;
-    nodes += sum.bases[b].tree_size() + (totals[b] == sum.exponent_denominators[b] ? 0 : 2);
+// Every product, each through make_mul from the terms' powers, made once per term and
+// power; make_add collects them. Products that never coincide are the result's terms,
+// so their nodes are counted as they come and none is given once they pass max_nodes.
+std::optional<SymExpr> form_products(const SymExpr& sum, long n, bool distinct, std::size_t max_nodes) {
+  const std::vector<SymExpr>& terms = *sum.as_add().terms;
+  std::vector<std::vector<SymExpr>> powers(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    for (long k = 0; k <= n; ++k) powers[i].push_back(pow(terms[i], SymExpr::integer(k)));
   }
-  if (parts == 0) return 1;  // the number 1
-  return parts == 1 ? nodes : nodes + 1;
-}
-
-// The nodes of the canonical sum of the collected products whose coefficients are not 0;
-// `unit` is the coefficient 1 over their common denominator.
-std::size_t result_nodes(const MonomialSum& sum, const Collected& collected, const mpz_class& unit) {
-  std::size_t terms = 0, nodes = 0;
-  for (const auto& [totals, coefficient] : collected) {
-    if (coefficient == 0) continue;
-    ++terms;
-    nodes += term_nodes(sum, totals, coefficient == unit);
-  }
-  if (terms == 0) return 1;  // the number 0
-  return terms == 1 ? nodes : nodes + 1;
-}
-
-// Each base's total in the product t1**k1 * ... * tm**km.
-void product_totals(const MonomialSum& sum, const std::vector<long>& k, Totals& out) {
-  std::fill(out.begin(), out.end(), 0);
-  for (std::size_t i = 0; i < k.size(); ++i) {
-    for (const Factor& factor : sum.terms[i].factors) out[factor.base] += k[i] * factor.exponent;
-  }
-}
-
-// n!/(k1! ... km!) * a1**k1 * ... * am**km, from binomials and a table of each
-// coefficient's powers.
-class ProductCoefficients {
- public:
-  ProductCoefficients(const MonomialSum& sum, long n) : powers_(sum.terms.size()) {
-    for (std::size_t i = 0; i < sum.terms.size(); ++i) {
-      const mpz_class& a = sum.terms[i].coefficient;
-      if (a == 1) continue;
-      powers_[i].push_back(1);
-      for (long j = 1; j <= n; ++j) powers_[i].push_back(powers_[i].back() * a);
-    }
-  }
-
-  // The multinomial coefficient as the product of C(k1 + ... + ki, ki) over i.
-  void of(const std::vector<long>& k, mpz_class& out) const {
-    out = 1;
-    long placed = 0;
-    for (std::size_t i = 0; i < k.size(); ++i) {
-      if (k[i] == 0) continue;
-      placed += k[i];
-      mpz_mul_ui(out.get_mpz_t(), out.get_mpz_t(), binomials_[placed][k[i]]);
-      if (!powers_[i].empty()) out *= powers_[i][k[i]];
-    }
-  }
-
- private:
-  const std::array<BinomialRow, max_power + 1>& binomials_ = binomials();
-  std::vector<std::vector<mpz_class>> powers_;  // a_i**j for j = 0 ... n; empty for a_i = 1
-};
-
-// Whether the result of distinct products surely exceeds max_nodes nodes: each product
-// is then a term of its own, and its nodes without the coefficient are known from the
-// exponents alone, before any coefficient is formed.
-bool distinct_products_exceed(const MonomialSum& sum, long n, std::size_t max_nodes) {
-  std::vector<long> k(sum.terms.size(), 0);
+  std::vector<long> k(terms.size(), 0);
   k.front() = n;
-  Totals totals(sum.bases.size());
+  std::vector<SymExpr> products;
   std::size_t nodes = 1;  // the sum
   do {
-    product_totals(sum, k, totals);
-    nodes += term_nodes(sum, totals, true);
-    if (nodes > max_nodes) return true;
-  } while (next_composition(k));
-  return false;
-}
-
-// Every product, collected by its monomial.
-Collected collect_products(const MonomialSum& sum, long n, std::uint64_t count) {
-  const ProductCoefficients coefficients(sum, n);
-  Collected collected;
-  collected.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, initial_buckets)));
-  std::vector<long> k(sum.terms.size(), 0);
-  k.front() = n;
-  Totals totals(sum.bases.size());
-  mpz_class coefficient;
-  do {
-    product_totals(sum, k, totals);
-    coefficients.of(k, coefficient);
-    collected[totals] += coefficient;
-  } while (next_composition(k));
-  return collected;
-}
-
-// The power as n successive products with the sum in the same form, for sums whose
-// products coincide so much that forming each of them would cost far more than the
-// result: each partial product's monomials are collected before the next step. None
-// once a partial product, in canonical form, would exceed max_nodes nodes.
-std::optional<Collected> collect_by_steps(const MonomialSum& sum, long n, std::size_t max_nodes) {
-  Collected product{{Totals(sum.bases.size(), 0), mpz_class(1)}};
-  mpz_class unit = 1;  // the coefficient 1 over the partial product's denominator
-  Totals totals(sum.bases.size());
-  for (long step = 1; step <= n; ++step) {
-    Collected next;
-    next.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(product.size() * sum.terms.size(), initial_buckets)));
-    for (const auto& [held, coefficient] : product) {
-      for (const Monomial& term : sum.terms) {
-        totals = held;
-        for (const Factor& factor : term.factors) totals[factor.base] += factor.exponent;
-        mpz_class& entry = next[totals];
-        mpz_addmul(entry.get_mpz_t(), coefficient.get_mpz_t(), term.coefficient.get_mpz_t());
-      }
+    std::vector<SymExpr> factors{multinomial_coefficient(k)};
+    for (std::size_t i = 0; i < k.size(); ++i) {
+      if (k[i] != 0) factors.push_back(powers[i][k[i]]);
     }
-    std::erase_if(next, [](const auto& entry) { return entry.second == 0; });
-    unit *= sum.denominator;
-    if (result_nodes(sum, next, unit) > max_nodes) return std::nullopt;
-    product = std::move(next);
-  }
-  return product;
+    products.push_back(make_mul(std::move(factors)));
+    nodes += products.back().tree_size();
+    if (distinct && nodes > max_nodes) return std::nullopt;
+  } while (next_composition(k));
+  return make_add(std::move(products));
 }
 
 // ---------------------------------------------------------------------------------
-// Building the canonical sum
+// The steps of repeated multiplication run on the exponents alone
 
-// Each base's factor for a total, made once and shared by every term that has it.
-class FactorCache {
- public:
-  explicit FactorCache(const MonomialSum& sum) : sum_(sum) {}
+// Each base's exponents as whole numbers over a denominator of the base's own. Within
+// this many bits, a total over up to max_power factors fits 64 bits with room.
+constexpr std::uint64_t max_exponent_bits = 40;
 
-  const SymExpr& factor(std::size_t base, std::int64_t total) {
-    auto found = made_.find({base, total});
-    if (found == made_.end()) found = made_.emplace(std::pair{base, total}, make(base, total)).first;
-    return found->second;
+std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
+
+using Totals = std::vector<std::int64_t>;  // one per base
+
+struct TotalsHash {
+  std::size_t operator()(const Totals& totals) const {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::int64_t total : totals) hash = (hash ^ static_cast<std::uint64_t>(total)) * 1099511628211ull;
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
   }
-
- private:
-  SymExpr make(std::size_t base, std::int64_t total) const {
-    const std::int64_t denominator = sum_.exponent_denominators[base];
-    if (total == denominator) return sum_.bases[base];
-    const py::Rational exponent = py::Rational::from_parts(mpz_class(static_cast<long>(total)),
-                                                           mpz_class(static_cast<long>(denominator)));
-    return pow_node(sum_.bases[base], SymExpr::number(exponent));
-  }
-
-  const MonomialSum& sum_;
-  std::map<std::pair<std::size_t, std::int64_t>, SymExpr> made_;
 };
 
-// The term as make_mul and make_add leave it: the coefficient first unless it is 1, then
-// the factors in expression order; a lone part stands for itself.
-SymExpr build_term(const Totals& totals, py::Rational coefficient, bool unit_coefficient, FactorCache& cache) {
-  std::vector<SymExpr> factors;
-  for (std::size_t b = 0; b < totals.size(); ++b) {
-    if (totals[b] != 0) factors.push_back(cache.factor(b, totals[b]));
+// Each term's exponents as whole numbers, each base's over the least common denominator
+// of its exponents; none when a denominator or an exponent needs more than
+// max_exponent_bits.
+std::optional<std::vector<Totals>> whole_exponents(const MonomialSum& sum) {
+  std::vector<mpz_class> denominators(sum.bases.size(), 1);
+  for (const Monomial& term : sum.terms) {
+    for (const BasePower& power : term) {
+      mpz_class& d = denominators[power.base];
+      mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), power.exponent.denominator().get_mpz_t());
+      if (bit_length(d) > max_exponent_bits) return std::nullopt;
+    }
   }
-  if (factors.empty()) return SymExpr::number(std::move(coefficient));
-  sort_exprs(factors);
-  if (unit_coefficient && factors.size() == 1) return std::move(factors.front());
-  if (!unit_coefficient) factors.insert(factors.begin(), SymExpr::number(std::move(coefficient)));
-  return mul_node(std::move(factors));
+  std::vector<Totals> exponents;
+  for (const Monomial& term : sum.terms) {
+    Totals whole(sum.bases.size(), 0);
+    for (const BasePower& power : term) {
+      const mpz_class scaled = power.exponent.numerator() * (denominators[power.base] / power.exponent.denominator());
+      if (bit_length(scaled) > max_exponent_bits) return std::nullopt;
+      whole[power.base] += scaled.get_si();
+    }
+    exponents.push_back(std::move(whole));
+  }
+  return exponents;
 }
 
-SymExpr build_sum(const MonomialSum& sum, const Collected& collected, const mpz_class& unit) {
-  FactorCache cache(sum);
-  std::vector<SymExpr> terms;
-  terms.reserve(collected.size());
-  for (const auto& [totals, coefficient] : collected) {
-    if (coefficient == 0) continue;
-    terms.push_back(build_term(totals, py::Rational::from_parts(coefficient, unit), coefficient == unit, cache));
+// A product with these totals holds each base it has at least once, and is at least one
+// node.
+std::size_t least_nodes(const Totals& totals) {
+  const auto bases = std::count_if(totals.begin(), totals.end(), [](std::int64_t total) { return total != 0; });
+  return std::max<std::size_t>(1, static_cast<std::size_t>(bases));
+}
+
+// Whether repeated multiplication would stay within max_nodes at every step, as far as
+// the exponents tell: each step pairs every monomial met so far with every term, and is
+// refused when those pairs outnumber max_nodes, or when the distinct monomials it gives
+// hold more than max_nodes nodes at least. Coefficients are left out, so monomials whose
+// coefficients cancel still count: the estimate is a little larger than the truth there.
+bool steps_stay_within(const std::vector<Totals>& exponents, long n, std::size_t max_nodes) {
+  std::unordered_set<Totals, TotalsHash> met{Totals(exponents.front().size(), 0)};
+  Totals total;
+  for (long step = 1; step <= n; ++step) {
+    if (met.size() * exponents.size() > max_nodes) return false;
+    std::unordered_set<Totals, TotalsHash> next;
+    std::size_t nodes = 1;  // the sum
+    for (const Totals& held : met) {
+      for (const Totals& term : exponents) {
+        total = held;
+        for (std::size_t b = 0; b < total.size(); ++b) total[b] += term[b];
+        if (next.insert(total).second) nodes += least_nodes(total);
+      }
+    }
+    if (nodes > max_nodes) return false;
+    met = std::move(next);
   }
-  if (terms.empty()) return SymExpr::integer(0);
-  if (terms.size() == 1) return std::move(terms.front());
-  sort_exprs(terms);
-  return add_node(std::move(terms));
+  return true;
 }
 
 }  // namespace
 
 std::variant<SymExpr, MultinomialRefusal> multinomial_power(const SymExpr& sum, long n, std::size_t max_nodes) {
-  if (n < 1 || n > max_power) return MultinomialRefusal::Unfit;
-  std::optional<MonomialSum> monomials = read_monomial_sum(sum);
-  if (!monomials) return MultinomialRefusal::Unfit;
-  mpz_class unit;  // the coefficient 1 over the common denominator of the products
-  mpz_pow_ui(unit.get_mpz_t(), monomials->denominator.get_mpz_t(), static_cast<unsigned long>(n));
-  const std::uint64_t count = product_count(monomials->terms.size(), n);
+  if (n < 1 || n > max_power) return MultinomialRefusal::Repeat;
+  std::optional<MonomialSum> monomials = read_monomials(sum);
+  if (!monomials) return MultinomialRefusal::Repeat;
   const bool distinct = products_are_distinct(*monomials);
-  if (count > max_nodes) {
+  if (product_count(monomials->terms.size(), n) > max_nodes) {
     // Distinct products are the result's terms, each at least one node.
     if (distinct) return MultinomialRefusal::TooLarge;
-    std::optional<Collected> collected = collect_by_steps(*monomials, n, max_nodes);
-    if (!collected) return MultinomialRefusal::TooLarge;
-    return build_sum(*monomials, *collected, unit);
+    const std::optional<std::vector<Totals>> exponents = whole_exponents(*monomials);
+    if (exponents && !steps_stay_within(*exponents, n, max_nodes)) return MultinomialRefusal::TooLarge;
+    return MultinomialRefusal::Repeat;
   }
-  if (distinct && distinct_products_exceed(*monomials, n, max_nodes)) return MultinomialRefusal::TooLarge;
-  const Collected collected = collect_products(*monomials, n, count);
-  if (result_nodes(*monomials, collected, unit) > max_nodes) return MultinomialRefusal::TooLarge;
-  return build_sum(*monomials, collected, unit);
+  std::optional<SymExpr> power = form_products(sum, n, distinct, max_nodes);
+  if (!power || power->tree_size() > max_nodes) return MultinomialRefusal::TooLarge;
+  return std::move(*power);
 }
 
 }  // namespace sym
