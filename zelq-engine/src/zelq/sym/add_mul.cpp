@@ -73,16 +73,31 @@ SymExpr distribute(const py::Rational& c, const SymExpr& sum) {
 
 bool is_one(const py::Rational& r) { return r.numerator() == r.denominator(); }
 
-// sum += term and product *= factor, without arithmetic when an operand is 0 or 1: most
-// terms have no coefficient and most products one number at most.
+// sum += term and product *= factor, without arithmetic when an operand is 0 or 1 (most
+// terms have no coefficient and most products one number at most), and over a shared
+// denominator without cross products: like terms mostly have one.
 void add_into(py::Rational& sum, const py::Rational& term) {
   if (term.is_zero()) return;
-  sum = sum.is_zero() ? term : sum + term;
+  if (sum.is_zero()) {
+    sum = term;
+  } else if (sum.is_integer() && term.is_integer()) {
+    sum = py::Rational::from_integer(sum.numerator() + term.numerator());
+  } else if (sum.denominator() == term.denominator()) {
+    sum = py::Rational::from_parts(sum.numerator() + term.numerator(), sum.denominator());
+  } else {
+    sum = sum + term;
+  }
 }
 
 void multiply_into(py::Rational& product, const py::Rational& factor) {
   if (is_one(factor)) return;
-  product = is_one(product) ? factor : product * factor;
+  if (is_one(product)) {
+    product = factor;
+  } else if (product.is_integer() && factor.is_integer()) {
+    product = py::Rational::from_integer(product.numerator() * factor.numerator());
+  } else {
+    product = product * factor;
+  }
 }
 
 // The exponent of a base met with these exponents: their sum, which a single canonical
@@ -126,9 +141,7 @@ SymExpr make_add(std::vector<SymExpr> terms) {
   for (auto run = order.begin(); run != order.end();) {
     const std::size_t hash = (*run)->hash;
     const auto run_end = std::find_if(run, order.end(), [hash](const SplitTerm* t) { return t->hash != hash; });
-    if (run_end - run > 1) {
-      std::stable_sort(run, run_end, [](const SplitTerm* a, const SplitTerm* b) { return expr_order(a->rest, b->rest) < 0; });
-    }
+    stable_sort_short(run, run_end, [](const SplitTerm* a, const SplitTerm* b) { return expr_order(a->rest, b->rest) < 0; });
     for (auto like = run; like != run_end;) {
       SplitTerm& first = **like;
       auto next = like + 1;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,18 +38,23 @@ void sort_exprs(std::vector<SymExpr>& exprs);
 
 // A stable sort that inserts each element in place when there are few of them, and
 // merges otherwise: the factors of a product and most sums are short.
-template <class T, class Less>
-void stable_sort_short(std::vector<T>& items, Less less) {
-  constexpr std::size_t max_inserted = 16;
-  if (items.size() > max_inserted) {
-    std::stable_sort(items.begin(), items.end(), less);
+template <class Iterator, class Less>
+void stable_sort_short(Iterator first, Iterator last, Less less) {
+  constexpr std::ptrdiff_t max_inserted = 16;
+  if (last - first > max_inserted) {
+    std::stable_sort(first, last, less);
     return;
   }
-  for (std::size_t next = 1; next < items.size(); ++next) {
-    std::size_t place = next;
-    while (place > 0 && less(items[next], items[place - 1])) --place;
-    std::rotate(items.begin() + place, items.begin() + next, items.begin() + next + 1);
+  for (Iterator next = first; next != last; ++next) {
+    Iterator place = next;
+    while (place != first && less(*next, *(place - 1))) --place;
+    std::rotate(place, next, next + 1);
   }
+}
+
+template <class T, class Less>
+void stable_sort_short(std::vector<T>& items, Less less) {
+  stable_sort_short(items.begin(), items.end(), less);
 }
 
 // A hash that agrees with expr_eq: structurally equal expressions hash alike. It reads
