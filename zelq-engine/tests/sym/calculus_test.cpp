@@ -62,7 +62,13 @@ TEST(Derivative, Rules) {
 }
 
 TEST(Derivative, BoundedFormChecksEachResultItBuilds) {
-  const SymExpr cases[] = {pw(x(), x()), fn(FuncKind::Sin, pw(x(), n(2))), mul({x(), fn(FuncKind::Sin, x())})};
+  const SymExpr cases[] = {
+      pw(x(), x()),
+      fn(FuncKind::Sin, pw(x(), n(2))),
+      mul({x(), fn(FuncKind::Sin, x())}),
+      // The product rule's terms hold more nodes than the derivative until they merge.
+      sym::expand(pw(add({x(), fn(FuncKind::Exp, x()), y()}), n(5))),
+  };
   for (const SymExpr& e : cases) {
     expect_refused_just_below(sym::expr_to_string(e).c_str(), d(e),
                               [&e](std::size_t max_nodes) { return sym::diff(e, "x", max_nodes); });

@@ -173,8 +173,7 @@ TEST_F(SymbolicMethods, GrowingResultsAreRefusedWhileTheyGrow) {
       {"(x+y+z+1)**64, 47,905 terms of several nodes", method(read("(x+y+z+1)**64"), "expand", {}), too_large},
       {"(1+x+x**2+y+y**2+x*y+z)**30, a partial product", method(read("(1+x+x**2+y+y**2+x*y+z)**30"), "expand", {}),
        too_large},
-      // The ninth derivative's terms exceed the bound before their like terms merge.
-      {"tower, 9 derivatives", call("diff", {tower, y, Int(9)}), too_large},
+      {"tower, 10 derivatives, 103,389 nodes", call("diff", {tower, y, Int(10)}), too_large},
   });
   // They ran for seconds to minutes; refused, they take under a tenth of a second in an
   // optimised build.
@@ -184,9 +183,31 @@ TEST_F(SymbolicMethods, GrowingResultsAreRefusedWhileTheyGrow) {
   const Result<PyValue> power = method(read("(x+y+z+1)**20"), "expand", {});
   ASSERT_TRUE(power.ok());
   EXPECT_EQ(pysym::expr_of(power.value()).as_add().terms->size(), 1771u);  // C(23, 3)
-  const Result<PyValue> eight = call("diff", {tower, y, Int(8)});
-  ASSERT_TRUE(eight.ok());
-  EXPECT_TRUE(eight.value().is_expr());
+  // The ninth derivative's terms hold more nodes than the bound until like terms merge.
+  const Result<PyValue> nine = call("diff", {tower, y, Int(9)});
+  ASSERT_TRUE(nine.ok());
+  EXPECT_EQ(pysym::expr_of(nine.value()).tree_size(), 46852u);
+}
+
+// Derivatives of expanded powers whose product rule gives nearly twice the bound in
+// terms, which merge to a result within it.
+TEST_F(SymbolicMethods, DerivativesWithinTheBoundAreGivenInFull) {
+  struct Case {
+    const char* power;
+    std::uint32_t derivative_nodes;
+  };
+  const Case cases[] = {
+      {"(1.5*x + y**(1/2) + y + exp(x))**27", 47864},
+      {"(y**(1/2) + 1.5*x + y + exp(x) + x**2)**19", 44436},
+      {"(x**(-1) + log(z) + exp(x) + (1/3))**26", 45485},
+  };
+  for (const Case& c : cases) {
+    const Result<PyValue> expanded = method(call("S", {Str(c.power)}).value(), "expand", {});
+    ASSERT_TRUE(expanded.ok()) << c.power;
+    const Result<PyValue> derivative = call("diff", {expanded.value(), x});
+    ASSERT_TRUE(derivative.ok()) << c.power;
+    EXPECT_EQ(pysym::expr_of(derivative.value()).tree_size(), c.derivative_nodes) << c.power;
+  }
 }
 
 TEST_F(SymbolicMethods, DeepExpressionsAreRefusedNotCrashed) {

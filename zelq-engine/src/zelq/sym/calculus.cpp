@@ -60,25 +60,35 @@ Bounded within(SymExpr expr, std::size_t max_nodes) {
   return expr;
 }
 
-// Terms gathered for a sum, their nodes counted as they come. The terms together, before
-// like terms merge, are held to the bound as well as the canonical sum: collecting them
-// costs as much as they hold, however much they merge afterwards.
+// Terms gathered for a sum. Like terms are merged whenever the terms added since the
+// last merge pass the bound, so that the list holds at most about twice the bound; the
+// merged sum is what the result is held to, as later terms would have to cancel it.
 class TermList {
  public:
   explicit TermList(std::size_t max_nodes) : max_nodes_(max_nodes) {}
 
-  // False once the terms together exceed the bound.
+  // False once the merged terms exceed the bound.
   bool add(SymExpr term) {
-    nodes_ += term.tree_size();
+    unmerged_nodes_ += term.tree_size();
     terms_.push_back(std::move(term));
-    return nodes_ <= max_nodes_;
+    return unmerged_nodes_ <= max_nodes_ || merge();
   }
 
   Bounded sum() && { return within(make_add(std::move(terms_)), max_nodes_); }
 
  private:
+  // The terms become one canonical sum, which the terms still to come join.
+  bool merge() {
+    SymExpr merged = make_add(std::move(terms_));
+    terms_.clear();
+    unmerged_nodes_ = 0;
+    const bool within_bound = merged.tree_size() <= max_nodes_;
+    terms_.push_back(std::move(merged));
+    return within_bound;
+  }
+
   std::size_t max_nodes_;
-  std::uint64_t nodes_ = 1;  // the sum
+  std::uint64_t unmerged_nodes_ = 0;  // of the terms added since the last merge
   std::vector<SymExpr> terms_;
 };
 

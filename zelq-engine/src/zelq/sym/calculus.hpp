@@ -14,10 +14,10 @@
 //
 // A derivative or an expansion can be far larger than its operand. Their bounded forms
 // give none as soon as a result built on the way is a tree of more than max_nodes nodes:
-// the derivative or expansion of a part, each sum, product or power made of those, each
-// partial product, and the terms of a derivative's sum together before like terms merge.
-// A power of a sum whose size is known ahead is refused before it is formed. The forms
-// without a bound build whatever the operand gives.
+// the derivative or expansion of a part, each sum, product or power made of those, and
+// each partial product. The terms of a derivative's sum are merged as they gather, and
+// held to the bound once merged. A power of a sum whose size is known ahead is refused
+// before it is formed. The forms without a bound build whatever the operand gives.
 
 #include <cstddef>
 #include <optional>
