@@ -210,6 +210,40 @@ TEST_F(SymbolicMethods, DerivativesWithinTheBoundAreGivenInFull) {
   }
 }
 
+// Work on large numbers and products that ran for seconds to minutes: each is answered,
+// or refused, after a bounded amount of work.
+TEST_F(SymbolicMethods, LargeNumbersAndProductsAreBounded) {
+  struct Case {
+    const char* label;
+    Result<PyValue> result;
+    Result<sym::SymExpr> expected;
+  };
+  const PyValue root = Expr(sym::SymExpr::integer(100003));
+  const PyValue large = power(power(root, 64), 64);  // 100003**4096, 68,000 bits
+  const PyValue huge = power(large, 60);             // 4.2 million bits, within the integer limit
+  auto number = [](const mpz_class& n) { return sym::SymExpr::number(py::Rational::from_integer(n)); };
+  auto unevaluated_root = [&](std::uint64_t exponent, long degree) {
+    return sym::pow_node(number(pytest::power(100003, exponent)), sym::SymExpr::number(py::Rational::from_parts(1, degree)));
+  };
+  const Case cases[] = {
+      // A root whose extraction would take more work stays unevaluated.
+      {"(100003**245760)**(1/2)", py::pow(huge, Frac(1, 2)), unevaluated_root(245760, 2)},
+      {"(100003**245760)**(1/1024)", py::pow(huge, Frac(1, 1024)), unevaluated_root(245760, 1024)},
+      // Within the work, every prime is tried and the root tested.
+      {"(100003**4096)**(1/1024)", py::pow(large, Frac(1, 1024)), number(pytest::power(100003, 4))},
+      {"(100003**4096)**(1/2000)", py::pow(large, Frac(1, 2000)), unevaluated_root(4096, 2000)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.result.ok(), c.expected.ok()) << c.label;
+    if (!c.result.ok()) {
+      EXPECT_EQ(c.result.error().debug(), c.expected.error().debug()) << c.label;
+      continue;
+    }
+    ASSERT_TRUE(c.result.value().is_expr()) << c.label;
+    EXPECT_TRUE(sym::expr_eq(pysym::expr_of(c.result.value()), c.expected.value())) << c.label;
+  }
+}
+
 TEST_F(SymbolicMethods, DeepExpressionsAreRefusedNotCrashed) {
   PyValue deep = x;
   for (int i = 0; i < 5000; ++i) deep = call("sin", {deep}).value();

@@ -58,30 +58,63 @@ const std::array<bool, max_trial_divisor + 1>& composite_sieve() {
   return composite;
 }
 
+// The work that pulling the perfect powers out of one root may take, in operations on
+// single limbs (64-bit words) of the numbers: a few hundredths of a second. A trial
+// divisor costs a pass over the rest; a root test or the removal of a divisor's powers,
+// a few multiplications of the rest's size. A root whose extraction would cost more stays
+// unevaluated.
+constexpr std::uint64_t max_extraction_work = std::uint64_t{1} << 24;
+constexpr std::uint64_t multiplication_work_per_limb = 1024;
+
+std::uint64_t limbs(const mpz_class& n) { return mpz_size(n.get_mpz_t()); }
+
+class ExtractionWork {
+ public:
+  // False, and nothing spent, when the work would pass the bound.
+  bool spend(std::uint64_t work) {
+    if (work > max_extraction_work - spent_) return false;
+    spent_ += work;
+    return true;
+  }
+
+ private:
+  std::uint64_t spent_ = 0;
+};
+
 // m = outside**q * rest with every q-th power that the trial divisors find (and a rest
-// that is itself a q-th power) moved outside. Only prime divisors are tried: once every
-// p**q of the primes below t is out of the rest, no multiple of them to the q-th power
-// divides it, so the composite trials would find nothing. Each divisor's powers are
-// removed in one step.
-std::pair<mpz_class, mpz_class> extract_perfect_power(const mpz_class& m, unsigned long q) {
-  mpz_class outside = 1, rest = m, power, taken;
+// that is itself a q-th power) moved outside; none when that would cost more work than
+// is left. Only prime divisors are tried: once every p**q of the primes below t is out
+// of the rest, no multiple of them to the q-th power divides it, so the composite trials
+// would find nothing. A divisor of the rest has all its powers removed at once, and
+// the q-th powers among them taken out.
+std::optional<std::pair<mpz_class, mpz_class>> extract_perfect_power(const mpz_class& m, unsigned long q,
+                                                                     ExtractionWork& work) {
+  mpz_class outside = 1, rest = m, quotient, power;
   for (unsigned long t = 2; t <= max_trial_divisor && mpz_cmp_ui(rest.get_mpz_t(), t * t) >= 0; ++t) {
     // t**q >= 2**(q * floor(log2 t)); once that reaches the size of the rest, t**q cannot
-    // divide it, nor can any later t. This also keeps t**q within twice the rest's size.
+    // divide it, nor can any later t.
     if ((bit_length(mpz_class(t)) - 1) * q >= bit_length(rest)) break;
     if (composite_sieve()[t]) continue;
-    mpz_ui_pow_ui(power.get_mpz_t(), t, q);
-    const mp_bitcnt_t count = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), power.get_mpz_t());
-    if (count == 0) continue;
-    mpz_ui_pow_ui(taken.get_mpz_t(), t, count);
-    outside *= taken;
+    if (!work.spend(limbs(rest))) return std::nullopt;
+    if (!mpz_divisible_ui_p(rest.get_mpz_t(), t)) continue;
+    if (!work.spend(limbs(rest) * multiplication_work_per_limb)) return std::nullopt;
+    const mp_bitcnt_t count = mpz_remove(quotient.get_mpz_t(), rest.get_mpz_t(), mpz_class(t).get_mpz_t());
+    if (count < q) continue;
+    mpz_ui_pow_ui(power.get_mpz_t(), t, count % q);
+    rest = quotient * power;
+    mpz_ui_pow_ui(power.get_mpz_t(), t, count / q);
+    outside *= power;
   }
-  mpz_class root;
-  if (mpz_root(root.get_mpz_t(), rest.get_mpz_t(), q) != 0) {
-    outside *= root;
-    rest = 1;
+  // A rest of 2 or more below 2**q has the q-th root 1 and is no q-th power.
+  if (rest > 1 && q < bit_length(rest)) {
+    if (!work.spend(limbs(rest) * multiplication_work_per_limb)) return std::nullopt;
+    mpz_class root;
+    if (mpz_root(root.get_mpz_t(), rest.get_mpz_t(), q) != 0) {
+      outside *= root;
+      rest = 1;
+    }
   }
-  return {outside, rest};
+  return std::pair{outside, rest};
 }
 
 std::optional<SymExpr> integer_power(const py::Rational& base, const mpz_class& n) {
@@ -107,10 +140,23 @@ std::optional<SymExpr> fractional_power(const py::Rational& base, const py::Rati
   if (!whole) return std::nullopt;
 
   const unsigned long degree = q.get_ui();
-  auto [outside_a, rest_a] = extract_perfect_power(base.numerator(), degree);
-  auto [outside_b, rest_b] = extract_perfect_power(base.denominator(), degree);
-  // outside**r divides the base's own parts, so this stays within their size.
-  py::Rational c = *whole * py::Rational::from_parts(outside_a, outside_b).pow(r.get_ui());
+  ExtractionWork work;
+  const auto numerator = extract_perfect_power(base.numerator(), degree, work);
+  if (!numerator) return std::nullopt;
+  const auto denominator = extract_perfect_power(base.denominator(), degree, work);
+  if (!denominator) return std::nullopt;
+  const auto& [outside_a, rest_a] = *numerator;
+  const auto& [outside_b, rest_b] = *denominator;
+  // outside**r divides the base's own parts, so it is no larger than they are; the
+  // whole part times it keeps to the bound of exact powers.
+  const py::Rational outside = py::Rational::from_parts(outside_a, outside_b);
+  std::optional<py::Rational> outside_power = bounded_power(outside, r.get_ui());
+  if (!outside_power) return std::nullopt;
+  if (bit_length(whole->numerator()) + bit_length(outside_power->numerator()) > py::max_integer_bits ||
+      bit_length(whole->denominator()) + bit_length(outside_power->denominator()) > py::max_integer_bits) {
+    return std::nullopt;
+  }
+  py::Rational c = *whole * *outside_power;
 
   const py::Rational root = py::Rational::from_parts(r, q);
   std::vector<SymExpr> roots;
