@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/sym_shape.hpp"
+#include "support/test_values.hpp"
+#include "zelq/runtime/arith.hpp"
 
 namespace {
 
@@ -47,6 +49,42 @@ TEST(MakeMul, JoinsBasesAndFoldsNumbers) {
       {"Abs squared", mul({x(), fn(FuncKind::Abs, x()), fn(FuncKind::Abs, x())}), "Mul[x, Pow(x, 2)]"},
       {"exponents summing to nan", mul({pw(x(), zoo()), pw(x(), zoo()), y()}), "Mul[y, nan]"},
   });
+}
+
+// Numbers that the constructors build keep to the runtime's integer limit: one past it is
+// refused as nan marked oversized, and the mark stays on whatever is built from it.
+TEST(NumberLimit, RefusedNumbersAreMarkedAndTheMarkKept) {
+  const std::uint64_t limit = py::max_integer_bits;
+  const SymExpr widest = big(pytest::two_to(limit - 1));  // limit bits
+  const SymExpr half = big(pytest::two_to(limit - 2));
+  const SymExpr over = mul({widest, n(2)});
+  // Two denominators of just over half the limit each.
+  const SymExpr third_power = SymExpr::number(py::Rational::from_parts(1, pytest::power(3, limit / 3 + 2)));
+  const SymExpr two_power = SymExpr::number(py::Rational::from_parts(1, pytest::two_to(limit / 2 + 2)));
+  struct Case {
+    const char* label;
+    SymExpr expr;
+    bool oversized;
+  };
+  const Case cases[] = {
+      {"product at the limit", mul({half, n(2)}), false},
+      {"product past it", over, true},
+      {"sum at the limit", add({half, half}), false},
+      {"sum past it", add({widest, widest}), true},
+      {"fractions whose denominators multiply past it", add({third_power, two_power, x()}), true},
+      {"exponents that sum past it", mul({pw(x(), widest), pw(x(), widest), y()}), true},
+      {"kept by a sum", add({over, x()}), true},
+      {"kept before zoo", add({over, zoo()}), true},
+      {"kept before zero", mul({n(0), over}), true},
+      {"kept by a power of it", pw(over, n(0)), true},
+      {"kept by a power to it", pw(x(), over), true},
+      {"kept by a function", fn(FuncKind::Sin, over), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expr.holds_oversized_number(), c.oversized) << c.label;
+    if (!c.oversized) EXPECT_TRUE(c.expr.is_number()) << c.label;
+  }
+  EXPECT_FALSE(nan().holds_oversized_number());
 }
 
 TEST(SplitCoeff, SeparatesTheNumber) {

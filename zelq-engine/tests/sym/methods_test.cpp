@@ -222,6 +222,12 @@ TEST_F(SymbolicMethods, LargeNumbersAndProductsAreBounded) {
   const PyValue large = power(power(root, 64), 64);  // 100003**4096, 68,000 bits
   const PyValue huge = power(large, 60);             // 4.2 million bits, within the integer limit
   auto number = [](const mpz_class& n) { return sym::SymExpr::number(py::Rational::from_integer(n)); };
+  auto eight_factors = [&huge]() -> Result<PyValue> {
+    PyValue product = huge;
+    for (int i = 1; i < 8; ++i) product = TRY(py::mul(product, huge));
+    return product;
+  };
+  const PyValue wide_term = sum(product(huge, x), Int(1));  // 100003**245760*x + 1
   auto unevaluated_root = [&](std::uint64_t exponent, long degree) {
     return sym::pow_node(number(pytest::power(100003, exponent)), sym::SymExpr::number(py::Rational::from_parts(1, degree)));
   };
@@ -232,6 +238,11 @@ TEST_F(SymbolicMethods, LargeNumbersAndProductsAreBounded) {
       // Within the work, every prime is tried and the root tested.
       {"(100003**4096)**(1/1024)", py::pow(large, Frac(1, 1024)), number(pytest::power(100003, 4))},
       {"(100003**4096)**(1/2000)", py::pow(large, Frac(1, 2000)), unevaluated_root(4096, 2000)},
+      // Numbers past the runtime's integer limit are refused before they are formed.
+      {"eight factors 100003**245760", eight_factors(), py::integer_beyond_64_bits()},
+      {"expand((100003**245760*x + 1)**2)", method(power(wide_term, 2), "expand", {}), py::integer_beyond_64_bits()},
+      {"expand((100003**245760*x + 1)*(100003**245760*x + y))", method(product(wide_term, sum(wide_term, y)), "expand", {}),
+       py::integer_beyond_64_bits()},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(c.result.ok(), c.expected.ok()) << c.label;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "zelq/runtime/arith.hpp"
 #include "zelq/sym/order.hpp"
 #include "zelq/sym/pow.hpp"
 
@@ -10,6 +11,13 @@ namespace {
 
 bool any_of_kind(const std::vector<SymExpr>& exprs, ExprKind kind) {
   return std::any_of(exprs.begin(), exprs.end(), [kind](const SymExpr& e) { return e.is(kind); });
+}
+
+// nan for operands that hold nan, keeping the mark of an oversized number.
+SymExpr undefined(const std::vector<SymExpr>& operands) {
+  const bool oversized =
+      std::any_of(operands.begin(), operands.end(), [](const SymExpr& e) { return e.holds_oversized_number(); });
+  return oversized ? SymExpr::oversized_number() : SymExpr::nan();
 }
 
 // Replaces every operand of the given kind (a sum, or a product) by its members, in
@@ -73,31 +81,47 @@ SymExpr distribute(const py::Rational& c, const SymExpr& sum) {
 
 bool is_one(const py::Rational& r) { return r.numerator() == r.denominator(); }
 
-// sum += term and product *= factor, without arithmetic when an operand is 0 or 1 (most
-// terms have no coefficient and most products one number at most), and over a shared
-// denominator without cross products: like terms mostly have one.
-void add_into(py::Rational& sum, const py::Rational& term) {
-  if (term.is_zero()) return;
+std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
+
+// Numbers built here keep to the runtime's integer limit, numerator and denominator.
+bool within_integer_limit(const py::Rational& r) {
+  return bit_length(r.numerator()) <= py::max_integer_bits && bit_length(r.denominator()) <= py::max_integer_bits;
+}
+
+// sum += term and product *= factor, false, with the operand unchanged or past the limit,
+// when the result would pass the integer limit. No arithmetic is done when an operand is
+// 0 or 1 (most terms have no coefficient and most products one number at most), and
+// terms over one denominator, as like terms mostly are, are added without cross products.
+bool add_into(py::Rational& sum, const py::Rational& term) {
+  if (term.is_zero()) return true;
   if (sum.is_zero()) {
     sum = term;
-  } else if (sum.is_integer() && term.is_integer()) {
+    return true;
+  }
+  if (sum.is_integer() && term.is_integer()) {
     sum = py::Rational::from_integer(sum.numerator() + term.numerator());
   } else if (sum.denominator() == term.denominator()) {
     sum = py::Rational::from_parts(sum.numerator() + term.numerator(), sum.denominator());
   } else {
     sum = sum + term;
   }
+  return within_integer_limit(sum);
 }
 
-void multiply_into(py::Rational& product, const py::Rational& factor) {
-  if (is_one(factor)) return;
+bool multiply_into(py::Rational& product, const py::Rational& factor) {
+  if (is_one(factor)) return true;
   if (is_one(product)) {
     product = factor;
-  } else if (product.is_integer() && factor.is_integer()) {
-    product = py::Rational::from_integer(product.numerator() * factor.numerator());
-  } else {
-    product = product * factor;
+    return true;
   }
+  if (product.is_integer() && factor.is_integer()) {
+    // Such a product has at least this many bits: refused before it is formed.
+    if (bit_length(product.numerator()) + bit_length(factor.numerator()) - 1 > py::max_integer_bits) return false;
+    product = py::Rational::from_integer(product.numerator() * factor.numerator());
+    return true;
+  }
+  product = product * factor;
+  return within_integer_limit(product);
 }
 
 // The exponent of a base met with these exponents: their sum, which a single canonical
@@ -111,7 +135,7 @@ SymExpr total_exponent(std::vector<SymExpr> exponents) {
 
 SymExpr make_add(std::vector<SymExpr> terms) {
   terms = flatten(std::move(terms), ExprKind::Add);
-  if (any_of_kind(terms, ExprKind::Nan)) return SymExpr::nan();
+  if (any_of_kind(terms, ExprKind::Nan)) return undefined(terms);
   const auto infinities = std::count_if(terms.begin(), terms.end(), [](const SymExpr& t) { return t.is(ExprKind::Zoo); });
   if (infinities > 0) return infinities == 1 ? SymExpr::zoo() : SymExpr::nan();
 
@@ -120,7 +144,7 @@ SymExpr make_add(std::vector<SymExpr> terms) {
   split.reserve(terms.size());
   for (const SymExpr& term : terms) {
     if (term.is_number()) {
-      add_into(number, term.as_number());
+      if (!add_into(number, term.as_number())) return SymExpr::oversized_number();
       continue;
     }
     auto [c, rest] = split_coeff(term);
@@ -146,7 +170,7 @@ SymExpr make_add(std::vector<SymExpr> terms) {
       SplitTerm& first = **like;
       auto next = like + 1;
       for (; next != run_end && expr_eq((*next)->rest, first.rest); ++next) {
-        add_into(first.coefficient, (*next)->coefficient);
+        if (!add_into(first.coefficient, (*next)->coefficient)) return SymExpr::oversized_number();
         first.term = nullptr;
       }
       like = next;
@@ -166,7 +190,7 @@ SymExpr make_add(std::vector<SymExpr> terms) {
 
 SymExpr make_mul(std::vector<SymExpr> factors) {
   factors = flatten(std::move(factors), ExprKind::Mul);
-  if (any_of_kind(factors, ExprKind::Nan)) return SymExpr::nan();
+  if (any_of_kind(factors, ExprKind::Nan)) return undefined(factors);
   const bool zero = std::any_of(factors.begin(), factors.end(),
                                 [](const SymExpr& f) { return f.is_number() && f.as_number().is_zero(); });
   if (any_of_kind(factors, ExprKind::Zoo)) return zero ? SymExpr::nan() : SymExpr::zoo();
@@ -176,7 +200,7 @@ SymExpr make_mul(std::vector<SymExpr> factors) {
   std::vector<FactorPower> powers;
   for (const SymExpr& factor : factors) {
     if (factor.is_number()) {
-      multiply_into(coefficient, factor.as_number());
+      if (!multiply_into(coefficient, factor.as_number())) return SymExpr::oversized_number();
     } else {
       powers.push_back(factor_power(factor));
     }
@@ -199,12 +223,15 @@ SymExpr make_mul(std::vector<SymExpr> factors) {
     for (auto p = like; p != next; ++p) exponents.push_back(*p->exponent);
     SymExpr factor = pow(*like->base, total_exponent(std::move(exponents)));
     like = next;
+    if (factor.holds_oversized_number()) return factor;
     switch (factor.kind()) {
-      case ExprKind::Number: multiply_into(coefficient, factor.as_number()); break;
+      case ExprKind::Number:
+        if (!multiply_into(coefficient, factor.as_number())) return SymExpr::oversized_number();
+        break;
       case ExprKind::Mul:
         for (const SymExpr& inner : *factor.as_mul().factors) {
           if (inner.is_number()) {
-            multiply_into(coefficient, inner.as_number());
+            if (!multiply_into(coefficient, inner.as_number())) return SymExpr::oversized_number();
           } else {
             out.push_back(inner);
           }

@@ -17,14 +17,17 @@ const T& node_as(const SymExpr& expr, const char* wanted) {
   return *node;
 }
 
-// The deepest member and the members' tree sizes together.
+// The deepest member, the members' tree sizes together, and whether one holds an
+// oversized number.
 struct Extent {
   std::uint32_t depth = 0;
   std::uint64_t size = 0;
+  bool oversized = false;
 
   void include(const SymExpr& member) {
     depth = std::max(depth, member.depth());
     size += member.tree_size();
+    oversized = oversized || member.holds_oversized_number();
   }
 };
 
@@ -76,9 +79,23 @@ void SymExpr::measure() {
     case ExprKind::Func: extent.include(*as_func().argument); break;
     default: return;  // an atom keeps depth 1 and size 1
   }
-  depth_ = extent.depth + 1;
+  measures_.depth = extent.depth + 1;
+  measures_.oversized = extent.oversized ? 1 : 0;
   constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
-  tree_size_ = static_cast<std::uint32_t>(std::min(extent.size + 1, largest));
+  measures_.tree_size = static_cast<std::uint32_t>(std::min(extent.size + 1, largest));
+}
+
+SymExpr SymExpr::oversized_number() {
+  SymExpr marked = nan();
+  marked.measures_.oversized = 1;
+  return marked;
+}
+
+SymExpr nan_of(std::initializer_list<const SymExpr*> operands) {
+  for (const SymExpr* operand : operands) {
+    if (operand->holds_oversized_number()) return SymExpr::oversized_number();
+  }
+  return SymExpr::nan();
 }
 
 void SymExpr::take_unique_members(std::vector<SymExpr>& out) {
@@ -91,8 +108,7 @@ void SymExpr::take_unique_members(std::vector<SymExpr>& out) {
   if (Func* func = std::get_if<Func>(&node_)) take_one(func->argument, out);
   // What is left holds only shared members, whose release stops at a count.
   node_.emplace<Nan>();
-  depth_ = 1;
-  tree_size_ = 1;
+  measures_ = Measures{};
 }
 
 void SymExpr::release_deep() {

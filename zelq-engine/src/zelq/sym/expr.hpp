@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -132,21 +133,18 @@ class SymExpr {
 
   SymExpr(const SymExpr&) = default;
   SymExpr(SymExpr&& other) noexcept
-      : node_(std::move(other.node_)),
-        depth_(std::exchange(other.depth_, 1)),
-        tree_size_(std::exchange(other.tree_size_, 1)) {}
+      : node_(std::move(other.node_)), measures_(std::exchange(other.measures_, Measures{})) {}
   SymExpr& operator=(const SymExpr& other) {
     SymExpr copy(other);
     return *this = std::move(copy);
   }
   SymExpr& operator=(SymExpr&& other) noexcept {
     std::swap(node_, other.node_);
-    std::swap(depth_, other.depth_);
-    std::swap(tree_size_, other.tree_size_);
+    std::swap(measures_, other.measures_);
     return *this;
   }
   ~SymExpr() {
-    if (depth_ > shallow_depth) release_deep();
+    if (measures_.depth > shallow_depth) release_deep();
   }
 
   static SymExpr number(py::Rational value) { return SymExpr(std::move(value)); }
@@ -156,16 +154,23 @@ class SymExpr {
   static SymExpr zoo() { return SymExpr(Zoo{}); }
   static SymExpr nan() { return SymExpr(Nan{}); }
   static SymExpr symbol(std::string_view name) { return SymExpr(Symbol{Shared<std::string>(std::string(name))}); }
+  // nan standing for a number that the integer size limit refused: an operation that
+  // would build a number of more than py::max_integer_bits bits gives this instead, and
+  // the runtime reports it with its own error for such integers. nan absorbs the rest of
+  // the operation's work, and every expression built around it knows that it holds it.
+  static SymExpr oversized_number();
 
   ExprKind kind() const { return static_cast<ExprKind>(node_.index()); }
   bool is(ExprKind wanted) const { return kind() == wanted; }
   bool is_number() const { return kind() == ExprKind::Number; }
   const Node& node() const { return node_; }
   // 1 for an atom, one more than the deepest member for a compound node.
-  std::uint32_t depth() const { return depth_; }
+  std::uint32_t depth() const { return measures_.depth; }
   // 1 for an atom, one more than the members' sizes together for a compound node; the
   // largest 32-bit value stands for that many or more.
-  std::uint32_t tree_size() const { return tree_size_; }
+  std::uint32_t tree_size() const { return measures_.tree_size; }
+  // Whether oversized_number() stands anywhere in the expression.
+  bool holds_oversized_number() const { return measures_.oversized != 0; }
 
   // Accessors assert the variant (a wrong one stops the thread).
   const py::Rational& as_number() const;
@@ -180,16 +185,26 @@ class SymExpr {
   // ones are taken apart level by level so that releasing never exhausts the stack.
   static constexpr std::uint32_t shallow_depth = 64;
 
-  // Sets the depth and the tree size from the members.
+  // What a node knows of its whole tree, from its members. The depth never nears 2**31.
+  struct Measures {
+    std::uint32_t depth : 31 = 1;
+    std::uint32_t oversized : 1 = 0;
+    std::uint32_t tree_size = 1;
+  };
+
+  // Sets the measures from the members.
   void measure();
   void release_deep();
   // Moves the members that this node alone holds into `out`; the node is left an atom.
   void take_unique_members(std::vector<SymExpr>& out);
 
   Node node_;
-  std::uint32_t depth_ = 1;
-  std::uint32_t tree_size_ = 1;
+  Measures measures_;
 };
+
+// nan, or oversized_number() when an operand holds it: an operation that ends in nan
+// because of its operands keeps that mark.
+SymExpr nan_of(std::initializer_list<const SymExpr*> operands);
 
 // A copy that shares every shared part.
 inline SymExpr expr_clone(const SymExpr& expr) { return expr; }

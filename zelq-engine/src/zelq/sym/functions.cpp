@@ -144,7 +144,7 @@ SymExpr apply_function(FuncKind kind, SymExpr argument) {
   if (argument.is(ExprKind::Zoo)) {
     return kind == FuncKind::Log || kind == FuncKind::Abs ? SymExpr::zoo() : SymExpr::nan();
   }
-  if (argument.is(ExprKind::Nan)) return SymExpr::nan();
+  if (argument.is(ExprKind::Nan)) return nan_of({&argument});
   return rules[static_cast<std::size_t>(kind)](kind, std::move(argument));
 }
 

@@ -58,7 +58,7 @@ Result<std::vector<sym::SubsPair>> substitution_pairs(const MethodArgs& args) {
 Result<PyValue> expr_subs(const PyValue& receiver, const MethodArgs& args) {
   std::vector<sym::SubsPair> pairs = TRY(substitution_pairs(args));
   if (std::optional<PyError> error = walk_error(expr_of(receiver))) return *error;
-  return new_sym(sym::subs(expr_of(receiver), pairs));
+  return expr_result(sym::subs(expr_of(receiver), pairs));
 }
 
 Result<PyValue> expr_diff(const PyValue& receiver, const MethodArgs& args) {
@@ -71,7 +71,7 @@ Result<PyValue> expr_expand(const PyValue& receiver, const MethodArgs&) {
   if (std::optional<PyError> error = walk_error(expr_of(receiver))) return *error;
   std::optional<sym::SymExpr> expanded = sym::expand(expr_of(receiver), max_walk_nodes);
   if (!expanded) return expression_too_large();
-  return new_sym(std::move(*expanded));
+  return expr_result(std::move(*expanded));
 }
 
 constexpr py::MethodDef expr_method_defs[] = {

@@ -44,7 +44,7 @@ Result<PyValue> module_s(Args args) {
   if (x.is_str()) {
     symparse::ParseResult parsed = symparse::parse_expr(x.as_str());
     if (std::string* message = std::get_if<std::string>(&parsed)) return PyError::value(std::move(*message));
-    return new_sym(std::move(std::get<sym::SymExpr>(parsed)));
+    return expr_result(std::move(std::get<sym::SymExpr>(parsed)));
   }
   if (x.is_poly()) return x;
   return new_sym(TRY(pysym::to_expr(x)));
@@ -63,12 +63,12 @@ Result<PyValue> module_n(Args args) {
 
 Result<PyValue> module_function(sym::FuncKind kind, Args args) {
   PyValue x = TRY(first_arg(args, sym::func_name(kind)));
-  return new_sym(sym::apply_function(kind, TRY(pysym::to_expr(x))));
+  return expr_result(sym::apply_function(kind, TRY(pysym::to_expr(x))));
 }
 
 Result<PyValue> module_sqrt(Args args) {
   PyValue x = TRY(first_arg(args, "sqrt"));
-  return new_sym(sym::sqrt(TRY(pysym::to_expr(x))));
+  return expr_result(sym::sqrt(TRY(pysym::to_expr(x))));
 }
 
 // A derivative count: truncated toward zero, negative values and NaN giving 0, values of
@@ -90,6 +90,7 @@ Result<sym::SymExpr> repeated_derivative(sym::SymExpr expr, std::string_view var
     if (std::optional<PyError> error = walk_error(expr)) return *error;
     std::optional<sym::SymExpr> derivative = sym::diff(expr, variable, max_walk_nodes);
     if (!derivative) return expression_too_large();
+    if (derivative->holds_oversized_number()) return py::integer_beyond_64_bits();
     sym::SymExpr next = std::move(*derivative);
     for (std::size_t back = 1; back <= latest.size(); ++back) {
       if (!sym::expr_eq(next, latest[latest.size() - back])) continue;

@@ -14,7 +14,6 @@
 
 #include "zelq/sym/add_mul.hpp"
 #include "zelq/sym/order.hpp"
-#include "zelq/sym/pow.hpp"
 
 // Sections: reading the sum as monomials; counting the products; forming them; the
 // steps of repeated multiplication run on the exponents alone.
@@ -154,13 +153,16 @@ bool next_composition(std::vector<long>& k) {
 }
 
 // Every product, each through make_mul from the terms' powers, made once per term and
-// power; make_add collects them. Products that never coincide are the result's terms,
-// so their nodes are counted as they come and none is given once they pass max_nodes.
+// power, as repeated multiplication makes them (so that a coefficient past the integer
+// limit is refused alike); make_add collects them. Products that never coincide are the
+// result's terms, so their nodes are counted as they come and none is given once they
+// pass max_nodes.
 std::optional<SymExpr> form_products(const SymExpr& sum, long n, bool distinct, std::size_t max_nodes) {
   const std::vector<SymExpr>& terms = *sum.as_add().terms;
   std::vector<std::vector<SymExpr>> powers(terms.size());
   for (std::size_t i = 0; i < terms.size(); ++i) {
-    for (long k = 0; k <= n; ++k) powers[i].push_back(pow(terms[i], SymExpr::integer(k)));
+    powers[i].push_back(SymExpr::integer(1));
+    for (long k = 1; k <= n; ++k) powers[i].push_back(mul2(powers[i].back(), terms[i]));
   }
   std::vector<long> k(terms.size(), 0);
   k.front() = n;

@@ -208,13 +208,13 @@ SymExpr power_to_number(SymExpr base, SymExpr exponent) {
 }  // namespace
 
 SymExpr pow(SymExpr base, SymExpr exponent) {
-  if (base.is(ExprKind::Nan) || exponent.is(ExprKind::Nan)) return SymExpr::nan();
+  if (base.is(ExprKind::Nan) || exponent.is(ExprKind::Nan)) return nan_of({&base, &exponent});
   if (exponent.is_number() && exponent.as_number().is_zero()) return SymExpr::integer(1);
   if (is_one(exponent)) return base;
   if (is_one(base)) return SymExpr::integer(1);
   if (base.is(ExprKind::E)) return apply_function(FuncKind::Exp, std::move(exponent));
   if (base.is(ExprKind::Zoo)) {
-    if (!exponent.is_number()) return SymExpr::nan();
+    if (!exponent.is_number()) return nan_of({&exponent});
     return exponent.as_number().sign() > 0 ? SymExpr::zoo() : SymExpr::integer(0);
   }
   if (!exponent.is_number()) return pow_node(std::move(base), std::move(exponent));

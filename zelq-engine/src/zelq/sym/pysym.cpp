@@ -36,6 +36,11 @@ py::PyValue new_poly(Poly poly) {
   return py::PyValue::from_block(py::Kind::Poly, new py::PolyBlock(std::move(poly)));
 }
 
+py::Result<py::PyValue> expr_result(sym::SymExpr expr) {
+  if (expr.holds_oversized_number()) return py::integer_beyond_64_bits();
+  return new_sym(std::move(expr));
+}
+
 const sym::SymExpr& expr_of(const py::PyValue& value) {
   if (!value.is_expr()) zelq::stop_thread(msg::fill(sym::text::expr_required, value.type_name()));
   return value.payload<py::ExprBlock>().expr;
@@ -173,7 +178,7 @@ py::Result<py::PyValue> poly_operation(const py::PyValue& a, const py::PyValue& 
   if (std::optional<Poly> poly = poly_arithmetic(a, b, op)) return new_poly(std::move(*poly));
   sym::SymExpr left = TRY(pysym::to_expr(a));
   sym::SymExpr right = TRY(pysym::to_expr(b));
-  return new_sym(expression_op(std::move(left), std::move(right), op));
+  return expr_result(expression_op(std::move(left), std::move(right), op));
 }
 
 }  // namespace
@@ -184,7 +189,7 @@ HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, py::BinaryOp
   std::optional<sym::SymExpr> left = exact_expr(a);
   std::optional<sym::SymExpr> right = exact_expr(b);
   if (!left || !right) return py::Result<py::PyValue>(py::unsupported_operand(py::operator_symbol(op)));
-  return py::Result<py::PyValue>(new_sym(expression_op(std::move(*left), std::move(*right), op)));
+  return expr_result(expression_op(std::move(*left), std::move(*right), op));
 }
 
 }  // namespace pysym
@@ -196,7 +201,7 @@ HandlerAnswer binary_op(const py::PyValue& a, const py::PyValue& b, py::BinaryOp
 namespace pysym {
 namespace {
 
-py::Result<py::PyValue> negate_expr(const py::PyValue& value) { return new_sym(sym::neg(expr_of(value))); }
+py::Result<py::PyValue> negate_expr(const py::PyValue& value) { return expr_result(sym::neg(expr_of(value))); }
 
 py::Result<py::PyValue> negate_poly(const py::PyValue& value) { return new_poly(poly_neg(poly_of(value))); }
 
