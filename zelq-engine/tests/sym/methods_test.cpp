@@ -210,49 +210,72 @@ TEST_F(SymbolicMethods, DerivativesWithinTheBoundAreGivenInFull) {
   }
 }
 
+// A result in short: an error, a number (one of more than 128 bits by its size), a power
+// of such, or a sum by its number of terms.
+std::string outline(const sym::SymExpr& expr) {
+  switch (expr.kind()) {
+    case sym::ExprKind::Number: {
+      const py::Rational& r = expr.as_number();
+      const std::size_t bits = mpz_sizeinbase(r.numerator().get_mpz_t(), 2);
+      if (r.is_integer() && bits > 128) return "<" + std::to_string(bits) + "-bit number>";
+      return sym::expr_to_string(expr);
+    }
+    case sym::ExprKind::Pow: return "Pow(" + outline(*expr.as_pow().base) + ", " + outline(*expr.as_pow().exponent) + ")";
+    case sym::ExprKind::Add: return "<" + std::to_string(expr.as_add().terms->size()) + " terms>";
+    default: return sym::expr_to_string(expr);
+  }
+}
+
+std::string outline(const Result<PyValue>& result) {
+  if (!result.ok()) return result.error().debug();
+  if (!result.value().is_expr()) return show(result);
+  return outline(pysym::expr_of(result.value()));
+}
+
 // Work on large numbers and products that ran for seconds to minutes: each is answered,
 // or refused, after a bounded amount of work.
 TEST_F(SymbolicMethods, LargeNumbersAndProductsAreBounded) {
-  struct Case {
-    const char* label;
-    Result<PyValue> result;
-    Result<sym::SymExpr> expected;
-  };
-  const PyValue root = Expr(sym::SymExpr::integer(100003));
-  const PyValue large = power(power(root, 64), 64);  // 100003**4096, 68,000 bits
-  const PyValue huge = power(large, 60);             // 4.2 million bits, within the integer limit
-  auto number = [](const mpz_class& n) { return sym::SymExpr::number(py::Rational::from_integer(n)); };
+  const PyValue large = power(power(Expr(sym::SymExpr::integer(100003)), 64), 64);  // 68,034 bits
+  const PyValue huge = power(large, 60);  // 4,081,996 bits, within the integer limit
   auto eight_factors = [&huge]() -> Result<PyValue> {
     PyValue product = huge;
     for (int i = 1; i < 8; ++i) product = TRY(py::mul(product, huge));
     return product;
   };
   const PyValue wide_term = sum(product(huge, x), Int(1));  // 100003**245760*x + 1
-  auto unevaluated_root = [&](std::uint64_t exponent, long degree) {
-    return sym::pow_node(number(pytest::power(100003, exponent)), sym::SymExpr::number(py::Rational::from_parts(1, degree)));
+  auto read = [](const char* text) { return call("S", {Str(text)}).value(); };
+  auto binomial_powers = [this](int count) {  // (x + 1)**64 * (x + 2)**64 * ...
+    PyValue factors = Int(1);
+    for (int k = 1; k <= count; ++k) factors = product(factors, power(sum(x, Int(k)), 64));
+    return factors;
+  };
+  const std::string integer_too_large = py::integer_beyond_64_bits().debug();
+  const std::string too_large = unsupported("expression too large");
+  struct Case {
+    const char* label;
+    Result<PyValue> result;
+    std::string expected;
   };
   const Case cases[] = {
       // A root whose extraction would take more work stays unevaluated.
-      {"(100003**245760)**(1/2)", py::pow(huge, Frac(1, 2)), unevaluated_root(245760, 2)},
-      {"(100003**245760)**(1/1024)", py::pow(huge, Frac(1, 1024)), unevaluated_root(245760, 1024)},
+      {"(100003**245760)**(1/2)", py::pow(huge, Frac(1, 2)), "Pow(<4081996-bit number>, 1/2)"},
+      {"(100003**245760)**(1/1024)", py::pow(huge, Frac(1, 1024)), "Pow(<4081996-bit number>, 1/1024)"},
       // Within the work, every prime is tried and the root tested.
-      {"(100003**4096)**(1/1024)", py::pow(large, Frac(1, 1024)), number(pytest::power(100003, 4))},
-      {"(100003**4096)**(1/2000)", py::pow(large, Frac(1, 2000)), unevaluated_root(4096, 2000)},
+      {"(100003**4096)**(1/1024)", py::pow(large, Frac(1, 1024)), "100012000540010800081"},
+      {"(100003**4096)**(1/2000)", py::pow(large, Frac(1, 2000)), "Pow(<68034-bit number>, 1/2000)"},
       // Numbers past the runtime's integer limit are refused before they are formed.
-      {"eight factors 100003**245760", eight_factors(), py::integer_beyond_64_bits()},
-      {"expand((100003**245760*x + 1)**2)", method(power(wide_term, 2), "expand", {}), py::integer_beyond_64_bits()},
-      {"expand((100003**245760*x + 1)*(100003**245760*x + y))", method(product(wide_term, sum(wide_term, y)), "expand", {}),
-       py::integer_beyond_64_bits()},
+      {"eight factors 100003**245760", eight_factors(), integer_too_large},
+      {"expand((100003**245760*x + 1)**2)", method(power(wide_term, 2), "expand", {}), integer_too_large},
+      {"expand((100003**245760*x + 1)*(100003**245760*x + y))",
+       method(product(wide_term, sum(wide_term, y)), "expand", {}), integer_too_large},
+      // A product is refused before it is multiplied out when it has more products of
+      // terms than the node limit: 969**2, 1,771**2, 65**10; 65**2 is multiplied out.
+      {"expand((x+y+z+1)**16*(x+y+z+2)**16)", method(read("(x+y+z+1)**16*(x+y+z+2)**16"), "expand", {}), too_large},
+      {"expand((x+y+z+1)**20*(x+y+z+2)**20)", method(read("(x+y+z+1)**20*(x+y+z+2)**20"), "expand", {}), too_large},
+      {"expand((x+1)**64*(x+2)**64*...*(x+10)**64)", method(binomial_powers(10), "expand", {}), too_large},
+      {"expand((x+1)**64*(x+2)**64)", method(binomial_powers(2), "expand", {}), "<129 terms>"},
   };
-  for (const Case& c : cases) {
-    ASSERT_EQ(c.result.ok(), c.expected.ok()) << c.label;
-    if (!c.result.ok()) {
-      EXPECT_EQ(c.result.error().debug(), c.expected.error().debug()) << c.label;
-      continue;
-    }
-    ASSERT_TRUE(c.result.value().is_expr()) << c.label;
-    EXPECT_TRUE(sym::expr_eq(pysym::expr_of(c.result.value()), c.expected.value())) << c.label;
-  }
+  for (const Case& c : cases) EXPECT_EQ(outline(c.result), c.expected) << c.label;
 }
 
 TEST_F(SymbolicMethods, DeepExpressionsAreRefusedNotCrashed) {

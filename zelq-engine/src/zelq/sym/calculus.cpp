@@ -167,17 +167,38 @@ class Derivative {
   std::size_t max_nodes_;
 };
 
+// How many terms a sum has; 1 for anything else.
+std::size_t term_count(const SymExpr& x) { return x.is(ExprKind::Add) ? x.as_add().terms->size() : 1; }
+
+// a * b multiplied out, refused before any product is formed when there would be more
+// products than the bound, and after, when their sum is larger than the bound.
+Bounded bounded_product(const SymExpr& a, const SymExpr& b, std::size_t max_nodes) {
+  std::size_t products = 0;
+  if (__builtin_mul_overflow(term_count(a), term_count(b), &products) || products > max_nodes) return std::nullopt;
+  return within(expand_product(a, b), max_nodes);
+}
+
 // The product of the sum with itself, n times over, checked at each step. Sums that
 // the multinomial route does not serve, and powers of sums of monomials with more
 // products than the bound, come here.
 Bounded repeated_product(const SymExpr& sum, long n, std::size_t max_nodes) {
   SymExpr product = one();
   for (long i = 0; i < n; ++i) {
-    Bounded next = within(expand_product(product, sum), max_nodes);
+    Bounded next = bounded_product(product, sum, max_nodes);
     if (!next) return std::nullopt;
     product = std::move(*next);
   }
   return product;
+}
+
+// Whether multiplying out a product forms at most max_nodes products of terms: one for
+// each way of choosing a term from every factor.
+bool distributes_within(const std::vector<SymExpr>& factors, std::size_t max_nodes) {
+  std::size_t count = 1;
+  for (const SymExpr& factor : factors) {
+    if (__builtin_mul_overflow(count, term_count(factor), &count) || count > max_nodes) return false;
+  }
+  return true;
 }
 
 Bounded power_of_sum(const SymExpr& sum, long n, std::size_t max_nodes) {
@@ -254,11 +275,16 @@ std::optional<SymExpr> expand(const SymExpr& expr, std::size_t max_nodes) {
       return within(make_add(std::move(terms)), max_nodes);
     }
     case ExprKind::Mul: {
-      SymExpr product = one();
+      std::vector<SymExpr> factors;
       for (const SymExpr& factor : *expr.as_mul().factors) {
         Bounded expanded = expand(factor, max_nodes);
         if (!expanded) return std::nullopt;
-        Bounded next = within(expand_product(product, *expanded), max_nodes);
+        factors.push_back(std::move(*expanded));
+      }
+      if (!distributes_within(factors, max_nodes)) return std::nullopt;
+      SymExpr product = one();
+      for (const SymExpr& factor : factors) {
+        Bounded next = within(expand_product(product, factor), max_nodes);
         if (!next) return std::nullopt;
         product = std::move(*next);
       }
