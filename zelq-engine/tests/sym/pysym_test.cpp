@@ -47,6 +47,22 @@ TEST_F(SymbolicValues, PolynomialOperators) {
   });
 }
 
+// Polynomial powers are refused before their dense lists of coefficients outgrow the
+// node limit, or their steps the work allowed; (x + 1)**512 is within both.
+TEST_F(SymbolicValues, PolynomialWorkIsBounded) {
+  const PyValue sparse = py::add(py::pow(x, Int(512)).value(), Int(1)).value();  // x**512 + 1
+  const PyValue sparse_poly = call("Poly", {sparse, x}).value();
+  const std::string too_large = unsupported("expression too large");
+  expect_shown({
+      {"Poly(x**512 + 1)**512", py::pow(sparse_poly, Int(512)), too_large},
+      {"Poly(x**512 + 1)**64", py::pow(sparse_poly, Int(64)), too_large},
+      {"Poly((x**512 + 1)**512, x)", call("Poly", {py::pow(sparse, Int(512)).value(), x}), too_large},
+  });
+  const Result<PyValue> power = py::pow(call("Poly", {py::add(x, Int(1)).value(), x}).value(), Int(512));
+  ASSERT_TRUE(power.ok());
+  EXPECT_EQ(show(py::call_method(power.value(), "degree", {})), "int 512");
+}
+
 TEST_F(SymbolicValues, ExpressionOperators) {
   expect_shown({
       {"x + 1", py::add(x, Int(1)), "Expr x + 1"},

@@ -83,11 +83,6 @@ bool is_one(const py::Rational& r) { return r.numerator() == r.denominator(); }
 
 std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
 
-// Numbers built here keep to the runtime's integer limit, numerator and denominator.
-bool within_integer_limit(const py::Rational& r) {
-  return bit_length(r.numerator()) <= py::max_integer_bits && bit_length(r.denominator()) <= py::max_integer_bits;
-}
-
 // sum += term and product *= factor, false, with the operand unchanged or past the limit,
 // when the result would pass the integer limit. No arithmetic is done when an operand is
 // 0 or 1 (most terms have no coefficient and most products one number at most), and
@@ -249,6 +244,10 @@ SymExpr make_mul(std::vector<SymExpr> factors) {
   sort_exprs(out);
   if (!is_one(coefficient)) out.insert(out.begin(), SymExpr::number(std::move(coefficient)));
   return mul_node(std::move(out));
+}
+
+bool within_integer_limit(const py::Rational& r) {
+  return bit_length(r.numerator()) <= py::max_integer_bits && bit_length(r.denominator()) <= py::max_integer_bits;
 }
 
 SymExpr mul2(SymExpr a, SymExpr b) {

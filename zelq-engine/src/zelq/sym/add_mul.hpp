@@ -27,6 +27,10 @@ SymExpr mul2(SymExpr a, SymExpr b);
 // other factors (the one factor itself when there is only one); anything else (1, term).
 std::pair<py::Rational, SymExpr> split_coeff(const SymExpr& term);
 
+// Whether a number keeps to the runtime's integer limit, numerator and denominator: the
+// numbers that the symbolic operations build do.
+bool within_integer_limit(const py::Rational& r);
+
 // c * e for a rest e as split_coeff gives it (no numeric factor of its own): 0 when c is
 // 0, the number c when e is 1, e when c is 1, the distributed sum when e is a sum, else
 // the product with c as first factor.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "zelq/platform/msg.hpp"
+#include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/equality.hpp"
 #include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/methods.hpp"
@@ -103,11 +104,11 @@ Result<PyValue> poly_degree(const PyValue& receiver, const MethodArgs&) {
 }
 
 Result<PyValue> poly_monic_method(const PyValue& receiver, const MethodArgs&) {
-  return new_poly(poly_monic(poly_of(receiver)));
+  return poly_result(poly_monic(poly_of(receiver)));
 }
 
 Result<PyValue> poly_diff_method(const PyValue& receiver, const MethodArgs&) {
-  return new_poly(poly_diff(poly_of(receiver)));
+  return poly_result(poly_diff(poly_of(receiver)));
 }
 
 // Exact at an exact number that is not a Float; Horner's rule in doubles elsewhere.
@@ -116,7 +117,9 @@ Result<PyValue> poly_eval(const PyValue& receiver, const MethodArgs& args) {
   const PyValue& point = args.args[0];
   std::optional<sym::SymExpr> exact = exact_expr(point);
   if (exact && exact->is_number() && !point.is_float()) {
-    return new_sym(sym::SymExpr::number(poly_eval_rational(coefficients, exact->as_number())));
+    std::optional<py::Rational> value = poly_eval_rational(coefficients, exact->as_number());
+    if (!value) return py::integer_beyond_64_bits();
+    return new_sym(sym::SymExpr::number(std::move(*value)));
   }
   const double v = TRY(py::to_f64(point));
   double t = 0.0;

@@ -133,10 +133,12 @@ Result<PyValue> module_poly(Args args) {
     return new_poly(std::move(renamed));
   }
   sym::SymExpr expr = TRY(pysym::to_expr(x));
-  std::variant<Poly, PolyRefusal> read = expr_to_poly(expr, generator);
-  if (Poly* poly = std::get_if<Poly>(&read)) return new_poly(std::move(*poly));
-  if (std::get<PolyRefusal>(read) == PolyRefusal::NotPolynomial) return PyError::other(sym::text::not_a_polynomial);
-  CoefficientExprs exprs = *poly_coeff_exprs(expr, *generator);
+  PolyOutcome read = expr_to_poly(expr, generator, max_walk_nodes);
+  if (std::holds_alternative<Poly>(read)) return poly_result(std::move(read));
+  const PolyRefusal refusal = std::get<PolyRefusal>(read);
+  if (refusal == PolyRefusal::NotPolynomial) return PyError::other(sym::text::not_a_polynomial);
+  if (refusal != PolyRefusal::IrrationalCoefficient) return poly_result(std::move(read));
+  CoefficientExprs exprs = std::get<CoefficientExprs>(poly_coeff_exprs(expr, *generator, max_walk_nodes));
   while (is_number_zero(exprs.back())) exprs.pop_back();
   return new_poly(Poly{{}, generator, sym::Shared<CoefficientExprs>(std::move(exprs))});
 }

@@ -37,39 +37,129 @@ std::optional<long> read_power_count(const sym::SymExpr& exponent) {
   return n.get_si();
 }
 
-std::optional<CoefficientExprs> coefficients_in(const sym::SymExpr& expr, std::string_view generator) {
-  if (!has_symbol(expr, generator)) return CoefficientExprs{expr};
-  switch (expr.kind()) {
-    case sym::ExprKind::Symbol: return CoefficientExprs{sym::SymExpr::integer(0), sym::SymExpr::integer(1)};
-    case sym::ExprKind::Add: {
-      CoefficientExprs sum{sym::SymExpr::integer(0)};
-      for (const sym::SymExpr& term : *expr.as_add().terms) {
-        std::optional<CoefficientExprs> part = coefficients_in(term, generator);
-        if (!part) return std::nullopt;
-        sum = coeff_list_add(std::move(sum), *part);
-      }
-      return sum;
+template <class List, class IsZero>
+std::size_t nonzero_count(const List& list, IsZero is_zero) {
+  return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [&](const auto& c) { return !is_zero(c); }));
+}
+
+bool is_rational_zero(const py::Rational& c) { return c.is_zero(); }
+
+// Whether a product of two lists pairs at most max_terms non-zero entries and gives a
+// list of at most max_terms entries; `pairs` is set to the pairs it forms.
+template <class List, class IsZero>
+bool product_within(const List& a, const List& b, IsZero is_zero, std::size_t max_terms, std::size_t& pairs) {
+  if (a.size() + b.size() - 1 > max_terms) return false;
+  return !__builtin_mul_overflow(nonzero_count(a, is_zero), nonzero_count(b, is_zero), &pairs) && pairs <= max_terms;
+}
+
+// Whether the list of a power, of its base's length times its exponent, stays within
+// max_terms entries.
+bool power_length_within(std::size_t base_length, std::uint64_t exponent, std::size_t max_terms) {
+  std::uint64_t length = 0;
+  return !__builtin_mul_overflow(std::uint64_t{base_length} - 1, exponent, &length) && length + 1 <= max_terms;
+}
+
+// Takes the work from what is left, or false when not that much is left.
+bool spend(std::uint64_t& left, std::uint64_t work) {
+  if (work > left) return false;
+  left -= work;
+  return true;
+}
+
+// The product of two coefficient-expression lists.
+CoefficientExprs coeff_list_mul(const CoefficientExprs& a, const CoefficientExprs& b) {
+  CoefficientExprs product(a.size() + b.size() - 1, sym::SymExpr::integer(0));
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (is_number_zero(a[i])) continue;  // a zero product leaves the entry as it is
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      if (is_number_zero(b[j])) continue;
+      product[i + j] = sym::make_add({std::move(product[i + j]), sym::mul2(a[i], b[j])});
     }
-    case sym::ExprKind::Mul: {
-      CoefficientExprs product{sym::SymExpr::integer(1)};
-      for (const sym::SymExpr& factor : *expr.as_mul().factors) {
-        std::optional<CoefficientExprs> part = coefficients_in(factor, generator);
-        if (!part) return std::nullopt;
-        product = coeff_list_mul(product, *part);
-      }
-      return product;
-    }
-    case sym::ExprKind::Pow: {
-      std::optional<long> count = read_power_count(*expr.as_pow().exponent);
-      if (!count) return std::nullopt;
-      std::optional<CoefficientExprs> base = coefficients_in(*expr.as_pow().base, generator);
-      if (!base) return std::nullopt;
-      CoefficientExprs power{sym::SymExpr::integer(1)};
-      for (long i = 0; i < *count; ++i) power = coeff_list_mul(power, *base);
-      return power;
-    }
-    default: return std::nullopt;  // a function of the generator
   }
+  return product;
+}
+
+// The coefficient expressions of an expression, read part by part within the bounds of
+// the work; the reason of the first refusal is kept.
+class CoefficientReader {
+ public:
+  CoefficientReader(std::string_view generator, std::size_t max_terms) : generator_(generator), max_terms_(max_terms) {}
+
+  std::optional<CoefficientExprs> read(const sym::SymExpr& expr) {
+    if (!has_symbol(expr, generator_)) return CoefficientExprs{expr};
+    switch (expr.kind()) {
+      case sym::ExprKind::Symbol: return CoefficientExprs{sym::SymExpr::integer(0), sym::SymExpr::integer(1)};
+      case sym::ExprKind::Add: {
+        CoefficientExprs sum{sym::SymExpr::integer(0)};
+        for (const sym::SymExpr& term : *expr.as_add().terms) {
+          std::optional<CoefficientExprs> part = read(term);
+          if (!part) return std::nullopt;
+          sum = coeff_list_add(std::move(sum), *part);
+        }
+        return sum;
+      }
+      case sym::ExprKind::Mul: {
+        CoefficientExprs product{sym::SymExpr::integer(1)};
+        for (const sym::SymExpr& factor : *expr.as_mul().factors) {
+          std::optional<CoefficientExprs> part = read(factor);
+          if (!part) return std::nullopt;
+          std::optional<CoefficientExprs> next = multiply(product, *part);
+          if (!next) return std::nullopt;
+          product = std::move(*next);
+        }
+        return product;
+      }
+      case sym::ExprKind::Pow: return read_power(*expr.as_pow().base, *expr.as_pow().exponent);
+      default: return refuse(PolyRefusal::NotPolynomial);  // a function of the generator
+    }
+  }
+
+  PolyRefusal refusal() const { return refusal_; }
+
+ private:
+  std::optional<CoefficientExprs> read_power(const sym::SymExpr& base, const sym::SymExpr& exponent) {
+    std::optional<long> count = read_power_count(exponent);
+    if (!count) return refuse(PolyRefusal::NotPolynomial);
+    std::optional<CoefficientExprs> base_list = read(base);
+    if (!base_list) return std::nullopt;
+    if (!power_length_within(base_list->size(), *count, max_terms_)) return refuse(PolyRefusal::TooLarge);
+    std::uint64_t products_left = power_products_per_term * max_terms_;
+    CoefficientExprs power{sym::SymExpr::integer(1)};
+    for (long i = 0; i < *count; ++i) {
+      std::optional<CoefficientExprs> next = multiply(power, *base_list, &products_left);
+      if (!next) return std::nullopt;
+      power = std::move(*next);
+    }
+    return power;
+  }
+
+  // a * b within the bounds, its pairs and entries also taken from `products_left` when
+  // given.
+  std::optional<CoefficientExprs> multiply(const CoefficientExprs& a, const CoefficientExprs& b,
+                                           std::uint64_t* products_left = nullptr) {
+    std::size_t pairs = 0;
+    if (!product_within(a, b, is_number_zero, max_terms_, pairs)) return refuse(PolyRefusal::TooLarge);
+    if (products_left && !spend(*products_left, pairs + a.size() + b.size() - 1)) return refuse(PolyRefusal::TooLarge);
+    return coeff_list_mul(a, b);
+  }
+
+  std::nullopt_t refuse(PolyRefusal refusal) {
+    refusal_ = refusal;
+    return std::nullopt;
+  }
+
+  std::string_view generator_;
+  std::size_t max_terms_;
+  PolyRefusal refusal_ = PolyRefusal::NotPolynomial;
+};
+
+bool within_integer_limit(const Coefficients& coefficients) {
+  return std::all_of(coefficients.begin(), coefficients.end(), [](const py::Rational& c) { return sym::within_integer_limit(c); });
+}
+
+PolyOutcome checked(Coefficients coefficients, const sym::Shared<std::string>& generator) {
+  if (!within_integer_limit(coefficients)) return PolyRefusal::OversizedNumber;
+  return poly_from_coeffs(std::move(coefficients), generator);
 }
 
 }  // namespace
@@ -79,13 +169,13 @@ Poly poly_from_coeffs(Coefficients coefficients, sym::Shared<std::string> genera
   return Poly{std::move(coefficients), std::move(generator), std::nullopt};
 }
 
-Poly poly_add(const Poly& a, const Coefficients& b) {
+PolyOutcome poly_add(const Poly& a, const Coefficients& b) {
   Coefficients sum(std::max(a.coefficients.size(), b.size()));
   for (std::size_t k = 0; k < sum.size(); ++k) {
     if (k < a.coefficients.size()) sum[k] = a.coefficients[k];
     if (k < b.size()) sum[k] = sum[k] + b[k];
   }
-  return poly_from_coeffs(std::move(sum), a.generator);
+  return checked(std::move(sum), a.generator);
 }
 
 Poly poly_neg(const Poly& p) {
@@ -99,40 +189,61 @@ Poly poly_neg(const Poly& p) {
   return negated;
 }
 
-Poly poly_mul(const Poly& a, const Coefficients& b) {
+PolyOutcome poly_mul(const Poly& a, const Coefficients& b, std::size_t max_terms) {
   if (a.coefficients.empty() || b.empty()) return poly_from_coeffs({}, a.generator);
+  std::size_t pairs = 0;
+  if (!product_within(a.coefficients, b, is_rational_zero, max_terms, pairs)) return PolyRefusal::TooLarge;
   Coefficients product(a.coefficients.size() + b.size() - 1);
   for (std::size_t i = 0; i < a.coefficients.size(); ++i) {
-    for (std::size_t j = 0; j < b.size(); ++j) product[i + j] = product[i + j] + a.coefficients[i] * b[j];
+    if (a.coefficients[i].is_zero()) continue;  // a zero product leaves the entry as it is
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      if (!b[j].is_zero()) product[i + j] = product[i + j] + a.coefficients[i] * b[j];
+    }
   }
-  return poly_from_coeffs(std::move(product), a.generator);
+  return checked(std::move(product), a.generator);
 }
 
-Poly poly_pow(const Poly& p, std::uint32_t n) {
+PolyOutcome poly_pow(const Poly& p, std::uint32_t n, std::size_t max_terms) {
   Poly power = poly_from_coeffs({py::Rational::from_i64(1)}, p.generator);
-  for (std::uint32_t i = 0; i < n; ++i) power = poly_mul(power, p.coefficients);
+  if (p.coefficients.empty() || n == 0) return n == 0 ? power : poly_from_coeffs({}, p.generator);
+  if (!power_length_within(p.coefficients.size(), n, max_terms)) return PolyRefusal::TooLarge;
+  // Each step pairs the non-zero entries and fills a dense list.
+  std::uint64_t work_left = power_products_per_term * max_terms;
+  const std::size_t pairs_per_entry = nonzero_count(p.coefficients, is_rational_zero);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint64_t pairs = nonzero_count(power.coefficients, is_rational_zero) * std::uint64_t{pairs_per_entry};
+    if (!spend(work_left, pairs + power.coefficients.size() + p.coefficients.size() - 1)) return PolyRefusal::TooLarge;
+    PolyOutcome next = poly_mul(power, p.coefficients, max_terms);
+    if (std::holds_alternative<PolyRefusal>(next)) return next;
+    power = std::move(std::get<Poly>(next));
+  }
   return power;
 }
 
-Poly poly_diff(const Poly& p) {
+PolyOutcome poly_diff(const Poly& p) {
   Coefficients derivative;
   for (std::size_t k = 1; k < p.coefficients.size(); ++k) {
     derivative.push_back(py::Rational::from_i64(static_cast<std::int64_t>(k)) * p.coefficients[k]);
   }
-  return poly_from_coeffs(std::move(derivative), p.generator);
+  return checked(std::move(derivative), p.generator);
 }
 
-Poly poly_monic(const Poly& p) {
+PolyOutcome poly_monic(const Poly& p) {
   if (p.coefficients.empty()) return p;
   const py::Rational inverse = p.coefficients.back().reciprocal();
   Coefficients scaled;
   for (const py::Rational& c : p.coefficients) scaled.push_back(c * inverse);
-  return poly_from_coeffs(std::move(scaled), p.generator);
+  return checked(std::move(scaled), p.generator);
 }
 
-py::Rational poly_eval_rational(const Coefficients& coefficients, const py::Rational& x) {
+std::optional<py::Rational> poly_eval_rational(const Coefficients& coefficients, const py::Rational& x) {
   py::Rational value;
-  for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) value = value * x + *c;
+  for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) {
+    value = value * x + *c;
+    // Each step multiplies numbers within the limit, so that a value past it is found
+    // before the next step would make it larger still.
+    if (!sym::within_integer_limit(value)) return std::nullopt;
+  }
   return value;
 }
 
@@ -142,29 +253,26 @@ bool has_symbol(const sym::SymExpr& expr, std::string_view name) {
   return std::any_of(names.begin(), names.end(), [name](const auto& n) { return *n == name; });
 }
 
-std::optional<CoefficientExprs> poly_coeff_exprs(const sym::SymExpr& expr, std::string_view generator) {
+std::variant<CoefficientExprs, PolyRefusal> poly_coeff_exprs(const sym::SymExpr& expr, std::string_view generator,
+                                                             std::size_t max_terms) {
   // The reading recurses once per level of the expression.
-  if (expr.depth() > sym::max_depth) return std::nullopt;
-  return coefficients_in(expr, generator);
-}
-
-CoefficientExprs coeff_list_mul(const CoefficientExprs& a, const CoefficientExprs& b) {
-  CoefficientExprs product(a.size() + b.size() - 1, sym::SymExpr::integer(0));
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (is_number_zero(a[i])) continue;  // a zero product leaves the entry as it is
-    for (std::size_t j = 0; j < b.size(); ++j) {
-      if (is_number_zero(b[j])) continue;
-      product[i + j] = sym::make_add({std::move(product[i + j]), sym::mul2(a[i], b[j])});
-    }
+  if (expr.depth() > sym::max_depth) return PolyRefusal::NotPolynomial;
+  CoefficientReader reader(generator, max_terms);
+  std::optional<CoefficientExprs> read = reader.read(expr);
+  if (!read) return reader.refusal();
+  // A coefficient whose number the constructors refused.
+  if (std::any_of(read->begin(), read->end(), [](const sym::SymExpr& c) { return c.holds_oversized_number(); })) {
+    return PolyRefusal::OversizedNumber;
   }
-  return product;
+  return std::move(*read);
 }
 
-std::variant<Poly, PolyRefusal> expr_to_poly(const sym::SymExpr& expr, const sym::Shared<std::string>& generator) {
-  std::optional<CoefficientExprs> exprs = poly_coeff_exprs(expr, *generator);
-  if (!exprs) return PolyRefusal::NotPolynomial;
+
+PolyOutcome expr_to_poly(const sym::SymExpr& expr, const sym::Shared<std::string>& generator, std::size_t max_terms) {
+  std::variant<CoefficientExprs, PolyRefusal> exprs = poly_coeff_exprs(expr, *generator, max_terms);
+  if (const PolyRefusal* refusal = std::get_if<PolyRefusal>(&exprs)) return *refusal;
   Coefficients coefficients;
-  for (const sym::SymExpr& c : *exprs) {
+  for (const sym::SymExpr& c : std::get<CoefficientExprs>(exprs)) {
     if (!c.is_number()) return PolyRefusal::IrrationalCoefficient;
     coefficients.push_back(c.as_number());
   }

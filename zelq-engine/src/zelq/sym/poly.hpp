@@ -8,6 +8,13 @@
 //   poly_eval_rational       the exact value at a rational point
 //   poly_coeff_exprs         an expression read as coefficient expressions in a generator
 //   expr_to_poly             an expression read as a rational polynomial, or why not
+//
+// The work is bounded. A product of two coefficient lists (in arithmetic, and in
+// reading a product or power) is refused before it is formed when it would pair more
+// non-zero coefficients, or give a longer list, than max_terms; a power, when its
+// products would number more than max_power_products in all. A coefficient that would
+// pass the runtime's integer limit is refused too, as the symbolic constructors refuse
+// such numbers.
 //   poly_to_expr, poly_text  the polynomial as an expression and as text
 //
 // A polynomial whose coefficients are not all rational keeps them only as expressions;
@@ -15,6 +22,7 @@
 // and the arithmetic, which is rational, refuses it (the operators then work on its
 // expression).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,37 +50,44 @@ struct Poly {
   bool is_irrational() const { return symbolic_coefficients.has_value(); }
 };
 
+// Why a polynomial was not formed: the expression is not one, a coefficient is not
+// rational (reading only), the work would pass its bound, or a coefficient the
+// runtime's integer limit.
+enum class PolyRefusal { NotPolynomial, IrrationalCoefficient, TooLarge, OversizedNumber };
+using PolyOutcome = std::variant<Poly, PolyRefusal>;
+
+// The products that one power may form, as a multiple of max_terms.
+inline constexpr std::uint64_t power_products_per_term = 8;
+
 // Trailing zeros dropped; no symbolic list.
 Poly poly_from_coeffs(Coefficients coefficients, sym::Shared<std::string> generator);
 
 // a + b and a * b in a's generator; -p and p**n in p's.
-Poly poly_add(const Poly& a, const Coefficients& b);
+PolyOutcome poly_add(const Poly& a, const Coefficients& b);
 Poly poly_neg(const Poly& p);
-Poly poly_mul(const Poly& a, const Coefficients& b);
+PolyOutcome poly_mul(const Poly& a, const Coefficients& b, std::size_t max_terms);
 // Repeated multiplication; callers keep n at most 512.
-Poly poly_pow(const Poly& p, std::uint32_t n);
-Poly poly_diff(const Poly& p);
+PolyOutcome poly_pow(const Poly& p, std::uint32_t n, std::size_t max_terms);
+PolyOutcome poly_diff(const Poly& p);
 // Every coefficient times 1 / the leading one; the zero polynomial is returned as it is.
-Poly poly_monic(const Poly& p);
+PolyOutcome poly_monic(const Poly& p);
 
-// Horner's rule from the highest coefficient; 0 for no coefficients.
-py::Rational poly_eval_rational(const Coefficients& coefficients, const py::Rational& x);
+// Horner's rule from the highest coefficient; 0 for no coefficients. None when a value
+// on the way would pass the integer limit, which is told before it is formed.
+std::optional<py::Rational> poly_eval_rational(const Coefficients& coefficients, const py::Rational& x);
 
 // Whether a Symbol with exactly this name occurs in the expression.
 bool has_symbol(const sym::SymExpr& expr, std::string_view name);
 
 // The dense coefficient expressions of the expression in the generator (entry k that of
-// generator**k, never empty), or none when it is not a polynomial in it: a negative,
-// fractional, symbolic or larger than 512 power of a part holding the generator, or a
-// function of it. Expressions nested deeper than sym::max_depth are not read.
-std::optional<CoefficientExprs> poly_coeff_exprs(const sym::SymExpr& expr, std::string_view generator);
+// generator**k, never empty), or NotPolynomial when it is not a polynomial in it: a
+// negative, fractional, symbolic or larger than 512 power of a part holding the
+// generator, or a function of it. Expressions nested deeper than sym::max_depth are not
+// read. TooLarge and OversizedNumber as for the arithmetic.
+std::variant<CoefficientExprs, PolyRefusal> poly_coeff_exprs(const sym::SymExpr& expr, std::string_view generator,
+                                                             std::size_t max_terms);
 
-// The product of two coefficient-expression lists.
-CoefficientExprs coeff_list_mul(const CoefficientExprs& a, const CoefficientExprs& b);
-
-enum class PolyRefusal { NotPolynomial, IrrationalCoefficient };
-
-std::variant<Poly, PolyRefusal> expr_to_poly(const sym::SymExpr& expr, const sym::Shared<std::string>& generator);
+PolyOutcome expr_to_poly(const sym::SymExpr& expr, const sym::Shared<std::string>& generator, std::size_t max_terms);
 
 // The sum of c_k * generator**k over the non-zero coefficients (the symbolic ones when
 // the polynomial has them); 0 for none.

@@ -41,6 +41,16 @@ py::Result<py::PyValue> expr_result(sym::SymExpr expr) {
   return new_sym(std::move(expr));
 }
 
+py::Result<py::PyValue> poly_result(PolyOutcome outcome) {
+  if (Poly* poly = std::get_if<Poly>(&outcome)) return new_poly(std::move(*poly));
+  switch (std::get<PolyRefusal>(outcome)) {
+    case PolyRefusal::TooLarge: return expression_too_large();
+    case PolyRefusal::OversizedNumber: return py::integer_beyond_64_bits();
+    default: break;
+  }
+  zelq::stop_thread(sym::text::polynomial_arithmetic_refused);
+}
+
 const sym::SymExpr& expr_of(const py::PyValue& value) {
   if (!value.is_expr()) zelq::stop_thread(msg::fill(sym::text::expr_required, value.type_name()));
   return value.payload<py::ExprBlock>().expr;
@@ -78,7 +88,8 @@ std::optional<Poly> to_poly(const sym::Shared<std::string>& generator, const py:
   }
   std::optional<sym::SymExpr> expr = exact_expr(value);
   if (!expr) return std::nullopt;
-  std::variant<Poly, PolyRefusal> read = expr_to_poly(*expr, generator);
+  // A reading refused for its work or its numbers is left to expression arithmetic too.
+  PolyOutcome read = expr_to_poly(*expr, generator, max_walk_nodes);
   if (Poly* poly = std::get_if<Poly>(&read)) return std::move(*poly);
   return std::nullopt;
 }
@@ -156,7 +167,7 @@ std::optional<std::uint32_t> poly_power_exponent(const py::PyValue& value) {
   return static_cast<std::uint32_t>(n.get_ui());
 }
 
-std::optional<Poly> poly_arithmetic(const py::PyValue& a, const py::PyValue& b, py::BinaryOp op) {
+std::optional<PolyOutcome> poly_arithmetic(const py::PyValue& a, const py::PyValue& b, py::BinaryOp op) {
   using py::BinaryOp;
   const sym::Shared<std::string>& generator = a.is_poly() ? poly_of(a).generator : poly_of(b).generator;
   if (op == BinaryOp::Add || op == BinaryOp::Sub || op == BinaryOp::Mul) {
@@ -166,16 +177,16 @@ std::optional<Poly> poly_arithmetic(const py::PyValue& a, const py::PyValue& b, 
     if (!right) return std::nullopt;
     if (op == BinaryOp::Add) return poly_add(*left, right->coefficients);
     if (op == BinaryOp::Sub) return poly_add(*left, poly_neg(*right).coefficients);
-    return poly_mul(*left, right->coefficients);
+    return poly_mul(*left, right->coefficients, max_walk_nodes);
   }
   if (op == BinaryOp::Pow && a.is_poly() && !poly_of(a).is_irrational()) {
-    if (std::optional<std::uint32_t> n = poly_power_exponent(b)) return poly_pow(poly_of(a), *n);
+    if (std::optional<std::uint32_t> n = poly_power_exponent(b)) return poly_pow(poly_of(a), *n, max_walk_nodes);
   }
   return std::nullopt;
 }
 
 py::Result<py::PyValue> poly_operation(const py::PyValue& a, const py::PyValue& b, py::BinaryOp op) {
-  if (std::optional<Poly> poly = poly_arithmetic(a, b, op)) return new_poly(std::move(*poly));
+  if (std::optional<PolyOutcome> poly = poly_arithmetic(a, b, op)) return poly_result(std::move(*poly));
   sym::SymExpr left = TRY(pysym::to_expr(a));
   sym::SymExpr right = TRY(pysym::to_expr(b));
   return expr_result(expression_op(std::move(left), std::move(right), op));

@@ -4,7 +4,7 @@
 //
 //   ExprBlock, PolyBlock         the payloads of Expr and Poly values
 //   new_sym, new_poly            wrapping a payload into a value
-//   expr_result                  an operation's result as a value, or its number's error
+//   expr_result, poly_result     an operation's result as a value, or why it was refused
 //   exact_expr, to_expr, to_poly runtime values read as an expression / a polynomial
 //   generator_name, first_arg    argument readers of the module functions and methods
 //   binary_op                    the symbolic handler of the arithmetic operators
@@ -36,6 +36,11 @@ py::PyValue new_poly(Poly poly);
 // The result of a symbolic operation as a new Expr value, or the runtime's error for an
 // integer past its limit when the operation refused to build such a number.
 py::Result<py::PyValue> expr_result(sym::SymExpr expr);
+
+// The result of polynomial arithmetic as a new Poly value, or the error of its refusal:
+// "expression too large" for work past the bound, the integer error for a coefficient
+// past the limit.
+py::Result<py::PyValue> poly_result(PolyOutcome outcome);
 
 // The payload of an Expr / Poly value (a wrong kind stops the thread).
 const sym::SymExpr& expr_of(const py::PyValue& value);
