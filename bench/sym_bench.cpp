@@ -1,24 +1,59 @@
-// Cost of symbolic expansion through the Expr method expand: an integer power of a
-// four-term sum, 1,771 terms in the result. The expression is read once; each iteration
-// expands it again.
+// Cost of symbolic work through the runtime's Expr values:
+//   expand_power_of_sum         an integer power of a four-term sum, 1,771 terms in the
+//                               result; the expression is read once, each iteration
+//                               expands it again
+//   differentiate_large_sum     the derivative of an expanded power of 44,171 nodes, whose
+//                               product rule gives nearly twice the node limit in terms
+//                               before like terms merge; expanded once, differentiated
+//                               in each iteration
+//   root_of_large_power         (100003**4096)**(1/1024): every prime trial divisor and the
+//                               root test on a 68,000-bit number, near the work that the
+//                               extraction may take
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/methods.hpp"
+#include "zelq/runtime/powmod.hpp"
 #include "zelq/runtime/value.hpp"
 #include "zelq/sym/pysym.hpp"
 
 namespace {
 
+py::PyValue read(const char* text) {
+  const std::vector<py::PyValue> argument{py::new_str(text)};
+  return pysym::call("S", argument).value();
+}
+
 void expand_power_of_sum(benchmark::State& state) {
-  const std::vector<py::PyValue> text{py::new_str("(x+y+z+1)**20")};
-  const py::PyValue expression = pysym::call("S", text).value();
+  const py::PyValue expression = read("(x+y+z+1)**20");
   for (auto _ : state) {
     py::Result<py::PyValue> expanded = py::call_method(expression, "expand", {});
     benchmark::DoNotOptimize(expanded);
   }
 }
 BENCHMARK(expand_power_of_sum)->Unit(benchmark::kMillisecond);
+
+void differentiate_large_sum(benchmark::State& state) {
+  const py::PyValue expanded = py::call_method(read("(1.5*x + y**(1/2) + y + exp(x))**27"), "expand", {}).value();
+  const std::vector<py::PyValue> arguments{expanded, read("x")};
+  for (auto _ : state) {
+    py::Result<py::PyValue> derivative = pysym::call("diff", arguments);
+    benchmark::DoNotOptimize(derivative);
+  }
+}
+BENCHMARK(differentiate_large_sum)->Unit(benchmark::kMillisecond);
+
+void root_of_large_power(benchmark::State& state) {
+  py::PyValue power = read("100003");
+  for (int i = 0; i < 2; ++i) power = py::pow(power, py::PyValue::integer(64)).value();
+  const py::PyValue degree = py::truediv(read("1"), py::PyValue::integer(1024)).value();
+  for (auto _ : state) {
+    py::Result<py::PyValue> root = py::pow(power, degree);
+    benchmark::DoNotOptimize(root);
+  }
+}
+BENCHMARK(root_of_large_power)->Unit(benchmark::kMillisecond);
 
 }  // namespace
