@@ -122,6 +122,7 @@ TEST(Expansion, PowersOfSumsAreTheRepeatedProducts) {
   };
   const SymExpr x1 = add({x(), n(1)});
   const SymExpr root_x = pw(x(), q(1, 2));
+  const SymExpr exp_x = fn(FuncKind::Exp, x());
   const Case cases[] = {
       {"(x + 1)**0", x1, 0},
       {"(x + 1)**1", x1, 1},
@@ -150,10 +151,17 @@ TEST(Expansion, PowersOfSumsAreTheRepeatedProducts) {
       {"(pi*x + pi**2)**3", add({mul({pi(), x()}), pw(pi(), n(2))}), 3},
       {"(sin(x) + cos(x))**4", add({fn(FuncKind::Sin, x()), fn(FuncKind::Cos, x())}), 4},
       {"(sin(x)**2 + log(x))**3", add({pw(fn(FuncKind::Sin, x()), n(2)), fn(FuncKind::Log, x())}), 3},
-      // Factors whose products merge otherwise than by adding exponents.
-      {"(sqrt(2) + x)**5", add({pw(n(2), q(1, 2)), x()}), 5},
+      // Powers of E, joined by adding exponents.
       {"(exp(x) + x + 1)**4", add({fn(FuncKind::Exp, x()), x(), n(1)}), 4},
       {"(E + x)**3", add({e(), x()}), 3},
+      {"(exp(x) + exp(2*x) + exp(-x) + x)**5",
+       add({exp_x, fn(FuncKind::Exp, mul({n(2), x()})), fn(FuncKind::Exp, mul({n(-1), x()})), x()}), 5},
+      {"(E + exp(x + 1) + x*exp(-x) + y)**4",
+       add({e(), fn(FuncKind::Exp, x1), mul({x(), fn(FuncKind::Exp, mul({n(-1), x()}))}), y()}), 4},
+      {"(3*x/2 + sqrt(y) + y + exp(x))**6", add({mul({q(3, 2), x()}), pw(y(), q(1, 2)), y(), exp_x}), 6},
+      // Factors whose products merge otherwise than by adding exponents.
+      {"(sqrt(2) + x)**5", add({pw(n(2), q(1, 2)), x()}), 5},
+      {"(exp(log(x) - y) + exp(y) + x)**3", add({fn(FuncKind::Exp, add({fn(FuncKind::Log, x()), mul({n(-1), y()})})), fn(FuncKind::Exp, y()), x()}), 3},
       {"(Abs(x) + x)**3", add({fn(FuncKind::Abs, x()), x()}), 3},
       {"(x**y + x)**3", add({pw(x(), y()), x()}), 3},
       {"(sqrt(x + 1) + y)**4", add({pw(x1, q(1, 2)), y()}), 4},

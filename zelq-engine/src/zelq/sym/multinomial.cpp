@@ -25,8 +25,8 @@ namespace {
 constexpr long max_power = 64;
 
 struct BasePower {
-  std::size_t base;  // the sum's bases, numbered in order of appearance
-  py::Rational exponent;
+  std::size_t base;                      // the sum's bases, numbered in order of appearance
+  std::optional<py::Rational> exponent;  // none for the argument of an exp that is no number
 };
 
 // A term of the sum read as the powers of its bases; its coefficient stays in the term.
@@ -60,19 +60,46 @@ std::vector<SymExpr> factors_of(const SymExpr& rest) {
   return {rest};
 }
 
-// None when a factor of a term is not a rational power of a monomial base.
+bool holds_log(const SymExpr& expr) {
+  return visit_nodes(expr, [](const SymExpr& node) { return node.is(ExprKind::Func) && node.as_func().kind == FuncKind::Log; });
+}
+
+// A factor as a power of a base for which grouping does not matter, or none. Besides
+// rational powers of monomial bases, E and exp(a) are powers of E: make_mul joins them
+// by adding exponents, and a sum of exponents simplifies only when it is 0, 1 or a
+// logarithm, the first two as if E were a monomial base; exponents without logarithms
+// never sum to one.
+struct ReadFactor {
+  SymExpr base;
+  std::optional<py::Rational> exponent;
+};
+
+std::optional<ReadFactor> read_factor(const SymExpr& factor) {
+  if (factor.is(ExprKind::E)) return ReadFactor{factor, py::Rational::from_i64(1)};
+  if (factor.is(ExprKind::Func) && factor.as_func().kind == FuncKind::Exp) {
+    const SymExpr& argument = *factor.as_func().argument;
+    if (holds_log(argument)) return std::nullopt;
+    if (argument.is_number()) return ReadFactor{SymExpr::e(), argument.as_number()};
+    return ReadFactor{SymExpr::e(), std::nullopt};
+  }
+  const bool power = factor.is(ExprKind::Pow);
+  const SymExpr& base = power ? *factor.as_pow().base : factor;
+  if (!is_monomial_base(base) || (power && !factor.as_pow().exponent->is_number())) return std::nullopt;
+  return ReadFactor{base, power ? factor.as_pow().exponent->as_number() : py::Rational::from_i64(1)};
+}
+
+// None when a factor of a term is not such a power.
 std::optional<MonomialSum> read_monomials(const SymExpr& sum) {
   MonomialSum read;
   std::map<SymExpr, std::size_t, ExprLess> numbers;
   for (const SymExpr& term : *sum.as_add().terms) {
     Monomial monomial;
     for (const SymExpr& factor : factors_of(split_coeff(term).second)) {
-      const bool power = factor.is(ExprKind::Pow);
-      const SymExpr& base = power ? *factor.as_pow().base : factor;
-      if (!is_monomial_base(base) || (power && !factor.as_pow().exponent->is_number())) return std::nullopt;
-      const auto [entry, added] = numbers.try_emplace(base, read.bases.size());
-      if (added) read.bases.push_back(base);
-      monomial.push_back({entry->second, power ? factor.as_pow().exponent->as_number() : py::Rational::from_i64(1)});
+      std::optional<ReadFactor> power = read_factor(factor);
+      if (!power) return std::nullopt;
+      const auto [entry, added] = numbers.try_emplace(power->base, read.bases.size());
+      if (added) read.bases.push_back(power->base);
+      monomial.push_back({entry->second, std::move(power->exponent)});
     }
     read.terms.push_back(std::move(monomial));
   }
@@ -200,14 +227,15 @@ struct TotalsHash {
 };
 
 // Each term's exponents as whole numbers, each base's over the least common denominator
-// of its exponents; none when a denominator or an exponent needs more than
-// max_exponent_bits.
+// of its exponents; none when an exponent is not a number, or when a denominator or an
+// exponent needs more than max_exponent_bits.
 std::optional<std::vector<Totals>> whole_exponents(const MonomialSum& sum) {
   std::vector<mpz_class> denominators(sum.bases.size(), 1);
   for (const Monomial& term : sum.terms) {
     for (const BasePower& power : term) {
+      if (!power.exponent) return std::nullopt;
       mpz_class& d = denominators[power.base];
-      mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), power.exponent.denominator().get_mpz_t());
+      mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), power.exponent->denominator().get_mpz_t());
       if (bit_length(d) > max_exponent_bits) return std::nullopt;
     }
   }
@@ -215,7 +243,8 @@ std::optional<std::vector<Totals>> whole_exponents(const MonomialSum& sum) {
   for (const Monomial& term : sum.terms) {
     Totals whole(sum.bases.size(), 0);
     for (const BasePower& power : term) {
-      const mpz_class scaled = power.exponent.numerator() * (denominators[power.base] / power.exponent.denominator());
+      const py::Rational& exponent = *power.exponent;
+      const mpz_class scaled = exponent.numerator() * (denominators[power.base] / exponent.denominator());
       if (bit_length(scaled) > max_exponent_bits) return std::nullopt;
       whole[power.base] += scaled.get_si();
     }

@@ -8,10 +8,11 @@
 //
 // It serves sums whose terms are monomials: a rational coefficient times powers, with
 // rational exponents, of bases that multiply only by adding exponents (symbols, pi, the
-// functions other than exp and Abs). The canonical product of such terms is fixed by the
-// product of their coefficients and the total exponent of each base, however it is
-// grouped, so the result is term for term the one that repeated multiplication gives.
-// Other sums (a root of a number, a power of a sum, exp, Abs, a symbolic exponent) are
+// functions other than exp and Abs), and E and exp(a) with no logarithm in a, as powers
+// of E. The canonical product of such terms is fixed by the product of their
+// coefficients and the total exponent of each base, however it is grouped, so the
+// result is term for term the one that repeated multiplication gives. Other sums (a
+// root of a number, a power of a sum, Abs, a symbolic exponent, exp of a logarithm) are
 // left to repeated multiplication, whose canonical products can merge in other ways.
 //
 // With more products than the result may have nodes, the power is not formed here: when
