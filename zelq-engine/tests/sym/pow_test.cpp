@@ -103,6 +103,9 @@ TEST(Pow, HugePowersStayUnevaluated) {
   // A root of a large perfect power: each divisor's powers come out in one step.
   const SymExpr root = pw(big(power(9, 262144)), q(1, 2));
   EXPECT_TRUE(root.is_number() && root.as_number() == py::Rational::from_integer(power(3, 262144)));
+  // Powers of two come out by a shift, whatever their size.
+  const SymExpr two_root = pw(big(two_to(4000000) * 9), q(1, 2));
+  EXPECT_TRUE(two_root.is_number() && two_root.as_number() == py::Rational::from_integer(two_to(2000000) * 3));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 

@@ -62,7 +62,8 @@ const std::array<bool, max_trial_divisor + 1>& composite_sieve() {
 // single limbs (64-bit words) of the numbers: a few hundredths of a second. A trial
 // divisor costs a pass over the rest; a root test or the removal of a divisor's powers,
 // a few multiplications of the rest's size. A root whose extraction would cost more stays
-// unevaluated.
+// unevaluated: a number of a million bits or more with a prime factor of 3 or more, or
+// none below 100000, is past it.
 constexpr std::uint64_t max_extraction_work = std::uint64_t{1} << 24;
 constexpr std::uint64_t multiplication_work_per_limb = 1024;
 
@@ -97,7 +98,8 @@ std::optional<std::pair<mpz_class, mpz_class>> extract_perfect_power(const mpz_c
     if (composite_sieve()[t]) continue;
     if (!work.spend(limbs(rest))) return std::nullopt;
     if (!mpz_divisible_ui_p(rest.get_mpz_t(), t)) continue;
-    if (!work.spend(limbs(rest) * multiplication_work_per_limb)) return std::nullopt;
+    // Powers of two come out by a shift; those of another prime by divisions.
+    if (!work.spend(t == 2 ? limbs(rest) : limbs(rest) * multiplication_work_per_limb)) return std::nullopt;
     const mp_bitcnt_t count = mpz_remove(quotient.get_mpz_t(), rest.get_mpz_t(), mpz_class(t).get_mpz_t());
     if (count < q) continue;
     mpz_ui_pow_ui(power.get_mpz_t(), t, count % q);
