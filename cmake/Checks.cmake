@@ -3,19 +3,30 @@
 set(CHECK_SCRIPTS ${PROJECT_SOURCE_DIR}/scripts)
 set(CHECK_FIXTURES ${PROJECT_SOURCE_DIR}/scripts/fixtures)
 
-# No include points up a floor (scripts/check-layers.sh).
+# No include points up a floor or to a library that the includer does not link
+# (scripts/check-layers.sh).
 add_test(NAME layering COMMAND bash ${CHECK_SCRIPTS}/check-layers.sh ${PROJECT_SOURCE_DIR})
 add_test(NAME layering_catches_upward_includes
          COMMAND bash ${CHECK_SCRIPTS}/check-layers.sh ${CHECK_FIXTURES}/upward-includes)
+# One include per library that its link line does not give it, one per folder floor; a
+# floor that another library's link line brings along (the desktop's runtime) is not given.
 string(CONCAT UPWARD_INCLUDES_FOUND
   "zelq/figures/shapes: a folder without a floor.*"
   "desktop/src/velmor/extras: a folder without a floor.*"
+  "platform/json.hpp:3: includes \"zelq/runtime/value.hpp\".*"
   "runtime/value.hpp:3: includes \"zelq/sym/sym.hpp\".*"
+  "model/pack.hpp:3: includes \"zelq/sym/expr.hpp\".*"
+  "sym/expr.hpp:3: includes \"zelq/model/pack.hpp\".*"
+  "solve/engine.hpp:3: includes \"zelq/sym/sym.hpp\".*"
   "ask/search/index.hpp:3: includes \"zelq/ask/read/reading.hpp\".*"
+  "ask/read/reading.hpp:3: includes \"zelq/sym/sym.hpp\".*"
+  "figures/planner.hpp:3: includes \"zelq/sym/sym.hpp\".*"
   "figures/draw/plot.hpp:3: includes \"zelq/figures/kinds/kinds.hpp\".*"
   "electronics_engineering/lib.cpp:2: includes \"velmor/app/app.hpp\".*"
+  "electronics_engineering/lib.cpp:3: includes \"zelq/solve/engine.hpp\".*"
   "typeset/widgets.hpp:3: includes \"velmor/app/ui.hpp\".*"
-  "upward includes: 5, folders without a floor: 2")
+  "typeset/widgets.hpp:5: includes \"zelq/runtime/value.hpp\".*"
+  "upward includes: 13, folders without a floor: 2")
 set_tests_properties(layering_catches_upward_includes PROPERTIES PASS_REGULAR_EXPRESSION "${UPWARD_INCLUDES_FOUND}")
 
 # Every header compiles on its own (scripts/check-headers.sh). The headers that no source
