@@ -156,24 +156,32 @@ TEST(PackLoad, ProcedureRecordsTakeTheirDefaults) {
   EXPECT_FALSE(p.procedures[1].native);
 }
 
-// Declared types and operators are read once at load; the written type stays for messages.
-TEST(PackLoad, InputTypesAndOperatorsAreReadIntoTheirEnums) {
+// Declared types, kind classes and operators are read once at load; the written type and
+// kind stay for messages.
+TEST(PackLoad, InputTypesKindsAndOperatorsAreReadIntoTheirEnums) {
   const pack::Pack p = loaded(R"({"kinds": {}, "relations": [], "procedures": [{
-      "inputs": [{"symbol": "a"}, {"type": "number"}, {"type": "choice"}, {"type": "edges"}, {"type": "Integer"}],
+      "inputs": [{"symbol": "a"}, {"type": "number", "kind": "number"}, {"type": "choice", "kind": "integer"},
+                 {"type": "edges", "kind": "Number"}, {"type": "Integer", "kind": "voltage"}],
       "conditions": [{"diff": {"n": 1}, "op": ">="}, {"diff": {"n": 1}, "op": "!="},
                      {"diff": {"n": 1}, "op": "=="}, {"diff": {"n": 1}}]}]})");
   using pack::InputType;
+  using pack::KindClass;
   const struct {
     InputType type;
     const char* text;
-  } inputs[] = {{InputType::quantity, ""},    {InputType::quantity, "number"}, {InputType::choice, "choice"},
-                {InputType::edges, "edges"},   {InputType::unknown, "Integer"}};
+    KindClass kind_class;
+  } inputs[] = {{InputType::quantity, "", KindClass::Named},
+                {InputType::quantity, "number", KindClass::PlainNumber},
+                {InputType::choice, "choice", KindClass::WholeNumber},
+                {InputType::edges, "edges", KindClass::Named},
+                {InputType::unknown, "Integer", KindClass::Named}};
   ASSERT_EQ(p.procedures.size(), 1u);
   const pack::Procedure& proc = p.procedures[0];
   ASSERT_EQ(proc.inputs.size(), std::size(inputs));
   for (std::size_t i = 0; i < std::size(inputs); ++i) {
     EXPECT_EQ(proc.inputs[i].type, inputs[i].type) << inputs[i].text;
     EXPECT_EQ(proc.inputs[i].type_text, inputs[i].text);
+    EXPECT_EQ(proc.inputs[i].kind_class, inputs[i].kind_class) << proc.inputs[i].kind;
   }
   using pack::Comparison;
   const Comparison ops[] = {Comparison::greater_equal, Comparison::not_equal, Comparison::never, Comparison::never};

@@ -23,6 +23,7 @@ enum class Need { required, optional };
 inline pack::ProcInput input(std::string symbol, std::string kind, std::string type = "", Need need = Need::required) {
   pack::ProcInput out;
   out.symbol = std::move(symbol);
+  out.kind_class = pack::kind_class_of(kind);
   out.kind = std::move(kind);
   out.type = pack::input_type_of(type);
   out.type_text = std::move(type);

@@ -196,6 +196,7 @@ ProcInput read_input(const json::Value& entry) {
   ProcInput input;
   input.symbol = string_field(entry, "symbol");
   input.kind = string_field(entry, "kind");
+  input.kind_class = kind_class_of(input.kind);
   input.meaning = string_field(entry, "meaning");
   // Only the JSON boolean false makes an input optional.
   const json::Value& required = member(entry, "required");
@@ -269,7 +270,7 @@ Result<Procedure> read_procedure(const json::Value& entry) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// Declared types and comparison operators
+// Declared types, kind classes and comparison operators
 // ---------------------------------------------------------------------------------------
 
 InputType input_type_of(std::string_view written) {
@@ -279,6 +280,14 @@ InputType input_type_of(std::string_view written) {
       {"vector", InputType::vector},   {"matrix", InputType::matrix},   {"edges", InputType::edges},
   };
   return value_named(types, written, InputType::unknown);
+}
+
+KindClass kind_class_of(std::string_view kind) {
+  static constexpr Named<KindClass> classes[] = {
+      {"number", KindClass::PlainNumber},
+      {"integer", KindClass::WholeNumber},
+  };
+  return value_named(classes, kind, KindClass::Named);
 }
 
 Comparison comparison_of(std::string_view written) {

@@ -52,9 +52,18 @@ enum class InputType : std::uint8_t { quantity, text, boolean, choice, integer, 
 // The type that a declared type text names.
 InputType input_type_of(std::string_view written);
 
+// What a kind name says of a value beyond its kind: "number" names a plain number, read
+// and answered without a unit whatever the kinds hold, and "integer" a whole number; any
+// other name is a kind's, known to the pack or not.
+enum class KindClass : std::uint8_t { Named, PlainNumber, WholeNumber };
+
+// The class of a kind name.
+KindClass kind_class_of(std::string_view kind);
+
 struct ProcInput {
   std::string symbol;
   std::string kind;
+  KindClass kind_class = KindClass::Named;  // of `kind`
   std::string meaning;
   bool required = true;
   InputType type = InputType::quantity;

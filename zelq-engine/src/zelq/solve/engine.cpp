@@ -80,7 +80,7 @@ std::string kind_unit(const pack::Pack& pack, std::string_view kind) {
 }
 
 std::string unit_of_kind(const pack::Pack& pack, std::string_view kind) {
-  return kind == "number" ? std::string() : kind_unit(pack, kind);
+  return pack::kind_class_of(kind) == pack::KindClass::PlainNumber ? std::string() : kind_unit(pack, kind);
 }
 
 std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const pack::Pack& pack,
@@ -153,7 +153,7 @@ bool condition_holds(const pack::ProcCondition& condition, const Values& values)
 // meet this check before the procedure's conditions (failed_condition).
 std::optional<std::string> failed_whole_number(const pack::Procedure& procedure, const std::vector<SiEntry>& si) {
   for (const pack::ProcInput& input : procedure.inputs) {
-    if (input.kind != "integer") continue;
+    if (input.kind_class != pack::KindClass::WholeNumber) continue;
     const auto found =
         std::find_if(si.begin(), si.end(), [&](const SiEntry& entry) { return entry.first == input.symbol; });
     if (found == si.end()) continue;
