@@ -167,9 +167,12 @@ TEST(AskQuestionSteps, FormNamesAndAgreement) {
   const auto match = [](const ask::FormEntry& form, std::vector<lib::NamedInput> inputs) {
     return ask::FormMatch{&form, std::move(inputs)};
   };
-  const std::vector<ask::FormMatch> matches = {match(timer, {}), match(weather, {}), match(timer, {}),
-                                               match(scope, {})};
-  EXPECT_EQ(ask::form_names(matches), (std::vector<std::string>{"!", "!UNRECOGNIZED_FORMAT", "timer"}));
+  // A keyless form named as a key would be is still apart from that key.
+  const ask::FormEntry timer_keyless = entry("", "timer", std::nullopt);
+  const std::vector<ask::FormMatch> matches = {match(timer, {}),    match(weather, {}), match(timer, {}),
+                                               match(scope, {}),    match(timer_keyless, {})};
+  EXPECT_EQ(ask::form_names(matches),
+            (std::vector<ask::FormName>{{"", true}, {"UNRECOGNIZED_FORMAT", true}, {"timer", false}, {"timer", true}}));
 
   const ask::FormMatch a = match(timer, {{"R", lib::InputValue::text("1 k")}, {"n", lib::InputValue::integer(8)}});
   struct Case {

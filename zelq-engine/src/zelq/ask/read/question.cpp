@@ -38,11 +38,11 @@ void add_member(json::Value& reply, std::string name, json::Value value) {
 // Documented forms
 // ---------------------------------------------------------------------------------------
 
-json::Value ambiguous_forms(const pack::Pack& pack, const std::vector<std::string>& names) {
+json::Value ambiguous_forms(const pack::Pack& pack, const std::vector<FormName>& names) {
   json::Value reply = fail(engine::ambiguous, std::string(text::forms_disagree));
   std::vector<std::string> keys;
-  for (const std::string& name : names)
-    if (!name.starts_with('!')) keys.push_back(name);
+  for (const FormName& name : names)
+    if (!name.keyless) keys.push_back(name.text);
   add_member(reply, "alternatives", alternatives(pack, keys));
   add_member(reply, "reading", form_reading);
   return reply;
@@ -73,7 +73,7 @@ std::optional<json::Value> read_by_forms(const pack::Pack& pack, const SearchInd
                                          std::span<const QuestionToken> tokens, TokenRange range) {
   const std::vector<FormMatch> matches = match_forms(index, tokens.subspan(range.start, range.end - range.start));
   if (matches.empty()) return std::nullopt;
-  const std::vector<std::string> names = form_names(matches);
+  const std::vector<FormName> names = form_names(matches);
   const bool agree = names.size() == 1 && std::all_of(matches.begin(), matches.end(), [&](const FormMatch& match) {
                        return forms_agree(matches.front(), match);
                      });

@@ -9,7 +9,6 @@
 
 #include "zelq/ask/read/messages.hpp"
 #include "zelq/ask/search/form_match.hpp"
-#include "zelq/ask/search/text_lists.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -32,12 +31,14 @@ std::vector<FormMatch> match_forms(const SearchIndex& index, std::span<const Que
   return out;
 }
 
-std::vector<std::string> form_names(const std::vector<FormMatch>& matches) {
-  std::vector<std::string> out;
-  for (const FormMatch& match : matches)
-    out.push_back(match.entry->key.empty() ? "!" + match.entry->outcome : match.entry->key);
-  sort_strings(out);
-  dedup_strings(out);
+std::vector<FormName> form_names(const std::vector<FormMatch>& matches) {
+  std::vector<FormName> out;
+  for (const FormMatch& match : matches) {
+    const bool keyless = match.entry->key.empty();
+    out.push_back(FormName{keyless ? match.entry->outcome : match.entry->key, keyless});
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

@@ -54,9 +54,16 @@ struct FormMatch {
 // order; the scan stops at the 17th match.
 std::vector<FormMatch> match_forms(const SearchIndex& index, std::span<const QuestionToken> tokens);
 
-// The capability keys of the matches, "!" and the documented outcome for a form without
-// one, sorted in byte order, each once.
-std::vector<std::string> form_names(const std::vector<FormMatch>& matches);
+// A matched form's name: its capability key, or for a keyless form its documented outcome.
+// A keyless name never equals a key, even one of the same text.
+struct FormName {
+  std::string text;
+  bool keyless = false;
+  auto operator<=>(const FormName&) const = default;
+};
+
+// The names of the matches, sorted by text in byte order, each once.
+std::vector<FormName> form_names(const std::vector<FormMatch>& matches);
 
 // Two matches read the question alike: the same target (or none), and the same inputs
 // in the same order with equal JSON values.
