@@ -152,11 +152,15 @@ TEST(AskChoice, NoReadingIsOutOfScopeWithTheFirstHits) {
   for (std::size_t entry = 0; entry < 5; ++entry) hits.push_back({entry, 5.0f - static_cast<float>(entry)});
 
   const json::Value with_notes =
-      ask::choose_reading(small_model(), {}, hits, {"n1", "the asked quantity is not named"}, index);
+      ask::choose_reading(small_model(), {}, hits,
+                          {ask::reader_note(ask::ReaderNoteKind::UnreadWording, "n1"),
+                           ask::reader_note(ask::ReaderNoteKind::UnnamedAsked)},
+                          index);
   const std::string text = json::write(with_notes);
   EXPECT_EQ(text.substr(0, text.find(R"(,"alternatives")")),
             R"({"outcome":"OUT_OF_SCOPE","capability":null,"inputs":{},"target":null,)"
-            R"("message":"No capability of this model reads this question (n1; the asked quantity is not named). )"
+            R"("message":"No capability of this model reads this question )"
+            R"((the wording 'n1' is not read by this reader; the asked quantity is not named). )"
             R"(Search the capabilities, or use a documented example.")");
   ASSERT_EQ(with_notes.find("alternatives")->as_array().size(), 4u);
   EXPECT_EQ(json::write(with_notes.find("alternatives")->as_array()[0]),

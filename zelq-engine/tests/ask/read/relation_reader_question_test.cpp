@@ -42,6 +42,16 @@ TEST(AskRelationQuestions, WordingNotesReachTheProcedureReadings) {
   EXPECT_EQ(reply.find("message")->as_string(),
             "This looks like Trip planner: arrival time, but the question could not be read completely (the "
             "wording 'decelerat' is not read by this reader). Check the inputs and solve it from the form.");
+  // The relation reader's notes on the stated list and on the unnamed asked quantity
+  // concern the relations only.
+  const json::Value listed = ask::ask_question(
+      reader_model(), "The trip planner decelerates over trip distances [1, 2] m. What is the arrival?");
+  EXPECT_EQ(listed.find("capability")->as_string(), "trip_planner");
+  EXPECT_EQ(listed.find("message")->as_string(),
+            "This looks like Trip planner: arrival time, but the question could not be read completely (it needs: "
+            "distance; 1 stated value(s) could not be placed; the result is the 'time' one, which the question does "
+            "not say; the wording 'decelerat' is not read by this reader). Check the inputs and solve it from the "
+            "form.");
 }
 
 TEST(AskRelationQuestions, ModelOfRelationsAloneIsOutOfScope) {

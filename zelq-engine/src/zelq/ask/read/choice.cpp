@@ -16,10 +16,12 @@ namespace ask {
 namespace {
 
 json::Value out_of_scope(const pack::Pack& pack, const std::vector<RankedEntry>& hits,
-                         const std::vector<std::string>& relation_notes, const SearchIndex& index) {
+                         const std::vector<ReaderNote>& relation_notes, const SearchIndex& index) {
+  std::vector<std::string> note_texts;
+  for (const ReaderNote& note : relation_notes) note_texts.push_back(note.text);
   const std::string detail =
-      relation_notes.empty() ? std::string()
-                             : msg::fill(text::out_of_scope_notes, msg::joined(relation_notes, text::note_separator));
+      note_texts.empty() ? std::string()
+                         : msg::fill(text::out_of_scope_notes, msg::joined(note_texts, text::note_separator));
   json::Value reply = fail(engine::out_of_scope, msg::fill(text::out_of_scope, detail));
   reply.as_object().append("alternatives", alternatives(pack, hit_keys(index, hits, max_hit_alternatives)));
   return reply;
@@ -104,7 +106,7 @@ std::vector<std::string> hit_keys(const SearchIndex& index, const std::vector<Ra
 }
 
 json::Value choose_reading(const pack::Pack& pack, const std::vector<CandidateReading>& readings,
-                           const std::vector<RankedEntry>& hits, const std::vector<std::string>& relation_notes,
+                           const std::vector<RankedEntry>& hits, const std::vector<ReaderNote>& relation_notes,
                            const SearchIndex& index) {
   // Only formula hits can leave no reading: a procedure hit always gives one.
   if (readings.empty()) return out_of_scope(pack, hits, relation_notes, index);

@@ -38,7 +38,7 @@ inline constexpr std::size_t max_hit_alternatives = 4;
 // The reply to the question: the readings sorted best first, the search hits best first,
 // and the notes of the relation reader.
 json::Value choose_reading(const pack::Pack& pack, const std::vector<CandidateReading>& readings,
-                           const std::vector<RankedEntry>& hits, const std::vector<std::string>& relation_notes,
+                           const std::vector<RankedEntry>& hits, const std::vector<ReaderNote>& relation_notes,
                            const SearchIndex& index);
 
 // The normal forms of the head words of the quantity that the meaning of the reading's

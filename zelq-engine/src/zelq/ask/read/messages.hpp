@@ -62,15 +62,29 @@ inline constexpr std::string_view answer_not_read_back = "the answer text does n
 // ---------------------------------------------------------------------------------------
 // Relation reader
 
-inline constexpr std::string_view unread_wording_note = "the wording '{}' is not read by this reader";
-inline constexpr std::string_view role_default_note = "the wording sets which state a stated quantity belongs to";
-// The relation notes on the wording concern the question, not a relation: every procedure
-// reading takes them over, found by this opening.
-inline constexpr std::string_view wording_note_prefix = "the wording";
-static_assert(unread_wording_note.starts_with(wording_note_prefix) &&
-              role_default_note.starts_with(wording_note_prefix));
-inline constexpr std::string_view value_list_note = "a list of values";
-inline constexpr std::string_view unnamed_asked_note = "the asked quantity is not named";
+// The reader's notes on the question as a whole, which every relation reading carries.
+enum class ReaderNoteKind : std::uint8_t {
+  UnreadWording,  // {phrase}
+  ValueList,
+  RoleDefault,
+  UnnamedAsked,
+};
+
+// One template per ReaderNoteKind, in its order.
+inline constexpr std::array<std::string_view, 4> reader_note_templates = {
+    "the wording '{}' is not read by this reader",
+    "a list of values",
+    "the wording sets which state a stated quantity belongs to",
+    "the asked quantity is not named",
+};
+static_assert(reader_note_templates.size() == static_cast<std::size_t>(ReaderNoteKind::UnnamedAsked) + 1);
+
+// The notes on the wording concern the question, not a relation: every procedure reading
+// takes them over.
+constexpr bool is_on_wording(ReaderNoteKind kind) {
+  return kind == ReaderNoteKind::UnreadWording || kind == ReaderNoteKind::RoleDefault;
+}
+
 inline constexpr std::string_view missing_situation_note = "the situation '{}' is not stated";
 inline constexpr std::string_view leftover_word_note = "the asked '{}' is not part of {}";
 
@@ -133,6 +147,11 @@ static_assert(doubt_templates.size() == static_cast<std::size_t>(Doubt::of_word_
 template <class... Arguments>
 std::string doubt_note(Doubt doubt, const Arguments&... arguments) {
   return msg::fill(doubt_templates[static_cast<std::size_t>(doubt)], arguments...);
+}
+
+template <class... Arguments>
+std::string reader_note_text(ReaderNoteKind kind, const Arguments&... arguments) {
+  return msg::fill(reader_note_templates[static_cast<std::size_t>(kind)], arguments...);
 }
 
 }  // namespace ask::text

@@ -87,7 +87,7 @@ std::optional<json::Value> read_by_forms(const pack::Pack& pack, const SearchInd
 
 // The procedure readings of the first hits down to the cut; a formula hit uses up a place.
 void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::span<const QuestionToken> tokens,
-                         const std::vector<RankedEntry>& hits, const std::vector<std::string>& relation_notes,
+                         const std::vector<RankedEntry>& hits, const std::vector<ReaderNote>& relation_notes,
                          std::vector<CandidateReading>& readings) {
   const float cut = hits.front().score * hit_cut_factor;
   std::optional<QuestionFacts> facts;  // read at the first procedure, for every one
@@ -99,8 +99,8 @@ void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::
     if (!facts) facts = question_facts(tokens, index);
     CandidateReading reading = read_procedure(ProcedureQuestion{pack, index, *procedure, tokens}, *facts);
     reading.score = hit.score + reading.own_score;
-    for (const std::string& note : relation_notes)
-      if (note.starts_with(text::wording_note_prefix)) reading.doubt.push_back(note);
+    for (const ReaderNote& note : relation_notes)
+      if (text::is_on_wording(note.kind)) reading.doubt.push_back(note.text);
     readings.push_back(std::move(reading));
   }
 }

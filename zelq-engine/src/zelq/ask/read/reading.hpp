@@ -61,6 +61,20 @@ CapabilityKind capability_kind(const pack::Pack& pack, std::string_view key);
 // The doubt kinds are listed with their texts; the readers name them as ask::Doubt.
 using text::Doubt;
 
+// A note of the relation reader on the question: its kind, which tells who takes it over,
+// and its text, filled once when the note is made.
+using text::ReaderNoteKind;
+struct ReaderNote {
+  ReaderNoteKind kind;
+  std::string text;
+  bool operator==(const ReaderNote&) const = default;
+};
+
+template <class... Arguments>
+ReaderNote reader_note(ReaderNoteKind kind, const Arguments&... arguments) {
+  return ReaderNote{kind, text::reader_note_text(kind, arguments...)};
+}
+
 // ---------------------------------------------------------------------------------------
 // The state of a procedure reading
 // ---------------------------------------------------------------------------------------

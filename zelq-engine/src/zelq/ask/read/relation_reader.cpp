@@ -146,7 +146,7 @@ struct AskedLabel {
 
 struct QuestionReading {
   std::vector<std::string> words;  // plain words
-  std::vector<std::string> notes;
+  std::vector<ReaderNote> notes;
   WordSet situation;
   std::vector<StatedValue> values;
   WordSet asked;  // normal forms of the asked pieces, stop words left out
@@ -156,12 +156,12 @@ struct QuestionReading {
 
 bool is_dimensionless(const units::Dims& dims) { return dims == units::Dims{}; }
 
-std::vector<StatedValue> stated_values(std::span<const QuestionToken> tokens, std::vector<std::string>& notes) {
+std::vector<StatedValue> stated_values(std::span<const QuestionToken> tokens, std::vector<ReaderNote>& notes) {
   std::vector<StatedValue> out;
   std::size_t i = 0;
   while (i < tokens.size()) {
     const QuestionToken& token = tokens[i];
-    if (token.kind == TokenKind::Group) notes.emplace_back(text::value_list_note);
+    if (token.kind == TokenKind::Group) notes.push_back(reader_note(ReaderNoteKind::ValueList));
     // A number right after "^" is an exponent, not a value.
     if (token.kind != TokenKind::Number || (i > 0 && tokens[i - 1].text == "^")) {
       ++i;
@@ -228,10 +228,11 @@ QuestionReading read_question(const pack::Pack& pack, std::span<const QuestionTo
   out.words = plain_words(tokens);
 
   for (const std::string& phrase : terms.unsupported)
-    if (phrase_occurs(phrase, out.words)) out.notes.push_back(msg::fill(text::unread_wording_note, phrase));
+    if (phrase_occurs(phrase, out.words)) out.notes.push_back(reader_note(ReaderNoteKind::UnreadWording, phrase));
   for (const std::vector<std::string>* list : {&terms.sign, &terms.refine})
     for (const std::string& phrase : *list)
-      if (phrase_occurs_as_prefix(phrase, out.words)) out.notes.push_back(msg::fill(text::unread_wording_note, phrase));
+      if (phrase_occurs_as_prefix(phrase, out.words))
+        out.notes.push_back(reader_note(ReaderNoteKind::UnreadWording, phrase));
 
   for (const ContextTerm& context : terms.context)
     if (phrase_occurs(context.phrase, out.words)) word_set_insert(out.situation, context.tag);
@@ -248,7 +249,7 @@ QuestionReading read_question(const pack::Pack& pack, std::span<const QuestionTo
 
   if (!out.situation.empty())
     for (const std::string& tag : terms.role_default_tags)
-      if (out.situation.contains(tag)) out.notes.emplace_back(text::role_default_note);
+      if (out.situation.contains(tag)) out.notes.push_back(reader_note(ReaderNoteKind::RoleDefault));
 
   // "how" opens the asked pieces after the question verb "how", so that a label such as
   // "how long" can match; being a stop word, it never enters the asked word set.
@@ -416,7 +417,7 @@ std::optional<CandidateReading> read_relation(const pack::Pack& pack, const Sear
     if (input.value) reading.inputs.push_back({input.symbol->name, lib::InputValue::text(std::move(*input.value))});
 
   reading.score = score;
-  reading.doubt.insert(reading.doubt.end(), question.notes.begin(), question.notes.end());
+  for (const ReaderNote& note : question.notes) reading.doubt.push_back(note.text);
   if (!question.leftover.empty()) {
     const WordSet covered = target_words(*target);
     for (const std::string& word : question.leftover)
@@ -440,7 +441,7 @@ RelationReadings read_relations(const pack::Pack& pack, const SearchIndex& index
     if (std::optional<CandidateReading> reading = read_relation(pack, index, *relation, question, terms, hits[i].score))
       out.readings.push_back(std::move(*reading));
   }
-  if (!question.label) question.notes.emplace_back(text::unnamed_asked_note);
+  if (!question.label) question.notes.push_back(reader_note(ReaderNoteKind::UnnamedAsked));
   out.notes = std::move(question.notes);
   return out;
 }

@@ -37,7 +37,7 @@ inline constexpr std::size_t prefix_phrase_bytes = 6;
 
 struct RelationReadings {
   std::vector<CandidateReading> readings;  // in the order of their hits
-  std::vector<std::string> notes;          // reader notes, in the order they were made
+  std::vector<ReaderNote> notes;           // in the order they were made
 };
 
 // The readings of the relations among the hits (best first) of the whole question's
