@@ -40,7 +40,7 @@ TEST(ModelSearch, IndexHoldsEveryProcedureInModelOrder) {
   ASSERT_EQ(index->entries.size(), model.procedures.size());
   for (std::size_t i = 0; i < model.procedures.size(); ++i) {
     EXPECT_EQ(index->entries[i].key, model.procedures[i].key);
-    EXPECT_EQ(index->entries[i].kind, "procedure");
+    EXPECT_EQ(index->entries[i].kind, ask::CapabilityType::Procedure);
   }
   EXPECT_EQ(ask::index(model).get(), index.get());
 }

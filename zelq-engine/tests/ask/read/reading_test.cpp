@@ -68,12 +68,13 @@ TEST(AskReading, CapabilityKind) {
     const char* key;
     ask::CapabilityKind kind;
   };
+  using ask::CapabilityType;
   const Case cases[] = {
-      {"shared", {"Shared relation", "formula"}},
-      {"ohm", {"Ohm's law", "formula"}},
-      {"timer", {"Timer", "procedure"}},
-      {"Timer", {"", ""}},
-      {"", {"", ""}},
+      {"shared", {"Shared relation", CapabilityType::Formula}},
+      {"ohm", {"Ohm's law", CapabilityType::Formula}},
+      {"timer", {"Timer", CapabilityType::Procedure}},
+      {"Timer", {"", CapabilityType::Unknown}},
+      {"", {"", CapabilityType::Unknown}},
   };
   for (const Case& c : cases) EXPECT_EQ(ask::capability_kind(pack, c.key), c.kind) << c.key;
 }

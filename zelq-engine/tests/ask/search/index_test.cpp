@@ -90,7 +90,7 @@ TEST(AskIndex, ProcedureFields) {
 
   const ask::IndexEntry& a = index.entries[0];
   EXPECT_EQ(a.key, "tst_rc_filter");
-  EXPECT_EQ(a.kind, "procedure");
+  EXPECT_EQ(a.kind, ask::CapabilityType::Procedure);
   EXPECT_EQ(a.topic, "other");
   EXPECT_EQ(weights(a), (std::vector<float>{4.0f, 3.5f, 3.0f, 2.0f, 1.5f, 1.0f, 0.7f}));
   EXPECT_EQ(sorted(a.fields[1].words), (std::vector<std::string>{"filter", "rc", "tst"}));
@@ -125,7 +125,7 @@ TEST(AskIndex, RelationsComeFirstWithSixFields) {
   ASSERT_EQ(index.entries.size(), 2u);
   const ask::IndexEntry& entry = index.entries[0];
   EXPECT_EQ(entry.key, "ohms_law");
-  EXPECT_EQ(entry.kind, "formula");
+  EXPECT_EQ(entry.kind, ask::CapabilityType::Formula);
   EXPECT_EQ(entry.topic, "formulas");
   EXPECT_EQ(weights(entry), (std::vector<float>{4.0f, 3.5f, 2.0f, 1.5f, 1.0f, 0.7f}));
   EXPECT_TRUE(entry.fields[2].words.empty());

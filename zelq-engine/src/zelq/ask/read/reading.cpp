@@ -33,8 +33,8 @@ std::vector<std::string> plain_words(std::span<const QuestionToken> tokens) {
 }
 
 CapabilityKind capability_kind(const pack::Pack& pack, std::string_view key) {
-  if (const pack::Relation* relation = pack.find_relation(key)) return {relation->name, "formula"};
-  if (const pack::Procedure* procedure = pack.find_procedure(key)) return {procedure->name, "procedure"};
+  if (const pack::Relation* relation = pack.find_relation(key)) return {relation->name, CapabilityType::Formula};
+  if (const pack::Procedure* procedure = pack.find_procedure(key)) return {procedure->name, CapabilityType::Procedure};
   return {};
 }
 

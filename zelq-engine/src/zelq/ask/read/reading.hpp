@@ -51,11 +51,12 @@ std::vector<std::string> plain_words(std::span<const QuestionToken> tokens);
 
 struct CapabilityKind {
   std::string name;  // the capability's display name
-  std::string kind;  // "formula" or "procedure"
+  CapabilityType kind = CapabilityType::Unknown;
   bool operator==(const CapabilityKind&) const = default;
 };
 
-// The relations are searched first; a key the pack does not know gives two empty texts.
+// The relations are searched first; a key the pack does not know gives the empty name and
+// Unknown.
 CapabilityKind capability_kind(const pack::Pack& pack, std::string_view key);
 
 // The doubt kinds are listed with their texts; the readers name them as ask::Doubt.

@@ -42,7 +42,7 @@ json::Value embedded_answer(const engine::Answer& answer) {
 json::Value answer_object(const pack::Pack& pack, const CandidateReading& reading, std::string_view reading_text,
                           json::Array alternatives) {
   const CapabilityKind capability = capability_kind(pack, reading.key);
-  const bool formula = capability.kind == "formula";
+  const bool formula = capability.kind == CapabilityType::Formula;
   const json::Object inputs = inputs_object(reading.inputs);
 
   json::Object request;
@@ -53,7 +53,7 @@ json::Value answer_object(const pack::Pack& pack, const CandidateReading& readin
   json::Object out;
   out.append("capability", reading.key);
   out.append("name", capability.name);
-  out.append("kind", capability.kind);
+  out.append("kind", capability_type_text(capability.kind));
   out.append("inputs", inputs);
   out.append("target", text_or_null(reading.target));
   out.append("request", std::move(request));

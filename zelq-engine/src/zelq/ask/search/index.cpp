@@ -24,6 +24,15 @@ std::size_t InputSignatureHash::operator()(const InputSignature& signature) cons
   return hash;
 }
 
+std::string_view capability_type_text(CapabilityType type) {
+  switch (type) {
+    case CapabilityType::Procedure: return "procedure";
+    case CapabilityType::Formula: return "formula";
+    case CapabilityType::Unknown: break;
+  }
+  return "";
+}
+
 void extend_word_set(WordSet& set, std::vector<std::string> words) {
   for (std::string& word : words) word_set_insert(set, std::move(word));
 }
@@ -96,17 +105,18 @@ void sort_by_size(std::vector<std::string>& texts) {
 // Entries
 // ---------------------------------------------------------------------------------------
 
-IndexEntry entry_named(const std::string& key, const std::string& name, std::string topic, std::string kind) {
+IndexEntry entry_named(const std::string& key, const std::string& name, std::string topic, CapabilityType kind) {
   IndexEntry entry;
   entry.key = key;
   entry.name = name;
   entry.topic = std::move(topic);
-  entry.kind = std::move(kind);
+  entry.kind = kind;
   return entry;
 }
 
 IndexEntry relation_entry(const pack::Relation& relation) {
-  IndexEntry entry = entry_named(relation.key, relation.name, shown_topic(relation.family, "formulas"), "formula");
+  IndexEntry entry = entry_named(relation.key, relation.name, shown_topic(relation.family, "formulas"),
+                                 CapabilityType::Formula);
   std::vector<std::string> symbol_texts;
   for (const pack::RelationSymbol& symbol : relation.symbols)
     symbol_texts.push_back(msg::fill("{} {}", symbol.desc, underscores_as_spaces(symbol.kind)));
@@ -123,7 +133,8 @@ IndexEntry relation_entry(const pack::Relation& relation) {
 }
 
 IndexEntry procedure_entry(const pack::Procedure& procedure) {
-  IndexEntry entry = entry_named(procedure.key, procedure.name, shown_topic(procedure.topic, "other"), "procedure");
+  IndexEntry entry = entry_named(procedure.key, procedure.name, shown_topic(procedure.topic, "other"),
+                                 CapabilityType::Procedure);
   std::vector<std::string> meanings;
   for (const pack::ProcInput& input : procedure.inputs) meanings.push_back(input.meaning);
   for (const pack::ProcOutput& output : procedure.outputs) meanings.push_back(output.meaning);

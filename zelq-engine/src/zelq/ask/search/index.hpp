@@ -18,7 +18,9 @@
 // the iteration order of a hash set or map. The index owns copies of every text it holds.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -45,6 +47,13 @@ struct IndexField {
   WordSet words;
 };
 
+// What a capability key names: a procedure, computed by compiled code or by its formulas,
+// or a formula (a relation of the pack); Unknown for a key the pack does not hold.
+enum class CapabilityType : std::uint8_t { Unknown, Procedure, Formula };
+
+// "procedure", "formula", or "" for Unknown: the text that search hits and replies write.
+std::string_view capability_type_text(CapabilityType type);
+
 struct IndexEntry {
   std::string key;    // underscores kept
   std::string name;
@@ -59,7 +68,7 @@ struct IndexEntry {
   // The content words of each sentence, at the same positions, for choosing a snippet.
   std::vector<std::vector<std::string>> sentence_words;
   std::string snippet;  // the default: the method, or the equation
-  std::string kind;     // "procedure" or "formula"
+  CapabilityType kind = CapabilityType::Unknown;
 };
 
 struct NameWords {

@@ -174,7 +174,7 @@ std::string hits_json(const SearchIndex& index, const Query& query, const std::v
     json::Object hit;
     hit.append("key", entry.key);
     hit.append("name", entry.name);
-    hit.append("kind", entry.kind);
+    hit.append("kind", capability_type_text(entry.kind));
     hit.append("topic", entry.topic);
     hit.append("score", rounded_score(hits[i].score));
     hit.append("snippet", snippet_of(entry, terms));
