@@ -27,7 +27,7 @@ ask::CandidateReading timer_reading() {
   return reading;
 }
 
-std::string reply_text(const ask::CandidateReading& reading, std::string_view how = ask::reader_reading,
+std::string reply_text(const ask::CandidateReading& reading, ask::ReadBy how = ask::ReadBy::Reader,
                        json::Array alternatives = {}) {
   return json::write(ask::answer_object(small_model(), reading, how, std::move(alternatives)));
 }
@@ -52,7 +52,7 @@ TEST(AskReply, FormulaReadingSendsItsTargetToTheSolver) {
   reading.key = "uniform_motion";
   reading.inputs = {text_input("v", "5 m/s"), text_input("t", "2 s")};
   reading.target = "x";
-  const json::Value reply = ask::answer_object(model, reading, ask::form_reading, {});
+  const json::Value reply = ask::answer_object(model, reading, ask::ReadBy::Form, {});
   EXPECT_EQ(json::write(*reply.find("request")),
             R"({"key":"uniform_motion","inputs":{"v":"5 m/s","t":"2 s"},"target":"x"})");
   EXPECT_EQ(reply.find("kind")->as_string(), "formula");
@@ -69,7 +69,7 @@ TEST(AskReply, RefusedReadingCarriesTheSolversOutcomeAndMessage) {
   ask::CandidateReading reading = timer_reading();
   reading.inputs[0] = text_input("RA", "abc");
   const std::string refusal = "cannot read RA='abc': give a number and a unit of resistance (e.g. '3 ohm').";
-  const json::Value reply = ask::answer_object(small_model(), reading, ask::reader_reading, {});
+  const json::Value reply = ask::answer_object(small_model(), reading, ask::ReadBy::Reader, {});
   EXPECT_EQ(reply.find("outcome")->as_string(), "INVALID_INPUT");
   EXPECT_EQ(reply.find("message")->as_string(), refusal);
   EXPECT_EQ(json::write(*reply.find("answer")),
@@ -78,7 +78,7 @@ TEST(AskReply, RefusedReadingCarriesTheSolversOutcomeAndMessage) {
 
   // A key the model does not hold: no name or kind, and the solver's refusal.
   reading.key = "no_such_capability";
-  const json::Value unknown = ask::answer_object(small_model(), reading, ask::reader_reading, {});
+  const json::Value unknown = ask::answer_object(small_model(), reading, ask::ReadBy::Reader, {});
   EXPECT_EQ(unknown.find("name")->as_string(), "");
   EXPECT_EQ(unknown.find("kind")->as_string(), "");
   EXPECT_TRUE(unknown.find("request")->find("target")->is_null());
@@ -104,7 +104,7 @@ TEST(AskReply, IncompleteReadingSaysWhatIsMissing) {
     reading.needs = c.needs;
     reading.unread = c.unread;
     reading.doubt = c.doubt;
-    const json::Value reply = ask::answer_object(small_model(), reading, ask::reader_reading, {});
+    const json::Value reply = ask::answer_object(small_model(), reading, ask::ReadBy::Reader, {});
     EXPECT_EQ(reply.find("outcome")->as_string(), "NEEDS_INPUT") << c.notes;
     EXPECT_EQ(json::write(*reply.find("needs")), c.needs_json) << c.notes;
     EXPECT_EQ(reply.find("message")->as_string(),
@@ -120,7 +120,7 @@ TEST(AskReply, IncompleteReadingWithAlternativesInOrder) {
   reading.inputs.push_back({"RA", lib::InputValue::integer(5)});  // one member, first place, last value
   reading.target.reset();
   reading.needs = {"C"};
-  EXPECT_EQ(reply_text(reading, ask::reader_reading, ask::alternatives(small_model(), {"ask_adc_code"})),
+  EXPECT_EQ(reply_text(reading, ask::ReadBy::Reader, ask::alternatives(small_model(), {"ask_adc_code"})),
             R"({"capability":"ask_timer_555","name":"555 astable: frequency and duty cycle","kind":"procedure",)"
             R"("inputs":{"RA":5,"RB":"10000 ohm","C":"10 uF"},"target":null,)"
             R"("request":{"key":"ask_timer_555","inputs":{"RA":5,"RB":"10000 ohm","C":"10 uF"},"target":null},)"

@@ -33,7 +33,7 @@ json::Value incomplete_top(const pack::Pack& pack, const std::vector<CandidateRe
   std::vector<std::string> keys;
   for (std::size_t i = 1; i < readings.size() && keys.size() < max_reading_alternatives; ++i)
     if (readings[i].key != top.key) keys.push_back(readings[i].key);
-  return answer_object(pack, top, reader_reading, alternatives(pack, keys));
+  return answer_object(pack, top, ReadBy::Reader, alternatives(pack, keys));
 }
 
 // An ambiguous reply keeps what the builder wrote of its reading, but never an answer.
@@ -126,21 +126,21 @@ json::Value choose_reading(const pack::Pack& pack, const std::vector<CandidateRe
     const std::vector<std::string> keys = reading_keys(group);
     const std::vector<std::string> rival_keys(keys.begin() + 1, keys.end());
     // Solved first, like any complete reading; the answer is then dropped.
-    json::Value reply = answer_object(pack, best, reader_reading, alternatives(pack, rival_keys));
+    json::Value reply = answer_object(pack, best, ReadBy::Reader, alternatives(pack, rival_keys));
     make_ambiguous(reply, msg::fill(text::rivals, msg::joined(keys, ", ")));
     return reply;
   }
 
   const CandidateReading& top = readings.front();
-  if (top.key == best.key) return answer_object(pack, best, reader_reading, {});
+  if (top.key == best.key) return answer_object(pack, best, ReadBy::Reader, {});
   const float far_ahead = far_ahead_factor * best.score;
   if (top.score >= far_ahead) {
-    json::Value reply = answer_object(pack, top, reader_reading, alternatives(pack, {best.key}));
+    json::Value reply = answer_object(pack, top, ReadBy::Reader, alternatives(pack, {best.key}));
     make_ambiguous(reply, msg::fill(text::far_ahead, capability_kind(pack, top.key).name,
                                     capability_kind(pack, best.key).name));
     return reply;
   }
-  return answer_object(pack, best, reader_reading, {});
+  return answer_object(pack, best, ReadBy::Reader, {});
 }
 
 }  // namespace ask

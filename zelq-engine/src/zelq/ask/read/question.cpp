@@ -44,7 +44,7 @@ json::Value ambiguous_forms(const pack::Pack& pack, const std::vector<FormName>&
   for (const FormName& name : names)
     if (!name.keyless) keys.push_back(name.text);
   add_member(reply, "alternatives", alternatives(pack, keys));
-  add_member(reply, "reading", form_reading);
+  add_member(reply, "reading", read_by_text(ReadBy::Form));
   return reply;
 }
 
@@ -56,7 +56,7 @@ json::Value form_reply(const pack::Pack& pack, const SearchIndex& index, std::sp
     const std::string_view outcome =
         form.outcome.empty() ? engine::outcome_code(engine::unrecognized_format) : std::string_view(form.outcome);
     json::Value reply = fail(outcome, std::string(text::keyless_form));
-    add_member(reply, "reading", form_reading);
+    add_member(reply, "reading", read_by_text(ReadBy::Form));
     return reply;
   }
   CandidateReading reading;
@@ -66,7 +66,7 @@ json::Value form_reply(const pack::Pack& pack, const SearchIndex& index, std::sp
   // A procedure computes all its outputs: the question's words say which one it asks for.
   if (const pack::Procedure* procedure = pack.find_procedure(form.key))
     reading.target = asked_output(*procedure, indexed_words(index, *procedure), asked_text(tokens));
-  return answer_object(pack, reading, form_reading, {});
+  return answer_object(pack, reading, ReadBy::Form, {});
 }
 
 std::optional<json::Value> read_by_forms(const pack::Pack& pack, const SearchIndex& index,

@@ -39,7 +39,9 @@ json::Value embedded_answer(const engine::Answer& answer) {
   return std::move(read).value();
 }
 
-json::Value answer_object(const pack::Pack& pack, const CandidateReading& reading, std::string_view reading_text,
+std::string_view read_by_text(ReadBy how) { return how == ReadBy::Form ? "form" : "reader"; }
+
+json::Value answer_object(const pack::Pack& pack, const CandidateReading& reading, ReadBy how,
                           json::Array alternatives) {
   const CapabilityKind capability = capability_kind(pack, reading.key);
   const bool formula = capability.kind == CapabilityType::Formula;
@@ -57,7 +59,7 @@ json::Value answer_object(const pack::Pack& pack, const CandidateReading& readin
   out.append("inputs", inputs);
   out.append("target", text_or_null(reading.target));
   out.append("request", std::move(request));
-  out.append("reading", reading_text);
+  out.append("reading", read_by_text(how));
   if (!alternatives.empty()) out.append("alternatives", std::move(alternatives));
 
   if (!reading.is_complete()) {

@@ -13,6 +13,7 @@
 // Replies keep their members in the order they are set; the question entry and the
 // reading choice edit a built reply in place (outcome, message) or remove its answer.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +26,17 @@
 namespace ask {
 
 // How a question was read: by a documented question form, or by the capability readers.
-inline constexpr std::string_view form_reading = "form";
-inline constexpr std::string_view reader_reading = "reader";
+enum class ReadBy : std::uint8_t { Form, Reader };
+
+// "form" or "reader", as a reply's "reading" writes it.
+std::string_view read_by_text(ReadBy how);
 
 // "capability", "name", "kind", "inputs", "target", "request", "reading", "alternatives"
 // (only when any), "outcome", then "needs" and "message" for an incomplete reading, or
 // "message" and "answer" for a complete one, which is solved through engine::solve with
 // the pack's dispatcher. The request carries the target for a formula only: a procedure
 // computes all its outputs, and its target only says which one the question asks for.
-json::Value answer_object(const pack::Pack& pack, const CandidateReading& reading, std::string_view reading_text,
+json::Value answer_object(const pack::Pack& pack, const CandidateReading& reading, ReadBy how,
                           json::Array alternatives);
 
 // "outcome", "capability" (null), "inputs" (empty), "target" (null), "message". A
