@@ -120,6 +120,15 @@ for folder in "${row_folders[@]}"; do
   parent=${folder%/*}
   [[ " ${parents[*]} " == *" $parent "* ]] || parents+=("$parent")
 done
+# Without a pipe into grep -q: under pipefail its early exit can fail the printf feeding it
+# (SIGPIPE), which made a folder with a row read as one without.
+has_row() {
+  local row
+  for row in "${floors[@]}"; do
+    [[ "$row" == "$1 "* ]] && return 0
+  done
+  return 1
+}
 shopt -s nullglob
 unplaced=0
 for parent in "${parents[@]}"; do
@@ -127,7 +136,7 @@ for parent in "${parents[@]}"; do
   for folder in "$root/$parent"/*/; do
     folder=${folder%/}
     folder=${folder#"$root"/}
-    if ! printf '%s\n' "${floors[@]}" | grep -q "^$folder "; then
+    if ! has_row "$folder"; then
       echo "$folder: a folder without a floor"
       unplaced=$((unplaced + 1))
     fi
