@@ -91,6 +91,37 @@ TEST(WorkBudget, SecondStartOfFractionAndFloatMeetsTheLimit) {
   });
 }
 
+// Units counted at once only when each of them counted alone would succeed.
+TEST(WorkBudget, CountsSeveralUnitsOnlyWhenAllFit) {
+  struct Case {
+    const char* name;
+    std::uint64_t room;  // counted operations left before the limit
+    std::uint64_t units;
+    bool counted;
+  };
+  const Case cases[] = {
+      {"all fit", 3, 3, true},
+      {"one too many", 3, 4, false},
+      {"none asked", 0, 0, true},
+      {"no room", 0, 1, false},
+  };
+  on_fresh_thread([&] {
+    for (const Case& c : cases) {
+      py::work_limit = py::work_counter + c.room;
+      const std::uint64_t before = py::work_counter;
+      EXPECT_EQ(py::count_work_if_room(c.units), c.counted) << c.name;
+      EXPECT_EQ(py::work_counter - before, c.counted ? c.units : 0) << c.name;
+      EXPECT_FALSE(py::work_limit_hit) << c.name;
+    }
+    // Past the limit nothing more fits, but an empty count still succeeds.
+    py::work_limit = py::work_counter;
+    (void)py::count_work();
+    EXPECT_FALSE(py::count_work_if_room(1));
+    EXPECT_TRUE(py::count_work_if_room(0));
+    EXPECT_EQ(py::work_counter, py::work_limit + 1);
+  });
+}
+
 TEST(WorkBudget, UncountedOperatorsIgnoreTheLimit) {
   on_fresh_thread([] {
     py::work_limit = py::work_counter;

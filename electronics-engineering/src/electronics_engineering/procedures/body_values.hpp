@@ -21,6 +21,7 @@
 #include "zelq/runtime/builtins.hpp"
 #include "zelq/runtime/compare.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/float_step.hpp"
 #include "zelq/runtime/powmod.hpp"
 #include "zelq/runtime/value.hpp"
 #include "zelq/runtime/work.hpp"
@@ -220,15 +221,6 @@ template <class F, class... Operands>
 inline constexpr std::uint64_t float_work<Node<F, Operands...>> =
     FloatStep<F>::work + (float_work<Operands> + ... + 0);
 
-// Counts the work of a whole expression when the budget has room for all of it, as
-// count_work would one operation at a time; counts nothing otherwise.
-PROCEDURES_INLINE bool count_float_work(std::uint64_t work) {
-  if (work == 0) return true;
-  if (py::work_counter > py::work_limit || py::work_limit - py::work_counter < work) return false;
-  py::work_counter += work;
-  return true;
-}
-
 PROCEDURES_INLINE bool float_of(const py::PyValue& value, double& out) {
   if (!value.is_float()) return false;
   out = value.as_float();
@@ -251,7 +243,7 @@ class Node {
   PROCEDURES_INLINE py::PyValue evaluate() && {
     if constexpr (FloatExpression<Node>::value) {
       double result;
-      if (float_value(result) && count_float_work(float_work<Node>)) return py::PyValue::from_float(result);
+      if (float_value(result) && py::count_work_if_room(float_work<Node>)) return py::PyValue::from_float(result);
       // The operands were tried as one pass already: step by step all the way down.
       return std::move(*this).evaluate_in_order(std::index_sequence_for<Operands...>{}, std::true_type{});
     }
@@ -314,43 +306,22 @@ struct Call {
   }
 };
 
-template <>
-struct FloatStep<Call<&py::add>> {
+// The four counted operators take the runtime's own float step: the same operation, work
+// and refusal as py::add and the others on two Floats.
+template <py::ArithmeticOp Op>
+struct ArithmeticStep {
   static constexpr bool takes_part = true;
-  static constexpr std::uint64_t work = 1;
-  PROCEDURES_INLINE static bool apply(double& out, double a, double b) {
-    out = a + b;
-    return true;
-  }
+  static constexpr std::uint64_t work = py::float_step_work;
+  PROCEDURES_INLINE static bool apply(double& out, double a, double b) { return py::float_step(Op, a, b, out); }
 };
 template <>
-struct FloatStep<Call<&py::sub>> {
-  static constexpr bool takes_part = true;
-  static constexpr std::uint64_t work = 1;
-  PROCEDURES_INLINE static bool apply(double& out, double a, double b) {
-    out = a - b;
-    return true;
-  }
-};
+struct FloatStep<Call<&py::add>> : ArithmeticStep<py::ArithmeticOp::Add> {};
 template <>
-struct FloatStep<Call<&py::mul>> {
-  static constexpr bool takes_part = true;
-  static constexpr std::uint64_t work = 1;
-  PROCEDURES_INLINE static bool apply(double& out, double a, double b) {
-    out = a * b;
-    return true;
-  }
-};
+struct FloatStep<Call<&py::sub>> : ArithmeticStep<py::ArithmeticOp::Sub> {};
 template <>
-struct FloatStep<Call<&py::truediv>> {
-  static constexpr bool takes_part = true;
-  static constexpr std::uint64_t work = 1;
-  PROCEDURES_INLINE static bool apply(double& out, double a, double b) {
-    if (b == 0.0) return false;  // ZeroDivision
-    out = a / b;
-    return true;
-  }
-};
+struct FloatStep<Call<&py::mul>> : ArithmeticStep<py::ArithmeticOp::Mul> {};
+template <>
+struct FloatStep<Call<&py::truediv>> : ArithmeticStep<py::ArithmeticOp::Div> {};
 // Negation counts no work.
 template <>
 struct FloatStep<Call<&py::neg>> {

@@ -15,6 +15,7 @@
 #include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/compare.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/float_step.hpp"
 #include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/work.hpp"
 
@@ -102,7 +103,8 @@ Result<Complex> complex_divide(Complex x, Complex y) {
 
 namespace {
 
-enum class Op { Add, Sub, Mul, Div };
+// The four operators of this file, as the float step names them.
+using Op = ArithmeticOp;
 
 // The operator as the kind tables and the messages know it.
 BinaryOp binary_op(Op op) {
@@ -185,18 +187,6 @@ Result<PyValue> fraction_arithmetic(const Rational& x, const Rational& y, Op op)
   return PyValue();
 }
 
-Result<PyValue> ieee_arithmetic(double x, double y, Op op) {
-  switch (op) {
-    case Op::Add: return PyValue::from_float(x + y);
-    case Op::Sub: return PyValue::from_float(x - y);
-    case Op::Mul: return PyValue::from_float(x * y);
-    case Op::Div:
-      if (y == 0.0) return PyError::zero_division();
-      return PyValue::from_float(x / y);
-  }
-  return PyValue();
-}
-
 // A Float meeting an Int, as a body's values meet its whole-number constants: both as
 // doubles, the Int converted as to_f64 converts it (correctly rounded, never failing).
 std::optional<std::pair<double, double>> float_and_int(const PyValue& a, const PyValue& b) {
@@ -205,18 +195,18 @@ std::optional<std::pair<double, double>> float_and_int(const PyValue& a, const P
   return std::nullopt;
 }
 
+// Two numbers as doubles. The divisor of "/" is converted and tested first: a zero
+// divisor fails before the dividend's own conversion could.
 Result<PyValue> float_arithmetic(const PyValue& a, const PyValue& b, Op op) {
   if (op == Op::Div) {
-    // The divisor is converted and tested first: a zero divisor fails before the
-    // dividend's own conversion could.
     double y = TRY(to_f64(b));
-    if (y == 0.0) return PyError::zero_division();
+    if (float_step_refuses(op, y)) return float_step_error();
     double x = TRY(to_f64(a));
-    return PyValue::from_float(x / y);
+    return PyValue::from_float(float_step_value(op, x, y));
   }
   double x = TRY(to_f64(a));
   double y = TRY(to_f64(b));
-  return ieee_arithmetic(x, y, op);
+  return float_step_result(op, x, y);
 }
 
 // ---------------------------------------------------------------------------------
@@ -343,11 +333,11 @@ Result<PyValue> arithmetic(const PyValue& a, const PyValue& b, Op op) {
   // Two Floats meet no hook and no row before the float step; going there at once
   // spares the common case the pair tests.
   if (a.is_float() && b.is_float()) [[likely]]
-    return ieee_arithmetic(a.as_float(), b.as_float(), op);
+    return float_step_result(op, a.as_float(), b.as_float());
   // Nor does a Float with an Int, which would otherwise pass every row before it
   // reaches the float step; neither conversion can fail, so the divisor's order does
   // not matter.
-  if (auto mixed = float_and_int(a, b)) return ieee_arithmetic(mixed->first, mixed->second, op);
+  if (auto mixed = float_and_int(a, b)) return float_step_result(op, mixed->first, mixed->second);
   return tower_arithmetic(a, b, op);
 }
 

@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "zelq/runtime/value.hpp"
+#include "zelq/runtime/float_step.hpp"
 #include "zelq/runtime/frac.hpp"
-#include "zelq/runtime/work.hpp"
 
 namespace py {
 
@@ -45,47 +45,34 @@ PyError unsupported_operand(std::string_view op);
 // Unsupported "an integer beyond 64 bits": also the text of the big-integer size guards.
 PyError integer_beyond_64_bits();
 
-// Every operand pair; the inline operators below take two Floats themselves, the case
-// that numeric bodies meet on almost every step.
+// Every operand pair; the inline operators below hand two Floats to the float step
+// themselves, the case that numeric bodies meet on almost every step.
 Result<PyValue> add_any(const PyValue& a, const PyValue& b);
 Result<PyValue> sub_any(const PyValue& a, const PyValue& b);
 Result<PyValue> mul_any(const PyValue& a, const PyValue& b);
 Result<PyValue> truediv_any(const PyValue& dividend, const PyValue& divisor);
 
 inline Result<PyValue> add(const PyValue& a, const PyValue& b) {
-  if (a.is_float() && b.is_float()) [[likely]] {
-    if (!count_work()) [[unlikely]]
-      return work_limit_reached();
-    return PyValue::from_float(a.as_float() + b.as_float());
-  }
+  if (a.is_float() && b.is_float()) [[likely]]
+    return counted_float_step(ArithmeticOp::Add, a, b);
   return add_any(a, b);
 }
 inline Result<PyValue> sub(const PyValue& a, const PyValue& b) {
-  if (a.is_float() && b.is_float()) [[likely]] {
-    if (!count_work()) [[unlikely]]
-      return work_limit_reached();
-    return PyValue::from_float(a.as_float() - b.as_float());
-  }
+  if (a.is_float() && b.is_float()) [[likely]]
+    return counted_float_step(ArithmeticOp::Sub, a, b);
   return sub_any(a, b);
 }
 inline Result<PyValue> mul(const PyValue& a, const PyValue& b) {
-  if (a.is_float() && b.is_float()) [[likely]] {
-    if (!count_work()) [[unlikely]]
-      return work_limit_reached();
-    return PyValue::from_float(a.as_float() * b.as_float());
-  }
+  if (a.is_float() && b.is_float()) [[likely]]
+    return counted_float_step(ArithmeticOp::Mul, a, b);
   return mul_any(a, b);
 }
 inline Result<PyValue> truediv(const PyValue& dividend, const PyValue& divisor) {
-  if (dividend.is_float() && divisor.is_float()) [[likely]] {
-    if (!count_work()) [[unlikely]]
-      return work_limit_reached();
-    if (divisor.as_float() == 0.0) [[unlikely]]
-      return PyError::zero_division();
-    return PyValue::from_float(dividend.as_float() / divisor.as_float());
-  }
+  if (dividend.is_float() && divisor.is_float()) [[likely]]
+    return counted_float_step(ArithmeticOp::Div, dividend, divisor);
   return truediv_any(dividend, divisor);
 }
+
 // Counts no work and asks no hook; a kind with a table negates through it.
 Result<PyValue> neg(const PyValue& operand);
 

@@ -26,10 +26,24 @@ extern thread_local constinit bool work_limit_hit;
 // The failure of check_work: sets the flag and gives Unsupported "work limit".
 [[gnu::cold]] PyError work_limit_reached();
 
-// Counts one unit; false once the counter has passed the limit. The increment stays
+// The units that one counted operation adds.
+inline constexpr std::uint64_t work_per_operation = 1;
+
+// Counts one operation; false once the counter has passed the limit. The increment stays
 // even then, so every later counted operation fails too. The operators test this and
 // call work_limit_reached() on false, which keeps an error object off their fast path.
-inline bool count_work() { return ++work_counter <= work_limit; }
+inline bool count_work() { return (work_counter += work_per_operation) <= work_limit; }
+
+// Counts the units of several operations at once when the budget has room for all of
+// them, that is when counting them one operation at a time would never fail; counts
+// nothing and gives false otherwise, so that the caller can count them one at a time and
+// fail where that fails.
+[[gnu::always_inline]] inline bool count_work_if_room(std::uint64_t units) {
+  if (units == 0) return true;
+  if (work_counter > work_limit || work_limit - work_counter < units) return false;
+  work_counter += units;
+  return true;
+}
 
 // Counts one unit: nothing, or Unsupported "work limit" with the flag set.
 inline Status check_work() {
