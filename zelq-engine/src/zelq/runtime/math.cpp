@@ -184,14 +184,6 @@ Result<PyValue> from_math_result(MathResult r) {
   return PyError::overflow();
 }
 
-}  // namespace
-
-Result<PyValue> float_result(double r, bool argument_finite) {
-  return from_math_result(on_float::checked(r, argument_finite));
-}
-
-namespace {
-
 // ---------------------------------------------------------------------------------
 // Rows of the module
 

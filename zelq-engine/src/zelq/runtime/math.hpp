@@ -189,8 +189,4 @@ double sinpi(double x);
 // The logarithm "log10", "log" or "log2" (any other name is log2) of t in [0.5, 1).
 double log_by_name(std::string_view name, double t);
 
-// A result r of a function computed on a double: NaN from a finite argument is a domain
-// error, infinity from a finite argument an Overflow; anything else is the Float r.
-py::Result<py::PyValue> float_result(double r, bool argument_finite);
-
 }  // namespace pymath
