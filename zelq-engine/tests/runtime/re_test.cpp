@@ -10,6 +10,7 @@
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/re.hpp"
 #include "zelq/runtime/text.hpp"
+#include "support/cpu_time.hpp"
 #include "support/test_values.hpp"
 
 namespace {
@@ -126,9 +127,9 @@ TEST(RePattern, WhiteSpaceEscapesReadPythonsSet) {
 TEST(RePattern, HostilePatternTextsEndQuickly) {
   std::string braces;
   for (int k = 0; k < 1000000; ++k) braces += "{1";
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = pytest::thread_cpu_time();
   const py::Result<PyValue> compiled = pyre::compile(braces);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_LT(pytest::thread_cpu_time() - started, pytest::work_limit(std::chrono::seconds(5)));
   // The engine may refuse a pattern this long; it must say so as an re.error.
   if (!compiled.ok()) {
     EXPECT_TRUE(compiled.error().message().starts_with("re.error: ")) << compiled.error().message();
@@ -229,7 +230,7 @@ TEST(ReOperations, MatchSearchFullmatchFromAPosition) {
 TEST(ReOperations, CatastrophicBacktrackingStopsWithAnError) {
   const PyValue evil = pattern("(a+)+$");
   const auto subject = [](int run) { return Str(std::string(run, 'a') + "!"); };
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = pytest::thread_cpu_time();
   // The work doubles with each "a": 16 stay within the step limit, 20 need a few
   // million steps (the engine's own default would still allow them), 40 would not end.
   struct Case {
@@ -244,7 +245,7 @@ TEST(ReOperations, CatastrophicBacktrackingStopsWithAnError) {
       {call(evil, "sub", {Str("-"), subject(40)}), "Other: re.error: match limit exceeded"},
   };
   for (const Case& c : cases) EXPECT_EQ(show(c.result), c.expected);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_LT(pytest::thread_cpu_time() - started, pytest::work_limit(std::chrono::seconds(20)));
 }
 
 TEST(ReOperations, Split) {

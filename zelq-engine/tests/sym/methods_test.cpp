@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "support/cpu_time.hpp"
 #include "support/sym_cases.hpp"
 #include "support/sym_values.hpp"
 #include "support/test_values.hpp"
@@ -53,7 +54,7 @@ TEST_F(SymbolicMethods, DiffFunctionAndMethod) {
 TEST_F(SymbolicMethods, HugeDerivativeCountsSettleQuickly) {
   const PyValue exp_x = call("exp", {x}).value();
   const PyValue sin_x = call("sin", {x}).value();
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = pytest::thread_cpu_time();
   expect_shown({
       {"exp(x), 2**64", call("diff", {exp_x, x, Flt(18446744073709551616.0)}), "Expr exp(x)"},
       {"sin(x), 10**15 + 1", call("diff", {sin_x, x, Int(1000000000000001)}), "Expr cos(x)"},
@@ -62,7 +63,7 @@ TEST_F(SymbolicMethods, HugeDerivativeCountsSettleQuickly) {
       {"x**3, 10**9", call("diff", {cube, x, Int(1000000000)}), "Expr 0"},
       {"x*exp(x), 10**6", call("diff", {product(x, exp_x), x, Int(1000000)}), unsupported("diff() count too large")},
   });
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(pytest::thread_cpu_time() - start, pytest::work_limit(std::chrono::seconds(5)));
   // A count up to the bound is computed in full.
   expect_shown({{"x*exp(x), 1000", call("diff", {product(x, exp_x), x, Int(1000)}), "Expr x*exp(x) + 1000*exp(x)"}});
 }
@@ -149,7 +150,7 @@ TEST_F(SymbolicMethods, PolynomialMethods) {
 
 TEST_F(SymbolicMethods, HugeWalksAreRefusedNotRun) {
   // Each derivative of x**x is several times larger than the one before.
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = pytest::thread_cpu_time();
   EXPECT_EQ(show(call("diff", {call("S", {Str("x**x")}).value(), x, Int(40)})), unsupported("expression too large"));
   // A small shared structure whose tree doubles at each step.
   PyValue e = x;
@@ -158,7 +159,7 @@ TEST_F(SymbolicMethods, HugeWalksAreRefusedNotRun) {
   EXPECT_EQ(show(method(e, "expand", {})), unsupported("expression too large"));
   EXPECT_EQ(show(call("diff", {e, x})), unsupported("expression too large"));
   // About a second in an optimised build; without the bound these run for ever.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_LT(pytest::thread_cpu_time() - start, pytest::work_limit(std::chrono::seconds(30)));
 }
 
 TEST_F(SymbolicMethods, GrowingResultsAreRefusedWhileTheyGrow) {
@@ -166,7 +167,7 @@ TEST_F(SymbolicMethods, GrowingResultsAreRefusedWhileTheyGrow) {
   const PyValue tower = read("y^xy^y^yyy");
   ASSERT_EQ(show(tower), "Expr y**(x + y**y + 2)");
   const std::string too_large = unsupported("expression too large");
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = pytest::thread_cpu_time();
   expect_shown({
       {"(x+y+z+t+1)**64, 814,385 terms", method(read("(x+y+z+t+1)**64"), "expand", {}), too_large},
       {"(x+y+z+t+1)**32, 58,905 terms", method(read("(x+y+z+t+1)**32"), "expand", {}), too_large},
@@ -177,7 +178,7 @@ TEST_F(SymbolicMethods, GrowingResultsAreRefusedWhileTheyGrow) {
   });
   // They ran for seconds to minutes; refused, they take under a tenth of a second in an
   // optimised build.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(pytest::thread_cpu_time() - start, pytest::work_limit(std::chrono::seconds(5)));
 
   // Results within the bound are given in full.
   const Result<PyValue> power = method(read("(x+y+z+1)**20"), "expand", {});

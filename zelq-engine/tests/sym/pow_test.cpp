@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "support/cpu_time.hpp"
 #include "support/sym_shape.hpp"
 #include "support/test_values.hpp"
 
@@ -85,7 +86,7 @@ TEST(Pow, PowersOfPowersProductsAndFunctions) {
 // exponents outside 64 bits; bases 1 and -1 still fold by parity.
 TEST(Pow, HugePowersStayUnevaluated) {
   const mpz_class int64_min = -two_to(63);
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = pytest::thread_cpu_time();
   expect_shapes({
       {"2**(2**40)", pw(n(2), big(two_to(40))), "Pow(2, 1099511627776)"},
       {"(3/2)**(10**12)", pw(q(3, 2), n(1000000000000)), "Pow(3/2, 1000000000000)"},
@@ -106,7 +107,7 @@ TEST(Pow, HugePowersStayUnevaluated) {
   // Powers of two come out by a shift, whatever their size.
   const SymExpr two_root = pw(big(two_to(4000000) * 9), q(1, 2));
   EXPECT_TRUE(two_root.is_number() && two_root.as_number() == py::Rational::from_integer(two_to(2000000) * 3));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(pytest::thread_cpu_time() - start, pytest::work_limit(std::chrono::seconds(2)));
 }
 
 }  // namespace

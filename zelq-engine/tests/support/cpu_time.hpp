@@ -1,0 +1,38 @@
+#pragma once
+// The calling thread's processor time, for the tests that guard against runaway work
+// (a bound that refuses too late shows as seconds to minutes of work). Measured on the
+// wall clock, such a guard fails whenever the machine is busy with other processes, as a
+// parallel test run makes it; the thread's own time counts only its work.
+
+#include <time.h>
+
+#include <chrono>
+
+namespace pytest {
+
+inline std::chrono::nanoseconds thread_cpu_time() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int sanitized_slowdown = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int sanitized_slowdown = 10;
+#else
+inline constexpr int sanitized_slowdown = 1;
+#endif
+#else
+inline constexpr int sanitized_slowdown = 1;
+#endif
+
+// The most processor time a guarded stretch may take: the limit set for an optimised
+// build, ten times that under the sanitizers, whose checks make symbolic work up to
+// forty times slower (still far below what a runaway takes there).
+inline std::chrono::nanoseconds work_limit(std::chrono::seconds optimised) {
+  return optimised * sanitized_slowdown;
+}
+
+}  // namespace pytest
