@@ -1,11 +1,10 @@
 #include "electronics_engineering/procedures/body.hpp"
 
-#include <array>
-#include <cstdint>
 
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/text.hpp"
 #include "zelq/runtime/fmt.hpp"
+#include "zelq/platform/thread_cache.hpp"
 
 namespace procedures::inline body {
 
@@ -24,20 +23,14 @@ py::PyValue tuple_of(std::initializer_list<V> items) { return py::new_tuple(valu
 // few literal keys on every call, and a Str never changes once made, so each thread keeps
 // the Str of the keys it met last and shares it instead of making a new one. A key is
 // found by the address of its text and confirmed by the text itself: another text met
-// later at the same address takes the slot over, never the old Str.
+// later at the same address takes the place over, never the old Str.
 py::PyValue key_str(std::string_view key) {
-  struct Slot {
-    const char* text = nullptr;
-    py::PyValue str;
-  };
-  constexpr std::size_t slot_count = 256;
-  thread_local std::array<Slot, slot_count> slots;
-  const auto address = reinterpret_cast<std::uintptr_t>(key.data());
-  Slot& slot = slots[(address ^ (address >> 8)) % slot_count];
-  if (slot.text == key.data() && slot.str.is_str() && slot.str.as_str() == key) return slot.str;
-  slot.text = key.data();
-  slot.str = py::new_str(key);
-  return slot.str;
+  thread_local zelq::ThreadCache<const void*, py::PyValue, 256> kept;
+  const void* const address = key.data();
+  if (const py::PyValue* str = kept.find(address); str != nullptr && str->is_str() && str->as_str() == key) {
+    return *str;
+  }
+  return kept.put(address, py::new_str(key));
 }
 
 }  // namespace

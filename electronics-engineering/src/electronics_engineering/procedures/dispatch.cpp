@@ -38,6 +38,7 @@
 #include <algorithm>
 
 #include "electronics_engineering/procedures/procedures.hpp"
+#include "zelq/platform/thread_cache.hpp"
 #include "zelq/runtime/procargs.hpp"
 
 namespace procedures {
@@ -83,13 +84,13 @@ const Entry* search_tables(std::string_view key) {
 }  // namespace
 
 // A thread mostly calls one capability many times in a row (a figure's sweep, a repeated
-// request), so the entry last found is compared first; the tables are fixed, so the
-// remembered entry never goes stale.
+// request), so it keeps the entries it found last. The tables are fixed, so a kept entry
+// never goes stale, and it is kept under its own key text, which lives as long as it.
 const Entry* find_entry(std::string_view key) {
-  thread_local const Entry* last_found = nullptr;
-  if (last_found != nullptr && last_found->key == key) return last_found;
+  thread_local zelq::ThreadCache<std::string_view, const Entry*, 8> kept;
+  if (const Entry* const* found = kept.find(key)) return *found;
   const Entry* found = search_tables(key);
-  if (found != nullptr) last_found = found;
+  if (found != nullptr) kept.put(found->key, found);
   return found;
 }
 

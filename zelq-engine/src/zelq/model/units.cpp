@@ -10,6 +10,7 @@
 #include "zelq/model/messages.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
+#include "zelq/platform/thread_cache.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace units {
@@ -424,28 +425,14 @@ Result<ParsedUnit> parse_text(std::string_view text) {
 }  // namespace
 
 // Requests name the same few unit texts again and again, so each thread keeps what the
-// last texts it read gave.
+// last texts it read gave. A text that does not read is read again each time: it is the
+// user's mistake, not a text that comes back.
 Result<ParsedUnit> parse(std::string_view text) {
-  struct Kept {
-    std::string text;
-    Result<ParsedUnit> unit;
-  };
-  constexpr std::size_t max_kept_texts = 16;
   constexpr std::size_t max_kept_text_bytes = 64;
-  thread_local std::vector<Kept> kept;
-  thread_local std::size_t oldest = 0;
-  for (const Kept& entry : kept) {
-    if (entry.text == text) return entry.unit;
-  }
+  thread_local zelq::ThreadCache<std::string, ParsedUnit, 16> kept;
+  if (const ParsedUnit* unit = kept.find(text)) return *unit;
   Result<ParsedUnit> unit = parse_text(text);
-  if (text.size() <= max_kept_text_bytes) {
-    if (kept.size() < max_kept_texts) {
-      kept.push_back({std::string(text), unit});
-    } else {
-      kept[oldest] = {std::string(text), unit};
-      oldest = (oldest + 1) % max_kept_texts;
-    }
-  }
+  if (unit.ok() && text.size() <= max_kept_text_bytes) kept.put(text, unit.value());
   return unit;
 }
 

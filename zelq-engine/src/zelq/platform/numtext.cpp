@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "zelq/platform/ascii.hpp"
+#include "zelq/platform/thread_cache.hpp"
 
 namespace numtext {
 namespace {
@@ -114,52 +115,23 @@ ShortestDigits compute_shortest_digits(double x) {
 
 // One answer writes the same few numbers several times (an output when its result is
 // cleaned, again when the check's second run cleans it, as JSON, as the answer's value),
-// so each thread keeps the digits of the numbers it met last. A number's bits hash to a
-// set of two places, the older of which a new number takes.
-struct Kept {
-  std::uint64_t bits = 0;
-  ShortestDigits digits;  // a count of 0 marks an empty place
-};
-struct KeptSet {
-  Kept places[2];
-  int newer = 0;
-};
-constexpr int kept_set_bits = 4;
-thread_local KeptSet kept_digits[std::size_t{1} << kept_set_bits];
+// so each thread keeps the digits of the numbers it met last, under the bits of |x|.
+using KeptDigits = zelq::ThreadCache<std::uint64_t, ShortestDigits, 32>;
+thread_local KeptDigits kept_digits;
 
-KeptSet& kept_set(std::uint64_t bits) { return kept_digits[(bits * 0x9E3779B97F4A7C15u) >> (64 - kept_set_bits)]; }
-
-// The place that keeps these bits, made the newer of its set; null when none does.
-const Kept* kept_place(KeptSet& set, std::uint64_t bits) {
-  for (int place = 0; place < 2; ++place) {
-    if (set.places[place].bits == bits && set.places[place].digits.count != 0) {
-      set.newer = place;
-      return &set.places[place];
-    }
-  }
-  return nullptr;
-}
-
-void keep_digits(KeptSet& set, std::uint64_t bits, const ShortestDigits& digits) {
-  set.newer = 1 - set.newer;
-  set.places[set.newer] = {bits, digits};
-}
+std::uint64_t magnitude_bits(double x) { return std::bit_cast<std::uint64_t>(std::fabs(x)); }
 
 }  // namespace
 
 ShortestDigits shortest_digits(double x) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::fabs(x));
-  KeptSet& set = kept_set(bits);
-  if (const Kept* kept = kept_place(set, bits)) return kept->digits;
-  const ShortestDigits digits = compute_shortest_digits(x);
-  keep_digits(set, bits, digits);
-  return digits;
+  const std::uint64_t bits = magnitude_bits(x);
+  if (const ShortestDigits* kept = kept_digits.find(bits)) return *kept;
+  return kept_digits.put(bits, compute_shortest_digits(x));
 }
 
 void remember_shortest_digits(double x, const ShortestDigits& digits) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::fabs(x));
-  KeptSet& set = kept_set(bits);
-  if (kept_place(set, bits) == nullptr) keep_digits(set, bits, digits);
+  const std::uint64_t bits = magnitude_bits(x);
+  if (kept_digits.find(bits) == nullptr) kept_digits.put(bits, digits);
 }
 
 std::optional<ShortestDigits> decimal_text_digits(std::string_view text) {

@@ -17,10 +17,10 @@
 #include <charconv>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
+#include "zelq/platform/thread_cache.hpp"
 #include "zelq/runtime/messages.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/kind_ops.hpp"
@@ -263,9 +263,10 @@ Result<std::string> translate(std::string_view pattern) {
 // ---------------------------------------------------------------------------------
 // Compilation and cache
 
-using PatternCache = std::unordered_map<std::string, PyValue>;
+// A thread compiles the same few patterns again and again; one that compiles many
+// distinct ones keeps the last 512 it used, as Python does, rather than growing.
+using PatternCache = zelq::ThreadCache<std::string, PyValue, 512>;
 
-// Created on the thread's first compilation; entries live until the thread ends.
 PatternCache& pattern_cache() {
   thread_local PatternCache cache;
   return cache;
@@ -302,11 +303,10 @@ std::vector<GroupName> group_names(const EngineForm& form) {
   return names;
 }
 
-void compiled(const PyValue& pattern) { pattern_cache().insert_or_assign(pattern_source(pattern), pattern); }
+void compiled(const PyValue& pattern) { pattern_cache().put(pattern_source(pattern), pattern); }
 
 Result<PyValue> compile(std::string_view pattern_text) {
-  PatternCache& cache = pattern_cache();
-  if (const auto hit = cache.find(std::string(pattern_text)); hit != cache.end()) return hit->second;
+  if (const PyValue* kept = pattern_cache().find(pattern_text)) return *kept;
 
   const std::string translated = TRY(translate(pattern_text));
   EngineForm search = TRY(compile_form(translated));

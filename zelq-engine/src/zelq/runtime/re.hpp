@@ -108,7 +108,8 @@ py::PyError re_error(std::string_view message);
 // Compilation and cache
 
 // The thread's compiled Pattern value for a pattern text: compiled once per thread, then
-// shared from the cache. Failures are not cached.
+// shared from the cache, which keeps the last 512 patterns the thread used. Failures are
+// not cached.
 py::Result<py::PyValue> compile(std::string_view pattern_text);
 
 // Stores a Pattern value in the thread's cache under its pattern text, replacing and

@@ -10,14 +10,13 @@
 #include "zelq/solve/inputs.hpp"
 
 #include <algorithm>
-#include <array>
-#include <functional>
 
 #include "zelq/model/coerce.hpp"
 #include "zelq/model/units.hpp"
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
+#include "zelq/platform/thread_cache.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/solve/messages.hpp"
 
@@ -105,62 +104,60 @@ std::optional<double> plain_number(const lib::InputValue& value) {
 // one edit, the re-solves behind its figures), so each thread keeps the number that each
 // of the last texts it read gave, under everything that number depends on: the text, and
 // for a quantity its kind's SI unit text, dimensions and difference flag (no kind: a
-// plain number). A text hashes to a set of two places, the older of which a new text
-// takes. Only texts that read keep a number; a refusal is made afresh each time.
+// plain number). Only texts that read keep a number; a refusal is made afresh each time.
 
-struct ReadText {
-  bool used = false;
-  bool plain = false;
+// A text as it is read: as a plain number (no kind) or as a quantity of a kind.
+struct TextRead {
+  std::string_view text;
+  const pack::Kind* kind;
+};
+
+struct ReadTextKey {
   std::string text;
+  bool plain = false;
   std::string kind_unit;
   units::Dims kind_dim{};
   bool kind_difference = false;
-  double number = 0.0;
 
-  bool read_as(std::string_view written, const pack::Kind* kind) const {
-    if (!used || text != written || plain != (kind == nullptr)) return false;
-    return plain || (kind_unit == kind->unit && kind_dim == kind->dim && kind_difference == kind->difference);
+  ReadTextKey& operator=(const TextRead& read) {
+    text.assign(read.text);
+    plain = read.kind == nullptr;
+    if (!plain) {
+      kind_unit = read.kind->unit;
+      kind_dim = read.kind->dim;
+      kind_difference = read.kind->difference;
+    }
+    return *this;
+  }
+
+  bool operator==(const TextRead& read) const {
+    if (text != read.text || plain != (read.kind == nullptr)) return false;
+    return plain || (kind_unit == read.kind->unit && kind_dim == read.kind->dim &&
+                     kind_difference == read.kind->difference);
   }
 };
 
-struct ReadTextSet {
-  std::array<ReadText, 2> places;
-  std::size_t newer = 0;
+// The text alone picks the set: the kind only confirms a hit.
+struct TextReadHash {
+  std::size_t operator()(const TextRead& read) const { return zelq::CacheHash{}(read.text); }
 };
 
-constexpr std::size_t read_text_sets = 32;
 constexpr std::size_t longest_kept_text = 64;
 
-ReadTextSet& read_text_set(std::string_view text) {
-  thread_local std::array<ReadTextSet, read_text_sets> sets;
-  return sets[std::hash<std::string_view>{}(text) % read_text_sets];
+using ReadTexts = zelq::ThreadCache<ReadTextKey, double, 64, TextReadHash>;
+
+ReadTexts& read_texts() {
+  thread_local ReadTexts kept;
+  return kept;
 }
 
 std::optional<double> number_read_before(std::string_view text, const pack::Kind* kind) {
-  ReadTextSet& set = read_text_set(text);
-  for (std::size_t place = 0; place < set.places.size(); ++place) {
-    if (set.places[place].read_as(text, kind)) {
-      set.newer = place;
-      return set.places[place].number;
-    }
-  }
+  if (const double* number = read_texts().find(TextRead{text, kind})) return *number;
   return std::nullopt;
 }
 
 void keep_number_read(std::string_view text, const pack::Kind* kind, double number) {
-  if (text.size() > longest_kept_text) return;
-  ReadTextSet& set = read_text_set(text);
-  set.newer = 1 - set.newer;
-  ReadText& kept = set.places[set.newer];
-  kept.used = true;
-  kept.plain = kind == nullptr;
-  kept.text.assign(text);
-  if (kind != nullptr) {
-    kept.kind_unit = kind->unit;
-    kept.kind_dim = kind->dim;
-    kept.kind_difference = kind->difference;
-  }
-  kept.number = number;
+  if (text.size() <= longest_kept_text) read_texts().put(TextRead{text, kind}, number);
 }
 
 // The number of a given input read as a plain number (no kind) or as a quantity of the
