@@ -133,7 +133,7 @@ TEST(RunRequest, SolvedAnswerStaysInTheThreadsCacheUntilTheNextCall) {
   EXPECT_GT(solved.answer.ms, 0.0);
   const std::optional<engine::CachedAnswer>& cell = engine::last_answer_cell();
   ASSERT_TRUE(cell.has_value());
-  EXPECT_EQ(cell->key, engine::answer_cache_key(json::parse(solved.request_text).value()));
+  EXPECT_EQ(cell->key(), engine::answer_cache_key(json::parse(solved.request_text).value()));
 
   form->rows[0].value = " ";  // Vin missing
   const compute::RequestResult missing = compute::run_request(data::MODELS[0], *form);

@@ -165,7 +165,7 @@ TEST(EngineAnswerCache, ReplacesTheEntryAndBelongsToOneThread) {
   EXPECT_FALSE(engine::recall_answer(first).has_value());
   ASSERT_TRUE(engine::recall_answer(second).has_value());
   EXPECT_EQ(engine::recall_answer(second)->answer.value, 2.0);
-  EXPECT_EQ(engine::last_answer_cell()->key, R"(["b",{},null])");
+  EXPECT_EQ(engine::last_answer_cell()->key(), R"(["b",{},null])");
 
   bool other_thread_found = true;
   std::thread([&] { other_thread_found = engine::recall_answer(second).has_value(); }).join();

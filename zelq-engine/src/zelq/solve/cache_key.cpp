@@ -4,13 +4,10 @@ namespace engine {
 
 // The compact text of [key, inputs, target], written member by member so that the
 // request's values are not copied into an array first.
-void write_answer_cache_key(std::string& key, const json::Value& request) {
-  key.assign(1, '[');
-  bool first = true;
-  for (const char* name : {"key", "inputs", "target"}) {
-    if (!first) key += ',';
-    first = false;
-    const json::Value* member = request.find(name);
+std::string answer_cache_key(const std::array<const json::Value*, 3>& members) {
+  std::string key(1, '[');
+  for (const json::Value* member : members) {
+    if (key.size() > 1) key += ',';
     if (member != nullptr) {
       json::write_to(key, *member);
     } else {
@@ -18,15 +15,13 @@ void write_answer_cache_key(std::string& key, const json::Value& request) {
     }
   }
   key += ']';
+  return key;
 }
 
-// Written into the thread's scratch text, whose room stays from one request to the
-// next, so that the key itself is allocated once at its final length instead of growing
-// step by step.
 std::string answer_cache_key(const json::Value& request) {
-  thread_local std::string key;
-  write_answer_cache_key(key, request);
-  return key;
+  std::array<const json::Value*, 3> members{};
+  for (std::size_t i = 0; i < members.size(); ++i) members[i] = request.find(figure_key_members[i]);
+  return answer_cache_key(members);
 }
 
 }  // namespace engine

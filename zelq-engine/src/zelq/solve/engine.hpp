@@ -17,6 +17,7 @@
 // The solver never fails by error value: whatever goes wrong is told by the answer's
 // outcome code and message.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -92,11 +93,15 @@ Answer internal_error_answer();
 // Answer cache
 
 // The last solved answer of the thread's JSON entry, under the figure key of its request
-// and with the work units its solve cost.
+// and with the work units its solve cost. The request's "key", "inputs" and "target" are
+// kept as they came (null when absent) and the key text is written from them only when a
+// look-up asks for it: most answers are never looked up.
 struct CachedAnswer {
   Answer answer;
-  std::string key;
+  std::array<json::Value, 3> key_members;
   std::uint64_t cost = 0;
+
+  std::string key() const;
 };
 
 struct RecalledAnswer {
@@ -106,8 +111,10 @@ struct RecalledAnswer {
 
 // The calling thread's cell, empty until something is stored.
 std::optional<CachedAnswer>& last_answer_cell();
-// Keeps a copy of a solved answer; any other outcome empties the cell.
+// Keeps a copy of a solved answer; any other outcome empties the cell. The request's
+// members are copied, or taken over from a request that is given up.
 void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost);
+void remember_answer(json::Value&& request, Answer answer, std::uint64_t cost);
 // A copy of the kept answer when the request's figure key is the stored one; the entry
 // stays for later look-ups.
 std::optional<RecalledAnswer> recall_answer(const json::Value& request);

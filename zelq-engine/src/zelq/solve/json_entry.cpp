@@ -47,24 +47,47 @@ std::optional<CachedAnswer>& last_answer_cell() {
   return cell;
 }
 
-void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost) {
+std::string CachedAnswer::key() const {
+  return answer_cache_key({&key_members[0], &key_members[1], &key_members[2]});
+}
+
+namespace {
+
+// Stores the answer when solved, its request's key members given by `keep` (member index,
+// the member or null), and empties the cell otherwise.
+template <class Keep>
+void remember(Answer answer, std::uint64_t cost, Keep keep) {
   std::optional<CachedAnswer>& cell = last_answer_cell();
-  if (answer.outcome == solved) {
-    // The entry is taken over in place, so the answer is moved once and the key is
-    // written into the room of the last one.
-    CachedAnswer& entry = cell ? *cell : cell.emplace();
-    entry.answer = std::move(answer);
-    write_answer_cache_key(entry.key, request);
-    entry.cost = cost;
-  } else {
+  if (answer.outcome != solved) {
     cell.reset();
+    return;
   }
+  // The entry is taken over in place, so the answer is moved once.
+  CachedAnswer& entry = cell ? *cell : cell.emplace();
+  entry.answer = std::move(answer);
+  for (std::size_t i = 0; i < figure_key_members.size(); ++i) keep(entry.key_members[i], i);
+  entry.cost = cost;
+}
+
+}  // namespace
+
+void remember_answer(const json::Value& request, Answer answer, std::uint64_t cost) {
+  remember(std::move(answer), cost, [&](json::Value& kept, std::size_t i) {
+    const json::Value* member = request.find(figure_key_members[i]);
+    kept = member != nullptr ? *member : json::Value();
+  });
+}
+
+void remember_answer(json::Value&& request, Answer answer, std::uint64_t cost) {
+  remember(std::move(answer), cost, [&](json::Value& kept, std::size_t i) {
+    json::Value* member = request.is_object() ? request.as_object().find(figure_key_members[i]) : nullptr;
+    kept = member != nullptr ? std::move(*member) : json::Value();
+  });
 }
 
 std::optional<RecalledAnswer> recall_answer(const json::Value& request) {
-  const std::string key = answer_cache_key(request);
   const std::optional<CachedAnswer>& cell = last_answer_cell();
-  if (!cell || cell->key != key) return std::nullopt;
+  if (!cell || cell->key() != answer_cache_key(request)) return std::nullopt;
   return RecalledAnswer{cell->answer, cell->cost};
 }
 
@@ -263,7 +286,7 @@ std::string answer_json(const Answer& answer) {
 // 5. Entry
 
 std::string solve_json(const pack::Pack& domain, std::string_view request_text) {
-  const json::Result<json::Value> parsed = json::parse(request_text);
+  json::Result<json::Value> parsed = json::parse(request_text);
   if (!parsed.ok()) {
     // Nothing is solved, so the answer cache keeps what it holds.
     std::string out = "{";
@@ -271,7 +294,7 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text) 
     text_member(out, "message", msg::fill(text::not_json, parsed.error().text));
     return out + "}";
   }
-  const json::Value& request = parsed.value();
+  json::Value request = std::move(parsed).value();
   const std::string* key = text_of(request, "key");
   const std::string* target_text = text_of(request, "target");
   const std::optional<std::string> target =
@@ -280,7 +303,7 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text) 
   Answer answer = solve(domain, key != nullptr ? std::string_view(*key) : "", request_inputs(request), target);
   const std::uint64_t cost = py::work_counter - work_before;
   std::string text = answer_json(answer);
-  remember_answer(request, std::move(answer), cost);
+  remember_answer(std::move(request), std::move(answer), cost);
   return text;
 }
 
