@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -126,6 +128,54 @@ TEST(NumText, DecimalTextDigits) {
     // They are the digits the number's own text would be written with.
     const numtext::ShortestDigits written = numtext::shortest_digits(*numtext::parse_double(c.text));
     EXPECT_EQ(std::string(written.digits, static_cast<std::size_t>(written.count)), c.digits) << c.text;
+  }
+}
+
+// A decimal text reads to the very double that parse_double gives, whether one exact
+// operation settles it or the general reader is needed, and tells the digits it shows.
+TEST(NumText, ReadDecimalAgreesWithParseDouble) {
+  const char* const texts[] = {
+      "0.1",    "-4.70e3", "3.3e-14", "1e22",   "1e23",   "9e-22",  "1.5e-23", "123456789012345",
+      "1234567890123456",  "9007199254740993",  "0.30000000000000004", "-0", "0.000", "5.",
+      ".5",     "1e-320",  "1e400",   "-1e400", "inf",    "nan",    "7.2e+01", "100000000000000000000000"};
+  for (const char* text : texts) {
+    const std::optional<double> parsed = numtext::parse_double(text);
+    const std::optional<numtext::DecimalText> read = numtext::read_decimal(text);
+    ASSERT_EQ(read.has_value(), parsed.has_value()) << text;
+    if (!parsed) continue;
+    if (std::isnan(*parsed)) {
+      EXPECT_TRUE(std::isnan(read->value)) << text;
+    } else {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(read->value), std::bit_cast<std::uint64_t>(*parsed)) << text;
+    }
+    const std::optional<numtext::ShortestDigits> shown = numtext::decimal_text_digits(text);
+    ASSERT_EQ(read->digits.has_value(), shown.has_value()) << text;
+    if (shown) {
+      EXPECT_EQ(std::string_view(read->digits->digits, read->digits->count), std::string_view(shown->digits, shown->count));
+      EXPECT_EQ(read->digits->exponent, shown->exponent) << text;
+    }
+  }
+  for (const char* text : {"", "1e", "e5", "1x", "0x10"}) EXPECT_FALSE(numtext::read_decimal(text).has_value()) << text;
+
+  // Texts of 1 to 17 digits with a point somewhere and exponents around the exact range.
+  std::uint64_t state = 12345;
+  auto next = [&](std::uint64_t bound) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return (state >> 33) % bound;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = next(2) == 0 ? "-" : "";
+    const std::uint64_t count = 1 + next(17);
+    const std::uint64_t point = next(count + 1);
+    for (std::uint64_t i = 0; i < count; ++i) {
+      if (i == point) text += '.';
+      text += static_cast<char>('0' + next(10));
+    }
+    text += 'e' + std::to_string(static_cast<int>(next(61)) - 30);
+    const std::optional<numtext::DecimalText> read = numtext::read_decimal(text);
+    ASSERT_TRUE(read.has_value()) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(read->value), std::bit_cast<std::uint64_t>(*numtext::parse_double(text)))
+        << text;
   }
 }
 

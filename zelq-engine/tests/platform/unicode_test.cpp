@@ -73,6 +73,20 @@ TEST(Unicode, TrimsWhiteSpace) {
   EXPECT_EQ(uni::trim_start("  x "), "x ");
   EXPECT_EQ(uni::trim_end("  x \u3000"), "  x");
   EXPECT_EQ(uni::trim(" \t "), "");
+  EXPECT_EQ(uni::trim("\x1c x\x1f"), "\x1c x\x1f");  // separators are no white space
+}
+
+// The ASCII shortcuts agree with the properties they stand for, and trimming a text of
+// ASCII, which takes them, agrees with the property too.
+TEST(Unicode, AsciiShortcutsAgreeWithTheProperties) {
+  for (int code = 0; code < 0x80; ++code) {
+    const char c = static_cast<char>(code);
+    EXPECT_EQ(uni::is_ascii_white_space(c), uni::is_white_space(static_cast<char32_t>(code))) << code;
+    EXPECT_EQ(uni::is_ascii_letter(c), uni::is_alphabetic(static_cast<char32_t>(code))) << code;
+    const std::string text{'x', c, c};
+    EXPECT_EQ(uni::trim_end(text).size(), uni::is_white_space(static_cast<char32_t>(code)) ? 1u : 3u) << code;
+    EXPECT_EQ(uni::trim_start(std::string{c, 'x'}).size(), uni::is_white_space(static_cast<char32_t>(code)) ? 1u : 2u) << code;
+  }
 }
 
 }  // namespace

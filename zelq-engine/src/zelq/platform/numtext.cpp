@@ -185,6 +185,34 @@ std::optional<ShortestDigits> decimal_text_digits(std::string_view text) {
   return digits;
 }
 
+// At most 15 significant digits make a whole number below 2^53, and the powers of ten up
+// to 10^22 are doubles exactly; so when the text's power of ten is within those, one
+// multiplication or division of two exact doubles, correctly rounded, gives the correctly
+// rounded value of the text without the general reader.
+std::optional<DecimalText> read_decimal(std::string_view text) {
+  constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int largest_exact_power = 22;
+  DecimalText read;
+  read.digits = decimal_text_digits(text);
+  if (read.digits) {
+    const ShortestDigits& shown = *read.digits;
+    const int scale = shown.exponent - shown.count + 1;  // the value is the digits × 10^scale
+    if (scale >= -largest_exact_power && scale <= largest_exact_power) {
+      std::int64_t whole = 0;
+      for (int i = 0; i < shown.count; ++i) whole = whole * 10 + (shown.digits[i] - '0');
+      const double digits = static_cast<double>(whole);
+      const double magnitude = scale >= 0 ? digits * exact_powers[scale] : digits / exact_powers[-scale];
+      read.value = text[0] == '-' ? -magnitude : magnitude;
+      return read;
+    }
+  }
+  const std::optional<double> value = parse_double(text);
+  if (!value) return std::nullopt;
+  read.value = *value;
+  return read;
+}
+
 Digits decimal_digits(double x, int precision) {
   if (precision < 0) {
     const ShortestDigits shortest = shortest_digits(x);

@@ -52,6 +52,15 @@ void remember_shortest_digits(double x, const ShortestDigits& digits);
 // text that is not [sign] digits [point digits] [e [sign] digits].
 std::optional<ShortestDigits> decimal_text_digits(std::string_view text);
 
+// A decimal text read as parse_double reads it, with the shortest digits of its value when
+// the text shows them (as decimal_text_digits finds them). None when parse_double reads
+// nothing.
+struct DecimalText {
+  double value = 0.0;
+  std::optional<ShortestDigits> digits;
+};
+std::optional<DecimalText> read_decimal(std::string_view text);
+
 // Reads a whole text as a double, correctly rounded (ties to even). Accepts an optional
 // leading "+" or "-", decimal digits with an optional point and exponent, and the words
 // "inf", "infinity" and "nan" in any case; rejects "nan(...)", hexadecimal forms, white

@@ -174,9 +174,15 @@ std::u32string title_of(char32_t c) { return map_case(std::u32string(1, c), titl
 std::string to_upper(std::string_view text) { return encode(map_case(decode_valid(text), u_strToUpper)); }
 std::string to_lower(std::string_view text) { return encode(map_case(decode_valid(text), u_strToLower)); }
 
+// A text of ASCII needs no decoding to be trimmed.
 std::string_view trim_start(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      if (!is_ascii_white_space(text[i])) break;
+      ++i;
+      continue;
+    }
     std::size_t next = i;
     UChar32 c = next_char(text, next);
     if (c < 0 || !is_white_space(static_cast<char32_t>(c))) break;
@@ -188,6 +194,11 @@ std::string_view trim_start(std::string_view text) {
 std::string_view trim_end(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0) {
+    if (static_cast<unsigned char>(text[end - 1]) < 0x80) {
+      if (!is_ascii_white_space(text[end - 1])) break;
+      --end;
+      continue;
+    }
     std::size_t start = end - 1;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     std::size_t probe = start;

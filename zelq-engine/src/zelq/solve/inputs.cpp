@@ -60,27 +60,57 @@ std::size_t number_length(std::string_view text) {
   return position;
 }
 
+// A plain number's text without its white space, and whether it holds a letter other
+// than an exponent's "e". A text of ASCII is looked at byte by byte; any other is decoded.
+struct CompactText {
+  std::string text;
+  bool other_letter = false;
+};
+
+CompactText compact_ascii(std::string_view written) {
+  CompactText compact;
+  compact.text.reserve(written.size());
+  for (const char c : written) {
+    if (uni::is_ascii_white_space(c)) continue;
+    compact.text += c;
+    if (c != 'e' && c != 'E' && uni::is_ascii_letter(c)) compact.other_letter = true;
+  }
+  return compact;
+}
+
+CompactText compact_characters(std::string_view written) {
+  std::u32string kept;
+  CompactText compact;
+  for (char32_t c : uni::decode_valid(written)) {
+    if (uni::is_white_space(c)) continue;
+    kept.push_back(c);
+    if (c != U'e' && c != U'E' && uni::is_alphabetic(c)) compact.other_letter = true;
+  }
+  compact.text = uni::encode(kept);
+  return compact;
+}
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // A plain number written as a text: white space anywhere is dropped, "a/b" is a quotient,
 // and letters other than an exponent's "e" are refused, so that "inf" alone is no number
 // while "inf/1" is.
 std::optional<double> plain_number_from_text(std::string_view written) {
-  std::u32string kept;
-  for (char32_t c : uni::decode_valid(written)) {
-    if (!uni::is_white_space(c)) kept.push_back(c);
-  }
-  const std::string compact = uni::encode(kept);
-  const std::size_t slash = compact.find('/');
+  const CompactText compact = is_ascii(written) ? compact_ascii(written) : compact_characters(written);
+  const std::string_view text = compact.text;
+  const std::size_t slash = text.find('/');
   if (slash != std::string::npos) {
-    const std::optional<double> numerator = numtext::parse_double(std::string_view(compact).substr(0, slash));
-    const std::optional<double> denominator = numtext::parse_double(std::string_view(compact).substr(slash + 1));
+    const std::optional<double> numerator = numtext::parse_double(text.substr(0, slash));
+    const std::optional<double> denominator = numtext::parse_double(text.substr(slash + 1));
     if (!numerator || !denominator || *denominator == 0.0) return std::nullopt;
     return *numerator / *denominator;
   }
-  if (kept.empty()) return std::nullopt;
-  for (char32_t c : kept) {
-    if (c != U'e' && c != U'E' && uni::is_alphabetic(c)) return std::nullopt;
-  }
-  return numtext::parse_double(compact);
+  if (text.empty() || compact.other_letter) return std::nullopt;
+  const std::optional<numtext::DecimalText> number = numtext::read_decimal(text);
+  if (!number) return std::nullopt;
+  return number->value;
 }
 
 std::optional<double> plain_number(const lib::InputValue& value) {
@@ -286,6 +316,26 @@ std::optional<Answer> missing_inputs_answer(const pack::Procedure& procedure, st
 // ---------------------------------------------------------------------------------
 // 5. Quantities
 
+namespace {
+
+// A quantity's text taken apart: the number at its start, read with the digits it shows,
+// and the unit after it (empty when none is written).
+struct WrittenQuantity {
+  numtext::DecimalText number;
+  std::string_view unit;
+};
+
+std::optional<WrittenQuantity> written_quantity(std::string_view written) {
+  const std::string_view text = uni::trim_start(written);
+  const std::size_t length = number_length(text);
+  if (length == 0) return std::nullopt;
+  const std::optional<numtext::DecimalText> number = numtext::read_decimal(text.substr(0, length));
+  if (!number) return std::nullopt;
+  return WrittenQuantity{*number, uni::trim(text.substr(length))};
+}
+
+}  // namespace
+
 std::optional<Quantity> read_quantity(const lib::InputValue& value, std::string_view default_unit) {
   switch (value.form()) {
     case lib::InputValue::Form::Int: return Quantity{static_cast<double>(value.as_int()), std::string(default_unit)};
@@ -293,18 +343,23 @@ std::optional<Quantity> read_quantity(const lib::InputValue& value, std::string_
     case lib::InputValue::Form::Json: return std::nullopt;
     case lib::InputValue::Form::Text: break;
   }
-  const std::string_view text = uni::trim_start(value.as_text());
-  const std::size_t length = number_length(text);
-  if (length == 0) return std::nullopt;
-  const std::optional<double> number = numtext::parse_double(text.substr(0, length));
-  if (!number) return std::nullopt;
-  const std::string_view unit = uni::trim(text.substr(length));
-  return Quantity{*number, std::string(unit.empty() ? default_unit : unit)};
+  const std::optional<WrittenQuantity> written = written_quantity(value.as_text());
+  if (!written) return std::nullopt;
+  return Quantity{written->number.value, std::string(written->unit.empty() ? default_unit : written->unit)};
 }
 
 zelq::Result<SiQuantity, Answer> read_si_quantity(std::string_view name, const lib::InputValue& value,
                                                   const pack::Kind& kind) {
-  const std::optional<Quantity> quantity = read_quantity(value, kind.unit);
+  std::optional<Quantity> quantity;
+  std::optional<numtext::ShortestDigits> shown_digits;
+  if (value.is_text()) {
+    if (const std::optional<WrittenQuantity> written = written_quantity(value.as_text())) {
+      quantity = Quantity{written->number.value, std::string(written->unit.empty() ? kind.unit : written->unit)};
+      shown_digits = written->number.digits;
+    }
+  } else {
+    quantity = read_quantity(value, kind.unit);
+  }
   if (!quantity) return cannot_read_answer(name, value, kind);
   const units::Result<units::ParsedUnit> parsed = units::parse(quantity->unit);
   if (!parsed.ok()) return cannot_read_answer(name, value, kind);
@@ -316,11 +371,7 @@ zelq::Result<SiQuantity, Answer> read_si_quantity(std::string_view name, const l
   const double read = kind.difference ? si : si + unit.offset;
   // A number in its kind's own unit is written with the digits that the answer will show
   // for it: the thread is told them.
-  if (value.is_text() && read == quantity->number && read != 0.0) {
-    const std::string_view text = uni::trim_start(value.as_text());
-    const std::string_view number_text = text.substr(0, number_length(text));
-    if (const auto digits = numtext::decimal_text_digits(number_text)) numtext::remember_shortest_digits(read, *digits);
-  }
+  if (shown_digits && read == quantity->number && read != 0.0) numtext::remember_shortest_digits(read, *shown_digits);
   return SiQuantity{*quantity, read};
 }
 
