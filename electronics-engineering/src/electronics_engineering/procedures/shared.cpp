@@ -102,8 +102,8 @@ double twelve_digits(double x) {
   std::int64_t kept = 0;
   for (int i = 0; i < 12; ++i) kept = kept * 10 + (shortest.digits[i] - '0');
   if (up) ++kept;
-  constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const double whole = static_cast<double>(kept);  // at most 10^12: exact
   const double magnitude = scale >= 0 ? whole * powers[scale] : whole / powers[-scale];
   const double rounded = std::signbit(x) ? -magnitude : magnitude;

@@ -335,18 +335,13 @@ std::size_t write_special(std::string& out, std::string_view text, std::size_t i
 
 void write_string(std::string& out, std::string_view text) {
   std::size_t i = plain_run(text, 0);
-  if (i == text.size()) {
-    // The common text is plain ASCII throughout: one copy between its quotation marks.
-    const std::size_t at = out.size();
-    out.resize(at + text.size() + 2);
-    char* const written = out.data() + at;
-    written[0] = '"';
-    text.copy(written + 1, text.size());
-    written[text.size() + 1] = '"';
-    return;
-  }
   out += '"';
   out.append(text.data(), i);
+  if (i == text.size()) {
+    // The common text is plain ASCII throughout: one copy between its quotation marks.
+    out += '"';
+    return;
+  }
   while (i < text.size()) {
     i = write_special(out, text, i);
     const std::size_t run = plain_run(text, i);
@@ -403,9 +398,10 @@ std::string write(const Value& value, Layout layout) {
 
 namespace {
 
-// Containers of a few items are the common case (a request's members, a pair); room for
-// them up front spares the vector's growth steps through one and two items.
-constexpr std::size_t first_capacity = 4;
+// Containers of a few items are the common case (a pair, a request's members and its
+// inputs); room for them up front spares the vector's growth steps.
+constexpr std::size_t first_array_capacity = 4;
+constexpr std::size_t first_object_capacity = 8;
 
 }  // namespace
 
@@ -717,7 +713,7 @@ Status Reader::read_array_into(Array& items) {
   TRY(enter_array());
   bool first = true;
   while (TRY(more_items(first))) {
-    if (first) items.reserve(first_capacity);
+    if (first) items.reserve(first_array_capacity);
     first = false;
     TRY(read_value_into(items.emplace_back()));
   }
@@ -758,7 +754,7 @@ Status Reader::read_object_into(std::vector<Member>& members) {
   std::unique_ptr<NameIndex> index;
   bool first = true;
   while (TRY(more_members(first))) {
-    if (first) members.reserve(first_capacity);
+    if (first) members.reserve(first_object_capacity);
     first = false;
     Member& member = members.emplace_back();
     TRY(read_name_into(member.name));

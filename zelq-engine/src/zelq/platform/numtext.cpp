@@ -190,8 +190,8 @@ std::optional<ShortestDigits> decimal_text_digits(std::string_view text) {
 // multiplication or division of two exact doubles, correctly rounded, gives the correctly
 // rounded value of the text without the general reader.
 std::optional<DecimalText> read_decimal(std::string_view text) {
-  constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr int largest_exact_power = 22;
   DecimalText read;
   read.digits = decimal_text_digits(text);

@@ -100,18 +100,24 @@ Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, s
   const bool passed = residual <= pack::max_residual;  // false for NaN
   Answer answer;
   answer.outcome = passed ? solved : internal_error;
+  const pack::ProcOutput* primary = find_output(procedure, procedure.primary);
+  // The primary's entry, when the outputs hold one, carries the unit of the primary's kind
+  // already: both are found as the procedure's first output of that symbol.
+  const auto primary_entry = std::find_if(entries.begin(), entries.end(),
+                                          [&](const OutputEntry& entry) { return entry.name == procedure.primary; });
   if (!passed) {
     answer.message = text::failed_checks;
   } else {
     for (const OutputEntry& entry : entries) {
       if (entry.name != procedure.primary || !entry.value.is_number()) continue;
-      const std::optional<double> number = entry.value.to_double();
-      if (number && std::isfinite(*number)) answer.value = *number;
+      // A JSON number's text, read as the JSON reader reads it.
+      const std::optional<numtext::DecimalText> number = numtext::read_decimal(entry.value.as_number_text());
+      if (number && std::isfinite(number->value)) answer.value = number->value;
       break;
     }
   }
-  const pack::ProcOutput* primary = find_output(procedure, procedure.primary);
-  answer.unit = unit_of_kind(pack, primary != nullptr ? primary->kind : "");
+  answer.unit = primary_entry != entries.end() ? primary_entry->unit
+                                               : unit_of_kind(pack, primary != nullptr ? primary->kind : "");
   answer.solved_for = procedure.primary;
   answer.target = procedure.primary;
   answer.si = std::move(si);
