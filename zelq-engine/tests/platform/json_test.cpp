@@ -211,6 +211,36 @@ TEST(JsonWriter, SpacedLayoutSeparatesItemsAndNames) {
   EXPECT_EQ(json::write(parsed(json::write(v, json::Layout::spaced))), json::write(v));
 }
 
+// Whatever room it was given, the text writer writes each part as the string writers do,
+// growing its text when a part does not fit.
+TEST(JsonWriter, TextWriterWritesAsTheStringWritersDo) {
+  const std::string texts[] = {"", "plain", "quote \" and \\", "tab\t", "caf\xC3\xA9", "bad \xFF byte",
+                               std::string(100, 'x')};
+  const double numbers[] = {0.1, -2.5e-7, 1e16, 0.0, std::numeric_limits<double>::infinity()};
+  const json::Value value = parsed(R"({"a":[1.50,true,"x"],"b":null})");
+  for (const std::size_t expected : {std::size_t{0}, std::size_t{1}, std::size_t{4096}}) {
+    json::TextWriter writer(expected);
+    std::string wanted;
+    for (const std::string& text : texts) {
+      writer.string(text);
+      json::write_string(wanted, text);
+      writer.raw(',');
+      wanted += ',';
+    }
+    for (const double x : numbers) {
+      writer.float_number(x);
+      json::append_float_text(wanted, x);
+    }
+    writer.value(value);
+    json::write_to(wanted, value);
+    writer.value(json::Value::integer(-12));
+    wanted += "-12";
+    writer.raw("end");
+    wanted += "end";
+    EXPECT_EQ(writer.take(), wanted) << "expected room " << expected;
+  }
+}
+
 TEST(JsonReader, ErrorTextsNameLineAndColumn) {
   struct Case {
     std::string text;

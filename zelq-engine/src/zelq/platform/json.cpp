@@ -392,6 +392,48 @@ std::string write(const Value& value, Layout layout) {
   return out;
 }
 
+TextWriter::TextWriter(std::size_t expected) { text_.resize(expected); }
+
+void TextWriter::grow(std::size_t size) { text_.resize(std::max(2 * text_.size(), used_ + size)); }
+
+void TextWriter::raw(std::string_view text) {
+  std::memcpy(room(text.size()), text.data(), text.size());
+  used_ += text.size();
+}
+
+void TextWriter::string(std::string_view text) {
+  if (plain_run(text, 0) != text.size()) {
+    // Escapes and characters beyond ASCII are rare in the texts written this way.
+    std::string escaped;
+    write_string(escaped, text);
+    raw(escaped);
+    return;
+  }
+  char* const at = room(text.size() + 2);
+  at[0] = '"';
+  std::memcpy(at + 1, text.data(), text.size());
+  at[text.size() + 1] = '"';
+  used_ += text.size() + 2;
+}
+
+void TextWriter::float_number(double x) {
+  char* const at = room(float_text_capacity);
+  used_ += static_cast<std::size_t>(write_float_text(at, x) - at);
+}
+
+void TextWriter::value(const Value& value) {
+  if (value.is_number()) return raw(value.as_number_text());
+  std::string written;
+  write_to(written, value);
+  raw(written);
+}
+
+std::string TextWriter::take() {
+  text_.resize(used_);
+  used_ = 0;
+  return std::move(text_);
+}
+
 // ---------------------------------------------------------------------------------------
 // Reader
 // ---------------------------------------------------------------------------------------

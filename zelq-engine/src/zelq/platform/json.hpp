@@ -7,7 +7,7 @@
 // Sections:
 //   1. Values          Value, Array, Object, Member
 //   2. Number text     float_text and the number constructors
-//   3. Writer          write, write_string
+//   3. Writer          write, write_string, TextWriter
 //   4. Reader          Reader (the streaming reader both parse and the mapper use), parse
 
 #include <cstdint>
@@ -185,6 +185,39 @@ void write_to(std::string& out, const Value& value, Layout layout = Layout::comp
 // other characters below U+0020 as \u00xx, everything else as UTF-8 (a malformed byte
 // becomes U+FFFD, so the output is always valid).
 void write_string(std::string& out, std::string_view text);
+
+// A writer of one JSON text into a string whose room is made ahead: the parts are stored
+// in place, without a capacity check and a call for every character, and the string grows
+// only when a part needs more room than was expected. For writers that build a long text
+// part by part (the solver's answer).
+class TextWriter {
+ public:
+  // Makes room for `expected` bytes at once.
+  explicit TextWriter(std::size_t expected);
+
+  void raw(char c) {
+    *room(1) = c;
+    ++used_;
+  }
+  void raw(std::string_view text);  // written as it is
+  void string(std::string_view text);  // as write_string writes it
+  void float_number(double x);  // as append_float_text writes it
+  void value(const Value& value);  // as write_to writes it, compactly
+
+  // The text written; the writer is left empty.
+  std::string take();
+
+ private:
+  // The place for the next `size` bytes, the string grown when it lacks them.
+  char* room(std::size_t size) {
+    if (text_.size() - used_ < size) grow(size);
+    return text_.data() + used_;
+  }
+  void grow(std::size_t size);
+
+  std::string text_;
+  std::size_t used_ = 0;
+};
 
 // ---------------------------------------------------------------------------------------
 // 4. Reader

@@ -1,7 +1,8 @@
 // The procedure runner's input reading: quantities with their units, plain numbers,
 // coerced inputs, and the required inputs that were not given.
 //
-//   1. Numbers            the number at the start of a quantity's text, plain numbers
+//   1. Numbers            the number at the start of a quantity's text, plain numbers,
+//                         a quantity of a kind
 //   2. Texts read before  the numbers of the last texts each thread read
 //   3. Given inputs       each given input read as its procedure declares it
 //   4. Missing inputs     every required input not given, named at once
@@ -127,6 +128,63 @@ std::optional<double> plain_number(const lib::InputValue& value) {
   return std::nullopt;
 }
 
+// A quantity's text taken apart: the number at its start, read with the digits it shows,
+// and the unit after it (empty when none is written).
+struct WrittenQuantity {
+  numtext::DecimalText number;
+  std::string_view unit;
+};
+
+std::optional<WrittenQuantity> written_quantity(std::string_view written) {
+  const std::string_view text = uni::trim_start(written);
+  const std::size_t length = number_length(text);
+  if (length == 0) return std::nullopt;
+  const std::optional<numtext::DecimalText> number = numtext::read_decimal(text.substr(0, length));
+  if (!number) return std::nullopt;
+  return WrittenQuantity{*number, uni::trim(text.substr(length))};
+}
+
+// A quantity of a kind as read: its number, the unit it was written in (the kind's own
+// when none is written; a view into the value or the kind) and its value in SI units.
+struct KindQuantity {
+  double number = 0.0;
+  std::string_view unit;
+  double si = 0.0;
+};
+
+zelq::Result<KindQuantity, Answer> read_kind_quantity(std::string_view name, const lib::InputValue& value,
+                                                      const pack::Kind& kind) {
+  KindQuantity quantity{0.0, kind.unit, 0.0};
+  std::optional<numtext::ShortestDigits> shown_digits;
+  switch (value.form()) {
+    case lib::InputValue::Form::Int: quantity.number = static_cast<double>(value.as_int()); break;
+    case lib::InputValue::Form::Float: quantity.number = value.as_float(); break;
+    case lib::InputValue::Form::Json: return cannot_read_answer(name, value, kind);
+    case lib::InputValue::Form::Text: {
+      const std::optional<WrittenQuantity> written = written_quantity(value.as_text());
+      if (!written) return cannot_read_answer(name, value, kind);
+      quantity.number = written->number.value;
+      if (!written->unit.empty()) quantity.unit = written->unit;
+      shown_digits = written->number.digits;
+      break;
+    }
+  }
+  const units::Result<units::ParsedUnit> parsed = units::parse(quantity.unit);
+  if (!parsed.ok()) return cannot_read_answer(name, value, kind);
+  const units::ParsedUnit& unit = parsed.value();
+  if (unit.dim != kind.dim) {
+    return failure_answer(invalid_input, msg::fill(text::wrong_unit, name, kind_words(kind), kind.unit, quantity.unit));
+  }
+  const double si = quantity.number * unit.factor;
+  quantity.si = kind.difference ? si : si + unit.offset;
+  // A number in its kind's own unit is written with the digits that the answer will show
+  // for it: the thread is told them.
+  if (shown_digits && quantity.si == quantity.number && quantity.si != 0.0) {
+    numtext::remember_shortest_digits(quantity.si, *shown_digits);
+  }
+  return quantity;
+}
+
 // ---------------------------------------------------------------------------------
 // 2. Texts read before
 //
@@ -205,7 +263,7 @@ zelq::Result<double, Answer> read_given_number(const lib::NamedInput& given, con
     }
     number = *plain;
   } else {
-    number = TRY(read_si_quantity(given.name, given.value, *kind)).si;
+    number = TRY(read_kind_quantity(given.name, given.value, *kind)).si;
   }
   if (text) keep_number_read(given.value.as_text(), kind, number);
   return number;
@@ -316,26 +374,6 @@ std::optional<Answer> missing_inputs_answer(const pack::Procedure& procedure, st
 // ---------------------------------------------------------------------------------
 // 5. Quantities
 
-namespace {
-
-// A quantity's text taken apart: the number at its start, read with the digits it shows,
-// and the unit after it (empty when none is written).
-struct WrittenQuantity {
-  numtext::DecimalText number;
-  std::string_view unit;
-};
-
-std::optional<WrittenQuantity> written_quantity(std::string_view written) {
-  const std::string_view text = uni::trim_start(written);
-  const std::size_t length = number_length(text);
-  if (length == 0) return std::nullopt;
-  const std::optional<numtext::DecimalText> number = numtext::read_decimal(text.substr(0, length));
-  if (!number) return std::nullopt;
-  return WrittenQuantity{*number, uni::trim(text.substr(length))};
-}
-
-}  // namespace
-
 std::optional<Quantity> read_quantity(const lib::InputValue& value, std::string_view default_unit) {
   switch (value.form()) {
     case lib::InputValue::Form::Int: return Quantity{static_cast<double>(value.as_int()), std::string(default_unit)};
@@ -350,29 +388,8 @@ std::optional<Quantity> read_quantity(const lib::InputValue& value, std::string_
 
 zelq::Result<SiQuantity, Answer> read_si_quantity(std::string_view name, const lib::InputValue& value,
                                                   const pack::Kind& kind) {
-  std::optional<Quantity> quantity;
-  std::optional<numtext::ShortestDigits> shown_digits;
-  if (value.is_text()) {
-    if (const std::optional<WrittenQuantity> written = written_quantity(value.as_text())) {
-      quantity = Quantity{written->number.value, std::string(written->unit.empty() ? kind.unit : written->unit)};
-      shown_digits = written->number.digits;
-    }
-  } else {
-    quantity = read_quantity(value, kind.unit);
-  }
-  if (!quantity) return cannot_read_answer(name, value, kind);
-  const units::Result<units::ParsedUnit> parsed = units::parse(quantity->unit);
-  if (!parsed.ok()) return cannot_read_answer(name, value, kind);
-  const units::ParsedUnit& unit = parsed.value();
-  if (unit.dim != kind.dim) {
-    return failure_answer(invalid_input, msg::fill(text::wrong_unit, name, kind_words(kind), kind.unit, quantity->unit));
-  }
-  const double si = quantity->number * unit.factor;
-  const double read = kind.difference ? si : si + unit.offset;
-  // A number in its kind's own unit is written with the digits that the answer will show
-  // for it: the thread is told them.
-  if (shown_digits && read == quantity->number && read != 0.0) numtext::remember_shortest_digits(read, *shown_digits);
-  return SiQuantity{*quantity, read};
+  const KindQuantity quantity = TRY(read_kind_quantity(name, value, kind));
+  return SiQuantity{Quantity{quantity.number, std::string(quantity.unit)}, quantity.si};
 }
 
 Answer cannot_read_answer(std::string_view name, const lib::InputValue& value, const pack::Kind& kind) {

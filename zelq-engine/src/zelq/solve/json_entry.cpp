@@ -169,60 +169,62 @@ struct MemberLead {
 };
 
 template <MemberLead Lead>
-void next_member(std::string& out) {
-  out.append(Lead.text, sizeof Lead.text);
+void next_member(json::TextWriter& out) {
+  out.raw(std::string_view(Lead.text, sizeof Lead.text));
 }
 
 template <MemberLead Lead>
-void text_unless_empty(std::string& out, const std::string& text) {
+void text_unless_empty(json::TextWriter& out, const std::string& text) {
   if (text.empty()) return;
   next_member<Lead>(out);
-  json::write_string(out, text);
+  out.string(text);
 }
 
-void text_or_null(std::string& out, const std::optional<std::string>& text) {
+void text_or_null(json::TextWriter& out, const std::optional<std::string>& text) {
   if (text) {
-    json::write_string(out, *text);
+    out.string(*text);
   } else {
-    out += "null";
+    out.raw("null");
   }
 }
 
-void si_pairs(std::string& out, const std::vector<SiEntry>& si) {
-  out += '[';
-  for (const auto& [name, number] : si) {
-    if (out.back() != '[') out += ',';
-    out += '[';
-    json::write_string(out, name);
-    out += ',';
-    json::append_float_text(out, number);  // null when not finite
-    out += ']';
+// The items of a list between brackets, separated by commas, each written by `item`.
+template <class Items, class Item>
+void list(json::TextWriter& out, const Items& items, Item item) {
+  out.raw('[');
+  bool first = true;
+  for (const auto& each : items) {
+    if (!first) out.raw(',');
+    first = false;
+    item(each);
   }
-  out += ']';
+  out.raw(']');
 }
 
-void value_triples(std::string& out, const std::vector<OutputEntry>& values) {
-  out += '[';
-  for (const OutputEntry& entry : values) {
-    if (out.back() != '[') out += ',';
-    out += '[';
-    json::write_string(out, entry.name);
-    out += ',';
-    json::write_to(out, entry.value);
-    out += ',';
-    json::write_string(out, entry.unit);
-    out += ']';
-  }
-  out += ']';
+void si_pairs(json::TextWriter& out, const std::vector<SiEntry>& si) {
+  list(out, si, [&](const SiEntry& entry) {
+    out.raw('[');
+    out.string(entry.first);
+    out.raw(',');
+    out.float_number(entry.second);  // null when not finite
+    out.raw(']');
+  });
 }
 
-void text_list(std::string& out, const std::vector<std::string>& texts) {
-  out += '[';
-  for (const std::string& text : texts) {
-    if (out.back() != '[') out += ',';
-    json::write_string(out, text);
-  }
-  out += ']';
+void value_triples(json::TextWriter& out, const std::vector<OutputEntry>& values) {
+  list(out, values, [&](const OutputEntry& entry) {
+    out.raw('[');
+    out.string(entry.name);
+    out.raw(',');
+    out.value(entry.value);
+    out.raw(',');
+    out.string(entry.unit);
+    out.raw(']');
+  });
+}
+
+void text_list(json::TextWriter& out, const std::vector<std::string>& texts) {
+  list(out, texts, [&](const std::string& text) { out.string(text); });
 }
 
 // The answer to a request that is not JSON has no Answer record: its two members are
@@ -241,23 +243,22 @@ void text_member(std::string& out, std::string_view name, std::string_view value
 }  // namespace
 
 std::string answer_json(const Answer& answer) {
-  std::string out;
-  out.reserve(answer_text_room(answer));
-  out += "{\"outcome\":";
-  json::write_string(out, outcome_code(answer.outcome));
+  json::TextWriter out(answer_text_room(answer));
+  out.raw("{\"outcome\":");
+  out.string(outcome_code(answer.outcome));
   next_member<"message">(out);
-  json::write_string(out, answer.message);
+  out.string(answer.message);
   next_member<"value">(out);
   if (answer.value) {
-    json::append_float_text(out, *answer.value);  // null when not finite
+    out.float_number(*answer.value);  // null when not finite
   } else {
-    out += "null";
+    out.raw("null");
   }
   next_member<"unit">(out);
   text_or_null(out, answer.unit);
   if (answer.solved_for) {
     next_member<"solved_for">(out);
-    json::write_string(out, *answer.solved_for);
+    out.string(*answer.solved_for);
   }
   if (!answer.si.empty()) {
     next_member<"si">(out);
@@ -269,7 +270,7 @@ std::string answer_json(const Answer& answer) {
   }
   if (answer.target) {
     next_member<"target">(out);
-    json::write_string(out, *answer.target);
+    out.string(*answer.target);
   }
   text_unless_empty<"phrase">(out, answer.phrase);
   if (!answer.assumptions.empty()) {
@@ -278,8 +279,8 @@ std::string answer_json(const Answer& answer) {
   }
   text_unless_empty<"name">(out, answer.name);
   text_unless_empty<"equation">(out, answer.equation);
-  out += '}';
-  return out;
+  out.raw('}');
+  return out.take();
 }
 
 // ---------------------------------------------------------------------------------
