@@ -157,7 +157,8 @@ TEST(NumText, ReadDecimalAgreesWithParseDouble) {
   }
   for (const char* text : {"", "1e", "e5", "1x", "0x10"}) EXPECT_FALSE(numtext::read_decimal(text).has_value()) << text;
 
-  // Texts of 1 to 17 digits with a point somewhere and exponents around the exact range.
+  // Texts of 1 to 17 digits with a point somewhere, leading and trailing zeros now and then,
+  // and exponents around the exact range.
   std::uint64_t state = 12345;
   auto next = [&](std::uint64_t bound) {
     state = state * 6364136223846793005u + 1442695040888963407u;
@@ -169,13 +170,20 @@ TEST(NumText, ReadDecimalAgreesWithParseDouble) {
     const std::uint64_t point = next(count + 1);
     for (std::uint64_t i = 0; i < count; ++i) {
       if (i == point) text += '.';
-      text += static_cast<char>('0' + next(10));
+      text += static_cast<char>('0' + (next(4) == 0 ? 0 : next(10)));
     }
     text += 'e' + std::to_string(static_cast<int>(next(61)) - 30);
     const std::optional<numtext::DecimalText> read = numtext::read_decimal(text);
     ASSERT_TRUE(read.has_value()) << text;
     ASSERT_EQ(std::bit_cast<std::uint64_t>(read->value), std::bit_cast<std::uint64_t>(*numtext::parse_double(text)))
         << text;
+    if (read->digits) {
+      // The digits the text shows are those of its value.
+      const numtext::ShortestDigits written = numtext::shortest_digits(read->value);
+      ASSERT_EQ(std::string_view(read->digits->digits, read->digits->count),
+                std::string_view(written.digits, written.count)) << text;
+      ASSERT_EQ(read->digits->exponent, written.exponent) << text;
+    }
   }
 }
 

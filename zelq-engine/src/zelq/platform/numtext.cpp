@@ -134,55 +134,77 @@ void remember_shortest_digits(double x, const ShortestDigits& digits) {
   if (kept_digits.find(bits) == nullptr) kept_digits.put(bits, digits);
 }
 
-std::optional<ShortestDigits> decimal_text_digits(std::string_view text) {
+namespace {
+
+// The significant digits of a decimal text, [sign] digits [point digits] [e [sign] digits],
+// with their value as a whole number; none for a text of another shape, a zero, more than
+// 15 significant digits or a value beyond the normal doubles. The digits before and after
+// the point are one sequence: its first and last digits other than zero bound the
+// significant ones.
+struct ScannedDecimal {
+  ShortestDigits digits;
+  std::int64_t whole = 0;
+};
+
+std::optional<ScannedDecimal> scan_decimal(std::string_view text) {
   constexpr int most_digits = 15;
   constexpr int normal_exponent = 307;  // 1e-307 and 9.99...e307 are normal doubles
-  std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-  ShortestDigits digits;
-  int point = 0;  // digits of the whole part after the leading zeros
-  bool any_digit = false;
-  bool after_point = false;
-  int trailing_zeros = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' && !after_point) {
-      after_point = true;
-      continue;
-    }
-    if (!ascii::is_digit(c)) break;
-    any_digit = true;
-    if (digits.count == 0 && c == '0') {
-      if (after_point) --point;  // a leading zero after the point moves the first digit down
-      continue;
-    }
-    // A 16th significant digit; zeros after the 15th are significant only when another
-    // digit follows them.
-    if (c != '0' && digits.count >= most_digits) return std::nullopt;
-    if (digits.count < most_digits) digits.digits[digits.count] = c;
-    ++digits.count;
-    trailing_zeros = c == '0' ? trailing_zeros + 1 : 0;
-    if (!after_point) ++point;
+  const char* c = text.data();
+  const char* const end = c + text.size();
+  if (c != end && (*c == '+' || *c == '-')) ++c;
+  const char* const whole_start = c;
+  while (c != end && ascii::is_digit(*c)) ++c;
+  const char* const whole_end = c;
+  const char* fraction_start = c;
+  if (c != end && *c == '.') {
+    fraction_start = ++c;
+    while (c != end && ascii::is_digit(*c)) ++c;
   }
-  if (!any_digit) return std::nullopt;
+  const char* const fraction_end = c;
+  const auto whole_count = static_cast<int>(whole_end - whole_start);
+  const auto fraction_count = static_cast<int>(fraction_end - fraction_start);
+  if (whole_count + fraction_count == 0) return std::nullopt;
   int exponent = 0;
-  if (i < text.size()) {
-    if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
-    ++i;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t start = i;
-    for (; i < text.size() && ascii::is_digit(text[i]); ++i) {
-      if (exponent > 100000) return std::nullopt;
-      exponent = exponent * 10 + (text[i] - '0');
+  if (c != end) {
+    if (*c != 'e' && *c != 'E') return std::nullopt;
+    ++c;
+    const bool negative = c != end && *c == '-';
+    if (c != end && (*c == '+' || *c == '-')) ++c;
+    if (c == end) return std::nullopt;
+    for (; c != end; ++c) {
+      if (!ascii::is_digit(*c) || exponent > 100000) return std::nullopt;
+      exponent = exponent * 10 + (*c - '0');
     }
-    if (i == start || i != text.size()) return std::nullopt;
     if (negative) exponent = -exponent;
   }
-  digits.count -= trailing_zeros;
-  if (digits.count == 0 || digits.count > most_digits) return std::nullopt;
-  digits.exponent = point - 1 + exponent;
+  // Index k of the sequence: the whole part's digits first, then the fraction's.
+  auto digit_at = [&](int k) { return k < whole_count ? whole_start[k] : fraction_start[k - whole_count]; };
+  const int total = whole_count + fraction_count;
+  int first = 0;
+  while (first < total && digit_at(first) == '0') ++first;
+  if (first == total) return std::nullopt;  // a zero
+  int last = total - 1;
+  while (digit_at(last) == '0') --last;
+  ScannedDecimal scanned;
+  ShortestDigits& digits = scanned.digits;
+  digits.count = last - first + 1;
+  if (digits.count > most_digits) return std::nullopt;
+  for (int k = first; k <= last; ++k) {
+    const char digit = digit_at(k);
+    digits.digits[k - first] = digit;
+    scanned.whole = scanned.whole * 10 + (digit - '0');
+  }
+  digits.exponent = whole_count - 1 - first + exponent;
   if (digits.exponent > normal_exponent || digits.exponent < -normal_exponent) return std::nullopt;
-  return digits;
+  return scanned;
+}
+
+}  // namespace
+
+std::optional<ShortestDigits> decimal_text_digits(std::string_view text) {
+  const std::optional<ScannedDecimal> scanned = scan_decimal(text);
+  if (!scanned) return std::nullopt;
+  return scanned->digits;
 }
 
 // At most 15 significant digits make a whole number below 2^53, and the powers of ten up
@@ -194,15 +216,12 @@ std::optional<DecimalText> read_decimal(std::string_view text) {
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr int largest_exact_power = 22;
   DecimalText read;
-  read.digits = decimal_text_digits(text);
-  if (read.digits) {
-    const ShortestDigits& shown = *read.digits;
-    const int scale = shown.exponent - shown.count + 1;  // the value is the digits × 10^scale
+  if (const std::optional<ScannedDecimal> scanned = scan_decimal(text)) {
+    read.digits = scanned->digits;
+    const int scale = scanned->digits.exponent - scanned->digits.count + 1;  // the value is the whole × 10^scale
     if (scale >= -largest_exact_power && scale <= largest_exact_power) {
-      std::int64_t whole = 0;
-      for (int i = 0; i < shown.count; ++i) whole = whole * 10 + (shown.digits[i] - '0');
-      const double digits = static_cast<double>(whole);
-      const double magnitude = scale >= 0 ? digits * exact_powers[scale] : digits / exact_powers[-scale];
+      const auto whole = static_cast<double>(scanned->whole);
+      const double magnitude = scale >= 0 ? whole * exact_powers[scale] : whole / exact_powers[-scale];
       read.value = text[0] == '-' ? -magnitude : magnitude;
       return read;
     }

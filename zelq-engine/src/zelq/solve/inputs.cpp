@@ -194,10 +194,13 @@ zelq::Result<KindQuantity, Answer> read_kind_quantity(std::string_view name, con
 // for a quantity its kind's SI unit text, dimensions and difference flag (no kind: a
 // plain number). Only texts that read keep a number; a refusal is made afresh each time.
 
-// A text as it is read: as a plain number (no kind) or as a quantity of a kind.
+// A text as it is read: as a plain number (no kind) or as a quantity of a kind. The text
+// alone picks the set, the kind only confirming a hit, and its hash is taken once for the
+// look-up and for keeping what the text read.
 struct TextRead {
   std::string_view text;
   const pack::Kind* kind;
+  std::size_t hash = zelq::CacheHash{}(text);
 };
 
 struct ReadTextKey {
@@ -225,9 +228,8 @@ struct ReadTextKey {
   }
 };
 
-// The text alone picks the set: the kind only confirms a hit.
 struct TextReadHash {
-  std::size_t operator()(const TextRead& read) const { return zelq::CacheHash{}(read.text); }
+  std::size_t operator()(const TextRead& read) const { return read.hash; }
 };
 
 constexpr std::size_t longest_kept_text = 64;
@@ -239,21 +241,13 @@ ReadTexts& read_texts() {
   return kept;
 }
 
-std::optional<double> number_read_before(std::string_view text, const pack::Kind* kind) {
-  if (const double* number = read_texts().find(TextRead{text, kind})) return *number;
-  return std::nullopt;
-}
-
-void keep_number_read(std::string_view text, const pack::Kind* kind, double number) {
-  if (text.size() <= longest_kept_text) read_texts().put(TextRead{text, kind}, number);
-}
-
 // The number of a given input read as a plain number (no kind) or as a quantity of the
 // kind, or the answer that refuses it.
 zelq::Result<double, Answer> read_given_number(const lib::NamedInput& given, const pack::Kind* kind) {
-  const bool text = given.value.is_text();
-  if (text) {
-    if (const std::optional<double> known = number_read_before(given.value.as_text(), kind)) return *known;
+  std::optional<TextRead> written;
+  if (given.value.is_text()) {
+    written.emplace(TextRead{given.value.as_text(), kind});
+    if (const double* known = read_texts().find(*written)) return *known;
   }
   double number = 0.0;
   if (kind == nullptr) {
@@ -265,7 +259,7 @@ zelq::Result<double, Answer> read_given_number(const lib::NamedInput& given, con
   } else {
     number = TRY(read_kind_quantity(given.name, given.value, *kind)).si;
   }
-  if (text) keep_number_read(given.value.as_text(), kind, number);
+  if (written && written->text.size() <= longest_kept_text) read_texts().put(*written, number);
   return number;
 }
 
