@@ -177,24 +177,43 @@ std::optional<ScannedDecimal> scan_decimal(std::string_view text) {
     }
     if (negative) exponent = -exponent;
   }
-  // Index k of the sequence: the whole part's digits first, then the fraction's.
-  auto digit_at = [&](int k) { return k < whole_count ? whole_start[k] : fraction_start[k - whole_count]; };
-  const int total = whole_count + fraction_count;
-  int first = 0;
-  while (first < total && digit_at(first) == '0') ++first;
-  if (first == total) return std::nullopt;  // a zero
-  int last = total - 1;
-  while (digit_at(last) == '0') --last;
+  // The first digit other than zero, in the whole part or else in the fraction, and the
+  // end of the last one, in the fraction or else in the whole part.
+  const char* first = whole_start;
+  while (first != whole_end && *first == '0') ++first;
+  const bool first_in_whole = first != whole_end;
+  if (!first_in_whole) {
+    first = fraction_start;
+    while (first != fraction_end && *first == '0') ++first;
+    if (first == fraction_end) return std::nullopt;  // a zero
+  }
+  const char* last_end = fraction_end;
+  while (last_end != fraction_start && last_end[-1] == '0') --last_end;
+  const bool last_in_fraction = last_end != fraction_start;
+  if (!last_in_fraction) {
+    last_end = whole_end;
+    while (last_end[-1] == '0') --last_end;
+  }
   ScannedDecimal scanned;
   ShortestDigits& digits = scanned.digits;
-  digits.count = last - first + 1;
+  const char* const first_run_end = first_in_whole && last_in_fraction ? whole_end : last_end;
+  const auto first_run = static_cast<int>(first_run_end - first);
+  const int second_run = first_in_whole && last_in_fraction ? static_cast<int>(last_end - fraction_start) : 0;
+  digits.count = first_run + second_run;
   if (digits.count > most_digits) return std::nullopt;
-  for (int k = first; k <= last; ++k) {
-    const char digit = digit_at(k);
-    digits.digits[k - first] = digit;
-    scanned.whole = scanned.whole * 10 + (digit - '0');
-  }
-  digits.exponent = whole_count - 1 - first + exponent;
+  int stored = 0;
+  auto take = [&](const char* from, int count) {
+    for (int k = 0; k < count; ++k, ++stored) {
+      digits.digits[stored] = from[k];
+      scanned.whole = scanned.whole * 10 + (from[k] - '0');
+    }
+  };
+  take(first, first_run);
+  take(fraction_start, second_run);
+  // The first significant digit's place: after the point, each zero before it one lower.
+  const int first_place = first_in_whole ? static_cast<int>(whole_end - first) - 1
+                                         : -static_cast<int>(first - fraction_start) - 1;
+  digits.exponent = first_place + exponent;
   if (digits.exponent > normal_exponent || digits.exponent < -normal_exponent) return std::nullopt;
   return scanned;
 }

@@ -111,6 +111,8 @@ std::optional<double> plain_number_from_text(std::string_view written) {
   if (text.empty() || compact.other_letter) return std::nullopt;
   const std::optional<numtext::DecimalText> number = numtext::read_decimal(text);
   if (!number) return std::nullopt;
+  // The number is written with the digits the answer will show for it: the thread is told.
+  if (number->digits) numtext::remember_shortest_digits(number->value, *number->digits);
   return number->value;
 }
 
