@@ -314,9 +314,13 @@ zelq::Result<void, Answer> read_coerced(const pack::ProcInput& input, const lib:
 
 zelq::Result<void, Answer> read_number_input(const pack::Pack& domain, const pack::ProcInput& input,
                                              const lib::NamedInput& given, ReadInputs& read) {
-  const auto kind = domain.kinds.find(input.kind);
-  const bool plain = input.kind_class == pack::KindClass::PlainNumber || kind == domain.kinds.end();
-  const double si = TRY(read_given_number(given, plain ? nullptr : &kind->second));
+  // A plain number, or a quantity of a kind the pack knows.
+  const pack::Kind* kind = nullptr;
+  if (input.kind_class != pack::KindClass::PlainNumber) {
+    const auto found = domain.kinds.find(input.kind);
+    if (found != domain.kinds.end()) kind = &found->second;
+  }
+  const double si = TRY(read_given_number(given, kind));
   set_si(read.si, given.name, si);
   set_arg(read.args, given.name, py::ProcArg::from_float(si));
   return {};

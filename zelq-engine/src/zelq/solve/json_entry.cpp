@@ -78,11 +78,30 @@ void remember_answer(const json::Value& request, Answer answer, std::uint64_t co
   });
 }
 
-void remember_answer(json::Value&& request, Answer answer, std::uint64_t cost) {
+namespace {
+
+// The request's "key", "inputs" and "target" members, looked up once for the solve and
+// the cache; null for one that is absent, all null when the request is no object.
+using KeyMembers = std::array<json::Value*, figure_key_members.size()>;
+
+KeyMembers key_members_of(json::Value& request) {
+  KeyMembers found{};
+  if (!request.is_object()) return found;
+  for (std::size_t i = 0; i < found.size(); ++i) found[i] = request.as_object().find(figure_key_members[i]);
+  return found;
+}
+
+// Stores a solved answer under the key members, taken over from a request that is given up.
+void remember_members(const KeyMembers& members, Answer answer, std::uint64_t cost) {
   remember(std::move(answer), cost, [&](json::Value& kept, std::size_t i) {
-    json::Value* member = request.is_object() ? request.as_object().find(figure_key_members[i]) : nullptr;
-    kept = member != nullptr ? std::move(*member) : json::Value();
+    kept = members[i] != nullptr ? std::move(*members[i]) : json::Value();
   });
+}
+
+}  // namespace
+
+void remember_answer(json::Value&& request, Answer answer, std::uint64_t cost) {
+  remember_members(key_members_of(request), std::move(answer), cost);
 }
 
 std::optional<RecalledAnswer> recall_answer(const json::Value& request) {
@@ -96,17 +115,13 @@ std::optional<RecalledAnswer> recall_answer(const json::Value& request) {
 
 namespace {
 
-// The request member's text, read in place; none when absent or not a string.
-const std::string* text_of(const json::Value& request, std::string_view name) {
-  const json::Value* value = request.find(name);
-  return value != nullptr && value->is_string() ? &value->as_string() : nullptr;
+// A request member's text, read in place; none when the member is absent or no string.
+const std::string* text_of(const json::Value* member) {
+  return member != nullptr && member->is_string() ? &member->as_string() : nullptr;
 }
 
-}  // namespace
-
-std::vector<lib::NamedInput> request_inputs(const json::Value& request) {
+std::vector<lib::NamedInput> inputs_of(const json::Value* given) {
   std::vector<lib::NamedInput> inputs;
-  const json::Value* given = request.find("inputs");
   if (given == nullptr) return inputs;
   if (given->is_object()) {
     inputs.reserve(given->as_object().size());
@@ -126,6 +141,10 @@ std::vector<lib::NamedInput> request_inputs(const json::Value& request) {
   }
   return inputs;
 }
+
+}  // namespace
+
+std::vector<lib::NamedInput> request_inputs(const json::Value& request) { return inputs_of(request.find("inputs")); }
 
 // ---------------------------------------------------------------------------------
 // 4. Answer text
@@ -296,15 +315,16 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text) 
     return out + "}";
   }
   json::Value request = std::move(parsed).value();
-  const std::string* key = text_of(request, "key");
-  const std::string* target_text = text_of(request, "target");
+  const KeyMembers members = key_members_of(request);
+  const std::string* key = text_of(members[0]);
+  const std::string* target_text = text_of(members[2]);
   const std::optional<std::string> target =
       target_text != nullptr ? std::optional<std::string>(*target_text) : std::nullopt;
   const std::uint64_t work_before = py::work_counter;
-  Answer answer = solve(domain, key != nullptr ? std::string_view(*key) : "", request_inputs(request), target);
+  Answer answer = solve(domain, key != nullptr ? std::string_view(*key) : "", inputs_of(members[1]), target);
   const std::uint64_t cost = py::work_counter - work_before;
   std::string text = answer_json(answer);
-  remember_answer(std::move(request), std::move(answer), cost);
+  remember_members(members, std::move(answer), cost);
   return text;
 }
 
