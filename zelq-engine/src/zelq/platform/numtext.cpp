@@ -129,10 +129,9 @@ ShortestDigits shortest_digits(double x) {
   return kept_digits.put(bits, compute_shortest_digits(x));
 }
 
-void remember_shortest_digits(double x, const ShortestDigits& digits) {
-  const std::uint64_t bits = magnitude_bits(x);
-  if (kept_digits.find(bits) == nullptr) kept_digits.put(bits, digits);
-}
+// The digits of a number are always the same, so keeping them again over a kept copy
+// changes nothing and spares a look-up first.
+void remember_shortest_digits(double x, const ShortestDigits& digits) { kept_digits.put(magnitude_bits(x), digits); }
 
 namespace {
 
