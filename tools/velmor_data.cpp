@@ -87,7 +87,7 @@ Error in_file(const std::string& path, const std::string& message) { return Erro
 // keeps the later value, which would hide an authoring mistake).
 Status check_members_unique(json::Reader& reader) {
   switch (reader.peek_next()) {
-    case json::Reader::Next::object: {
+    case json::Reader::Next::Object: {
       TRY(reader.enter_object());
       std::set<std::string> names;
       bool first = true;
@@ -99,7 +99,7 @@ Status check_members_unique(json::Reader& reader) {
       }
       return {};
     }
-    case json::Reader::Next::array: {
+    case json::Reader::Next::Array: {
       TRY(reader.enter_array());
       bool first = true;
       while (TRY(reader.more_items(first))) {
@@ -340,10 +340,10 @@ std::string output_unit(const pack::Pack& model, const std::string& kind) {
 // A worked-example value: a listed choice, the bracket-free list of a vector, or a number.
 bool example_value_fits(const pack::ProcInput& input, const std::string& value) {
   using pack::InputType;
-  if (input.type == InputType::choice)
+  if (input.type == InputType::Choice)
     return std::find(input.choices.begin(), input.choices.end(), value) != input.choices.end();
-  if (input.type == InputType::vector || input.type == InputType::matrix || input.type == InputType::edges ||
-      input.type == InputType::text)
+  if (input.type == InputType::Vector || input.type == InputType::Matrix || input.type == InputType::Edges ||
+      input.type == InputType::Text)
     return true;
   return json::is_number_text(value);
 }
@@ -496,8 +496,8 @@ Status build_catalogue(const CatalogueSources& sources) {
   members.append("topics", json::Value(std::move(topic_list)));
   members.append("caps", json::Value(std::move(caps)));
   members.append("explain", json::Value(json::Object{}));
-  TRY(write_file(sources.output, json::write(catalogue, json::Layout::compact)));
-  return write_file(sources.family, json::write(family, json::Layout::compact));
+  TRY(write_file(sources.output, json::write(catalogue, json::Layout::Compact)));
+  return write_file(sources.family, json::write(family, json::Layout::Compact));
 }
 
 // Reads "OUT [--option FILE | TOPIC]..." for a command: the output file, each named
@@ -600,7 +600,7 @@ Status build_model_data(const ModelDataSources& sources) {
   members.append("procedures", json::Value(std::move(procedures)));
   members.append("forms", json::Value(std::move(forms)));
 
-  const std::string text = json::write(sorted(root), json::Layout::spaced);
+  const std::string text = json::write(sorted(root), json::Layout::Spaced);
   if (auto loaded = pack::load_pack_from_text(text); !loaded.ok())
     return Error{msg::fill("the merged model data does not load: {}", loaded.error().text)};
   return write_file(sources.output, text);

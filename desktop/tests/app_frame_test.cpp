@@ -36,7 +36,7 @@ compute::ShownAnswer answer_of(engine::Outcome outcome) {
 // A capability open with request number 5 and a computation running.
 state::App app_at_request_5() {
   state::App app = headless::make_app();
-  state::open_capability(app, model_id, zener, state::ComputeNow::yes);
+  state::open_capability(app, model_id, zener, state::ComputeNow::Yes);
   app.request = 5;
   app.services.upload = &count_upload;
   uploads = 0;
@@ -47,7 +47,7 @@ TEST(Drain, MessagesOnTheStartScreenAreDropped) {
   state::App app = headless::make_app();
   app.services.upload = &count_upload;
   uploads = 0;
-  app.tx.send(state::AnswerMessage{answer_of(engine::solved), figures_named({"a"}), app.request, draw::Theme::Dark});
+  app.tx.send(state::AnswerMessage{answer_of(engine::Solved), figures_named({"a"}), app.request, draw::Theme::Dark});
   app::drain_channel(app);
   EXPECT_TRUE(std::holds_alternative<state::StartScreen>(app.screen));
   EXPECT_EQ(uploads, 0u);
@@ -56,7 +56,7 @@ TEST(Drain, MessagesOnTheStartScreenAreDropped) {
 
 TEST(Drain, FiguresOnlyReplacesFiguresAndTheirTheme) {
   state::App app = app_at_request_5();
-  app.view()->answer = answer_of(engine::solved);
+  app.view()->answer = answer_of(engine::Solved);
   app.view()->figures_theme = draw::Theme::Light;
   app.tx.send(state::FiguresMessage{figures_named({"redrawn"}), 5, draw::Theme::Dark});
   app::drain_channel(app);
@@ -66,12 +66,12 @@ TEST(Drain, FiguresOnlyReplacesFiguresAndTheirTheme) {
   EXPECT_EQ(view.figures_theme, draw::Theme::Dark);
   EXPECT_TRUE(view.computing);
   ASSERT_TRUE(view.answer.has_value());
-  EXPECT_EQ(view.answer->outcome, engine::solved);
+  EXPECT_EQ(view.answer->outcome, engine::Solved);
 }
 
 TEST(Drain, AnswerOfAnEarlierRequestIsDropped) {
   state::App app = app_at_request_5();
-  app.tx.send(state::AnswerMessage{answer_of(engine::solved), figures_named({"old"}), 4, draw::Theme::Light});
+  app.tx.send(state::AnswerMessage{answer_of(engine::Solved), figures_named({"old"}), 4, draw::Theme::Light});
   app::drain_channel(app);
   EXPECT_TRUE(app.view()->computing);
   EXPECT_FALSE(app.view()->answer.has_value());
@@ -81,20 +81,20 @@ TEST(Drain, AnswerOfAnEarlierRequestIsDropped) {
 TEST(Drain, AnswerWithoutFiguresEmptiesThem) {
   state::App app = app_at_request_5();
   app.view()->figures = state::untextured_figures(figures_named({"before"}));
-  app.tx.send(state::AnswerMessage{answer_of(engine::invalid_input), {}, 5, draw::Theme::Dark});
+  app.tx.send(state::AnswerMessage{answer_of(engine::InvalidInput), {}, 5, draw::Theme::Dark});
   app::drain_channel(app);
   EXPECT_TRUE(app.view()->figures.empty());
   EXPECT_FALSE(app.view()->computing);
-  EXPECT_EQ(app.view()->answer->outcome, engine::invalid_input);
+  EXPECT_EQ(app.view()->answer->outcome, engine::InvalidInput);
 }
 
 TEST(Drain, PendingMessagesAreTakenInSendingOrder) {
   state::App app = app_at_request_5();
-  app.tx.send(state::AnswerMessage{answer_of(engine::solved), figures_named({"light"}), 5, draw::Theme::Light});
+  app.tx.send(state::AnswerMessage{answer_of(engine::Solved), figures_named({"light"}), 5, draw::Theme::Light});
   app.tx.send(state::FiguresMessage{figures_named({"dark"}), 5, draw::Theme::Dark});
   app::drain_channel(app);
   EXPECT_EQ(uploads, 2u);
-  EXPECT_EQ(app.view()->answer->outcome, engine::solved);
+  EXPECT_EQ(app.view()->answer->outcome, engine::Solved);
   ASSERT_EQ(app.view()->figures.size(), 1u);
   EXPECT_EQ(app.view()->figures[0].figure.slug, "dark");
   EXPECT_EQ(app.view()->figures_theme, draw::Theme::Dark);
@@ -140,7 +140,7 @@ TEST(Shortcuts, Effects) {
   }
   {  // Enter (Shift held: any modifiers) with nothing focused, then with a field focused
     state::App app = headless::make_app();
-    state::open_capability(app, model_id, zener, state::ComputeNow::no);
+    state::open_capability(app, model_id, zener, state::ComputeNow::No);
     app::handle_shortcuts(app, {.enter_pressed = true});
     EXPECT_EQ(headless::started.size(), 1u);
     app::handle_shortcuts(app, {.enter_pressed = true, .field_focused = true});
@@ -156,7 +156,7 @@ TEST(Shortcuts, Effects) {
 TEST(Shortcuts, HeldEnterComputesOnce) {
   headless::Frames frames;
   state::App app = headless::make_app();
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   frames.frame(app);
   frames.set_key(GLFW_KEY_ENTER, true);
   for (int i = 0; i < 90; ++i) frames.frame(app);  // past the toolkit's repeat delay
@@ -199,7 +199,7 @@ TEST(ViewRules, ReadingCardShowsForTheCapabilityTheReadingWasAppliedTo) {
   };
   for (const Case& c : cases) {
     state::App app = headless::make_app();
-    state::open_capability(app, model_id, c.open, state::ComputeNow::no);
+    state::open_capability(app, model_id, c.open, state::ComputeNow::No);
     app.reading = reading_of(zener, c.alternatives);
     if (c.read_as) app.read_as = state::CapabilityRef{std::string(model_id), std::string(*c.read_as)};
     EXPECT_EQ(views::shows_reading_card(app), c.shows) << c.name;
@@ -221,7 +221,7 @@ TEST(ViewRules, ChoosingAClosestCapabilityOpensAndComputesIt) {
 TEST(ViewRules, FocusRequestActsInOneFrame) {
   headless::Frames frames;
   state::App app = headless::make_app();
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   app.focus = "Vin";
   frames.frame(app);
   EXPECT_FALSE(app.focus.has_value());
@@ -267,7 +267,7 @@ TEST(ViewRules, OverviewCountLine) {
 
 TEST(ViewRules, ResetAndComputeInOneFrameStartOneComputationWithTheWorkedExample) {
   state::App app = headless::make_app();
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   compute::InputRow& row = app.view()->form.rows[0];
   const std::string example = row.example_value;
   row.value = "999";
@@ -280,15 +280,15 @@ TEST(ViewRules, ResetAndComputeInOneFrameStartOneComputationWithTheWorkedExample
 
 TEST(ViewRules, NoFigureNote) {
   state::App app = headless::make_app();
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   state::CapabilityView& view = *app.view();
   EXPECT_FALSE(views::shows_no_figure_note(view)) << "no answer";
-  view.answer = answer_of(engine::solved);
+  view.answer = answer_of(engine::Solved);
   EXPECT_TRUE(views::shows_no_figure_note(view));
   view.computing = true;
   EXPECT_FALSE(views::shows_no_figure_note(view)) << "a computation runs";
   view.computing = false;
-  view.answer = answer_of(engine::needs_input);
+  view.answer = answer_of(engine::NeedsInput);
   EXPECT_FALSE(views::shows_no_figure_note(view)) << "not solved";
 }
 
@@ -301,8 +301,8 @@ TEST(Frames, EveryScreenDraws) {
   frames.frame(app);
   app.screen = state::OverviewScreen{data::MODELS[0].id};
   frames.frame(app);
-  state::open_capability(app, model_id, zener, state::ComputeNow::yes);
-  app.view()->answer = answer_of(engine::solved);
+  state::open_capability(app, model_id, zener, state::ComputeNow::Yes);
+  app.view()->answer = answer_of(engine::Solved);
   app.view()->answer->values.push_back({"Vout", "load voltage", "10", "10", "V"});
   app.view()->figures = state::untextured_figures(figures_named({"a", "b", "c"}));
   app.about_open = true;

@@ -113,7 +113,7 @@ TEST(KeyboardFocus, TabLeavesTheSearchBoxAndComesBack) {
 TEST(KeyboardFocus, TabWalksTheFormFields) {
   Keyboard keyboard;
   state::App& app = keyboard.app;
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   const std::vector<compute::InputRow>& rows = app.view()->form.rows;
   ASSERT_GE(rows.size(), 2u);
   ASSERT_FALSE(rows[0].unit.empty()) << "the first input has a unit field";
@@ -240,7 +240,7 @@ TEST(KeyboardFocus, EscapeEmptiesTheSearchBoxWhichKeepsTheFocus) {
 TEST(KeyboardFocus, EnterPressesTheFocusedButtonOnly) {
   Keyboard keyboard;
   state::App& app = keyboard.app;
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   keyboard.frame();
   keyboard.tab();  // the brand, which leads home
   keyboard.enter();

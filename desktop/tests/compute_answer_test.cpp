@@ -32,7 +32,7 @@ TEST(ShownAnswer, ZenerRegulatorWorkedExample) {
   const compute::ShownAnswer shown = compute::read_answer(data::MODELS[0], answer_text, 1.5,
                                                           {form->key, form->rows, form->target, no_echo});
   ASSERT_TRUE(shown.solved()) << answer_text;
-  EXPECT_EQ(shown.outcome, engine::solved);
+  EXPECT_EQ(shown.outcome, engine::Solved);
   EXPECT_EQ(shown.message, "");
   EXPECT_EQ(shown.ms, 1.5);
   EXPECT_EQ(value_field(shown, &compute::ShownValue::name), (Texts{"Vout", "I_s", "I_L", "I_z", "P_z"}));

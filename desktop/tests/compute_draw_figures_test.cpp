@@ -89,7 +89,7 @@ TEST(DrawFigures, TimePerSolveOnlyForPositiveFiniteNumbers) {
 
 TEST(DrawFigures, CachedAnswerOnlyForTheSameRequest) {
   engine::Answer solved;
-  solved.outcome = engine::solved;
+  solved.outcome = engine::Solved;
   solved.value = 42.0;
   const char* request = R"({"key":"k","inputs":{"a":"1 V"},"target":"x"})";
   engine::remember_answer(json::parse(request).value(), solved, 1234);

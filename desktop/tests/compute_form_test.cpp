@@ -33,7 +33,7 @@ TEST(CapabilityForm, ProcedureRowsFromTheWorkedExample) {
   EXPECT_EQ(row_field(*form, &compute::InputRow::example_unit), row_field(*form, &compute::InputRow::unit));
   for (const compute::InputRow& row : form->rows) {
     EXPECT_EQ(row.required, row.symbol != "rz") << row.symbol;
-    EXPECT_EQ(row.type, pack::InputType::quantity) << row.symbol;
+    EXPECT_EQ(row.type, pack::InputType::Quantity) << row.symbol;
   }
   EXPECT_FALSE(form->target.has_value());
   EXPECT_FALSE(form->example_target.has_value());
@@ -47,7 +47,7 @@ TEST(CapabilityForm, ChoiceInput) {
   auto circuit = std::find_if(form->rows.begin(), form->rows.end(),
                               [](const compute::InputRow& row) { return row.symbol == "circuit"; });
   ASSERT_NE(circuit, form->rows.end());
-  EXPECT_EQ(circuit->type, pack::InputType::choice);
+  EXPECT_EQ(circuit->type, pack::InputType::Choice);
   EXPECT_EQ(circuit->choices, (Texts{"half-wave", "bridge", "center-tapped"}));
   EXPECT_EQ(circuit->value, "half-wave");
   EXPECT_EQ(circuit->unit_kind, "1");
@@ -126,7 +126,7 @@ TEST(CapabilityForm, RelationRowsAndTarget) {
     EXPECT_EQ(row_field(*form, &compute::InputRow::symbol), (Texts{"dT", "V"}));
     EXPECT_EQ(row_field(*form, &compute::InputRow::meaning), (Texts{"temperature difference", "supply"}));
     EXPECT_EQ(row_field(*form, &compute::InputRow::type),
-              (std::vector<pack::InputType>{pack::InputType::quantity, pack::InputType::quantity}));
+              (std::vector<pack::InputType>{pack::InputType::Quantity, pack::InputType::Quantity}));
     EXPECT_EQ(row_field(*form, &compute::InputRow::value), (Texts{"3", "5"}));
     EXPECT_EQ(row_field(*form, &compute::InputRow::unit), (Texts{"K", "mV"}));
     EXPECT_TRUE(form->rows[0].required);
@@ -143,7 +143,7 @@ TEST(CapabilityForm, ProcedureWithoutRecordOrKnownKind) {
   ASSERT_EQ(form->rows.size(), 1u);
   const compute::InputRow& row = form->rows[0];
   EXPECT_EQ(row.meaning, "first");
-  EXPECT_EQ(row.type, pack::InputType::quantity);
+  EXPECT_EQ(row.type, pack::InputType::Quantity);
   EXPECT_EQ(row.unit_kind, "");
   EXPECT_EQ(row.unit, "");
   EXPECT_EQ(row.value, "");

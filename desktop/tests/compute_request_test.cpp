@@ -119,7 +119,7 @@ std::string slow_engine(const pack::Pack&, std::string_view) {
 TEST(RunRequest, TimesTheEngineCall) {
   const auto form = form_of({row("a", "1", "V", "V")});
   const compute::RequestResult result = compute::run_request(data::MODELS[0], form, &slow_engine);
-  EXPECT_EQ(result.answer.outcome, engine::invalid_input);
+  EXPECT_EQ(result.answer.outcome, engine::InvalidInput);
   EXPECT_GE(result.answer.ms, 30.0);
   EXPECT_LT(result.answer.ms, 5000.0);
   EXPECT_EQ(result.request_text, R"({"key":"k","inputs":{"a":"1 V"},"target":null})");
@@ -137,7 +137,7 @@ TEST(RunRequest, SolvedAnswerStaysInTheThreadsCacheUntilTheNextCall) {
 
   form->rows[0].value = " ";  // Vin missing
   const compute::RequestResult missing = compute::run_request(data::MODELS[0], *form);
-  EXPECT_EQ(missing.answer.outcome, engine::needs_input);
+  EXPECT_EQ(missing.answer.outcome, engine::NeedsInput);
   EXPECT_FALSE(engine::last_answer_cell().has_value());
 }
 

@@ -279,7 +279,7 @@ std::vector<std::string> checked_inputs_in_question_order(const pack::Procedure&
   std::vector<Named> named;
   for (const json::Member& input : form.find("inputs")->as_object()) {
     const pack::ProcInput* declared = find_input(procedure, input.name);
-    if (declared == nullptr || declared->type == pack::InputType::choice) continue;
+    if (declared == nullptr || declared->type == pack::InputType::Choice) continue;
     const std::size_t checks = numbers_of(input.value).size();
     named.push_back({q.find(msg::fill(" {} = ", input.name)), input.name, checks});
   }
@@ -341,10 +341,10 @@ void expect_solved_form(const pack::Procedure& procedure, const json::Value& for
     ASSERT_NE(declared, nullptr) << q << ": " << input.name;
     // Inputs of kind number are JSON numbers; quantities, integers and choices texts,
     // vectors their list texts.
-    EXPECT_EQ(input.value.is_number(), declared->kind == "number" && declared->type != pack::InputType::integer &&
-                                           declared->type != pack::InputType::choice && declared->type != pack::InputType::vector)
+    EXPECT_EQ(input.value.is_number(), declared->kind == "number" && declared->type != pack::InputType::Integer &&
+                                           declared->type != pack::InputType::Choice && declared->type != pack::InputType::Vector)
         << q << ": " << input.name;
-    EXPECT_EQ(is_list_text(input.value), declared->type == pack::InputType::vector) << q << ": " << input.name;
+    EXPECT_EQ(is_list_text(input.value), declared->type == pack::InputType::Vector) << q << ": " << input.name;
   }
   const std::vector<std::string> checked = checked_inputs_in_question_order(procedure, form);
   ASSERT_EQ(checks->as_array().size(), checked.size()) << q;

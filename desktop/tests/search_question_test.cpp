@@ -150,7 +150,7 @@ TEST_F(QuestionTest, ReadingFields) {
   EXPECT_EQ(read.hit.title, "Zener shunt regulator: load voltage and currents");
   EXPECT_EQ(read.hit.topic, "Diodes");
   EXPECT_EQ(read.hit.score, 2.5f);
-  EXPECT_EQ(read.outcome, engine::needs_input);
+  EXPECT_EQ(read.outcome, engine::NeedsInput);
   EXPECT_EQ(read.message, "It needs Vin.");
   EXPECT_EQ(read.needs, (std::vector<std::string>{"Vin", "RL"}));
   EXPECT_EQ(keys_of(read.alternatives), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5", "a6"}));

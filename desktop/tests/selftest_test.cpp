@@ -121,11 +121,11 @@ TEST(SelftestReport, TheFirstRowWinsATieForSlowest) {
 
 TEST(SelftestRun, AnswersAndFiguresCountIntoTheRow) {
   compute::ShownAnswer unsolved;
-  unsolved.outcome = engine::out_of_scope;
+  unsolved.outcome = engine::OutOfScope;
   unsolved.message = "the values contradict";
   compute::ShownAnswer solved;
-  solved.outcome = engine::solved;
-  solved.outcome = engine::solved;
+  solved.outcome = engine::Solved;
+  solved.outcome = engine::Solved;
   solved.explanation = "because";
   compute::RenderedFigure drawn;
   drawn.slug = "curve";

@@ -143,7 +143,7 @@ TEST_F(AppTest, ReadUnitsFollowTheRowsKind) {
 
 TEST_F(AppTest, FailedOpeningStillRecordsTheReadingsCapability) {
   state::App app = create();
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   const std::uint64_t request = app.request;
   app.reading = zener_reading(four_read, true);
   state::apply_reading(app, model_id, "elx_nope");
@@ -157,12 +157,12 @@ TEST_F(AppTest, FailedOpeningStillRecordsTheReadingsCapability) {
 
 TEST_F(AppTest, OpeningSomethingUnknownChangesNothing) {
   state::App app = create();
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   app.view()->form.rows[0].value = "99";
   app.reveal.reset();
   const std::uint64_t request = app.request;
   for (auto [model, key] : {std::pair{model_id, std::string_view("elx_nope")}, {"other_model", zener}, {"", ""}}) {
-    state::open_capability(app, model, key, state::ComputeNow::yes);
+    state::open_capability(app, model, key, state::ComputeNow::Yes);
     EXPECT_EQ(app.request, request) << key;
     EXPECT_EQ(app.view()->form.rows[0].value, "99");
     EXPECT_FALSE(app.reveal.has_value());
@@ -172,11 +172,11 @@ TEST_F(AppTest, OpeningSomethingUnknownChangesNothing) {
 
 TEST_F(AppTest, ReopeningRestoresTheWorkedExampleAndComputes) {
   state::App app = create();
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   app.view()->form.rows[0].value = "99";
   app.read_as = state::CapabilityRef{std::string(model_id), std::string(zener)};
   const std::uint64_t request = app.request;
-  state::open_capability(app, model_id, zener, state::ComputeNow::yes);
+  state::open_capability(app, model_id, zener, state::ComputeNow::Yes);
   EXPECT_EQ(row(app, "Vin").value, "20");
   EXPECT_EQ(app.view()->title, "Zener shunt regulator: load voltage and currents");
   EXPECT_EQ(app.view()->topic, "Diodes");
@@ -193,7 +193,7 @@ TEST_F(AppTest, ThreadThatCannotStartShowsTheFailedComputation) {
   ASSERT_NE(app.view(), nullptr);
   EXPECT_FALSE(app.view()->computing);
   ASSERT_TRUE(app.view()->answer.has_value());
-  EXPECT_EQ(app.view()->answer->outcome, engine::internal_error);
+  EXPECT_EQ(app.view()->answer->outcome, engine::InternalError);
   EXPECT_EQ(app.view()->answer->message, "This computation stopped unexpectedly. Try other inputs.");
 }
 

@@ -53,10 +53,10 @@ compute::RequestResult answer_with(engine::Outcome outcome) {
 }
 
 compute::RequestResult solves(const data::ModelEntry&, const compute::CapabilityForm&) {
-  return answer_with(engine::solved);
+  return answer_with(engine::Solved);
 }
 compute::RequestResult refuses(const data::ModelEntry&, const compute::CapabilityForm&) {
-  return answer_with(engine::invalid_input);
+  return answer_with(engine::InvalidInput);
 }
 compute::RequestResult throws(const data::ModelEntry&, const compute::CapabilityForm&) {
   ++seen.requests;
@@ -121,7 +121,7 @@ TEST(ComputeWorker, FailureGivesTheFixedAnswerAndWritesItsText) {
     const auto messages = harness.drain();
     ASSERT_EQ(messages.size(), 1u);
     const auto& message = std::get<state::AnswerMessage>(messages[0]);
-    EXPECT_EQ(message.answer.outcome, engine::internal_error);
+    EXPECT_EQ(message.answer.outcome, engine::InternalError);
     EXPECT_EQ(message.answer.message, "This computation stopped unexpectedly. Try other inputs.");
     EXPECT_EQ(message.answer.ms, 0.0);
     EXPECT_FALSE(message.answer.solved());
@@ -138,7 +138,7 @@ TEST(ComputeWorker, UnsolvedAnswerSkipsTheFigureStep) {
   const auto messages = harness.drain();
   ASSERT_EQ(messages.size(), 1u);
   const auto& message = std::get<state::AnswerMessage>(messages[0]);
-  EXPECT_EQ(message.answer.outcome, engine::invalid_input);
+  EXPECT_EQ(message.answer.outcome, engine::InvalidInput);
   EXPECT_EQ(message.answer.ms, 3.5);
   EXPECT_TRUE(message.figures.empty());
   EXPECT_EQ(seen.figure_calls, 0);

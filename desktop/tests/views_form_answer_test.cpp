@@ -79,7 +79,7 @@ TEST(InputForm, TargetChooser) {
 TEST(InputForm, EnterInAFieldComputesOnce) {
   headless::Frames frames;
   state::App app = headless::make_app();
-  state::open_capability(app, "electronics_engineering", "elx_zener_regulator", state::ComputeNow::no);
+  state::open_capability(app, "electronics_engineering", "elx_zener_regulator", state::ComputeNow::No);
   app.focus = "Vin";
   frames.frame(app);
   frames.frame(app);

@@ -113,7 +113,7 @@ TEST(TopicTree, OverviewEntryAndReveal) {
 TEST(TopicTree, RevealIsTakenWhenTheTreeIsDrawn) {
   headless::Frames frames;
   state::App app = headless::make_app();
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   app.search = "waiting";
   frames.frame(app);
   EXPECT_TRUE(app.reveal.has_value()) << "the tree is not drawn while the box holds text";
@@ -139,7 +139,7 @@ TEST(TopicTree, RowsAndOverviewEntry) {
 
 TEST(TopBar, HomeKeepsTheQuestionSearchAndUnreadRecord) {
   state::App app = headless::make_app();
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   app.question = "what?";
   app.search = "zener";
   app.reading = search::QuestionReading{};
@@ -165,7 +165,7 @@ TEST(TopBar, ThemeSwitchRedrawsOnlyFiguresOfTheOtherTheme) {
   EXPECT_EQ(views::theme_switch_label(app.theme), "☾ Dark");
   EXPECT_TRUE(headless::redraws.empty()) << "no capability open";
 
-  state::open_capability(app, model_id, zener, state::ComputeNow::no);
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
   views::switch_theme(app);
   EXPECT_TRUE(headless::redraws.empty()) << "no figures";
 

@@ -93,7 +93,7 @@ bool some_check_changes(const json::Value& form, const std::string& name, const 
   for (const json::Value& check : checks->as_array()) {
     const json::Value* inputs = check.find("inputs");
     const json::Value* changed = inputs != nullptr ? inputs->find(name) : nullptr;
-    if (changed != nullptr && !ask::input_values_equal(*changed, documented, ask::FormOf::procedure)) return true;
+    if (changed != nullptr && !ask::input_values_equal(*changed, documented, ask::FormOf::Procedure)) return true;
   }
   return false;
 }

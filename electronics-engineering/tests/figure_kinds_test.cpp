@@ -24,7 +24,7 @@ std::optional<Example> example_context(const domain_test::WorkedExample& example
   const pack::Pack& model = electronics_engineering::model();
   std::vector<lib::NamedInput> inputs = engine::request_inputs(example.request);
   engine::Answer answer = engine::solve(model, example.key, inputs, std::nullopt);
-  if (answer.outcome != engine::solved) return std::nullopt;
+  if (answer.outcome != engine::Solved) return std::nullopt;
   std::optional<figures::PlanContext> context = figures::plan_context(model, example.key, inputs, answer);
   if (!context) return std::nullopt;
   return Example{inputs, std::move(*context)};

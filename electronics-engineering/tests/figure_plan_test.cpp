@@ -64,7 +64,7 @@ TEST(FigurePlan, LedSeriesResistorKnobsRankBySupplyCurrentAndForwardVoltage) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(result.ranked[i].knob.name, names[i]);
     EXPECT_NEAR(result.ranked[i].score, scores[i], 1e-9);
-    EXPECT_EQ(result.ranked[i].knob.range_mode, figures::RangeMode::plain);
+    EXPECT_EQ(result.ranked[i].knob.range_mode, figures::RangeMode::Plain);
     EXPECT_FALSE(result.ranked[i].knob.step.has_value());
   }
   EXPECT_EQ(result.solves, 6u);  // each decisive at its first set
@@ -86,7 +86,7 @@ TEST(FigurePlan, WorkedExamplesPlanFromTheCachedAnswer) {
   const pack::Pack& model = electronics_engineering::model();
   for (const domain_test::WorkedExample& example : domain_test::worked_examples()) {
     const Solved solved = solved_request(example.request);
-    ASSERT_EQ(solved.cached.answer.outcome, engine::solved) << example.key;
+    ASSERT_EQ(solved.cached.answer.outcome, engine::Solved) << example.key;
     const std::string suffix = figures::inputs_suffix(solved.inputs);
     if (example.key == "elx_led_series_resistor") {
       EXPECT_EQ(suffix, " Your inputs: Vs = 5, Vf = 2, If = 0.02.");
@@ -109,7 +109,7 @@ TEST(FigurePlan, WorkedExamplesPlanFromTheCachedAnswer) {
 std::vector<figures::Figure> planned_figures(const std::string& key, const json::Value& request) {
   (void)engine::solve_json(electronics_engineering::model(), json::write(request));
   const std::optional<engine::RecalledAnswer> recalled = engine::recall_answer(request);
-  if (!recalled || recalled->answer.outcome != engine::solved) return {};
+  if (!recalled || recalled->answer.outcome != engine::Solved) return {};
   return figures::plan_figures_using(electronics_engineering::model(), key, engine::request_inputs(request),
                                      std::nullopt, std::nullopt, std::nullopt, *recalled, figure_test::frozen_clock(),
                                      figures::FigureKinds{});
@@ -154,7 +154,7 @@ json::Value scaled_request(const domain_test::WorkedExample& example, double fac
                                  [&](const pack::ProcInput& p) { return p.symbol == input.name; });
     char* number_end = nullptr;
     const double value = std::strtod(text.c_str(), &number_end);
-    if (declared != procedure->inputs.end() && declared->type == pack::InputType::quantity &&
+    if (declared != procedure->inputs.end() && declared->type == pack::InputType::Quantity &&
         number_end != text.c_str()) {
       text = num::float_repr(value * factor) + std::string(number_end);
     }

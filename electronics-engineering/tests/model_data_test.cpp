@@ -56,7 +56,7 @@ TEST(ModelData, WrittenSortedWithSpacedSeparators) {
   const std::string_view text = electronics_engineering::model_data_text();
   const json::Value root = json::parse(text).value();
   EXPECT_TRUE(members_sorted(root));
-  EXPECT_EQ(json::write(root, json::Layout::spaced), text);
+  EXPECT_EQ(json::write(root, json::Layout::Spaced), text);
   EXPECT_NE(root.find("skipped"), nullptr);
 }
 

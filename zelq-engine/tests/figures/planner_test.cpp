@@ -111,7 +111,7 @@ TEST(PlanFigures, CachedSolvedAnswerIsTakenOverWithoutASolve) {
   Fixture other;
   Recorder again;
   engine::RecalledAnswer failed = cached_solve(other, "t_divider", inputs, 2500);
-  failed.answer.outcome = engine::invalid_input;
+  failed.answer.outcome = engine::InvalidInput;
   (void)plan(other, again, "t_divider", inputs, 1, failed);
   ASSERT_EQ(other.calls.size(), 1u);  // the base solve
   EXPECT_EQ(again.first_cost, 2000u);
@@ -240,7 +240,7 @@ TEST(PlanFigures, ExhaustedSamplerDropsEveryKnobKind) {
 
 engine::Answer answer_of(std::vector<engine::OutputEntry> values) {
   engine::Answer answer;
-  answer.outcome = engine::solved;
+  answer.outcome = engine::Solved;
   answer.values = std::move(values);
   return answer;
 }
@@ -348,7 +348,7 @@ TEST(PlanContext, RelationCapabilityReadsItsTargetAndSymbols) {
   auto loaded = pack::load_pack_from_text(text);
   if (!loaded.ok()) FAIL() << loaded.error().text;
   engine::Answer answer;
-  answer.outcome = engine::solved;
+  answer.outcome = engine::Solved;
   answer.value = 3.0;
   answer.unit = "m";
   answer.target = "x";
@@ -360,7 +360,7 @@ TEST(PlanContext, RelationCapabilityReadsItsTargetAndSymbols) {
   EXPECT_EQ(context->specs[0].min, std::nullopt);
   EXPECT_EQ(context->specs[1].min, 0.0);
   EXPECT_EQ(context->specs[1].unit, "m");
-  EXPECT_EQ(context->specs[1].type, pack::InputType::quantity);
+  EXPECT_EQ(context->specs[1].type, pack::InputType::Quantity);
   EXPECT_FALSE(context->specs[1].input.has_value());
 
   // Planned from a cached answer, since the solver does not answer this key.

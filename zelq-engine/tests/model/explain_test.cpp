@@ -61,10 +61,10 @@ TEST(ExplainTemplate, FillsPlaceholdersOrGivesNothing) {
 
 TEST(ExplainTemplate, ReadsPlaceholderKindNameAndLength) {
   using Kind = explain::PlaceholderKind;
-  EXPECT_EQ(explain::parse_placeholder("in:Vin} rest"), (explain::Placeholder{Kind::input, "Vin", 7}));
-  EXPECT_EQ(explain::parse_placeholder("unit:_R2}"), (explain::Placeholder{Kind::unit, "_R2", 9}));
-  EXPECT_EQ(explain::parse_placeholder("val:a}"), (explain::Placeholder{Kind::value, "a", 6}));
-  EXPECT_EQ(explain::parse_placeholder("out:b}"), (explain::Placeholder{Kind::output, "b", 6}));
+  EXPECT_EQ(explain::parse_placeholder("in:Vin} rest"), (explain::Placeholder{Kind::Input, "Vin", 7}));
+  EXPECT_EQ(explain::parse_placeholder("unit:_R2}"), (explain::Placeholder{Kind::Unit, "_R2", 9}));
+  EXPECT_EQ(explain::parse_placeholder("val:a}"), (explain::Placeholder{Kind::Value, "a", 6}));
+  EXPECT_EQ(explain::parse_placeholder("out:b}"), (explain::Placeholder{Kind::Output, "b", 6}));
   for (const char* rest : {"In:x}", "input:x}", "in x}", "in:x", "in:}", "in:a-b}", "in:é}", "}in:x}"}) {
     EXPECT_EQ(explain::parse_placeholder(rest), std::nullopt) << rest;
   }

@@ -71,27 +71,27 @@ TEST(EvalComplex, ValuesOfSmallTrees) {
       {"zero to a negative power", pow(sym("zero"), num(-1)), {inf, 0}, 0},
       {"zero to a complex power", pow(num(0), cplx(1, 1)), {0, 0}, 0},
       {"zero to a non-positive complex power", pow(num(0), cplx(-1, 1)), {NAN, 0}, 0},
-      {"log of an overflowing power", fn(FuncKind::log, pow(num(10), num(400))), {921.0340371976183, 0}, 0},
-      {"log of a negative power", fn(FuncKind::log, pow(num(-2), num(2))), {std::log(4.0), 0}, 0},
-      {"log of a negative number", fn(FuncKind::log, num(-1)), {0, M_PI}, 0},
-      {"log1p", fn(FuncKind::log1p, num(1e-20)), {1e-20, 0}, 0},
-      {"log1p below -1", fn(FuncKind::log1p, num(-2)), {0, M_PI}, 0},
-      {"tan", fn(FuncKind::tan, num(0.5)), {std::tan(0.5), 0}, 4e-16},
-      {"sin of a complex number", fn(FuncKind::sin, cplx(1, 1)), {1.2984575814159773, 0.6349639147847361}, 4e-16},
-      {"cos of a complex number", fn(FuncKind::cos, cplx(1, 1)), {0.8337300251311491, -0.9888977057628651}, 4e-16},
-      {"asin beyond 1", fn(FuncKind::asin, num(2)), {M_PI / 2, -1.3169578969248166}, 4e-16},
-      {"acos beyond 1", fn(FuncKind::acos, num(2)), {0, 1.3169578969248166}, 4e-16},
-      {"asin within 1", fn(FuncKind::asin, num(0.5)), {std::asin(0.5), 0}, 0},
-      {"expm1 of a complex number", fn(FuncKind::expm1, cplx(0, M_PI)), {-2, 1.2246467991473532e-16}, 4e-16},
-      {"Abs", fn(FuncKind::abs, cplx(3, -4)), {5, 0}, 0},
-      {"cosh of an imaginary number", fn(FuncKind::cosh, cplx(0, 5)), {0.28366218546322625, 0}, 4e-16},
-      {"sinh of a complex number", fn(FuncKind::sinh, cplx(1, 1)), {0.6349639147847361, 1.2984575814159773}, 4e-16},
-      {"tanh of a complex number", fn(FuncKind::tanh, cplx(1, 1)), {1.0839233273386946, 0.2717525853195117}, 4e-16},
-      {"tanh of a real number", fn(FuncKind::tanh, num(0.5)), {std::tanh(0.5), 0}, 0},
-      {"W(0)", fn(FuncKind::lambert_w, num(0)), {0, 0}, 0},
-      {"W(e)", fn(FuncKind::lambert_w, num(M_E)), {1, 0}, 0},
-      {"W below the tolerance of its imaginary part", fn(FuncKind::lambert_w, cplx(M_E, 1e-13)), {1, 0}, 2.3e-16},
-      {"lower W keeps its branch node unevaluated", fn(FuncKind::lambert_w_lower, {num(-0.1), sym("unbound")}),
+      {"log of an overflowing power", fn(FuncKind::Log, pow(num(10), num(400))), {921.0340371976183, 0}, 0},
+      {"log of a negative power", fn(FuncKind::Log, pow(num(-2), num(2))), {std::log(4.0), 0}, 0},
+      {"log of a negative number", fn(FuncKind::Log, num(-1)), {0, M_PI}, 0},
+      {"log1p", fn(FuncKind::Log1p, num(1e-20)), {1e-20, 0}, 0},
+      {"log1p below -1", fn(FuncKind::Log1p, num(-2)), {0, M_PI}, 0},
+      {"tan", fn(FuncKind::Tan, num(0.5)), {std::tan(0.5), 0}, 4e-16},
+      {"sin of a complex number", fn(FuncKind::Sin, cplx(1, 1)), {1.2984575814159773, 0.6349639147847361}, 4e-16},
+      {"cos of a complex number", fn(FuncKind::Cos, cplx(1, 1)), {0.8337300251311491, -0.9888977057628651}, 4e-16},
+      {"asin beyond 1", fn(FuncKind::Asin, num(2)), {M_PI / 2, -1.3169578969248166}, 4e-16},
+      {"acos beyond 1", fn(FuncKind::Acos, num(2)), {0, 1.3169578969248166}, 4e-16},
+      {"asin within 1", fn(FuncKind::Asin, num(0.5)), {std::asin(0.5), 0}, 0},
+      {"expm1 of a complex number", fn(FuncKind::Expm1, cplx(0, M_PI)), {-2, 1.2246467991473532e-16}, 4e-16},
+      {"Abs", fn(FuncKind::Abs, cplx(3, -4)), {5, 0}, 0},
+      {"cosh of an imaginary number", fn(FuncKind::Cosh, cplx(0, 5)), {0.28366218546322625, 0}, 4e-16},
+      {"sinh of a complex number", fn(FuncKind::Sinh, cplx(1, 1)), {0.6349639147847361, 1.2984575814159773}, 4e-16},
+      {"tanh of a complex number", fn(FuncKind::Tanh, cplx(1, 1)), {1.0839233273386946, 0.2717525853195117}, 4e-16},
+      {"tanh of a real number", fn(FuncKind::Tanh, num(0.5)), {std::tanh(0.5), 0}, 0},
+      {"W(0)", fn(FuncKind::LambertW, num(0)), {0, 0}, 0},
+      {"W(e)", fn(FuncKind::LambertW, num(M_E)), {1, 0}, 0},
+      {"W below the tolerance of its imaginary part", fn(FuncKind::LambertW, cplx(M_E, 1e-13)), {1, 0}, 2.3e-16},
+      {"lower W keeps its branch node unevaluated", fn(FuncKind::LambertWLower, {num(-0.1), sym("unbound")}),
        {-3.577152063957297, 0}, 4e-16},
   };
   for (const Case& c : cases) {
@@ -109,14 +109,14 @@ TEST(EvalComplex, Failures) {
   };
   const Case cases[] = {
       {sum({num(1), sym("y")}), "no value for y"},
-      {fn(FuncKind::atan, cplx(1, 1)), "complex atan"},
-      {fn(FuncKind::lambert_w, cplx(1, 1e-9)), "LambertW of a complex number"},
-      {fn(FuncKind::lambert_w, num(-1)), "LambertW below -1/e has no real value"},
-      {fn(FuncKind::lambert_w_lower, num(1)), "the lower branch of LambertW is real only for -1/e <= x < 0"},
-      {fn(FuncKind::lambert_w, num(NAN)), "LambertW of NaN"},
-      {fn(FuncKind::sin, std::vector<ExprNode>{}), "sin without an argument"},
+      {fn(FuncKind::Atan, cplx(1, 1)), "complex atan"},
+      {fn(FuncKind::LambertW, cplx(1, 1e-9)), "LambertW of a complex number"},
+      {fn(FuncKind::LambertW, num(-1)), "LambertW below -1/e has no real value"},
+      {fn(FuncKind::LambertWLower, num(1)), "the lower branch of LambertW is real only for -1/e <= x < 0"},
+      {fn(FuncKind::LambertW, num(NAN)), "LambertW of NaN"},
+      {fn(FuncKind::Sin, std::vector<ExprNode>{}), "sin without an argument"},
       // The first failing child ends the evaluation.
-      {prod({fn(FuncKind::atan, cplx(0, 1)), sym("y")}), "complex atan"},
+      {prod({fn(FuncKind::Atan, cplx(0, 1)), sym("y")}), "complex atan"},
   };
   for (const Case& c : cases) {
     const expr::Result<Complex> result = expr::eval_complex(c.node, {});
@@ -133,14 +133,14 @@ TEST(LambertW, BothBranchesAroundTheBranchPoint) {
   };
   const double minus_one_over_e = -1 / M_E;
   const Case cases[] = {
-      {minus_one_over_e, expr::WBranch::principal, -1},
-      {minus_one_over_e, expr::WBranch::lower, -1},
-      {-0.1, expr::WBranch::lower, -3.577152063957297},
-      {-0.1, expr::WBranch::principal, -0.11183255915896297},
-      {-1e-300, expr::WBranch::lower, -697.3227762954601},
-      {1.0, expr::WBranch::principal, 0.5671432904097838},
-      {1e300, expr::WBranch::principal, 684.2472086297608},
-      {inf, expr::WBranch::principal, inf},
+      {minus_one_over_e, expr::WBranch::Principal, -1},
+      {minus_one_over_e, expr::WBranch::Lower, -1},
+      {-0.1, expr::WBranch::Lower, -3.577152063957297},
+      {-0.1, expr::WBranch::Principal, -0.11183255915896297},
+      {-1e-300, expr::WBranch::Lower, -697.3227762954601},
+      {1.0, expr::WBranch::Principal, 0.5671432904097838},
+      {1e300, expr::WBranch::Principal, 684.2472086297608},
+      {inf, expr::WBranch::Principal, inf},
   };
   for (const Case& c : cases) {
     const expr::Result<double> w = expr::lambert_w(c.x, c.branch);
@@ -197,10 +197,10 @@ TEST(Eval, BoundsPropagateThroughEveryForm) {
       {"product with a zero factor", prod({sum({num(1), num(-1)}), num(3)}), 0, 0, 12 * u},
       {"power", pow(num(2), num(3)), 8, 0, 8 * u + 8 * (3 * u * ln2 + 2 * u * 3 / 2)},
       {"negative power of a possible zero", pow(sym("x"), num(-1)), inf, 0, inf},
-      {"exp overflowing", fn(FuncKind::exp, num(1000)), inf, 0, inf},
-      {"sin", fn(FuncKind::sin, num(1)), std::sin(1.0), 0, u + std::sin(1.0) * 2 * u},
-      {"log", fn(FuncKind::log, num(2)), ln2, 0, u + ln2 * 2 * u},
-      {"atan", fn(FuncKind::atan, num(1)), M_PI / 4, 0, u / 2 + M_PI / 4 * 2 * u},
+      {"exp overflowing", fn(FuncKind::Exp, num(1000)), inf, 0, inf},
+      {"sin", fn(FuncKind::Sin, num(1)), std::sin(1.0), 0, u + std::sin(1.0) * 2 * u},
+      {"log", fn(FuncKind::Log, num(2)), ln2, 0, u + ln2 * 2 * u},
+      {"atan", fn(FuncKind::Atan, num(1)), M_PI / 4, 0, u / 2 + M_PI / 4 * 2 * u},
   };
   for (const Case& c : cases) {
     const expr::Result<expr::ErrValue> v = expr::eval(c.node, values);
@@ -212,7 +212,7 @@ TEST(Eval, BoundsPropagateThroughEveryForm) {
 }
 
 TEST(Eval, FailsAsTheComplexEvaluationDoes) {
-  const expr::Result<expr::ErrValue> v = expr::eval(fn(FuncKind::sin, sym("y")), {});
+  const expr::Result<expr::ErrValue> v = expr::eval(fn(FuncKind::Sin, sym("y")), {});
   ASSERT_FALSE(v.ok());
   EXPECT_EQ(v.error().text, "no value for y");
 }
@@ -227,7 +227,7 @@ TEST(Log10Magnitude, FromTheStructureBeyondTheFloatRange) {
     std::optional<double> magnitude;
   };
   const Case cases[] = {
-      {"exp overflowing", fn(FuncKind::exp, num(1000)), 1000 / 2.302585092994046},
+      {"exp overflowing", fn(FuncKind::Exp, num(1000)), 1000 / 2.302585092994046},
       {"one dominant term", sum({pow(num(10), num(400)), num(1)}), 400},
       {"no dominant term", sum({pow(num(10), num(400)), pow(num(10), num(390))}), std::nullopt},
       {"two equal largest terms", sum({pow(num(10), num(400)), pow(num(10), num(400))}), std::nullopt},
@@ -258,7 +258,7 @@ TEST(Sign, DecidedFromTheStructure) {
       {"even power of a negative base", pow(num(-2), num(4)), 1},
       {"non-whole power of a negative base", pow(num(-2), num(0.5)), std::nullopt},
       {"zero", num(0), std::nullopt},
-      {"exp of anything", fn(FuncKind::exp, sym("unbound")), 1},
+      {"exp of anything", fn(FuncKind::Exp, sym("unbound")), 1},
       {"sum led by its dominant term", sum({num(5), prod({num(-1), pow(num(10), num(400))})}), -1},
       {"complex value", cplx(1, 1), std::nullopt},
       {"empty product", prod({}), 1},
@@ -277,12 +277,12 @@ TEST(IsReliable, ByNodeForm) {
       {"cancelling sum", sum({num(1), num(-1)}), false},
       {"plain sum", sum({num(1), sym("x")}), true},
       {"overflowing sum with a dominant term", sum({pow(num(10), num(400)), num(1)}), true},
-      {"exp overflowing", fn(FuncKind::exp, num(1000)), true},
+      {"exp overflowing", fn(FuncKind::Exp, num(1000)), true},
       {"product with a cancelling factor", prod({num(3), sum({num(1), num(-1)})}), false},
       {"power with a known decimal exponent", pow(num(10), num(400)), true},
       {"power of a complex exponent", pow(num(10), cplx(1, 1)), false},
       {"unbound symbol", sym("y"), false},
-      {"function without an argument", fn(FuncKind::exp, std::vector<ExprNode>{}), false},
+      {"function without an argument", fn(FuncKind::Exp, std::vector<ExprNode>{}), false},
   };
   for (const Case& c : cases) EXPECT_EQ(expr::is_reliable(c.node, values), c.reliable) << c.label;
 }
@@ -293,10 +293,10 @@ TEST(HasLog1p, SearchesEveryChild) {
     bool found;
   };
   const Case cases[] = {
-      {fn(FuncKind::log1p, sym("x")), true},
-      {pow(num(2), sum({num(1), fn(FuncKind::log1p, num(1))})), true},
-      {fn(FuncKind::sin, prod({fn(FuncKind::log1p, num(1))})), true},
-      {fn(FuncKind::log, sum({num(1), sym("x")})), false},
+      {fn(FuncKind::Log1p, sym("x")), true},
+      {pow(num(2), sum({num(1), fn(FuncKind::Log1p, num(1))})), true},
+      {fn(FuncKind::Sin, prod({fn(FuncKind::Log1p, num(1))})), true},
+      {fn(FuncKind::Log, sum({num(1), sym("x")})), false},
       {sum({}), false},
   };
   for (const Case& c : cases) EXPECT_EQ(expr::has_log1p(c.node), c.found);

@@ -170,11 +170,11 @@ TEST(PackLoad, InputTypesKindsAndOperatorsAreReadIntoTheirEnums) {
     InputType type;
     const char* text;
     KindClass kind_class;
-  } inputs[] = {{InputType::quantity, "", KindClass::Named},
-                {InputType::quantity, "number", KindClass::PlainNumber},
-                {InputType::choice, "choice", KindClass::WholeNumber},
-                {InputType::edges, "edges", KindClass::Named},
-                {InputType::unknown, "Integer", KindClass::Named}};
+  } inputs[] = {{InputType::Quantity, "", KindClass::Named},
+                {InputType::Quantity, "number", KindClass::PlainNumber},
+                {InputType::Choice, "choice", KindClass::WholeNumber},
+                {InputType::Edges, "edges", KindClass::Named},
+                {InputType::Unknown, "Integer", KindClass::Named}};
   ASSERT_EQ(p.procedures.size(), 1u);
   const pack::Procedure& proc = p.procedures[0];
   ASSERT_EQ(proc.inputs.size(), std::size(inputs));
@@ -184,7 +184,7 @@ TEST(PackLoad, InputTypesKindsAndOperatorsAreReadIntoTheirEnums) {
     EXPECT_EQ(proc.inputs[i].kind_class, inputs[i].kind_class) << proc.inputs[i].kind;
   }
   using pack::Comparison;
-  const Comparison ops[] = {Comparison::greater_equal, Comparison::not_equal, Comparison::never, Comparison::never};
+  const Comparison ops[] = {Comparison::GreaterEqual, Comparison::NotEqual, Comparison::Never, Comparison::Never};
   ASSERT_EQ(proc.conditions.size(), std::size(ops));
   for (std::size_t i = 0; i < std::size(ops); ++i) EXPECT_EQ(proc.conditions[i].op, ops[i]) << i;
 }
@@ -221,12 +221,12 @@ TEST(PackLoad, RelationsLabelsTermsAndForms) {
   EXPECT_EQ(r.symbols[0].name, "V");
   EXPECT_EQ(r.symbols[0].role, "plain");
   EXPECT_EQ(r.symbols[0].sign, "positive");
-  EXPECT_EQ(r.symbols[0].sign_rule, pack::SignRule::positive);
+  EXPECT_EQ(r.symbols[0].sign_rule, pack::SignRule::Positive);
   EXPECT_EQ(r.symbols[0].default_value->value, 3.0);
   EXPECT_FALSE(r.symbols[0].default_value->assumption.has_value());
   const pack::SymbolDefault& d = *r.symbols[1].default_value;
   EXPECT_EQ(r.symbols[1].sign, "any");
-  EXPECT_EQ(r.symbols[1].sign_rule, pack::SignRule::none);
+  EXPECT_EQ(r.symbols[1].sign_rule, pack::SignRule::None);
   EXPECT_EQ(d.value, 2.5);
   EXPECT_EQ(d.unit, "ohm");
   EXPECT_EQ(d.assumption, std::optional<std::string>("typical"));

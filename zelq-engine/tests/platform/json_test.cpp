@@ -207,8 +207,8 @@ TEST(JsonWriter, StringEscapesAtEveryPosition) {
 
 TEST(JsonWriter, SpacedLayoutSeparatesItemsAndNames) {
   const json::Value v = parsed(R"({"a":[1,2,{}],"b":{"c":null,"d":"x, y"}})");
-  EXPECT_EQ(json::write(v, json::Layout::spaced), R"({"a": [1, 2, {}], "b": {"c": null, "d": "x, y"}})");
-  EXPECT_EQ(json::write(parsed(json::write(v, json::Layout::spaced))), json::write(v));
+  EXPECT_EQ(json::write(v, json::Layout::Spaced), R"({"a": [1, 2, {}], "b": {"c": null, "d": "x, y"}})");
+  EXPECT_EQ(json::write(parsed(json::write(v, json::Layout::Spaced))), json::write(v));
 }
 
 // Whatever room it was given, the text writer writes each part as the string writers do,

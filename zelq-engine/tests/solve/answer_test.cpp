@@ -18,7 +18,7 @@ namespace {
 json::Value request(const char* text) { return json::parse(text).value(); }
 
 engine::Answer solved_answer(double value) {
-  engine::Answer answer = engine::failure_answer(engine::solved, "");
+  engine::Answer answer = engine::failure_answer(engine::Solved, "");
   answer.value = value;
   answer.unit = "A";
   answer.solved_for = "I";
@@ -28,7 +28,7 @@ engine::Answer solved_answer(double value) {
 }
 
 TEST(EngineAnswer, FailureAnswersCarryOnlyCodeAndMessage) {
-  EXPECT_EQ(engine::answer_json(engine::failure_answer(engine::invalid_input, "unknown capability 'x'")),
+  EXPECT_EQ(engine::answer_json(engine::failure_answer(engine::InvalidInput, "unknown capability 'x'")),
             R"({"outcome":"INVALID_INPUT","message":"unknown capability 'x'","value":null,"unit":null})");
   EXPECT_EQ(engine::answer_json(engine::internal_error_answer()),
             R"({"outcome":"INTERNAL_ERROR","message":"Internal error: this is a defect in the engine, not a )"
@@ -36,7 +36,7 @@ TEST(EngineAnswer, FailureAnswersCarryOnlyCodeAndMessage) {
 }
 
 TEST(EngineAnswer, JsonWritesEveryMemberInOrder) {
-  engine::Answer answer = engine::failure_answer(engine::solved, "");
+  engine::Answer answer = engine::failure_answer(engine::Solved, "");
   answer.value = 0.1;
   answer.unit = "";
   answer.solved_for = "y";
@@ -70,13 +70,13 @@ TEST(EngineAnswer, NonFiniteValueIsWrittenAsNull) {
 
 TEST(EngineAnswer, OutcomeCodesNameTheirOutcomes) {
   const std::pair<std::string_view, engine::Outcome> codes[] = {
-      {"SOLVED", engine::solved},
-      {"NEEDS_INPUT", engine::needs_input},
-      {"INVALID_INPUT", engine::invalid_input},
-      {"INTERNAL_ERROR", engine::internal_error},
-      {"UNRECOGNIZED_FORMAT", engine::unrecognized_format},
-      {"OUT_OF_SCOPE", engine::out_of_scope},
-      {"AMBIGUOUS", engine::ambiguous},
+      {"SOLVED", engine::Solved},
+      {"NEEDS_INPUT", engine::NeedsInput},
+      {"INVALID_INPUT", engine::InvalidInput},
+      {"INTERNAL_ERROR", engine::InternalError},
+      {"UNRECOGNIZED_FORMAT", engine::UnrecognizedFormat},
+      {"OUT_OF_SCOPE", engine::OutOfScope},
+      {"AMBIGUOUS", engine::Ambiguous},
   };
   for (const auto& [code, outcome] : codes) {
     EXPECT_EQ(engine::outcome_code(outcome), code);
@@ -99,7 +99,7 @@ TEST(EngineAnswer, AssumptionsAreAnEscapedArrayMemberWhenAny) {
       {{}, R"({"outcome":"SOLVED","message":"","value":null,"unit":null})"},
   };
   for (const Case& c : cases) {
-    engine::Answer answer = engine::failure_answer(engine::solved, "");
+    engine::Answer answer = engine::failure_answer(engine::Solved, "");
     answer.assumptions = c.assumptions;
     const std::string text = engine::answer_json(answer);
     EXPECT_EQ(text, c.json);
@@ -134,7 +134,7 @@ TEST(EngineAnswerCache, KeepsOnlySolvedAnswersUnderTheFigureKey) {
   }
 
   // Any other outcome empties the cell, whatever its request.
-  engine::remember_answer(request(R"({"key": "other"})"), engine::failure_answer(engine::needs_input, "m"), 7);
+  engine::remember_answer(request(R"({"key": "other"})"), engine::failure_answer(engine::NeedsInput, "m"), 7);
   EXPECT_FALSE(engine::last_answer_cell().has_value());
   EXPECT_FALSE(engine::recall_answer(request(stored)).has_value());
   EXPECT_FALSE(engine::recall_answer(request(R"({"key": "other"})")).has_value());

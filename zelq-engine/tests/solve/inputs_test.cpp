@@ -101,13 +101,13 @@ TEST(EngineInputs, ReadsEachInputToItsSiValueOrRefusesIt) {
     const engine::Answer answer = engine::solve(domain, "probe", given, std::nullopt);
     const std::string label = std::string(c.name) + "=" + engine::input_repr(c.value);
     if (!c.si) {
-      EXPECT_EQ(answer.outcome, engine::invalid_input) << label;
+      EXPECT_EQ(answer.outcome, engine::InvalidInput) << label;
       EXPECT_EQ(answer.message, c.message) << label;
       EXPECT_TRUE(answer.si.empty()) << label;
       EXPECT_EQ(recorder.calls, 0) << label;
       continue;
     }
-    ASSERT_EQ(answer.outcome, engine::solved) << label << ": " << answer.message;
+    ASSERT_EQ(answer.outcome, engine::Solved) << label << ": " << answer.message;
     ASSERT_FALSE(answer.si.empty()) << label;
     EXPECT_EQ(answer.si.back().first, c.name) << label;
     EXPECT_DOUBLE_EQ(answer.si.back().second, *c.si) << label;
@@ -168,11 +168,11 @@ TEST(EngineInputs, CoercedInputsGoToTheArgumentsOnly) {
     const engine::Answer answer = engine::solve(domain, c.key, given, std::nullopt);
     const std::string label = std::string(c.key) + " " + c.name + "=" + engine::input_repr(c.value);
     if (!c.arg) {
-      EXPECT_EQ(answer.outcome, engine::invalid_input) << label;
+      EXPECT_EQ(answer.outcome, engine::InvalidInput) << label;
       EXPECT_EQ(answer.message, c.message) << label;
       continue;
     }
-    ASSERT_EQ(answer.outcome, engine::solved) << label << ": " << answer.message;
+    ASSERT_EQ(answer.outcome, engine::Solved) << label << ": " << answer.message;
     for (const engine::SiEntry& entry : answer.si) EXPECT_NE(entry.first, c.name) << label;
     if (std::string(c.key) == "probe") {
       EXPECT_EQ(recorder.args.at(c.name), *c.arg) << label;
@@ -194,24 +194,24 @@ TEST(EngineInputs, WholeRequestRules) {
       "'Q' is not an input of probe. It takes: R (a resistance), T (a temperature), dT (a rise), x (a ratio), "
       "g (a count of an unknown kind), N (a whole count), mode (the mode), v (samples), k (an order).";
   const Case cases[] = {
-      {"Probe", inputs({{"R", "1"}}), engine::invalid_input, "unknown capability 'Probe'"},
-      {"probe ", inputs({{"R", "1"}}), engine::invalid_input, "unknown capability 'probe '"},
-      {"", {}, engine::invalid_input, "unknown capability ''"},
-      {"elx_zener_regulator", inputs({{"Rs", "220"}}), engine::needs_input, zener_missing_three},
-      {"probe", {}, engine::needs_input, "probe needs R (a resistance). Example: solve('probe', R='1 ohm')."},
+      {"Probe", inputs({{"R", "1"}}), engine::InvalidInput, "unknown capability 'Probe'"},
+      {"probe ", inputs({{"R", "1"}}), engine::InvalidInput, "unknown capability 'probe '"},
+      {"", {}, engine::InvalidInput, "unknown capability ''"},
+      {"elx_zener_regulator", inputs({{"Rs", "220"}}), engine::NeedsInput, zener_missing_three},
+      {"probe", {}, engine::NeedsInput, "probe needs R (a resistance). Example: solve('probe', R='1 ohm')."},
       // An unknown name is refused even when every required input is there.
-      {"probe", inputs({{"R", "1"}, {"Q", "1"}}), engine::invalid_input, probe_takes},
+      {"probe", inputs({{"R", "1"}, {"Q", "1"}}), engine::InvalidInput, probe_takes},
       // The first bad input decides, before unknown names and missing inputs.
-      {"probe", inputs({{"x", "y"}, {"Q", "1"}}), engine::invalid_input, "x='y' is not a number."},
-      {"probe", inputs({{"Q", "1"}, {"x", "y"}}), engine::invalid_input, probe_takes},
-      {"probe", inputs({{"R", "1"}}), engine::solved, ""},  // optional inputs may be left out
+      {"probe", inputs({{"x", "y"}, {"Q", "1"}}), engine::InvalidInput, "x='y' is not a number."},
+      {"probe", inputs({{"Q", "1"}, {"x", "y"}}), engine::InvalidInput, probe_takes},
+      {"probe", inputs({{"R", "1"}}), engine::Solved, ""},  // optional inputs may be left out
   };
   for (const Case& c : cases) {
     Recorder recorder;
     const engine::Answer answer = engine::solve(recorder.domain(), c.key, c.inputs, std::nullopt);
     EXPECT_EQ(answer.outcome, c.outcome) << "'" << c.key << "'";
     EXPECT_EQ(answer.message, c.message) << "'" << c.key << "'";
-    if (c.outcome != engine::solved) {
+    if (c.outcome != engine::Solved) {
       EXPECT_EQ(recorder.calls, 0);
       EXPECT_FALSE(answer.solved_for.has_value());
       EXPECT_TRUE(answer.si.empty());
@@ -226,7 +226,7 @@ TEST(EngineInputs, MalformedTextIsRefused) {
       std::vector<lib::NamedInput> given = inputs({{"R", "1"}});
       given.push_back({name, text(written)});
       const engine::Answer answer = engine::solve(recorder.domain(), "probe", given, std::nullopt);
-      EXPECT_EQ(answer.outcome, engine::invalid_input) << name;
+      EXPECT_EQ(answer.outcome, engine::InvalidInput) << name;
       EXPECT_TRUE(answer.message.starts_with(std::string(name) == "R" ? "cannot read R=" : "x=")) << answer.message;
     }
   }
@@ -237,7 +237,7 @@ TEST(EngineInputs, AnInputGivenTwiceKeepsItsFirstPlaceAndLaterValue) {
   Recorder recorder;
   const engine::Answer answer =
       engine::solve(recorder.domain(), "probe", inputs({{"R", "1"}, {"x", "2"}, {"R", "3 kohm"}}), std::nullopt);
-  ASSERT_EQ(answer.outcome, engine::solved) << answer.message;
+  ASSERT_EQ(answer.outcome, engine::Solved) << answer.message;
   EXPECT_EQ(answer.si, (std::vector<engine::SiEntry>{{"R", 3000.0}, {"x", 2.0}}));
   EXPECT_EQ(recorder.args.at("R"), py::ProcArg::from_float(3000.0));
   EXPECT_EQ(recorder.args.size(), 2u);

@@ -59,14 +59,14 @@ TEST(EngineProcedure, ResidualDecidesBetweenSolvedAndInternalError) {
     EXPECT_EQ(answer.si, (std::vector<engine::SiEntry>{{"Vin", 20.0}, {"Rs", 220.0}, {"Vz", 10.0}, {"RL", 1000.0}}))
         << label;
     if (c.solved) {
-      EXPECT_EQ(answer.outcome, engine::solved) << label;
+      EXPECT_EQ(answer.outcome, engine::Solved) << label;
       EXPECT_EQ(answer.message, "") << label;
       EXPECT_EQ(answer.value, 0.0354545454545) << label;
       ASSERT_EQ(answer.values.size(), 5u) << label;
       EXPECT_EQ(answer.values[2], (engine::OutputEntry{"I_L", number("0.01"), "A"})) << label;
       EXPECT_EQ(answer.values[4], (engine::OutputEntry{"P_z", number("0.354545454545"), "W"})) << label;
     } else {
-      EXPECT_EQ(answer.outcome, engine::internal_error) << label;
+      EXPECT_EQ(answer.outcome, engine::InternalError) << label;
       EXPECT_EQ(answer.message, failed_checks) << label;
       EXPECT_FALSE(answer.value.has_value()) << label;
       EXPECT_TRUE(answer.values.empty()) << label;
@@ -86,16 +86,16 @@ TEST(EngineProcedure, RefusalsAndFailuresOfTheCompiledProcedure) {
     bool carries_si;
   };
   const Case cases[] = {
-      {"refused", engine_test::answering(refused), engine::invalid_input,
+      {"refused", engine_test::answering(refused), engine::InvalidInput,
        std::string(zener_name) +
            ": the Zener is not in breakdown: the open-circuit voltage across the load is below Vz.",
        true},
-      {"failed", engine_test::answering(failed), engine::internal_error, defect, false},
-      {"no dispatcher", pack::Dispatcher(), engine::internal_error, defect, false},
-      {"left unwritten", [](pack::ProcOutcome&, std::string_view, const py::ArgMap&) {}, engine::internal_error,
+      {"failed", engine_test::answering(failed), engine::InternalError, defect, false},
+      {"no dispatcher", pack::Dispatcher(), engine::InternalError, defect, false},
+      {"left unwritten", [](pack::ProcOutcome&, std::string_view, const py::ArgMap&) {}, engine::InternalError,
        defect, false},
       {"stopped", [](pack::ProcOutcome&, std::string_view, const py::ArgMap&) { zelq::stop_thread("defect"); },
-       engine::internal_error, defect, false},
+       engine::InternalError, defect, false},
   };
   for (const Case& c : cases) {
     const engine::Answer answer =
@@ -122,7 +122,7 @@ TEST(EngineProcedure, DispatcherGetsTheCallersKeyAndTheSiArguments) {
       });
   std::vector<lib::NamedInput> given = zener_example();
   given.push_back({"rz", lib::InputValue::text("7 mohm")});
-  EXPECT_EQ(engine::solve(domain, "elx_zener_regulator", given, std::nullopt).outcome, engine::solved);
+  EXPECT_EQ(engine::solve(domain, "elx_zener_regulator", given, std::nullopt).outcome, engine::Solved);
   EXPECT_EQ(seen_key, "elx_zener_regulator");
   EXPECT_EQ(seen_args, (py::ArgMap{{"Vin", py::ProcArg::from_float(20.0)},
                                    {"Rs", py::ProcArg::from_float(220.0)},
@@ -149,7 +149,7 @@ TEST(EngineProcedure, PrimaryOutputGivesValueUnitAndPhrase) {
         {{"y", number("2")}, {"eff", number("0.5")}, {"f", c.primary}, {"label", json::Value("a")},
          {"extra", number("1")}})));
     const engine::Answer answer = engine::solve(domain, "probe", inputs({{"R", "1"}}), std::nullopt);
-    EXPECT_EQ(answer.outcome, engine::solved) << c.label;
+    EXPECT_EQ(answer.outcome, engine::Solved) << c.label;
     EXPECT_EQ(answer.value, c.value) << c.label;
     EXPECT_EQ(answer.unit, "Hz") << c.label;
     EXPECT_EQ(answer.solved_for, "f") << c.label;
@@ -174,7 +174,7 @@ TEST(EngineProcedure, WholeNumberInputs) {
     const pack::Pack domain =
         engine_test::with_dispatcher(engine_test::answering(engine_test::solved_with({{"f", number("1.0")}})));
     const engine::Answer answer = engine::solve(domain, "probe", inputs({{"R", "1"}, {"N", c.given}}), std::nullopt);
-    EXPECT_EQ(answer.outcome, c.accepted ? engine::solved : engine::invalid_input) << c.given;
+    EXPECT_EQ(answer.outcome, c.accepted ? engine::Solved : engine::InvalidInput) << c.given;
     if (!c.accepted) {
       EXPECT_EQ(answer.message, "Probe: N must be a whole number.") << c.given;
       EXPECT_EQ(answer.si.size(), 2u) << c.given;
@@ -214,9 +214,9 @@ TEST(EngineProcedure, ConditionsHoldByTheirOperator) {
         engine::solve(condition_pack(c.diff, c.op), "p", inputs({{"a", c.a}}), std::nullopt);
     const std::string label = c.diff + " " + c.op + " with a=" + c.a;
     if (c.holds) {
-      EXPECT_EQ(answer.outcome, engine::solved) << label << ": " << answer.message;
+      EXPECT_EQ(answer.outcome, engine::Solved) << label << ": " << answer.message;
     } else {
-      EXPECT_EQ(answer.outcome, engine::invalid_input) << label;
+      EXPECT_EQ(answer.outcome, engine::InvalidInput) << label;
       EXPECT_EQ(answer.message, "P: the condition T does not hold for these inputs.") << label;
     }
   }
@@ -255,24 +255,24 @@ TEST(EngineProcedure, FormulaProcedureFailures) {
   // The vanishing-value reason is a full sentence, and the refusal form adds its own
   // full stop after it.
   const Case cases[] = {
-      {product, holds, "2", "3", engine::solved, ""},
-      {product, "[]", "2", "3", engine::solved, ""},
-      {root, "[]", "-4", "0", engine::invalid_input, "P: c has no real value for these inputs."},
-      {root, "[]", "-1e-30", "0", engine::solved, ""},  // the imaginary part is below 1e-12 beside 1
-      {product, "[]", "1e-200", "3e-200", engine::invalid_input,
+      {product, holds, "2", "3", engine::Solved, ""},
+      {product, "[]", "2", "3", engine::Solved, ""},
+      {root, "[]", "-4", "0", engine::InvalidInput, "P: c has no real value for these inputs."},
+      {root, "[]", "-1e-30", "0", engine::Solved, ""},  // the imaginary part is below 1e-12 beside 1
+      {product, "[]", "1e-200", "3e-200", engine::InvalidInput,
        "P: with these inputs, c comes out at about 1e-400, smaller than the smallest number this program can "
        "represent (about 1e-308): it is effectively zero.."},
-      {product, "[]", "1e-160", "3e-160", engine::invalid_input,  // a subnormal result is refused too
+      {product, "[]", "1e-160", "3e-160", engine::InvalidInput,  // a subnormal result is refused too
        "P: with these inputs, c comes out at about 1e-320, smaller than the smallest number this program can "
        "represent (about 1e-308): it is effectively zero.."},
-      {product, "[]", "1e-150", "1e-150", engine::solved, ""},
-      {product, "[]", "0", "5", engine::solved, ""},
-      {product, "[]", "1e200", "1e200", engine::internal_error, defect},
-      {R"([{"symbol": "c"}])", "[]", "1", "1", engine::internal_error, defect},
-      {R"([{"symbol": "c", "expr": {"s": "missing"}}])", "[]", "1", "1", engine::internal_error, defect},
-      {product, R"([{"lhs": {"s": "c"}, "rhs": {"+": [{"s": "a"}, {"s": "b"}]}}])", "2", "3", engine::internal_error,
+      {product, "[]", "1e-150", "1e-150", engine::Solved, ""},
+      {product, "[]", "0", "5", engine::Solved, ""},
+      {product, "[]", "1e200", "1e200", engine::InternalError, defect},
+      {R"([{"symbol": "c"}])", "[]", "1", "1", engine::InternalError, defect},
+      {R"([{"symbol": "c", "expr": {"s": "missing"}}])", "[]", "1", "1", engine::InternalError, defect},
+      {product, R"([{"lhs": {"s": "c"}, "rhs": {"+": [{"s": "a"}, {"s": "b"}]}}])", "2", "3", engine::InternalError,
        failed_checks},
-      {product, R"([{"lhs": {"s": "c"}, "rhs": {"s": "missing"}}])", "2", "3", engine::internal_error, failed_checks},
+      {product, R"([{"lhs": {"s": "c"}, "rhs": {"s": "missing"}}])", "2", "3", engine::InternalError, failed_checks},
   };
   for (const Case& c : cases) {
     const engine::Answer answer =
@@ -287,7 +287,7 @@ TEST(EngineProcedure, FormulaOutputsAreWrittenWithoutNegativeZero) {
   const engine::Answer answer = engine::solve(
       formula_pack(R"([{"symbol": "c", "expr": {"*": [{"s": "a"}, {"s": "b"}]}}])", "[]"), "p",
       inputs({{"a", "0"}, {"b", "-5"}}), std::nullopt);
-  ASSERT_EQ(answer.outcome, engine::solved);
+  ASSERT_EQ(answer.outcome, engine::Solved);
   EXPECT_EQ(answer.values, (std::vector<engine::OutputEntry>{{"c", number("0.0"), ""}}));
   EXPECT_EQ(answer.value, 0.0);
 }
@@ -299,7 +299,7 @@ TEST(EngineProcedure, EquationResidualIsRelativeToTheSidesMagnitude) {
   const struct {
     const char* scale;
     engine::Outcome outcome;
-  } cases[] = {{"1.000000001", engine::solved}, {"1.000000004", engine::internal_error}};
+  } cases[] = {{"1.000000001", engine::Solved}, {"1.000000004", engine::InternalError}};
   for (const auto& c : cases) {
     const std::string equation =
         std::string(R"([{"lhs": {"s": "c"}, "rhs": {"*": [{"s": "a"}, {"s": "b"}, {"n": )") + c.scale + "}]}}]";

@@ -77,26 +77,26 @@ TEST(RelationRequest, AnswersWhatCannotBeSolvedYet) {
     const char* message;
   };
   const Case cases[] = {
-      {"unit of another kind", inputs({{"x", "2 s"}}), std::nullopt, engine::invalid_input,
+      {"unit of another kind", inputs({{"x", "2 s"}}), std::nullopt, engine::InvalidInput,
        "x is a length: its unit must be like m, not 's'."},
-      {"named as written", inputs({{"Length", "2 s"}}), std::nullopt, engine::invalid_input,
+      {"named as written", inputs({{"Length", "2 s"}}), std::nullopt, engine::InvalidInput,
        "Length is a length: its unit must be like m, not 's'."},
-      {"unknown name", inputs({{"v", "3 m/s"}, {"w", "1"}}), std::nullopt, engine::invalid_input,
+      {"unknown name", inputs({{"v", "3 m/s"}, {"w", "1"}}), std::nullopt, engine::InvalidInput,
        "'w' is not an input of motion. It takes: x (length, m), v (speed, m/s), t (time, s)."},
-      {"unreadable value", inputs({{"v", "abc"}, {"w", "1"}}), std::nullopt, engine::invalid_input,
+      {"unreadable value", inputs({{"v", "abc"}, {"w", "1"}}), std::nullopt, engine::InvalidInput,
        "cannot read v='abc': give a number and a unit of speed (e.g. '3 m/s')."},
-      {"unknown target", inputs({{"v", "3 m/s"}}), "speedy", engine::invalid_input,
+      {"unknown target", inputs({{"v", "3 m/s"}}), "speedy", engine::InvalidInput,
        "target 'speedy' is not a quantity of motion. It has: x (length, m), v (speed, m/s), t (time, s)."},
-      {"target given too", inputs({{"length", "3 m"}}), "x", engine::invalid_input,
+      {"target given too", inputs({{"length", "3 m"}}), "x", engine::InvalidInput,
        "x is given as an input and asked for as the target."},
       // t's default has a unit that does not read, so t stays unknown.
-      {"lhs becomes the target", inputs({{"v", "3 m/s"}}), std::nullopt, engine::needs_input,
+      {"lhs becomes the target", inputs({{"v", "3 m/s"}}), std::nullopt, engine::NeedsInput,
        "motion needs t (travel time, s). Example: solve('motion', v='... m/s', t='... s')."},
-      {"lhs given, no target", inputs({{"x", "3 m"}}), std::nullopt, engine::needs_input,
+      {"lhs given, no target", inputs({{"x", "3 m"}}), std::nullopt, engine::NeedsInput,
        "motion needs v (speed, m/s), t (travel time, s). Example: solve('motion', v='... m/s', t='... s')."},
-      {"target named", inputs({{"v", "3 m/s"}}), "t", engine::needs_input,
+      {"target named", inputs({{"v", "3 m/s"}}), "t", engine::NeedsInput,
        "motion needs x (length, m). Example: solve('motion', x='... m', v='... m/s')."},
-      {"all given", inputs({{"x", "3 m"}, {"v", "1 m/s"}, {"t", "3 s"}}), std::nullopt, engine::invalid_input,
+      {"all given", inputs({{"x", "3 m"}, {"v", "1 m/s"}, {"t", "3 s"}}), std::nullopt, engine::InvalidInput,
        "every quantity of motion is given; leave out the one to compute (or pass target=)."},
   };
   for (const Case& c : cases) {
@@ -115,7 +115,7 @@ TEST(RelationRequest, SymbolOfAnUnknownKindIsADefectOfTheModelData) {
 
 TEST(RelationRequest, ProceduresAreMatchedFirst) {
   const engine::Answer answer = solve("shadowed", {});
-  EXPECT_EQ(answer.outcome, engine::solved);
+  EXPECT_EQ(answer.outcome, engine::Solved);
   EXPECT_EQ(answer.name, "Procedure");
 }
 
@@ -156,7 +156,7 @@ TEST(RelationRequest, GivenTextsAreQuotedInTheDiagnosis) {
   };
   for (const Case& c : cases) {
     const engine::Answer answer = solve("ohm", {{"I", lib::InputValue::text("1 A")}, {"R_x", c.value}});
-    EXPECT_EQ(answer.outcome, engine::invalid_input) << c.shown;
+    EXPECT_EQ(answer.outcome, engine::InvalidInput) << c.shown;
     EXPECT_EQ(answer.message, std::string("Ohm's law: series resistance (R_x) must be greater than zero, but it was "
                                           "given as ") +
                                   c.shown + ". Check this input.");

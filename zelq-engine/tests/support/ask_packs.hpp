@@ -18,16 +18,16 @@ inline pack::Procedure procedure(std::string key, std::string name, std::string 
   return out;
 }
 
-enum class Need { required, optional };
+enum class Need { Required, Optional };
 
-inline pack::ProcInput input(std::string symbol, std::string kind, std::string type = "", Need need = Need::required) {
+inline pack::ProcInput input(std::string symbol, std::string kind, std::string type = "", Need need = Need::Required) {
   pack::ProcInput out;
   out.symbol = std::move(symbol);
   out.kind_class = pack::kind_class_of(kind);
   out.kind = std::move(kind);
   out.type = pack::input_type_of(type);
   out.type_text = std::move(type);
-  out.required = need == Need::required;
+  out.required = need == Need::Required;
   return out;
 }
 

@@ -19,7 +19,7 @@ namespace reader_test {
 using ask_test::Need;
 
 inline pack::ProcInput input(std::string symbol, std::string kind, std::string meaning, std::string type = "",
-                             Need need = Need::required) {
+                             Need need = Need::Required) {
   pack::ProcInput out = ask_test::input(std::move(symbol), std::move(kind), std::move(type), need);
   out.meaning = std::move(meaning);
   return out;

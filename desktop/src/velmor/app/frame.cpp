@@ -66,7 +66,7 @@ float top_panel(state::App& app, const draw::Palette& colours) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(display.x, 0.0f));  // 0: fitted to the content
-  views::ThemeSwitch theme_switch = views::ThemeSwitch::no;
+  views::ThemeSwitch theme_switch = views::ThemeSwitch::No;
   float height = 0.0f;
   {
     PanelStyle style(colours.panel, colours.border, ImVec2(14, 9));
@@ -75,7 +75,7 @@ float top_panel(state::App& app, const draw::Palette& colours) {
     height = std::max(ImGui::GetWindowHeight(), draw::pt(20.0f));
     ImGui::End();
   }
-  if (theme_switch == views::ThemeSwitch::yes) views::switch_theme(app);
+  if (theme_switch == views::ThemeSwitch::Yes) views::switch_theme(app);
   return height;
 }
 

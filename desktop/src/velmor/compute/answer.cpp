@@ -34,7 +34,7 @@ Entry entry_of_item(const json::Value& item) {
 // answer's target, the form's target or "value".
 std::vector<Entry> computed_entries(const json::Value& answer, const std::optional<std::string>& form_target) {
   std::vector<Entry> entries;
-  if (const json::Value* values = member_of_type(answer, "values", json::Type::array);
+  if (const json::Value* values = member_of_type(answer, "values", json::Type::Array);
       values != nullptr && !values->as_array().empty()) {
     for (const json::Value& item : values->as_array()) entries.push_back(entry_of_item(item));
     return entries;
@@ -42,7 +42,7 @@ std::vector<Entry> computed_entries(const json::Value& answer, const std::option
   const json::Value* value = answer.find("value");
   if (value == nullptr || value->is_null()) return entries;
   Entry entry;
-  if (const json::Value* target = member_of_type(answer, "target", json::Type::string))
+  if (const json::Value* target = member_of_type(answer, "target", json::Type::String))
     entry.name = target->as_string();
   else
     entry.name = form_target.value_or("value");
@@ -88,7 +88,7 @@ std::string equation_line(const json::Value& answer) {
 
 std::vector<std::string> assumptions_of(const json::Value& answer) {
   std::vector<std::string> assumptions;
-  if (const json::Value* list = member_of_type(answer, "assumptions", json::Type::array))
+  if (const json::Value* list = member_of_type(answer, "assumptions", json::Type::Array))
     for (const json::Value& item : list->as_array())
       if (item.is_string()) assumptions.push_back(item.as_string());
   return assumptions;

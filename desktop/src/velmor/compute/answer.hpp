@@ -26,7 +26,7 @@ struct ShownValue {
 };
 
 struct ShownAnswer {
-  engine::Outcome outcome = engine::internal_error;
+  engine::Outcome outcome = engine::InternalError;
   std::string message;
   std::vector<ShownValue> values;  // the rest is empty unless solved
   std::string equation;
@@ -34,7 +34,7 @@ struct ShownAnswer {
   std::optional<std::string> explanation;
   double ms = 0.0;
 
-  bool solved() const { return outcome == engine::solved; }
+  bool solved() const { return outcome == engine::Solved; }
 };
 
 // What the form contributes to reading its answer.

@@ -52,7 +52,7 @@ InputRow relation_row(const pack::Pack& pack, const pack::RelationSymbol& symbol
   row.symbol = symbol.name;
   row.meaning = symbol_meaning(symbol);
   row.unit_kind = kind_unit(pack, symbol.kind);
-  row.type = pack::InputType::quantity;
+  row.type = pack::InputType::Quantity;
   row.required = !symbol.default_value.has_value();
   fill_from_example(row, record);
   return row;

@@ -17,7 +17,7 @@ struct InputRow {
   std::string symbol;     // the input's name as the engine knows it
   std::string meaning;    // shown beside the input
   std::string unit_kind;  // SI unit of the input's kind; "1" for a plain number, empty for an unknown kind
-  pack::InputType type = pack::InputType::quantity;
+  pack::InputType type = pack::InputType::Quantity;
   std::vector<std::string> choices;
   std::string value;  // edited by the user
   std::string unit;   // edited by the user

@@ -50,7 +50,7 @@ std::optional<json::Value> float_echo(std::string_view text) {
 }  // namespace
 
 json::Value echo_value(std::string_view value, pack::InputType type) {
-  if (type == pack::InputType::boolean) {
+  if (type == pack::InputType::Boolean) {
     if (equals_ascii_ignoring_case(value, "true")) return json::Value(true);
     if (equals_ascii_ignoring_case(value, "false")) return json::Value(false);
   }

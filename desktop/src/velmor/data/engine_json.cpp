@@ -11,12 +11,12 @@ const json::Value* member_of_type(const json::Value& object, std::string_view na
 }
 
 std::string text_member(const json::Value& object, std::string_view name) {
-  const json::Value* member = member_of_type(object, name, json::Type::string);
+  const json::Value* member = member_of_type(object, name, json::Type::String);
   return member != nullptr ? member->as_string() : std::string();
 }
 
 engine::Outcome outcome_of(std::string_view code) {
-  return engine::outcome_named(code).value_or(engine::internal_error);
+  return engine::outcome_named(code).value_or(engine::InternalError);
 }
 
 float score_of(const json::Value* number) {

@@ -26,7 +26,7 @@ const ModelData& model(std::size_t position) {
 ModelData read_model_data(std::string_view text) {
   // The record mapper would also take a record written as an array; the root must be an
   // object.
-  if (json::Reader(text).peek_next() != json::Reader::Next::object) return {};
+  if (json::Reader(text).peek_next() != json::Reader::Next::Object) return {};
   auto read = json::read_as<ModelData>(text);
   return read.ok() ? std::move(read).value() : ModelData{};
 }

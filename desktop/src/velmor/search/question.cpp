@@ -31,25 +31,25 @@ std::string item_text(const json::Value& item) { return item.is_string() ? item.
 
 ReadInput read_input(const std::string& name, const json::Value& value) {
   switch (value.type()) {
-    case json::Type::null:
+    case json::Type::Null:
       return {name, "", ""};
-    case json::Type::boolean:
+    case json::Type::Boolean:
       return {name, value.as_bool() ? "true" : "false", ""};
-    case json::Type::number:
+    case json::Type::Number:
       return {name, value.as_number_text(), ""};  // as written in the reply
-    case json::Type::string: {
+    case json::Type::String: {
       ReadInput input = split_value(value.as_string());
       input.name = name;
       return input;
     }
-    case json::Type::array: {
+    case json::Type::Array: {
       const json::Array& items = value.as_array();
       if (!std::all_of(items.begin(), items.end(), is_scalar)) break;
       std::string joined;
       for (std::size_t n = 0; n < items.size(); ++n) joined.append(n == 0 ? "" : ", ").append(item_text(items[n]));
       return {name, joined, ""};
     }
-    case json::Type::object:
+    case json::Type::Object:
       break;
   }
   return {name, json::write(value), ""};
@@ -59,8 +59,8 @@ ReadInput read_input(const std::string& name, const json::Value& value) {
 std::vector<ReadInput> read_inputs(const json::Value& reply) {
   const json::Value* inputs = nullptr;
   if (const json::Value* request = reply.find("request"))
-    inputs = data::member_of_type(*request, "inputs", json::Type::object);
-  if (inputs == nullptr) inputs = data::member_of_type(reply, "inputs", json::Type::object);
+    inputs = data::member_of_type(*request, "inputs", json::Type::Object);
+  if (inputs == nullptr) inputs = data::member_of_type(reply, "inputs", json::Type::Object);
   std::vector<ReadInput> read;
   if (inputs == nullptr) return read;
   for (const json::Member& member : inputs->as_object()) read.push_back(read_input(member.name, member.value));
@@ -73,10 +73,10 @@ std::vector<ReadInput> read_inputs(const json::Value& reply) {
 // The hits of the reply's alternatives that name a capability, in order.
 std::vector<CapabilityHit> named_alternatives(const json::Value& reply) {
   std::vector<CapabilityHit> hits;
-  const json::Value* list = data::member_of_type(reply, "alternatives", json::Type::array);
+  const json::Value* list = data::member_of_type(reply, "alternatives", json::Type::Array);
   if (list == nullptr) return hits;
   for (const json::Value& item : list->as_array()) {
-    const json::Value* key = data::member_of_type(item, "capability", json::Type::string);
+    const json::Value* key = data::member_of_type(item, "capability", json::Type::String);
     if (key == nullptr) continue;
     hits.push_back(make_hit(data::MODELS[0].id, key->as_string(), data::text_member(item, "name"), "", 0.0f));
   }
@@ -104,7 +104,7 @@ float question_score(const Engine& engine, const pack::Pack& domain, std::string
   const json::Value hits = json::parse(engine.search(domain, question, score_search_limit)).value_or(json::Value());
   if (!hits.is_array()) return 0.0f;
   for (const json::Value& hit : hits.as_array()) {
-    const json::Value* hit_key = data::member_of_type(hit, "key", json::Type::string);
+    const json::Value* hit_key = data::member_of_type(hit, "key", json::Type::String);
     if (hit_key != nullptr && hit_key->as_string() == key) return data::score_of(hit.find("score"));
   }
   return 0.0f;
@@ -112,7 +112,7 @@ float question_score(const Engine& engine, const pack::Pack& domain, std::string
 
 std::vector<std::string> text_items(const json::Value& reply, std::string_view name) {
   std::vector<std::string> texts;
-  if (const json::Value* list = data::member_of_type(reply, name, json::Type::array))
+  if (const json::Value* list = data::member_of_type(reply, name, json::Type::Array))
     for (const json::Value& item : list->as_array())
       if (item.is_string()) texts.push_back(item.as_string());
   return texts;
@@ -127,14 +127,14 @@ QuestionReading reading_of(const json::Value& reply, const std::string& key, con
   const float score = question_score(engine, domain, question, key);
   reading.inputs = read_inputs(reply);
   if (const json::Value* request = reply.find("request"))
-    if (const json::Value* target = data::member_of_type(*request, "target", json::Type::string))
+    if (const json::Value* target = data::member_of_type(*request, "target", json::Type::String))
       reading.target = target->as_string();
   reading.hit = make_hit(data::MODELS[0].id, key, data::text_member(reply, "name"), "", score);
   reading.alternatives = other_alternatives(named_alternatives(reply), reading.hit);
   reading.outcome = data::outcome_of(data::text_member(reply, "outcome"));
   // Rivals leave the question open even when an answer came along.
   const json::Value* answer = reply.find("answer");
-  reading.answered = reading.outcome != engine::ambiguous && answer != nullptr && !answer->is_null();
+  reading.answered = reading.outcome != engine::Ambiguous && answer != nullptr && !answer->is_null();
   reading.message = data::text_member(reply, "message");
   reading.needs = text_items(reply, "needs");
   return reading;
@@ -147,7 +147,7 @@ NotUnderstood not_understood_of(const json::Value& reply, const Engine& engine, 
   // Only rivals have a message worth showing; the reader's other refusals are replaced.
   const std::string message = data::text_member(reply, "message");
   const engine::Outcome outcome = data::outcome_of(data::text_member(reply, "outcome"));
-  const bool ambiguous = outcome == engine::ambiguous && !message.empty();
+  const bool ambiguous = outcome == engine::Ambiguous && !message.empty();
   unread.message = ambiguous ? message : std::string(unread_question);
   if (unread.closest.empty()) unread.closest = search(question, most_offered, engine, cache);
   if (unread.closest.size() > most_offered) unread.closest.resize(most_offered);
@@ -181,7 +181,7 @@ QuestionResult read_question(std::string_view question, const Engine& engine, Se
   if (trimmed.empty()) return NotUnderstood{std::string(blank_question), {}};
   const pack::Pack& domain = data::MODELS[0].model();
   const json::Value reply = engine.ask_question(domain, trimmed);
-  if (const json::Value* key = data::member_of_type(reply, "capability", json::Type::string))
+  if (const json::Value* key = data::member_of_type(reply, "capability", json::Type::String))
     return reading_of(reply, key->as_string(), engine, domain, trimmed);
   return not_understood_of(reply, engine, cache, trimmed);
 }

@@ -27,7 +27,7 @@ struct QuestionReading {
   CapabilityHit hit;  // scored by the search for the question
   std::vector<ReadInput> inputs;
   std::vector<CapabilityHit> alternatives;  // at most 6, none the hit, no repeats; score 0
-  engine::Outcome outcome = engine::internal_error;
+  engine::Outcome outcome = engine::InternalError;
   std::string message;
   std::vector<std::string> needs;
   std::optional<std::string> target;  // as the reply's request names it; may be empty

@@ -24,7 +24,7 @@ std::vector<CapabilityHit> read_hits(std::string_view reply) {
   const json::Value hits_json = json::parse(reply).value_or(json::Value());
   if (!hits_json.is_array()) return hits;
   for (const json::Value& item : hits_json.as_array()) {
-    const json::Value* key = data::member_of_type(item, "key", json::Type::string);
+    const json::Value* key = data::member_of_type(item, "key", json::Type::String);
     if (key == nullptr) continue;
     hits.push_back(make_hit(data::MODELS[0].id, key->as_string(), data::text_member(item, "name"),
                             data::text_member(item, "topic"), data::score_of(item.find("score"))));

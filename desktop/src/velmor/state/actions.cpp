@@ -100,7 +100,7 @@ void open_capability(App& app, std::string_view model_id, std::string_view key, 
   app.scroll_to_top = true;
   // A result still on its way for an earlier view is dropped when it arrives.
   ++app.request;
-  if (compute == ComputeNow::yes) start_computation(app);
+  if (compute == ComputeNow::Yes) start_computation(app);
 }
 
 void start_computation(App& app) {
@@ -134,12 +134,12 @@ void submit_question(App& app) {
 
 void apply_reading(App& app, std::string_view model_id, std::string_view key) {
   if (!app.reading) {
-    open_capability(app, model_id, key, ComputeNow::yes);
+    open_capability(app, model_id, key, ComputeNow::Yes);
     return;
   }
   const search::QuestionReading reading = *app.reading;
   const bool own = reading.hit.model_id == model_id && reading.hit.key == key;
-  open_capability(app, model_id, key, ComputeNow::no);
+  open_capability(app, model_id, key, ComputeNow::No);
   app.read_as = CapabilityRef{std::string(model_id), std::string(key)};
   // An opening that did nothing leaves any earlier view open: its form is not this
   // capability's and must not take the reading.

@@ -9,7 +9,7 @@
 
 namespace state {
 
-enum class ComputeNow { no, yes };
+enum class ComputeNow { No, Yes };
 
 // Opens the capability of the model as a new view filled with its worked example and
 // advances the request number; nothing happens for another model or an unknown key.

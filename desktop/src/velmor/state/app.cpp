@@ -17,7 +17,7 @@ void open_from_command_line(App& app, std::string_view open) {
   if (key.empty())
     app.screen = OverviewScreen{data::MODELS[0].id};
   else
-    open_capability(app, data::MODELS[0].id, key, ComputeNow::yes);
+    open_capability(app, data::MODELS[0].id, key, ComputeNow::Yes);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ const ComputeSteps window_steps{&compute_request, &compute::draw_figures};
 
 compute::ShownAnswer stopped_answer() {
   compute::ShownAnswer answer;
-  answer.outcome = engine::internal_error;
+  answer.outcome = engine::InternalError;
   answer.message = "This computation stopped unexpectedly. Try other inputs.";
   return answer;
 }

@@ -162,7 +162,7 @@ MathBox group(MathContext& context, Arguments args, const MathStyle& style) {
 // Only a bar flag written as the integer 0 (or -0) hides the bar; 0.0 does not.
 MathBox fraction_node(MathContext& context, Arguments args, const MathStyle& style) {
   const bool hidden = args.size() >= 3 && args[2].to_int64() == 0;
-  return fraction(context, args[0], args[1], hidden ? FractionBar::hidden : FractionBar::drawn, style);
+  return fraction(context, args[0], args[1], hidden ? FractionBar::Hidden : FractionBar::Drawn, style);
 }
 
 MathBox subscript_node(MathContext& context, Arguments args, const MathStyle& style) {

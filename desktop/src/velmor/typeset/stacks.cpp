@@ -58,7 +58,7 @@ MathBox fraction(MathContext& context, const json::Value& numerator, const json:
   place(box, std::move(top), top_x, top_y);
   place(box, std::move(bottom), bottom_x, bottom_y);
   // Without the bar the parts keep their places.
-  if (bar == FractionBar::drawn)
+  if (bar == FractionBar::Drawn)
     box.items.push_back(Rect{{overhang / 2.0f, -axis - rule / 2.0f}, {width - overhang / 2.0f, rule / 2.0f - axis}});
   box.width = width;
   return box;

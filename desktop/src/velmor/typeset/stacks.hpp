@@ -10,7 +10,7 @@
 
 namespace typeset {
 
-enum class FractionBar { drawn, hidden };
+enum class FractionBar { Drawn, Hidden };
 
 MathBox fraction(MathContext& context, const json::Value& numerator, const json::Value& denominator, FractionBar bar,
                  const MathStyle& style);

@@ -42,7 +42,7 @@ struct Span {
 
 // Brackets are straight strokes through corners at fractions of the width, at the top,
 // middle or bottom of the span; a text listed twice draws two strokes.
-enum class Level { top, mid, bottom };
+enum class Level { Top, Mid, Bottom };
 
 struct Corner {
   float x;  // fraction of the width
@@ -57,26 +57,26 @@ struct BracketStroke {
 const std::vector<BracketStroke>& bracket_strokes() {
   using enum Level;
   static const std::vector<BracketStroke> strokes = {
-      {"[", {{0.8f, top}, {0.35f, top}, {0.35f, bottom}, {0.8f, bottom}}},
-      {"⌈", {{0.8f, top}, {0.35f, top}, {0.35f, bottom}}},
-      {"⌊", {{0.35f, top}, {0.35f, bottom}, {0.8f, bottom}}},
-      {"]", {{0.2f, top}, {0.65f, top}, {0.65f, bottom}, {0.2f, bottom}}},
-      {"⌉", {{0.2f, top}, {0.65f, top}, {0.65f, bottom}}},
-      {"⌋", {{0.65f, top}, {0.65f, bottom}, {0.2f, bottom}}},
-      {"|", {{0.5f, top}, {0.5f, bottom}}},
-      {"‖", {{0.35f, top}, {0.35f, bottom}}},
-      {"‖", {{0.65f, top}, {0.65f, bottom}}},
-      {"⟨", {{0.8f, top}, {0.25f, mid}, {0.8f, bottom}}},
-      {"⟩", {{0.2f, top}, {0.75f, mid}, {0.2f, bottom}}},
+      {"[", {{0.8f, Top}, {0.35f, Top}, {0.35f, Bottom}, {0.8f, Bottom}}},
+      {"⌈", {{0.8f, Top}, {0.35f, Top}, {0.35f, Bottom}}},
+      {"⌊", {{0.35f, Top}, {0.35f, Bottom}, {0.8f, Bottom}}},
+      {"]", {{0.2f, Top}, {0.65f, Top}, {0.65f, Bottom}, {0.2f, Bottom}}},
+      {"⌉", {{0.2f, Top}, {0.65f, Top}, {0.65f, Bottom}}},
+      {"⌋", {{0.65f, Top}, {0.65f, Bottom}, {0.2f, Bottom}}},
+      {"|", {{0.5f, Top}, {0.5f, Bottom}}},
+      {"‖", {{0.35f, Top}, {0.35f, Bottom}}},
+      {"‖", {{0.65f, Top}, {0.65f, Bottom}}},
+      {"⟨", {{0.8f, Top}, {0.25f, Mid}, {0.8f, Bottom}}},
+      {"⟩", {{0.2f, Top}, {0.75f, Mid}, {0.2f, Bottom}}},
   };
   return strokes;
 }
 
 float level_y(const Span& span, Level level) {
   switch (level) {
-    case Level::top: return span.top;
-    case Level::mid: return span.mid;
-    case Level::bottom: return span.bottom;
+    case Level::Top: return span.top;
+    case Level::Mid: return span.mid;
+    case Level::Bottom: return span.bottom;
   }
   return span.mid;
 }
@@ -276,7 +276,7 @@ MathBox accent(MathContext& context, std::string_view name, const json::Value& b
 
 namespace {
 
-enum class CellAlign { left, right, centre };
+enum class CellAlign { Left, Right, Centre };
 
 struct Column {
   CellAlign align;
@@ -285,18 +285,18 @@ struct Column {
 
 Column column_of(MatrixColumns columns, std::size_t j) {
   switch (columns) {
-    case MatrixColumns::Left: return {CellAlign::left, 1.0f};
-    case MatrixColumns::RightLeft: return j % 2 == 0 ? Column{CellAlign::right, 1.0f} : Column{CellAlign::left, 0.0f};
+    case MatrixColumns::Left: return {CellAlign::Left, 1.0f};
+    case MatrixColumns::RightLeft: return j % 2 == 0 ? Column{CellAlign::Right, 1.0f} : Column{CellAlign::Left, 0.0f};
     case MatrixColumns::Centred: break;
   }
-  return {CellAlign::centre, 0.8f};
+  return {CellAlign::Centre, 0.8f};
 }
 
 float cell_offset(CellAlign align, float column_width, float cell_width) {
   switch (align) {
-    case CellAlign::left: return 0.0f;
-    case CellAlign::right: return column_width - cell_width;
-    case CellAlign::centre: return (column_width - cell_width) / 2.0f;
+    case CellAlign::Left: return 0.0f;
+    case CellAlign::Right: return column_width - cell_width;
+    case CellAlign::Centre: return (column_width - cell_width) / 2.0f;
   }
   return 0.0f;
 }

@@ -66,13 +66,13 @@ void figure_card(const state::ShownFigure& shown, float width, const draw::Palet
 
 std::string_view answer_title(engine::Outcome outcome) {
   switch (outcome) {
-    case engine::solved: return "Answer";
-    case engine::invalid_input: return "An input cannot be used";
-    case engine::out_of_scope: return "Outside this model";
-    case engine::unrecognized_format: return "Not understood";
-    case engine::needs_input:
-    case engine::internal_error:
-    case engine::ambiguous: return "Not computed";
+    case engine::Solved: return "Answer";
+    case engine::InvalidInput: return "An input cannot be used";
+    case engine::OutOfScope: return "Outside this model";
+    case engine::UnrecognizedFormat: return "Not understood";
+    case engine::NeedsInput:
+    case engine::InternalError:
+    case engine::Ambiguous: return "Not computed";
   }
   return "Not computed";
 }

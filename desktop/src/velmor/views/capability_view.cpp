@@ -86,7 +86,7 @@ void choose_closest(state::App& app, std::string_view model_id, std::string_view
   // The choice names texts of the record: copy them before it goes.
   const std::string model(model_id), capability(key);
   app.not_understood.reset();
-  state::open_capability(app, model, capability, state::ComputeNow::yes);
+  state::open_capability(app, model, capability, state::ComputeNow::Yes);
 }
 
 void carry_out_form_requests(state::App& app, const FormRequests& requests) {

@@ -68,8 +68,8 @@ void choice_combo(compute::InputRow& row, float width) {
 }
 
 std::string_view field_hint(const compute::InputRow& row) {
-  if (row.type == pack::InputType::vector) return "e.g. 1, 2, 3";
-  if (row.type == pack::InputType::matrix) return "e.g. [[1, 2], [3, 4]]";
+  if (row.type == pack::InputType::Vector) return "e.g. 1, 2, 3";
+  if (row.type == pack::InputType::Matrix) return "e.g. [[1, 2], [3, 4]]";
   return row.required ? "" : "leave empty for the default";
 }
 
@@ -78,7 +78,7 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
   draw::IdScope position_id(static_cast<int>(position));
   draw::IdScope symbol_id(row.symbol);
   const float value_pixels = value_width(width, row);
-  if (row.type == pack::InputType::choice || row.type == pack::InputType::boolean) {
+  if (row.type == pack::InputType::Choice || row.type == pack::InputType::Boolean) {
     choice_combo(row, value_pixels);
   } else {
     FieldPadding padding;
@@ -175,7 +175,7 @@ std::string choice_text(const compute::InputRow& row) {
 std::vector<std::string> choice_entries(const compute::InputRow& row) {
   std::vector<std::string> entries;
   if (!row.required) entries.emplace_back();
-  if (row.type == pack::InputType::boolean) {
+  if (row.type == pack::InputType::Boolean) {
     entries.emplace_back("true");
     entries.emplace_back("false");
   } else {

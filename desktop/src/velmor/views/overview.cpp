@@ -66,7 +66,7 @@ void model_overview(state::App& app, float width, const draw::Palette& colours, 
     }
   }
   // The model id may be the screen's own text: copy it before the screen changes.
-  if (chosen) state::open_capability(app, std::string(model_id), *chosen, state::ComputeNow::yes);
+  if (chosen) state::open_capability(app, std::string(model_id), *chosen, state::ComputeNow::Yes);
 }
 
 }  // namespace views

@@ -55,7 +55,7 @@ void result_list(state::App& app, const draw::Palette& colours, const std::vecto
   }
   if (clicked) {
     const search::CapabilityHit& hit = hits[*clicked];
-    state::open_capability(app, hit.model_id, hit.key, state::ComputeNow::yes);
+    state::open_capability(app, hit.model_id, hit.key, state::ComputeNow::Yes);
   }
 }
 
@@ -138,7 +138,7 @@ bool reveals_topic(const std::optional<state::CapabilityRef>& reveal, std::strin
 }
 
 void open_from_tree(state::App& app, std::string_view model_id, std::string_view key) {
-  state::open_capability(app, model_id, key, state::ComputeNow::yes);
+  state::open_capability(app, model_id, key, state::ComputeNow::Yes);
   app.reveal.reset();
 }
 
@@ -187,7 +187,7 @@ void side_panel(state::App& app, const draw::Palette& colours) {
   }
   if (step.open) {
     const search::CapabilityHit hit = hits[*step.open];
-    state::open_capability(app, hit.model_id, hit.key, state::ComputeNow::yes);
+    state::open_capability(app, hit.model_id, hit.key, state::ComputeNow::Yes);
   }
 
   draw::space(6);

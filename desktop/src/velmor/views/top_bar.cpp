@@ -126,7 +126,7 @@ ThemeSwitch top_bar(draw::Rgba accent, state::App& app) {
   if (home) go_home(app);
   // One submission per frame, whichever way it was asked for.
   if (ask || entered) state::submit_question(app);
-  return switched ? ThemeSwitch::yes : ThemeSwitch::no;
+  return switched ? ThemeSwitch::Yes : ThemeSwitch::No;
 }
 
 void about_window(draw::Rgba muted, draw::Rgba accent) {

@@ -12,7 +12,7 @@ namespace views {
 // The top bar's row: brand, question box, "Ask", and at the right "About" and the theme
 // switch. A theme switch is returned, to be carried out once the bar's panel is closed:
 // the panel's own colours would otherwise return with the old theme when they are popped.
-enum class ThemeSwitch { no, yes };
+enum class ThemeSwitch { No, Yes };
 ThemeSwitch top_bar(draw::Rgba accent, state::App& app);
 
 // The search box, its results or the topic tree.

@@ -263,7 +263,7 @@ std::vector<Figure> plan_figures_using(const pack::Pack& model, std::string_view
                                        MonotonicClock clock, const FigureKinds& kinds) {
   Sampler sampler(model, std::string(key), target, sample_cap_of(budget), ms, std::move(clock));
   std::optional<engine::Answer> base;
-  if (cached && cached->answer.outcome == engine::solved) {
+  if (cached && cached->answer.outcome == engine::Solved) {
     base = std::move(cached->answer);
     sampler.take_first_cost(cached->cost);
   } else {

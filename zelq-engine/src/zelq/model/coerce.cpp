@@ -62,17 +62,17 @@ std::string folded_word(std::string_view text) { return uni::to_lower(uni::trim(
 
 std::string json_literal(const json::Value& value) {
   switch (value.type()) {
-    case json::Type::null: return "None";
-    case json::Type::boolean: return value.as_bool() ? "True" : "False";
-    case json::Type::number: {
+    case json::Type::Null: return "None";
+    case json::Type::Boolean: return value.as_bool() ? "True" : "False";
+    case json::Type::Number: {
       if (std::optional<std::int64_t> n = value.to_int64()) return std::to_string(*n);
       std::optional<double> x = value.to_double();
       // An unreadable or infinite number is shown as NaN is.
       if (!x || std::isinf(*x)) return num::float_repr(std::nan(""));
       return num::float_repr(*x);
     }
-    case json::Type::string: return py::str_repr(value.as_string());
-    case json::Type::array: {
+    case json::Type::String: return py::str_repr(value.as_string());
+    case json::Type::Array: {
       std::string out = "[";
       bool first = true;
       for (const json::Value& item : value.as_array()) {
@@ -82,7 +82,7 @@ std::string json_literal(const json::Value& value) {
       }
       return out + "]";
     }
-    case json::Type::object: {
+    case json::Type::Object: {
       std::string out = "{";
       bool first = true;
       for (const json::Member& member : value.as_object()) {
@@ -499,10 +499,10 @@ Result<py::ProcArg> coerce_input(const pack::ProcInput& input, const lib::InputV
     Reader read;
   };
   static constexpr TypeReader readers[] = {
-      {pack::InputType::text, read_text},       {pack::InputType::boolean, read_boolean},
-      {pack::InputType::choice, read_choice},   {pack::InputType::integer, read_integer},
-      {pack::InputType::vector, read_vector},   {pack::InputType::matrix, read_matrix},
-      {pack::InputType::edges, read_edges},
+      {pack::InputType::Text, read_text},       {pack::InputType::Boolean, read_boolean},
+      {pack::InputType::Choice, read_choice},   {pack::InputType::Integer, read_integer},
+      {pack::InputType::Vector, read_vector},   {pack::InputType::Matrix, read_matrix},
+      {pack::InputType::Edges, read_edges},
   };
   for (const TypeReader& reader : readers) {
     if (reader.type == input.type) return reader.read(input, value);

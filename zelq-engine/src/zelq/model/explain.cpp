@@ -19,10 +19,10 @@ namespace {
 constexpr unsigned significant_digits = 6;
 
 constexpr std::array<std::pair<std::string_view, PlaceholderKind>, 4> placeholder_kinds{{
-    {"in", PlaceholderKind::input},
-    {"out", PlaceholderKind::output},
-    {"val", PlaceholderKind::value},
-    {"unit", PlaceholderKind::unit},
+    {"in", PlaceholderKind::Input},
+    {"out", PlaceholderKind::Output},
+    {"val", PlaceholderKind::Value},
+    {"unit", PlaceholderKind::Unit},
 }};
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -49,10 +49,10 @@ const json::Value* find_entry(const Placeholder& placeholder, const json::Value&
   const json::Object* inputs = object_member(data, "inputs");
   const json::Object* outputs = object_member(data, "outputs");
   switch (placeholder.kind) {
-    case PlaceholderKind::input: return find_in(inputs, placeholder.name);
-    case PlaceholderKind::output: return find_in(outputs, placeholder.name);
-    case PlaceholderKind::value:
-    case PlaceholderKind::unit: {
+    case PlaceholderKind::Input: return find_in(inputs, placeholder.name);
+    case PlaceholderKind::Output: return find_in(outputs, placeholder.name);
+    case PlaceholderKind::Value:
+    case PlaceholderKind::Unit: {
       const json::Value* entry = find_in(outputs, placeholder.name);
       return entry != nullptr ? entry : find_in(inputs, placeholder.name);
     }
@@ -120,7 +120,7 @@ std::optional<std::string> placeholder_text(const Placeholder& placeholder, cons
   const json::Value* entry = find_entry(placeholder, data);
   if (entry == nullptr || !entry->is_object()) return std::nullopt;
   const std::string unit = unit_text(*entry);
-  if (placeholder.kind == PlaceholderKind::unit) {
+  if (placeholder.kind == PlaceholderKind::Unit) {
     if (unit.empty()) return std::nullopt;
     return unit;
   }
@@ -178,12 +178,12 @@ std::optional<std::string> fill_explanation(std::string_view text, const json::V
 
 std::optional<std::string> value_text(const json::Value& value) {
   switch (value.type()) {
-    case json::Type::null: return std::nullopt;
-    case json::Type::boolean: return value.as_bool() ? "yes" : "no";
-    case json::Type::number: return number_text(value);
-    case json::Type::string: return value.as_string();
-    case json::Type::array: return array_text(value.as_array());
-    case json::Type::object: {
+    case json::Type::Null: return std::nullopt;
+    case json::Type::Boolean: return value.as_bool() ? "yes" : "no";
+    case json::Type::Number: return number_text(value);
+    case json::Type::String: return value.as_string();
+    case json::Type::Array: return array_text(value.as_array());
+    case json::Type::Object: {
       const json::Object& members = value.as_object();
       return is_complex_object(members) ? complex_text(members) : object_text(members);
     }

@@ -16,7 +16,7 @@
 
 namespace explain {
 
-enum class PlaceholderKind { input, output, value, unit };
+enum class PlaceholderKind { Input, Output, Value, Unit };
 
 struct Placeholder {
   PlaceholderKind kind;

@@ -57,12 +57,12 @@ Result<ExprNode> function_node(const json::Object& object) {
   const std::string name = f->is_string() ? f->as_string() : "";
   if (name == "LambertW") {
     if (!a->is_array() || a->as_array().empty() || a->as_array().size() > 2) return error_text(text::bad_lambert_w_arguments);
-    FuncKind kind = FuncKind::lambert_w;
+    FuncKind kind = FuncKind::LambertW;
     if (a->as_array().size() == 2) {
       const json::Value* branch = a->as_array()[1].find("n");
       if (branch == nullptr || !branch->is_number()) return error_text(text::bad_lambert_w_branch);
       const double value = branch->to_double().value_or(NAN);
-      if (value == -1.0) kind = FuncKind::lambert_w_lower;
+      if (value == -1.0) kind = FuncKind::LambertWLower;
       else if (value != 0.0) return error_text(msg::fill(text::unsupported_lambert_w_branch, plain_decimal(value)));
     }
     return ExprNode{Func{kind, TRY(node_list(*a))}};

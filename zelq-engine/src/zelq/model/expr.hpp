@@ -23,22 +23,22 @@ using Result = zelq::Result<T, zelq::ErrorText>;
 
 // Function kinds with their JSON names; LambertW has two branches.
 enum class FuncKind : std::uint8_t {
-  sin,
-  cos,
-  tan,
-  asin,
-  acos,
-  atan,
-  exp,
-  expm1,
-  log,
-  log1p,
-  abs,             // "Abs": absolute value (modulus)
-  sinh,
-  cosh,
-  tanh,
-  lambert_w,       // principal branch
-  lambert_w_lower, // branch -1
+  Sin,
+  Cos,
+  Tan,
+  Asin,
+  Acos,
+  Atan,
+  Exp,
+  Expm1,
+  Log,
+  Log1p,
+  Abs,  // "Abs": absolute value (modulus)
+  Sinh,
+  Cosh,
+  Tanh,
+  LambertW,       // principal branch
+  LambertWLower,  // branch -1
 };
 
 // The JSON name of a function kind ("Abs", "LambertW" for both branches).
@@ -74,7 +74,7 @@ struct Power {
   std::shared_ptr<const ExprNode> exponent;
 };
 struct Func {
-  FuncKind kind = FuncKind::sin;
+  FuncKind kind = FuncKind::Sin;
   std::vector<ExprNode> args;  // the function applies to the first; LambertW's branch node stays second
 };
 

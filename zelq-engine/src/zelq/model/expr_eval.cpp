@@ -63,7 +63,7 @@ double asymptotic_start(double L1, double L2) { return L2 / L1 + (L1 - L2); }
 }  // namespace
 
 Result<double> lambert_w(double x, WBranch branch) {
-  const bool lower = branch == WBranch::lower;
+  const bool lower = branch == WBranch::Lower;
   if (std::isnan(x)) return error_text(text::lambert_w_of_nan);
   // e·x + 1 with e carried in two parts, so that t is accurate near the branch point.
   const double t = 1.4456468917292502e-16 * x + (2.718281828459045 * x + 1.0);
@@ -136,7 +136,7 @@ Result<Complex> eval_func(const Func& func, const SymbolValues& values) {
   if (!argument) return error_text(msg::fill(text::without_argument, func_name(func.kind)));
 
   // log(b^x) is x·log(b) for a positive real b, finite where b^x itself overflows.
-  if (func.kind == FuncKind::log) {
+  if (func.kind == FuncKind::Log) {
     if (const auto* power = std::get_if<Power>(&argument->form)) {
       const Complex B = TRY(eval_complex(*power->base, values));
       const Complex X = TRY(eval_complex(*power->exponent, values));
@@ -148,36 +148,36 @@ Result<Complex> eval_func(const Func& func, const SymbolValues& values) {
   const Complex z = TRY(eval_complex(*argument, values));
   const double x = z.re, y = z.im;
   switch (func.kind) {
-    case FuncKind::sin: return csin(z);
-    case FuncKind::cos: return ccos(z);
-    case FuncKind::tan: return ctan(z);
-    case FuncKind::asin: return casin(z);
-    case FuncKind::acos: return cacos(z);
-    case FuncKind::atan:
+    case FuncKind::Sin: return csin(z);
+    case FuncKind::Cos: return ccos(z);
+    case FuncKind::Tan: return ctan(z);
+    case FuncKind::Asin: return casin(z);
+    case FuncKind::Acos: return cacos(z);
+    case FuncKind::Atan:
       if (y != 0.0) return error_text(text::complex_atan);
       return Complex{std::atan(x), 0.0};
-    case FuncKind::exp: return cexp(z);
-    case FuncKind::expm1:
+    case FuncKind::Exp: return cexp(z);
+    case FuncKind::Expm1:
       if (y != 0.0) {
         Complex e = cexp(z);
         e.re = e.re - 1.0;
         return e;
       }
       return Complex{std::expm1(x), 0.0};
-    case FuncKind::log: return clog(z);
-    case FuncKind::log1p:
+    case FuncKind::Log: return clog(z);
+    case FuncKind::Log1p:
       if (x > -1.0 && y == 0.0) return Complex{num::log1p(x), 0.0};
       return clog({1.0 + x, y});
-    case FuncKind::abs: return Complex{hypot(x, y), 0.0};
+    case FuncKind::Abs: return Complex{hypot(x, y), 0.0};
     // A complex argument keeps its imaginary part: dropping it would give the value at
     // another point altogether.
-    case FuncKind::sinh: return csinh(z);
-    case FuncKind::cosh: return ccosh(z);
-    case FuncKind::tanh: return ctanh(z);
-    case FuncKind::lambert_w:
-    case FuncKind::lambert_w_lower: {
+    case FuncKind::Sinh: return csinh(z);
+    case FuncKind::Cosh: return ccosh(z);
+    case FuncKind::Tanh: return ctanh(z);
+    case FuncKind::LambertW:
+    case FuncKind::LambertWLower: {
       if (std::fabs(y) > std::fmax(std::fabs(x), 1.0) * 1e-12) return error_text(text::lambert_w_of_complex);
-      const WBranch branch = func.kind == FuncKind::lambert_w_lower ? WBranch::lower : WBranch::principal;
+      const WBranch branch = func.kind == FuncKind::LambertWLower ? WBranch::Lower : WBranch::Principal;
       return Complex{TRY(lambert_w(x, branch)), 0.0};
     }
   }
@@ -280,29 +280,29 @@ double propagated_bound(FuncKind kind, const ErrValue& A, Complex z) {
   const double eA = A.err, a = A.re;
   const double zm = modulus(z);
   switch (kind) {
-    case FuncKind::sin:
-    case FuncKind::cos:
-    case FuncKind::abs: return eA;
-    case FuncKind::tanh: {
+    case FuncKind::Sin:
+    case FuncKind::Cos:
+    case FuncKind::Abs: return eA;
+    case FuncKind::Tanh: {
       // tanh' = 1 - tanh^2, at most 1 on the real line but unbounded near the poles of
       // a complex argument.
       if (A.im == 0.0) return eA;
       const Complex slope{1.0 - (z.re * z.re - z.im * z.im), -(2.0 * z.re * z.im)};
       return eA * std::fmax(1.0, modulus(slope));
     }
-    case FuncKind::tan: return eA * (zm * zm + 1.0);
-    case FuncKind::asin:
-    case FuncKind::acos:
+    case FuncKind::Tan: return eA * (zm * zm + 1.0);
+    case FuncKind::Asin:
+    case FuncKind::Acos:
       return min_first(eA / max_or_second(std::sqrt(std::fabs(1.0 - a * a)), smallest_normal), std::sqrt(2.0 * eA));
-    case FuncKind::atan: return eA / (a * a + 1.0);
-    case FuncKind::exp: return eA * zm;
-    case FuncKind::expm1: return eA * max_or_second(std::exp(a), zm + 1.0);
-    case FuncKind::log: return eA / hypot(A.re, A.im);
-    case FuncKind::log1p: return eA / max_or_second(std::fabs(a + 1.0), smallest_normal);
-    case FuncKind::sinh:
-    case FuncKind::cosh: return eA * std::cosh(a);
-    case FuncKind::lambert_w:
-    case FuncKind::lambert_w_lower: {
+    case FuncKind::Atan: return eA / (a * a + 1.0);
+    case FuncKind::Exp: return eA * zm;
+    case FuncKind::Expm1: return eA * max_or_second(std::exp(a), zm + 1.0);
+    case FuncKind::Log: return eA / hypot(A.re, A.im);
+    case FuncKind::Log1p: return eA / max_or_second(std::fabs(a + 1.0), smallest_normal);
+    case FuncKind::Sinh:
+    case FuncKind::Cosh: return eA * std::cosh(a);
+    case FuncKind::LambertW:
+    case FuncKind::LambertWLower: {
       const double w = z.re;
       return min_first(eA / max_or_second(std::fabs((w + 1.0) * std::exp(w)), smallest_normal),
                        std::sqrt(eA * 5.43656365691809));
@@ -370,7 +370,7 @@ std::optional<double> real_value(const ExprNode& node, const SymbolValues& value
   return v.value().re;
 }
 
-bool is_exp(const Func* func) { return func && func->kind == FuncKind::exp; }
+bool is_exp(const Func* func) { return func && func->kind == FuncKind::Exp; }
 
 }  // namespace
 
@@ -507,7 +507,7 @@ bool has_log1p(const ExprNode& node) {
   if (const auto* sum = std::get_if<Sum>(&form)) return any_of(sum->terms);
   if (const auto* product = std::get_if<Product>(&form)) return any_of(product->factors);
   if (const auto* power = std::get_if<Power>(&form)) return has_log1p(*power->base) || has_log1p(*power->exponent);
-  if (const auto* func = std::get_if<Func>(&form)) return func->kind == FuncKind::log1p || any_of(func->args);
+  if (const auto* func = std::get_if<Func>(&form)) return func->kind == FuncKind::Log1p || any_of(func->args);
   return false;
 }
 

@@ -35,7 +35,7 @@ struct ErrValue : Complex {
   double err = 0.0;
 };
 
-enum class WBranch { principal, lower };
+enum class WBranch { Principal, Lower };
 
 // ---------------------------------------------------------------------------------
 // Complex evaluation

@@ -135,9 +135,9 @@ Result<RelationSymbol> read_relation_symbol(const std::string& name, const json:
   if (symbol.role.empty()) symbol.role = "plain";
   symbol.sign = string_field(entry, "sign");
   if (symbol.sign.empty()) symbol.sign = "any";
-  static constexpr Named<SignRule> sign_rules[] = {{"nonnegative", SignRule::nonnegative},
-                                                   {"positive", SignRule::positive}};
-  symbol.sign_rule = value_named(sign_rules, symbol.sign, SignRule::none);
+  static constexpr Named<SignRule> sign_rules[] = {{"nonnegative", SignRule::Nonnegative},
+                                                   {"positive", SignRule::Positive}};
+  symbol.sign_rule = value_named(sign_rules, symbol.sign, SignRule::None);
   symbol.name = name;
   symbol.kind = string_field(entry, "kind");
   symbol.desc = string_field(entry, "desc");
@@ -275,11 +275,11 @@ Result<Procedure> read_procedure(const json::Value& entry) {
 
 InputType input_type_of(std::string_view written) {
   static constexpr Named<InputType> types[] = {
-      {"", InputType::quantity},       {"number", InputType::quantity}, {"text", InputType::text},
-      {"boolean", InputType::boolean}, {"choice", InputType::choice},   {"integer", InputType::integer},
-      {"vector", InputType::vector},   {"matrix", InputType::matrix},   {"edges", InputType::edges},
+      {"", InputType::Quantity},       {"number", InputType::Quantity}, {"text", InputType::Text},
+      {"boolean", InputType::Boolean}, {"choice", InputType::Choice},   {"integer", InputType::Integer},
+      {"vector", InputType::Vector},   {"matrix", InputType::Matrix},   {"edges", InputType::Edges},
   };
-  return value_named(types, written, InputType::unknown);
+  return value_named(types, written, InputType::Unknown);
 }
 
 KindClass kind_class_of(std::string_view kind) {
@@ -292,10 +292,10 @@ KindClass kind_class_of(std::string_view kind) {
 
 Comparison comparison_of(std::string_view written) {
   static constexpr Named<Comparison> operators[] = {
-      {">", Comparison::greater},     {"<", Comparison::less},          {">=", Comparison::greater_equal},
-      {"<=", Comparison::less_equal}, {"!=", Comparison::not_equal},
+      {">", Comparison::Greater},     {"<", Comparison::Less},          {">=", Comparison::GreaterEqual},
+      {"<=", Comparison::LessEqual}, {"!=", Comparison::NotEqual},
   };
-  return value_named(operators, written, Comparison::never);
+  return value_named(operators, written, Comparison::Never);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -47,7 +47,7 @@ struct Bound {
 
 // An input's declared type: a quantity (written "number" or left out), one of the types
 // that input coercion reads, or a text this build does not know.
-enum class InputType : std::uint8_t { quantity, text, boolean, choice, integer, vector, matrix, edges, unknown };
+enum class InputType : std::uint8_t { Quantity, Text, Boolean, Choice, Integer, Vector, Matrix, Edges, Unknown };
 
 // The type that a declared type text names.
 InputType input_type_of(std::string_view written);
@@ -66,7 +66,7 @@ struct ProcInput {
   KindClass kind_class = KindClass::Named;  // of `kind`
   std::string meaning;
   bool required = true;
-  InputType type = InputType::quantity;
+  InputType type = InputType::Quantity;
   std::string type_text;  // as written in the model data, for messages
   std::vector<std::string> choices;
   std::optional<Bound> min;
@@ -84,7 +84,7 @@ struct ProcOutput {
 
 // How a condition's difference compares with zero. An operator text this build does not
 // know reads as `never`: such a condition never holds.
-enum class Comparison : std::uint8_t { greater, less, greater_equal, less_equal, not_equal, never };
+enum class Comparison : std::uint8_t { Greater, Less, GreaterEqual, LessEqual, NotEqual, Never };
 
 // The comparison that an operator text (">", "<", ">=", "<=" or "!=") names.
 Comparison comparison_of(std::string_view written);
@@ -92,7 +92,7 @@ Comparison comparison_of(std::string_view written);
 struct ProcCondition {
   std::string text;
   expr::ExprNode diff;
-  Comparison op = Comparison::never;
+  Comparison op = Comparison::Never;
 };
 
 struct ProcEquation {
@@ -128,7 +128,7 @@ struct SymbolDefault {
 
 // What a relation symbol's sign text demands of its values: "nonnegative" not below 0,
 // "positive" above 0; any other text demands nothing.
-enum class SignRule : std::uint8_t { none, nonnegative, positive };
+enum class SignRule : std::uint8_t { None, Nonnegative, Positive };
 
 struct RelationSymbol {
   std::string name;
@@ -137,7 +137,7 @@ struct RelationSymbol {
   std::string sign;  // "any" when not given
   std::string desc;
   std::optional<SymbolDefault> default_value;
-  SignRule sign_rule = SignRule::none;  // what the sign text demands
+  SignRule sign_rule = SignRule::None;  // what the sign text demands
 };
 
 struct RelationForm {

@@ -206,24 +206,24 @@ std::optional<Tokens> tokenize(std::u32string_view text) {
       continue;
     }
     switch (c) {
-      case U'(': tokens.push_back({Token::Kind::open, "("}); ++i; continue;
-      case U')': tokens.push_back({Token::Kind::close, ")"}); ++i; continue;
-      case U'*': tokens.push_back({Token::Kind::times, "*"}); ++i; continue;
-      case U'/': tokens.push_back({Token::Kind::divide, "/"}); ++i; continue;
-      case U'%': tokens.push_back({Token::Kind::percent, "%"}); ++i; continue;
+      case U'(': tokens.push_back({Token::Kind::Open, "("}); ++i; continue;
+      case U')': tokens.push_back({Token::Kind::Close, ")"}); ++i; continue;
+      case U'*': tokens.push_back({Token::Kind::Times, "*"}); ++i; continue;
+      case U'/': tokens.push_back({Token::Kind::Divide, "/"}); ++i; continue;
+      case U'%': tokens.push_back({Token::Kind::Percent, "%"}); ++i; continue;
       case U'1': {
         // A lone "1" (as in "1/s"); "10", "1m" and "1.5" are no units.
         const char32_t next = i + 1 < n ? text[i + 1] : U' ';
         if (i + 1 < n && (uni::is_alphabetic(next) || uni::is_numeric(next) || next == U'.' || next == U'_'))
           return std::nullopt;
-        tokens.push_back({Token::Kind::one, "1"});
+        tokens.push_back({Token::Kind::One, "1"});
         ++i;
         continue;
       }
       case U'^': {
         const auto length = exponent_length(text, i + 1);
         if (!length) return std::nullopt;
-        tokens.push_back({Token::Kind::exponent, uni::encode(text.substr(i + 1, *length))});
+        tokens.push_back({Token::Kind::Exponent, uni::encode(text.substr(i + 1, *length))});
         i += 1 + *length;
         continue;
       }
@@ -232,7 +232,7 @@ std::optional<Tokens> tokenize(std::u32string_view text) {
     if (!is_name_char(c)) return std::nullopt;
     const std::size_t start = i;
     while (i < n && is_name_char(text[i])) ++i;
-    tokens.push_back({Token::Kind::name, uni::encode(text.substr(start, i - start))});
+    tokens.push_back({Token::Kind::Name, uni::encode(text.substr(start, i - start))});
   }
   return tokens;
 }
@@ -348,22 +348,22 @@ Result<ParsedUnit> parse_factor(const Tokens& tokens, std::size_t& position, std
   const Token& token = tokens[position++];
   ParsedUnit unit;
   switch (token.kind) {
-    case Token::Kind::one: break;
-    case Token::Kind::open: {
+    case Token::Kind::One: break;
+    case Token::Kind::Open: {
       unit = TRY(parse_product(tokens, position, caller_text));
-      if (position >= tokens.size() || tokens[position].kind != Token::Kind::close)
+      if (position >= tokens.size() || tokens[position].kind != Token::Kind::Close)
         return error_text(text::unbalanced_parenthesis);
       ++position;
       break;
     }
-    case Token::Kind::close:
-    case Token::Kind::times:
-    case Token::Kind::divide:
-    case Token::Kind::exponent: return not_a_unit(caller_text);
-    case Token::Kind::percent:
-    case Token::Kind::name: unit = TRY(unit_of_name(token.text)); break;
+    case Token::Kind::Close:
+    case Token::Kind::Times:
+    case Token::Kind::Divide:
+    case Token::Kind::Exponent: return not_a_unit(caller_text);
+    case Token::Kind::Percent:
+    case Token::Kind::Name: unit = TRY(unit_of_name(token.text)); break;
   }
-  if (position < tokens.size() && tokens[position].kind == Token::Kind::exponent) {
+  if (position < tokens.size() && tokens[position].kind == Token::Kind::Exponent) {
     const auto power = parse_exponent(exponent_text(tokens[position].text));
     if (!power) return not_a_unit(caller_text);
     ++position;
@@ -380,8 +380,8 @@ Result<ParsedUnit> parse_factor(const Tokens& tokens, std::size_t& position, std
 Result<ParsedUnit> parse_product(const Tokens& tokens, std::size_t& position, std::string_view caller_text) {
   ParsedUnit product = TRY(parse_factor(tokens, position, caller_text));
   while (position < tokens.size() &&
-         (tokens[position].kind == Token::Kind::times || tokens[position].kind == Token::Kind::divide)) {
-    const bool dividing = tokens[position].kind == Token::Kind::divide;
+         (tokens[position].kind == Token::Kind::Times || tokens[position].kind == Token::Kind::Divide)) {
+    const bool dividing = tokens[position].kind == Token::Kind::Divide;
     ++position;
     const ParsedUnit next = TRY(parse_factor(tokens, position, caller_text));
     if (product.offset != 0 || next.offset != 0) return error_text(text::offset_unit_combined);

@@ -76,7 +76,7 @@ std::string normalize_char(char32_t c);
 // The inner steps of parse: a product of factors and one factor, read from a shared token
 // position; the caller's text only fills the message "not a unit: {}".
 struct Token {
-  enum class Kind { open, close, times, divide, one, percent, name, exponent };
+  enum class Kind { Open, Close, Times, Divide, One, Percent, Name, Exponent };
   Kind kind;
   std::string text;  // UTF-8; for an exponent the text after "^"
 };

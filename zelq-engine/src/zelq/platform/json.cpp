@@ -144,12 +144,12 @@ const Value* Value::find(std::string_view name) const { return is_object() ? as_
 bool json_value_eq(const Value& a, const Value& b) {
   if (a.type() != b.type()) return false;
   switch (a.type()) {
-    case Type::array: {
+    case Type::Array: {
       const Array& left = a.as_array();
       const Array& right = b.as_array();
       return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(), json_value_eq);
     }
-    case Type::object: {
+    case Type::Object: {
       const Object& left = a.as_object();
       const Object& right = b.as_object();
       if (left.size() != right.size()) return false;
@@ -352,14 +352,14 @@ void write_string(std::string& out, std::string_view text) {
 }
 
 void write_to(std::string& out, const Value& value, Layout layout) {
-  const std::string_view item_separator = layout == Layout::spaced ? ", " : ",";
-  const std::string_view name_separator = layout == Layout::spaced ? ": " : ":";
+  const std::string_view item_separator = layout == Layout::Spaced ? ", " : ",";
+  const std::string_view name_separator = layout == Layout::Spaced ? ": " : ":";
   switch (value.type()) {
-    case Type::null: out += "null"; return;
-    case Type::boolean: out += value.as_bool() ? "true" : "false"; return;
-    case Type::number: out += value.as_number_text(); return;
-    case Type::string: write_string(out, value.as_string()); return;
-    case Type::array: {
+    case Type::Null: out += "null"; return;
+    case Type::Boolean: out += value.as_bool() ? "true" : "false"; return;
+    case Type::Number: out += value.as_number_text(); return;
+    case Type::String: write_string(out, value.as_string()); return;
+    case Type::Array: {
       out += '[';
       bool first = true;
       for (const Value& item : value.as_array()) {
@@ -370,7 +370,7 @@ void write_to(std::string& out, const Value& value, Layout layout) {
       out += ']';
       return;
     }
-    case Type::object: {
+    case Type::Object: {
       out += '{';
       bool first = true;
       for (const Member& member : value.as_object()) {
@@ -481,16 +481,16 @@ void Reader::skip_white_space() {
 Reader::Next Reader::peek_next() {
   skip_white_space();
   switch (peek_byte()) {
-    case -1: return Next::end;
-    case 'n': return Next::null;
+    case -1: return Next::End;
+    case 'n': return Next::Null;
     case 't':
-    case 'f': return Next::boolean;
-    case '"': return Next::string;
-    case '[': return Next::array;
-    case '{': return Next::object;
+    case 'f': return Next::Boolean;
+    case '"': return Next::String;
+    case '[': return Next::Array;
+    case '{': return Next::Object;
     default: {
       const int c = peek_byte();
-      return c == '-' || ascii::is_digit(c) ? Next::number : Next::other;
+      return c == '-' || ascii::is_digit(c) ? Next::Number : Next::Other;
     }
   }
 }
@@ -513,27 +513,27 @@ Result<Value> Reader::read_value() {
 // string or a nested container is never moved after it is read.
 Status Reader::read_value_into(Value& out) {
   switch (peek_next()) {
-    case Next::end: return error_at_peek(text::eof_in_value);
-    case Next::other: return error_at_peek(text::expected_value);
-    case Next::null:
+    case Next::End: return error_at_peek(text::eof_in_value);
+    case Next::Other: return error_at_peek(text::expected_value);
+    case Next::Null:
       ++index_;
       return read_literal("ull");
-    case Next::boolean: {
+    case Next::Boolean: {
       const bool flag = text_[index_++] == 't';
       TRY(read_literal(flag ? "rue" : "alse"));
       out.data_.emplace<bool>(flag);
       return {};
     }
-    case Next::number: {
+    case Next::Number: {
       const std::size_t start = index_;
       TRY(skip_number());
       // The text just passed is a whole JSON number, so it needs no second look.
       out.data_.emplace<NumberText>(NumberText{std::string(text_.substr(start, index_ - start))});
       return {};
     }
-    case Next::string: return read_string_into(out.data_.emplace<std::string>());
-    case Next::array: return read_array_into(out.data_.emplace<Array>());
-    case Next::object: return read_object_into(out.data_.emplace<Object>().members_);
+    case Next::String: return read_string_into(out.data_.emplace<std::string>());
+    case Next::Array: return read_array_into(out.data_.emplace<Array>());
+    case Next::Object: return read_object_into(out.data_.emplace<Object>().members_);
   }
   return error_at_peek(text::expected_value);
 }

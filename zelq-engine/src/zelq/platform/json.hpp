@@ -27,7 +27,7 @@ namespace json {
 // 1. Values
 // ---------------------------------------------------------------------------------------
 
-enum class Type { null, boolean, number, string, array, object };
+enum class Type { Null, Boolean, Number, String, Array, Object };
 
 class Value;
 struct Member;
@@ -92,12 +92,12 @@ class Value {
   static std::optional<Value> number_text(std::string_view text);
 
   Type type() const { return static_cast<Type>(data_.index()); }
-  bool is_null() const { return type() == Type::null; }
-  bool is_bool() const { return type() == Type::boolean; }
-  bool is_number() const { return type() == Type::number; }
-  bool is_string() const { return type() == Type::string; }
-  bool is_array() const { return type() == Type::array; }
-  bool is_object() const { return type() == Type::object; }
+  bool is_null() const { return type() == Type::Null; }
+  bool is_bool() const { return type() == Type::Boolean; }
+  bool is_number() const { return type() == Type::Number; }
+  bool is_string() const { return type() == Type::String; }
+  bool is_array() const { return type() == Type::Array; }
+  bool is_object() const { return type() == Type::Object; }
 
   // Reading the wrong kind is a programming error that stops the thread.
   bool as_bool() const;
@@ -174,12 +174,12 @@ bool is_number_text(std::string_view text);
 // ---------------------------------------------------------------------------------------
 
 enum class Layout {
-  compact,  // no white space between tokens
-  spaced,   // ", " between items and ": " after names
+  Compact,  // no white space between tokens
+  Spaced,   // ", " between items and ": " after names
 };
 
-std::string write(const Value& value, Layout layout = Layout::compact);
-void write_to(std::string& out, const Value& value, Layout layout = Layout::compact);
+std::string write(const Value& value, Layout layout = Layout::Compact);
+void write_to(std::string& out, const Value& value, Layout layout = Layout::Compact);
 
 // Appends the text as a JSON string: quotation mark and backslash escaped, \b \t \n \f \r,
 // other characters below U+0020 as \u00xx, everything else as UTF-8 (a malformed byte
@@ -239,7 +239,7 @@ class Reader {
   explicit Reader(std::string_view text) : text_(text) {}
 
   // What the next value begins with, after white space; end at the end of the text.
-  enum class Next { null, boolean, number, string, array, object, end, other };
+  enum class Next { Null, Boolean, Number, String, Array, Object, End, Other };
   Next peek_next();
 
   Result<Value> read_value();

@@ -18,16 +18,16 @@ std::string describe_number(const std::string& text) {
 
 std::string describe_unexpected(const Value& value) {
   switch (value.type()) {
-    case Type::null: return std::string(text::found_null);
-    case Type::boolean: return std::string(value.as_bool() ? text::found_true : text::found_false);
-    case Type::number: return describe_number(value.as_number_text());
-    case Type::string: {
+    case Type::Null: return std::string(text::found_null);
+    case Type::Boolean: return std::string(value.as_bool() ? text::found_true : text::found_false);
+    case Type::Number: return describe_number(value.as_number_text());
+    case Type::String: {
       std::string quoted;
       write_string(quoted, value.as_string());
       return msg::fill(text::found_string, quoted);
     }
-    case Type::array: return std::string(text::found_sequence);
-    case Type::object: return std::string(text::found_map);
+    case Type::Array: return std::string(text::found_sequence);
+    case Type::Object: return std::string(text::found_map);
   }
   return std::string(text::found_value);
 }

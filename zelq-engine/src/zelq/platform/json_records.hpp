@@ -47,7 +47,7 @@ namespace json {
 template <class T>
 struct Tag {};
 
-enum class Presence { required, defaulted };
+enum class Presence { Required, Defaulted };
 
 template <class Record, class MemberType>
 struct Field {
@@ -58,12 +58,12 @@ struct Field {
 
 template <class Record, class MemberType>
 constexpr Field<Record, MemberType> required(std::string_view name, MemberType Record::*member) {
-  return {name, member, Presence::required};
+  return {name, member, Presence::Required};
 }
 
 template <class Record, class MemberType>
 constexpr Field<Record, MemberType> defaulted(std::string_view name, MemberType Record::*member) {
-  return {name, member, Presence::defaulted};
+  return {name, member, Presence::Defaulted};
 }
 
 template <class... Fields>
@@ -147,7 +147,7 @@ std::string expected_name() {
 
 template <class Integer>
 Status read_integer(Reader& reader, Integer& out) {
-  if (reader.peek_next() != Reader::Next::number) return wrong_type(reader, integer_name<Integer>());
+  if (reader.peek_next() != Reader::Next::Number) return wrong_type(reader, integer_name<Integer>());
   out = static_cast<Integer>(TRY(read_integer_in(reader, integer_name<Integer>(),
                                                   static_cast<__int128>(std::numeric_limits<Integer>::min()),
                                                   static_cast<__int128>(std::numeric_limits<Integer>::max()))));
@@ -216,7 +216,7 @@ Status read_record_from_object(Reader& reader, Record& out, const Declaration& d
   std::apply(
       [&](const auto&... fields) {
         auto check = [&](const auto& field) {
-          if (missing.empty() && field.presence == Presence::required && !seen[position]) missing = field.name;
+          if (missing.empty() && field.presence == Presence::Required && !seen[position]) missing = field.name;
           ++position;
         };
         (check(fields), ...);
@@ -237,7 +237,7 @@ Status read_record_from_array(Reader& reader, Record& out, const Declaration& de
       [&](const auto&... fields) {
         auto read_one = [&](const auto& field) {
           if (!status.ok() || ended) {
-            if (status.ok() && field.presence == Presence::required)
+            if (status.ok() && field.presence == Presence::Required)
               status = reader.error_here(
                   msg::fill(platform::text::invalid_record_length, read, declaration.name, count));
             return;
@@ -247,7 +247,7 @@ Status read_record_from_array(Reader& reader, Record& out, const Declaration& de
             status = std::move(more).error();
           } else if (!more.value()) {
             ended = true;
-            if (field.presence == Presence::required)
+            if (field.presence == Presence::Required)
               status = reader.error_here(
                   msg::fill(platform::text::invalid_record_length, read, declaration.name, count));
           } else {
@@ -270,21 +270,21 @@ Status read_into(Reader& reader, T& out) {
     out = TRY(reader.read_value());
     return {};
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (reader.peek_next() != Next::string) return wrong_type(reader, expected_name<T>());
+    if (reader.peek_next() != Next::String) return wrong_type(reader, expected_name<T>());
     out = TRY(reader.read_string());
     return {};
   } else if constexpr (std::is_same_v<T, bool>) {
-    if (reader.peek_next() != Next::boolean) return wrong_type(reader, expected_name<T>());
+    if (reader.peek_next() != Next::Boolean) return wrong_type(reader, expected_name<T>());
     out = TRY(reader.read_value()).as_bool();
     return {};
   } else if constexpr (std::is_integral_v<T>) {
     return read_integer(reader, out);
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (reader.peek_next() != Next::number) return wrong_type(reader, expected_name<T>());
+    if (reader.peek_next() != Next::Number) return wrong_type(reader, expected_name<T>());
     out = static_cast<T>(*TRY(reader.read_value()).to_double());
     return {};
   } else if constexpr (IsOptional<T>::value) {
-    if (reader.peek_next() == Next::null) {
+    if (reader.peek_next() == Next::Null) {
       TRY(reader.read_value());
       out.reset();
       return {};
@@ -294,7 +294,7 @@ Status read_into(Reader& reader, T& out) {
     out = std::move(inner);
     return {};
   } else if constexpr (IsVector<T>::value) {
-    if (reader.peek_next() != Next::array) return wrong_type(reader, expected_name<T>());
+    if (reader.peek_next() != Next::Array) return wrong_type(reader, expected_name<T>());
     TRY(reader.enter_array());
     out.clear();
     bool first = true;
@@ -306,11 +306,11 @@ Status read_into(Reader& reader, T& out) {
     }
     return {};
   } else if constexpr (IsTuple<T>::value) {
-    if (reader.peek_next() != Next::array) return wrong_type(reader, expected_name<T>());
+    if (reader.peek_next() != Next::Array) return wrong_type(reader, expected_name<T>());
     TRY(reader.enter_array());
     return read_tuple_items(reader, out, std::make_index_sequence<std::tuple_size_v<T>>());
   } else if constexpr (IsTextMap<T>::value) {
-    if (reader.peek_next() != Next::object) return wrong_type(reader, expected_name<T>());
+    if (reader.peek_next() != Next::Object) return wrong_type(reader, expected_name<T>());
     TRY(reader.enter_object());
     out.clear();
     bool first = true;
@@ -325,8 +325,8 @@ Status read_into(Reader& reader, T& out) {
   } else if constexpr (DeclaredRecord<T>) {
     const auto declaration = json_record(Tag<T>{});
     const Next next = reader.peek_next();
-    if (next == Next::object) return read_record_from_object(reader, out, declaration);
-    if (next == Next::array) return read_record_from_array(reader, out, declaration);
+    if (next == Next::Object) return read_record_from_object(reader, out, declaration);
+    if (next == Next::Array) return read_record_from_array(reader, out, declaration);
     return wrong_type(reader, expected_name<T>());
   } else {
     static_assert(sizeof(T) == 0, "json::read_as: no reading rule for this member type");

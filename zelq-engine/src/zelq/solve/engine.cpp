@@ -62,13 +62,13 @@ Answer failure_answer(Outcome code, std::string message) {
   return answer;
 }
 
-Answer internal_error_answer() { return failure_answer(internal_error, std::string(text::defect)); }
+Answer internal_error_answer() { return failure_answer(InternalError, std::string(text::defect)); }
 
 // ---------------------------------------------------------------------------------
 // 3. Procedure call
 
 Answer refusal_answer(const pack::Procedure& procedure, const std::vector<SiEntry>& si, std::string_view reason) {
-  Answer answer = failure_answer(invalid_input, msg::fill(text::refusal, procedure.name, reason));
+  Answer answer = failure_answer(InvalidInput, msg::fill(text::refusal, procedure.name, reason));
   answer.si = si;
   answer.solved_for = procedure.primary;
   return answer;
@@ -99,7 +99,7 @@ Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, s
                      double residual, std::vector<SiEntry> si) {
   const bool passed = residual <= pack::max_residual;  // false for NaN
   Answer answer;
-  answer.outcome = passed ? solved : internal_error;
+  answer.outcome = passed ? Solved : InternalError;
   const pack::ProcOutput* primary = find_output(procedure, procedure.primary);
   // The primary's entry, when the outputs hold one, carries the unit of the primary's kind
   // already: both are found as the procedure's first output of that symbol.
@@ -145,12 +145,12 @@ bool condition_holds(const pack::ProcCondition& condition, const Values& values)
   const expr::Result<expr::Complex> evaluated = expr::eval_complex(condition.diff, values);
   const double d = evaluated.ok() ? real_part(evaluated.value()) : not_a_number;
   switch (condition.op) {
-    case pack::Comparison::greater: return d > 0;
-    case pack::Comparison::less: return d < 0;
-    case pack::Comparison::greater_equal: return d >= 0;
-    case pack::Comparison::less_equal: return d <= 0;
-    case pack::Comparison::not_equal: return std::fabs(d) > imaginary_tolerance;
-    case pack::Comparison::never: return false;
+    case pack::Comparison::Greater: return d > 0;
+    case pack::Comparison::Less: return d < 0;
+    case pack::Comparison::GreaterEqual: return d >= 0;
+    case pack::Comparison::LessEqual: return d <= 0;
+    case pack::Comparison::NotEqual: return std::fabs(d) > imaginary_tolerance;
+    case pack::Comparison::Never: return false;
   }
   return false;
 }
@@ -288,7 +288,7 @@ Answer solve(const pack::Pack& domain, std::string_view key, const std::vector<l
   if (const pack::Procedure* procedure = domain.find_procedure(key)) return run_found(domain, *procedure, key, inputs);
   if (const pack::Relation* relation = domain.find_relation(key))
     return solve_relation(domain, *relation, key, inputs, target);
-  return failure_answer(invalid_input, msg::fill(text::unknown_capability, key));
+  return failure_answer(InvalidInput, msg::fill(text::unknown_capability, key));
 }
 
 }  // namespace engine

@@ -39,15 +39,15 @@ namespace engine {
 // ---------------------------------------------------------------------------------
 // Answer
 
-// Outcome codes; the enumerators are named in the engine's namespace (engine::solved).
+// Outcome codes; the enumerators are named in the engine's namespace (engine::Solved).
 enum class Outcome : std::uint8_t {
-  solved,
-  needs_input,
-  invalid_input,
-  internal_error,
-  unrecognized_format,
-  out_of_scope,  // the relation path: the value lies beyond what these inputs can give
-  ambiguous,     // the relation path: two or more admissible values
+  Solved,
+  NeedsInput,
+  InvalidInput,
+  InternalError,
+  UnrecognizedFormat,
+  OutOfScope,  // the relation path: the value lies beyond what these inputs can give
+  Ambiguous,   // the relation path: two or more admissible values
 };
 using enum Outcome;
 
@@ -70,7 +70,7 @@ using SiEntry = std::pair<std::string, double>;
 
 // The fields in the order of the answer JSON's members.
 struct Answer {
-  Outcome outcome = internal_error;
+  Outcome outcome = InternalError;
   std::string message;  // empty when solved
   std::optional<double> value;  // only when solved, and only a finite number
   std::optional<std::string> unit;

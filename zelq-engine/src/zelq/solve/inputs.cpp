@@ -175,7 +175,7 @@ zelq::Result<KindQuantity, Answer> read_kind_quantity(std::string_view name, con
   if (!parsed.ok()) return cannot_read_answer(name, value, kind);
   const units::ParsedUnit& unit = parsed.value();
   if (unit.dim != kind.dim) {
-    return failure_answer(invalid_input, msg::fill(text::wrong_unit, name, kind_words(kind), kind.unit, quantity.unit));
+    return failure_answer(InvalidInput, msg::fill(text::wrong_unit, name, kind_words(kind), kind.unit, quantity.unit));
   }
   const double si = quantity.number * unit.factor;
   quantity.si = kind.difference ? si : si + unit.offset;
@@ -255,7 +255,7 @@ zelq::Result<double, Answer> read_given_number(const lib::NamedInput& given, con
   if (kind == nullptr) {
     const std::optional<double> plain = plain_number(given.value);
     if (!plain) {
-      return failure_answer(invalid_input, msg::fill(text::not_a_number, given.name, input_repr(given.value)));
+      return failure_answer(InvalidInput, msg::fill(text::not_a_number, given.name, input_repr(given.value)));
     }
     number = *plain;
   } else {
@@ -296,7 +296,7 @@ Answer unknown_input_answer(const pack::Procedure& procedure, std::string_view n
   for (const pack::ProcInput& input : procedure.inputs) {
     listing.push_back(msg::fill(text::input_listing, input.symbol, input.meaning));
   }
-  return failure_answer(invalid_input, msg::fill(text::not_an_input, name, key, joined(listing, ", ")));
+  return failure_answer(InvalidInput, msg::fill(text::not_an_input, name, key, joined(listing, ", ")));
 }
 
 zelq::Result<void, Answer> read_coerced(const pack::ProcInput& input, const lib::NamedInput& given,
@@ -304,8 +304,8 @@ zelq::Result<void, Answer> read_coerced(const pack::ProcInput& input, const lib:
   coerce::Result<py::ProcArg> arg = coerce::coerce_input(input, given.value);
   if (!arg.ok()) {
     const std::optional<std::string>& message = arg.error().message;
-    if (message) return failure_answer(invalid_input, msg::fill(text::coercion_refused, *message));
-    return failure_answer(invalid_input,
+    if (message) return failure_answer(InvalidInput, msg::fill(text::coercion_refused, *message));
+    return failure_answer(InvalidInput,
                           msg::fill(text::wrong_shape, given.name, input.type_text, input_repr(given.value)));
   }
   set_arg(read.args, given.name, std::move(arg).value());
@@ -338,12 +338,12 @@ zelq::Result<ReadInputs, Answer> read_inputs(const pack::Pack& domain, const pac
     if (input == procedure.inputs.end()) return unknown_input_answer(procedure, given.name, key);
     const auto position = static_cast<std::size_t>(input - procedure.inputs.begin());
     if (position < 64) read.given |= std::uint64_t{1} << position;
-    if (input->type == pack::InputType::quantity) {
+    if (input->type == pack::InputType::Quantity) {
       TRY(read_number_input(domain, *input, given, read));
-    } else if (input->type == pack::InputType::choice || procedure.native) {
+    } else if (input->type == pack::InputType::Choice || procedure.native) {
       TRY(read_coerced(*input, given, read));
     } else {
-      return failure_answer(invalid_input, msg::fill(text::type_not_supported, given.name, input->type_text));
+      return failure_answer(InvalidInput, msg::fill(text::type_not_supported, given.name, input->type_text));
     }
   }
   return read;
@@ -367,7 +367,7 @@ std::optional<Answer> missing_inputs_answer(const pack::Procedure& procedure, st
     }
   }
   if (symbols.empty()) return std::nullopt;
-  return failure_answer(needs_input, msg::fill(text::missing_inputs, key, joined(symbols, ", "), joined(meanings, "; "),
+  return failure_answer(NeedsInput, msg::fill(text::missing_inputs, key, joined(symbols, ", "), joined(meanings, "; "),
                                                procedure.structured_example));
 }
 
@@ -393,7 +393,7 @@ zelq::Result<SiQuantity, Answer> read_si_quantity(std::string_view name, const l
 }
 
 Answer cannot_read_answer(std::string_view name, const lib::InputValue& value, const pack::Kind& kind) {
-  return failure_answer(invalid_input, msg::fill(text::cannot_read, name, input_repr(value), kind_words(kind), kind.unit));
+  return failure_answer(InvalidInput, msg::fill(text::cannot_read, name, input_repr(value), kind_words(kind), kind.unit));
 }
 
 std::string input_repr(const lib::InputValue& value) { return coerce::value_repr(value); }

@@ -27,7 +27,7 @@ namespace {
 constexpr std::string_view outcome_codes[] = {"SOLVED",         "NEEDS_INPUT",         "INVALID_INPUT",
                                               "INTERNAL_ERROR", "UNRECOGNIZED_FORMAT", "OUT_OF_SCOPE",
                                               "AMBIGUOUS"};
-static_assert(std::size(outcome_codes) == static_cast<std::size_t>(ambiguous) + 1, "one code per outcome");
+static_assert(std::size(outcome_codes) == static_cast<std::size_t>(Ambiguous) + 1, "one code per outcome");
 
 }  // namespace
 
@@ -58,7 +58,7 @@ namespace {
 template <class Keep>
 void remember(Answer answer, std::uint64_t cost, Keep keep) {
   std::optional<CachedAnswer>& cell = last_answer_cell();
-  if (answer.outcome != solved) {
+  if (answer.outcome != Solved) {
     cell.reset();
     return;
   }
@@ -310,7 +310,7 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text) 
   if (!parsed.ok()) {
     // Nothing is solved, so the answer cache keeps what it holds.
     std::string out = "{";
-    text_member(out, "outcome", outcome_code(unrecognized_format));
+    text_member(out, "outcome", outcome_code(UnrecognizedFormat));
     text_member(out, "message", msg::fill(text::not_json, parsed.error().text));
     return out + "}";
   }

@@ -151,7 +151,7 @@ void set_value(RelationRequest& request, const std::string& name, double value, 
 Status read_relation_input(const pack::Pack& pack, const pack::Relation& relation, std::string_view key,
                            const lib::NamedInput& given, RelationRequest& request) {
   const std::optional<std::string> name = resolve_symbol(relation.symbols, pack, given.name);
-  if (!name) return failure_answer(invalid_input, msg::fill(text::not_an_input, given.name, key, request.listing));
+  if (!name) return failure_answer(InvalidInput, msg::fill(text::not_an_input, given.name, key, request.listing));
   const auto kind = pack.kinds.find(find_symbol(relation.symbols, *name)->kind);
   if (kind == pack.kinds.end()) return internal_error_answer();  // every kind was checked first
   const SiQuantity quantity = TRY(read_si_quantity(given.name, given.value, kind->second));
@@ -164,9 +164,9 @@ Status read_target(const pack::Pack& pack, const pack::Relation& relation, std::
                    const std::optional<std::string>& target, RelationRequest& request) {
   if (!target) return {};
   std::optional<std::string> name = resolve_symbol(relation.symbols, pack, *target);
-  if (!name) return failure_answer(invalid_input, msg::fill(text::not_a_quantity, *target, key, request.listing));
+  if (!name) return failure_answer(InvalidInput, msg::fill(text::not_a_quantity, *target, key, request.listing));
   if (request.values.find(*name) != request.values.end()) {
-    return failure_answer(invalid_input, msg::fill(text::given_and_asked, *name));
+    return failure_answer(InvalidInput, msg::fill(text::given_and_asked, *name));
   }
   request.target = std::move(name);
   return {};
@@ -219,7 +219,7 @@ Answer needs_input_answer(const pack::Pack& pack, const pack::Relation& relation
     if (symbol.name == shown_target) continue;
     arguments.push_back(msg::fill(text::example_argument, symbol.name, kind_unit(pack, symbol.kind)));
   }
-  return failure_answer(needs_input,
+  return failure_answer(NeedsInput,
                         msg::fill(text::needs, key, needs, py::str_repr(key), text::joined(arguments, ", ")));
 }
 
@@ -228,7 +228,7 @@ Status choose_target(const pack::Pack& pack, const pack::Relation& relation, std
                      RelationRequest& request) {
   const std::vector<std::string> unknowns = unknown_symbols(relation, request);
   if (!request.target) request.target = implied_target(relation, unknowns);
-  if (unknowns.empty()) return failure_answer(invalid_input, msg::fill(text::all_given, key));
+  if (unknowns.empty()) return failure_answer(InvalidInput, msg::fill(text::all_given, key));
   std::vector<std::string> missing;
   for (const std::string& name : unknowns) {
     if (name != request.target) missing.push_back(name);
@@ -319,9 +319,9 @@ std::string unreliable_text(const pack::Relation&, const SolveError& error) {
 
 // In the order of SolveError::Kind.
 constexpr FailureKind failure_kinds[] = {
-    {invalid_input, violated_text},      {invalid_input, no_admissible_text}, {invalid_input, no_admissible_text},
-    {ambiguous, ambiguous_text},         {out_of_scope, no_admissible_text},  {out_of_scope, unreliable_text},
-    {invalid_input, no_admissible_text},
+    {InvalidInput, violated_text},      {InvalidInput, no_admissible_text}, {InvalidInput, no_admissible_text},
+    {Ambiguous, ambiguous_text},         {OutOfScope, no_admissible_text},  {OutOfScope, unreliable_text},
+    {InvalidInput, no_admissible_text},
 };
 
 Answer failed_answer(const pack::Pack& pack, const pack::Relation& relation, const RelationRequest& request,
@@ -344,7 +344,7 @@ Answer few_digits_answer(const pack::Pack& pack, const pack::Relation& relation,
                               num::format_sig(value, static_cast<unsigned>(digits)),
                               unit_suffix(shown_unit(pack, target.kind)))
                   : msg::fill(text::no_digits, relation.name, desc, target.name);
-  return unsolved_answer(out_of_scope, std::move(message), request);
+  return unsolved_answer(OutOfScope, std::move(message), request);
 }
 
 Answer value_answer(const pack::Pack& pack, const pack::Relation& relation, const RelationRequest& request,
@@ -357,7 +357,7 @@ Answer value_answer(const pack::Pack& pack, const pack::Relation& relation, cons
     assumptions.push_back(msg::fill(text::situation, text::joined(situations, ", ")));
   }
   Answer answer;
-  answer.outcome = consistent ? solved : internal_error;
+  answer.outcome = consistent ? Solved : InternalError;
   if (consistent && std::isfinite(value)) answer.value = value;
   answer.unit = kind_unit(pack, target.kind);
   answer.solved_for = target.name;
@@ -379,7 +379,7 @@ Answer answer_request(const pack::Pack& pack, const pack::Relation& relation, co
   Values check = request.values;
   values_insert(check, target, value);
   const std::optional<RelativeResidual> residual = relative_residual(relation, check);
-  if (!residual) return failed_answer(pack, relation, request, {SolveError::Kind::no_real_value, target});
+  if (!residual) return failed_answer(pack, relation, request, {SolveError::Kind::NoRealValue, target});
 
   const bool trustworthy = residual->residual <= 4 * residual->bound || residual->residual <= pack::max_residual;
   const double relative_error = value != 0.0 ? error / std::fabs(value) : 0.0;
@@ -408,9 +408,9 @@ struct Subject {
 
 std::string sign_words(pack::SignRule rule) {
   switch (rule) {
-    case pack::SignRule::nonnegative: return std::string(text::zero_or_more);
-    case pack::SignRule::positive: return std::string(text::greater_than_zero);
-    case pack::SignRule::none: break;
+    case pack::SignRule::Nonnegative: return std::string(text::zero_or_more);
+    case pack::SignRule::Positive: return std::string(text::greater_than_zero);
+    case pack::SignRule::None: break;
   }
   return std::string(text::valid);
 }

@@ -68,18 +68,18 @@ struct SolvedValue {
   double error = 0.0;  // absolute estimate; may be +infinity
 };
 
-// Why no value came out. Each names a symbol: the target, except for `violated`.
+// Why no value came out. Each names a symbol: the target, except for `Violated`.
 struct SolveError {
   enum class Kind : std::uint8_t {
-    violated,                   // a given or defaulted value breaks its symbol's sign rule
-    inadmissible,               // every value found breaks the target's sign rule
-    no_real_value,              // no form gave a real finite value
-    ambiguous,                  // two or more admissible values
-    out_of_range,               // the value lies beyond double precision
-    unreliable,                 // cancellation leaves no digit of the value
-    inadmissible_out_of_range,  // beyond double precision, with a sign the rule forbids
+    Violated,                // a given or defaulted value breaks its symbol's sign rule
+    Inadmissible,            // every value found breaks the target's sign rule
+    NoRealValue,             // no form gave a real finite value
+    Ambiguous,               // two or more admissible values
+    OutOfRange,              // the value lies beyond double precision
+    Unreliable,              // cancellation leaves no digit of the value
+    InadmissibleOutOfRange,  // beyond double precision, with a sign the rule forbids
   };
-  Kind kind = Kind::no_real_value;
+  Kind kind = Kind::NoRealValue;
   std::string name;
   std::vector<double> values{};  // violated: the given value; inadmissible and ambiguous: as found
   double sign = 0.0;           // inadmissible_out_of_range: +1.0 or -1.0

@@ -45,9 +45,9 @@ bool is_finite(double re, double im) { return std::isfinite(re) && std::isfinite
 
 bool breaks(pack::SignRule rule, double x) {
   switch (rule) {
-    case pack::SignRule::nonnegative: return x < 0;
-    case pack::SignRule::positive: return x <= 0;  // NaN breaks neither
-    case pack::SignRule::none: break;
+    case pack::SignRule::Nonnegative: return x < 0;
+    case pack::SignRule::Positive: return x <= 0;  // NaN breaks neither
+    case pack::SignRule::None: break;
   }
   return false;
 }
@@ -170,7 +170,7 @@ std::optional<double> below_range(const ExprNode& node, const Values& values) {
 // An exact zero may stand for a value too small for doubles, or for a cancellation in a
 // log1p. Returns true when the zero is settled by a flag, so the form is done.
 bool zero_settled(FormSolver& solver, const pack::RelationForm& form, const Chosen& chosen) {
-  const bool positive = solver.rule == pack::SignRule::positive;
+  const bool positive = solver.rule == pack::SignRule::Positive;
   if (!expr::is_reliable(*chosen.node, solver.values) && expr::has_log1p(*chosen.node)) {
     const ExprNode* reliable = first_reliable(form, solver.values);
     if (reliable == nullptr) {
@@ -310,7 +310,7 @@ std::optional<SolveError> violated_value(const pack::Relation& relation, const V
   for (const pack::RelationSymbol& symbol : relation.symbols) {
     const auto given = values.find(symbol.name);
     if (given != values.end() && breaks(symbol.sign_rule, given->second)) {
-      return SolveError{SolveError::Kind::violated, symbol.name, {given->second}};
+      return SolveError{SolveError::Kind::Violated, symbol.name, {given->second}};
     }
   }
   return std::nullopt;
@@ -326,24 +326,24 @@ zelq::Result<SolvedValue, SolveError> verdict(const FormSolver& solver) {
   if (found.candidates.size() >= 2) {
     std::vector<double> values;
     for (const SolvedValue& candidate : found.candidates) values.push_back(candidate.value);
-    return SolveError{Kind::ambiguous, name, std::move(values)};
+    return SolveError{Kind::Ambiguous, name, std::move(values)};
   }
   if (found.candidates.size() == 1) {
     const SolvedValue& only = found.candidates.front();
     // An estimate as large as the value leaves not one digit: the value may be zero.
     if (std::isfinite(only.error) && only.error >= std::fabs(only.value)) {
-      if (solver.rule == pack::SignRule::positive) return SolveError{Kind::inadmissible, name, {0.0}};
+      if (solver.rule == pack::SignRule::Positive) return SolveError{Kind::Inadmissible, name, {0.0}};
       return SolvedValue{0.0, only.error};
     }
     return only;
   }
-  if (found.out_of_range) return SolveError{Kind::out_of_range, name, {}, 0.0, *found.out_of_range};
+  if (found.out_of_range) return SolveError{Kind::OutOfRange, name, {}, 0.0, *found.out_of_range};
   if (const auto& wrong = found.wrong_sign_out_of_range) {
-    return SolveError{Kind::inadmissible_out_of_range, name, {}, wrong->first, wrong->second};
+    return SolveError{Kind::InadmissibleOutOfRange, name, {}, wrong->first, wrong->second};
   }
-  if (found.unreliable) return SolveError{Kind::unreliable, name};
-  if (!found.inadmissible.empty()) return SolveError{Kind::inadmissible, name, found.inadmissible};
-  return SolveError{Kind::no_real_value, name};
+  if (found.unreliable) return SolveError{Kind::Unreliable, name};
+  if (!found.inadmissible.empty()) return SolveError{Kind::Inadmissible, name, found.inadmissible};
+  return SolveError{Kind::NoRealValue, name};
 }
 
 }  // namespace
@@ -352,10 +352,10 @@ zelq::Result<SolvedValue, SolveError> solve_for(const pack::Relation& relation, 
                                                 const Values& values) {
   if (std::optional<SolveError> violated = violated_value(relation, values)) return std::move(*violated);
   const pack::RelationSymbol* symbol = find_symbol(relation.symbols, target);
-  FormSolver solver{relation, target, values, symbol != nullptr ? symbol->sign_rule : pack::SignRule::none, {}};
+  FormSolver solver{relation, target, values, symbol != nullptr ? symbol->sign_rule : pack::SignRule::None, {}};
   const auto forms = relation.forms.find(std::string(target));
   if (forms == relation.forms.end() || forms->second.empty()) {
-    return SolveError{SolveError::Kind::no_real_value, std::string(target)};
+    return SolveError{SolveError::Kind::NoRealValue, std::string(target)};
   }
   for (const pack::RelationForm& form : forms->second) try_form(solver, form);
   return verdict(solver);

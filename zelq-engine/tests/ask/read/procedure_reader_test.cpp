@@ -35,7 +35,7 @@ const ReaderModel& checks_model() {
     cutoff.keywords = {"cut off frequency"};
     pack::Procedure shaper = procedure("shaper", "Filter shaper",
                                        {input("shape", "number", "response shape", "choice"),
-                                        input("mode", "number", "shaper mode", "choice", Need::optional)},
+                                        input("mode", "number", "shaper mode", "choice", Need::Optional)},
                                        {output("H", "gain")});
     shaper.inputs[0].choices = {"low_pass", "high-pass", "+"};
     shaper.inputs[1].choices = {"fast"};
@@ -64,7 +64,7 @@ const ReaderModel& forty_model() {
       procedures.push_back(std::move(p));
     }
     procedures[0].inputs = {input("x", "frequency", "input"),
-                            input("k", "number", "common special tweak", "", Need::optional)};
+                            input("k", "number", "common special tweak", "", Need::Optional)};
     return procedures;
   }());
   return model;
@@ -254,8 +254,8 @@ TEST(AskProcedureReader, CapitalWords) {
       {"V_CC", false, false}, {"Vo", false, false}, {"A", false, false}, {"", false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ask::is_capital_word(c.text, ask::CapitalWord::any), c.capital) << c.text;
-    EXPECT_EQ(ask::is_capital_word(c.text, ask::CapitalWord::with_letter), c.with_letter) << c.text;
+    EXPECT_EQ(ask::is_capital_word(c.text, ask::CapitalWord::Any), c.capital) << c.text;
+    EXPECT_EQ(ask::is_capital_word(c.text, ask::CapitalWord::WithLetter), c.with_letter) << c.text;
   }
 }
 

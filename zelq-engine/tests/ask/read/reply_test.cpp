@@ -137,7 +137,7 @@ TEST(AskReply, EmbeddedAnswerIsTheAnswerTextReadBack) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto solved = [](double value) {
-    engine::Answer answer = engine::failure_answer(engine::solved, "");
+    engine::Answer answer = engine::failure_answer(engine::Solved, "");
     answer.value = value;
     answer.unit = "A";
     answer.solved_for = "I_z";
@@ -163,13 +163,13 @@ TEST(AskReply, EmbeddedAnswerIsTheAnswerTextReadBack) {
     full.equation = "Iz = (Vin - Vz)/Rs - Vz/RL";
     cases.emplace_back("solved with every member", full);
   }
-  for (engine::Outcome code : {engine::needs_input, engine::invalid_input, engine::internal_error,
-                               engine::unrecognized_format, engine::out_of_scope, engine::ambiguous}) {
+  for (engine::Outcome code : {engine::NeedsInput, engine::InvalidInput, engine::InternalError,
+                               engine::UnrecognizedFormat, engine::OutOfScope, engine::Ambiguous}) {
     cases.emplace_back("failure", engine::failure_answer(code, "R is missing"));
   }
   cases.emplace_back("defect", engine::internal_error_answer());
   {
-    engine::Answer refused = engine::failure_answer(engine::invalid_input, "Vin must be positive.");
+    engine::Answer refused = engine::failure_answer(engine::InvalidInput, "Vin must be positive.");
     refused.si = {{"Vin", -20.0}};
     refused.solved_for = "I_z";
     cases.emplace_back("refused", refused);

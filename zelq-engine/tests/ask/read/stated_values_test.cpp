@@ -20,7 +20,7 @@ using reader_test::used_positions;
 using Bound = std::map<std::string, std::string>;
 using Notes = std::vector<std::string>;
 
-enum class Stage { named_values, stated_numbers };
+enum class Stage { NamedValues, StatedNumbers };
 
 struct StageResult {
   ask::ReadingState state;
@@ -31,7 +31,7 @@ StageResult run(const ReaderModel& model, std::string_view key, std::string_view
   StageResult out{ask::ReadingState(0), ask::tokenize(text)};
   out.state = ask::ReadingState(out.tokens.size());
   const ask::ProcedureQuestion question{model.pack, model.index, model.procedure(key), out.tokens};
-  if (stage == Stage::named_values) ask::read_named_values(question, out.state);
+  if (stage == Stage::NamedValues) ask::read_named_values(question, out.state);
   else ask::place_stated_numbers(question, ask::stated_numbers(out.tokens, model.index.term_weights), out.state);
   return out;
 }
@@ -42,8 +42,8 @@ const ReaderModel& named_model() {
       procedure("stage", "Amplifier stage",
                 {input("R1", "resistance", "load resistance"), input("G", "number", "gain"),
                  input("N", "number", "stage count", "integer"),
-                 input("mode", "number", "filter mode", "choice", Need::optional),
-                 input("x", "number", "samples", "vector", Need::optional)},
+                 input("mode", "number", "filter mode", "choice", Need::Optional),
+                 input("x", "number", "samples", "vector", Need::Optional)},
                 {output("Vo", "output voltage")}),
       procedure("probe", "Probe", {input("Vx", "voltage", "probe voltage")}),
   });
@@ -80,7 +80,7 @@ TEST(AskNamedValues, BindValuesWrittenAfterASymbol) {
       {"R1 =", {}, {}, {}},        // too short for a value
   };
   for (const Case& c : cases) {
-    const StageResult result = run(named_model(), "stage", c.question, Stage::named_values);
+    const StageResult result = run(named_model(), "stage", c.question, Stage::NamedValues);
     EXPECT_EQ(bound_texts(result.state.bound), c.bound) << c.question;
     EXPECT_EQ(result.state.doubt_notes, c.notes) << c.question;
     EXPECT_EQ(used_positions(result.state.used), c.used) << c.question;
@@ -92,9 +92,9 @@ TEST(AskStatedNumbers, PlaceNumbersByUnitAndWords) {
   const ReaderModel model({
       procedure("divider", "Divider",
                 {input("Rt", "resistance", "top resistance"), input("Rb", "resistance", "bottom resistance"),
-                 input("G", "number", "gain"), input("duty", "number", "duty cycle", "", Need::optional),
-                 input("share", "number", "share in percent", "", Need::optional),
-                 input("N", "number", "stage count", "integer", Need::optional)},
+                 input("G", "number", "gain"), input("duty", "number", "duty cycle", "", Need::Optional),
+                 input("share", "number", "share in percent", "", Need::Optional),
+                 input("N", "number", "stage count", "integer", Need::Optional)},
                 {output("Vo", "output voltage")}),
   });
   struct Case {
@@ -116,7 +116,7 @@ TEST(AskStatedNumbers, PlaceNumbersByUnitAndWords) {
       {"output voltage gain 5", {{"G", "5.0"}}, {"the words before 5 describe a result, not G"}, 0},
   };
   for (const Case& c : cases) {
-    const StageResult result = run(model, "divider", c.question, Stage::stated_numbers);
+    const StageResult result = run(model, "divider", c.question, Stage::StatedNumbers);
     EXPECT_EQ(bound_texts(result.state.bound), c.bound) << c.question;
     EXPECT_EQ(result.state.doubt_notes, c.notes) << c.question;
     EXPECT_EQ(result.state.unread, c.unread) << c.question;
@@ -149,7 +149,7 @@ TEST(AskStatedNumbers, LoneNumberGoesToTheOneRequiredCountLeft) {
       {"quantity", "take 8", {}, 1},    // the input names a quantity of its own
   };
   for (const Case& c : cases) {
-    const StageResult result = run(model, c.key, c.question, Stage::stated_numbers);
+    const StageResult result = run(model, c.key, c.question, Stage::StatedNumbers);
     EXPECT_EQ(bound_texts(result.state.bound), c.bound) << c.key << ": " << c.question;
     EXPECT_EQ(result.state.unread, c.unread) << c.key << ": " << c.question;
   }
@@ -172,7 +172,7 @@ TEST(AskStatedNumbers, NumberOfTheCapabilityNameIsNoValue) {
       {"a 555 % timer with a timing capacitor of 10 uF", {{"C", "\"10 uF\""}}, 1},
   };
   for (const Case& c : cases) {
-    const StageResult result = run(model, "timer", c.question, Stage::stated_numbers);
+    const StageResult result = run(model, "timer", c.question, Stage::StatedNumbers);
     EXPECT_EQ(bound_texts(result.state.bound), c.bound) << c.question;
     EXPECT_EQ(result.state.unread, c.unread) << c.question;
   }
@@ -185,12 +185,12 @@ TEST(AskStatedValues, UnitTokensAreMarkedWhateverBecomesOfTheNumber) {
     std::vector<std::size_t> unit_tokens;
   };
   const Case cases[] = {
-      {"R1 = 4.7 k\u03A9", Stage::named_values, {3}},
-      {"G = 20 V", Stage::named_values, {3}},   // refused: still a unit
-      {"Vx = 5 mV", Stage::named_values, {3}},  // another capability's value
-      {"R1 = 4.7", Stage::named_values, {}},
-      {"gain 5 mA/V^2 now", Stage::stated_numbers, {2, 3, 4, 5, 6}},  // placed nowhere
-      {"gain 5 mA / 2", Stage::stated_numbers, {2}},                  // a sign written apart is no unit
+      {"R1 = 4.7 k\u03A9", Stage::NamedValues, {3}},
+      {"G = 20 V", Stage::NamedValues, {3}},   // refused: still a unit
+      {"Vx = 5 mV", Stage::NamedValues, {3}},  // another capability's value
+      {"R1 = 4.7", Stage::NamedValues, {}},
+      {"gain 5 mA/V^2 now", Stage::StatedNumbers, {2, 3, 4, 5, 6}},  // placed nowhere
+      {"gain 5 mA / 2", Stage::StatedNumbers, {2}},                  // a sign written apart is no unit
   };
   for (const Case& c : cases) {
     const StageResult result = run(named_model(), "stage", c.question, c.stage);

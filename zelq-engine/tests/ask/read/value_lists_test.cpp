@@ -47,7 +47,7 @@ const ReaderModel& list_model() {
       procedure("spectrum", "Spectrum", {input("x", "number", "samples", "vector")}),
       procedure("plain", "Plain", {input("G", "number", "gain")}),
       procedure("grid", "Grid",
-                {input("v", "number", "voltages", "vector"), input("A", "number", "coupling", "matrix", Need::optional)}),
+                {input("v", "number", "voltages", "vector"), input("A", "number", "coupling", "matrix", Need::Optional)}),
       procedure("iv", "Curve", {input("V", "number", "voltages", "vector"), input("I", "number", "currents", "vector")}),
   });
   return model;

@@ -212,7 +212,7 @@ TEST(AskWords, SharedWordsAndEntryWords) {
 TEST(AskWords, OpenInputs) {
   pack::Procedure procedure = ask_test::procedure("p", "P");
   for (const char* type : {"", "number", "integer", "choice", "vector", "matrix", "edges", "text", "boolean"})
-    procedure.inputs.push_back(input(std::string("x_") + type, "", type, Need::optional));
+    procedure.inputs.push_back(input(std::string("x_") + type, "", type, Need::Optional));
   procedure.inputs.push_back(input("y", ""));
   procedure.inputs.push_back(input("mode", "", "choice"));
   ask::BoundInputs bound;

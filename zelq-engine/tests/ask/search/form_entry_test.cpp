@@ -265,12 +265,12 @@ TEST(AskFormEntry, ChangedInputs) {
   };
   for (const Case& c : cases) {
     const ask::NameSet changed =
-        ask::changed_inputs(parsed(c.form).as_object(), parsed(c.check).as_object(), ask::FormOf::procedure);
+        ask::changed_inputs(parsed(c.form).as_object(), parsed(c.check).as_object(), ask::FormOf::Procedure);
     EXPECT_EQ(std::vector<std::string>(changed.begin(), changed.end()), c.changed) << c.form << " " << c.check;
   }
   const ask::NameSet relation = ask::changed_inputs(parsed(R"({"I": {"si": 0.005}})").as_object(),
                                                     parsed(R"({"I": {"si": 0.0050000001}})").as_object(),
-                                                    ask::FormOf::relation);
+                                                    ask::FormOf::Relation);
   EXPECT_TRUE(relation.empty());
 }
 

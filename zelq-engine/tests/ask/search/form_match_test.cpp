@@ -160,8 +160,8 @@ TEST(AskFormMatch, DocumentedValueEquality) {
       {"true", "true", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ask::input_values_equal(parsed(c.a), parsed(c.b), ask::FormOf::procedure), c.equal) << c.a << " vs " << c.b;
-    EXPECT_EQ(ask::input_values_equal(parsed(c.b), parsed(c.a), ask::FormOf::procedure), c.equal) << c.b << " vs " << c.a;
+    EXPECT_EQ(ask::input_values_equal(parsed(c.a), parsed(c.b), ask::FormOf::Procedure), c.equal) << c.a << " vs " << c.b;
+    EXPECT_EQ(ask::input_values_equal(parsed(c.b), parsed(c.a), ask::FormOf::Procedure), c.equal) << c.b << " vs " << c.a;
   }
   const Case relation_cases[] = {
       {R"({"si": 0.005})", R"({"si": 0.0050000001})", true},
@@ -170,7 +170,7 @@ TEST(AskFormMatch, DocumentedValueEquality) {
       {"0.005", "0.005", false},
   };
   for (const Case& c : relation_cases)
-    EXPECT_EQ(ask::input_values_equal(parsed(c.a), parsed(c.b), ask::FormOf::relation), c.equal) << c.a << " vs " << c.b;
+    EXPECT_EQ(ask::input_values_equal(parsed(c.a), parsed(c.b), ask::FormOf::Relation), c.equal) << c.a << " vs " << c.b;
 }
 
 TEST(AskFormMatch, CaseSensitiveWordsAndWhiteSpace) {
@@ -238,7 +238,7 @@ TEST(AskFormMatch, ChecksReadTheirChangedValueBack) {
   for (const Case& c : cases) {
     const json::Value inputs = parsed(c.inputs);
     const auto tokens = ask::tokens_without_lead_in(c.question);
-    const ask::FormOf form_of = c.pack.relations.empty() ? ask::FormOf::procedure : ask::FormOf::relation;
+    const ask::FormOf form_of = c.pack.relations.empty() ? ask::FormOf::Procedure : ask::FormOf::Relation;
     const ask::CheckReading check{c.slots, c.changed, c.key, inputs.as_object(), tokens, form_of};
     EXPECT_EQ(ask::check_reads_back(c.pack, check), c.confirmed) << c.question << " " << c.inputs;
   }

@@ -168,18 +168,18 @@ TEST(AskIndex, InputSymbolsAreLowerCasedOnly) {
 TEST(AskIndex, SignatureGroups) {
   using ask::SignatureInputs;
   pack::Procedure one = procedure("tst_one", "One");
-  one.inputs = {input("R", "resistance"), input("n", "", "integer", Need::optional)};
+  one.inputs = {input("R", "resistance"), input("n", "", "integer", Need::Optional)};
   pack::Procedure two = procedure("tst_two", "Two");
   two.inputs = {input("R2", "resistance"), input("R1", "resistance", "number")};
   pack::Procedure free1 = procedure("tst_free1", "Free one");
-  free1.inputs = {input("x", "voltage", "", Need::optional)};
+  free1.inputs = {input("x", "voltage", "", Need::Optional)};
   pack::Procedure free2 = procedure("tst_free2", "Free two");
   const ask::SearchIndex index = ask::build_index(pack_of({one, two, free1, free2}, "signatures"));
 
   // An empty type and "number" give the same pair; the sort puts the integer after.
-  const ask::InputSignature one_all = ask::input_signature(one.inputs, SignatureInputs::all);
+  const ask::InputSignature one_all = ask::input_signature(one.inputs, SignatureInputs::All);
   EXPECT_EQ(one_all, (ask::InputSignature{{"integer", ""}, {"number", "resistance"}}));
-  EXPECT_EQ(ask::input_signature(two.inputs, SignatureInputs::all),
+  EXPECT_EQ(ask::input_signature(two.inputs, SignatureInputs::All),
             (ask::InputSignature{{"number", "resistance"}, {"number", "resistance"}}));
 
   const auto group = [&](const ask::InputSignature& signature) {

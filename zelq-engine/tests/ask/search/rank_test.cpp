@@ -27,25 +27,25 @@ TEST(AskExpandTerm, Rules) {
     TermList terms;
   };
   const Case cases[] = {
-      {"empty vocabulary", {}, "gain", Typed::partial, {}},
-      {"one character, complete", {"a", "ab", "b"}, "a", Typed::complete, {{"a", 1.0f}}},
-      {"one character, partial", {"a", "ab", "b"}, "a", Typed::partial, {{"a", 1.0f}}},
-      {"two characters, complete", {"ab", "abc"}, "ab", Typed::complete, {{"ab", 1.0f}}},
-      {"two characters, partial", {"ab", "abc", "ac"}, "ab", Typed::partial, {{"ab", 1.0f}, {"abc", 0.85f}}},
-      {"three characters: prefixes, no near", {"amp", "ampere", "ams"}, "amp", Typed::complete,
+      {"empty vocabulary", {}, "gain", Typed::Partial, {}},
+      {"one character, complete", {"a", "ab", "b"}, "a", Typed::Complete, {{"a", 1.0f}}},
+      {"one character, partial", {"a", "ab", "b"}, "a", Typed::Partial, {{"a", 1.0f}}},
+      {"two characters, complete", {"ab", "abc"}, "ab", Typed::Complete, {{"ab", 1.0f}}},
+      {"two characters, partial", {"ab", "abc", "ac"}, "ab", Typed::Partial, {{"ab", 1.0f}, {"abc", 0.85f}}},
+      {"three characters: prefixes, no near", {"amp", "ampere", "ams"}, "amp", Typed::Complete,
        {{"amp", 1.0f}, {"ampere", 0.7f}}},
-      {"six characters: distance 1 only", {"falser", "falter", "filters"}, "filter", Typed::complete,
+      {"six characters: distance 1 only", {"falser", "falter", "filters"}, "filter", Typed::Complete,
        {{"filters", 0.7f}, {"falter", 0.65f}}},
-      {"seven characters: distance 2", {"vontake", "voltages"}, "voltage", Typed::partial,
+      {"seven characters: distance 2", {"vontake", "voltages"}, "voltage", Typed::Partial,
        {{"voltages", 0.85f}, {"vontake", 0.5f}}},
-      {"the word less its last letter", {"gain"}, "gains", Typed::partial, {{"gain", 0.65f}}},
-      {"no transposition", {"gain"}, "gian", Typed::complete, {}},
-      {"three characters: no near terms", {"gain"}, "gan", Typed::complete, {}},
-      {"first 40 characters compared", {long_term}, long_word, Typed::complete, {{long_term, 0.65f}}},
+      {"the word less its last letter", {"gain"}, "gains", Typed::Partial, {{"gain", 0.65f}}},
+      {"no transposition", {"gain"}, "gian", Typed::Complete, {}},
+      {"three characters: no near terms", {"gain"}, "gan", Typed::Complete, {}},
+      {"first 40 characters compared", {long_term}, long_word, Typed::Complete, {{long_term, 0.65f}}},
       // Lengths in characters: six characters in seven bytes keep the limit at 1.
-      {"characters, not bytes", {"\u00B5volaa", "\u00B5volta"}, "\u00B5voltb", Typed::complete,
+      {"characters, not bytes", {"\u00B5volaa", "\u00B5volta"}, "\u00B5voltb", Typed::Complete,
        {{"\u00B5volta", 0.65f}}},
-      {"order independent of the vocabulary", {"gains", "gain", "gaia"}, "gain", Typed::partial,
+      {"order independent of the vocabulary", {"gains", "gain", "gaia"}, "gain", Typed::Partial,
        {{"gain", 1.0f}, {"gains", 0.85f}, {"gaia", 0.65f}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ask::expand_term(c.vocabulary, c.word, c.typed), c.terms) << c.label;
@@ -83,14 +83,14 @@ TEST(AskExpandTerm, NearTermsAgreeWithTheFullDistance) {
     const std::size_t distance = reference_distance(query, term);
     const TermList expected =
         distance <= limit ? TermList{{term, distance < 2 ? 0.65f : 0.5f}} : TermList{};
-    ASSERT_EQ(ask::expand_term({term}, query, Typed::complete), expected) << query << " / " << term;
+    ASSERT_EQ(ask::expand_term({term}, query, Typed::Complete), expected) << query << " / " << term;
   }
 }
 
 TEST(AskExpandTerm, AtMostFortyTerms) {
   std::vector<std::string> vocabulary = {"ab"};
   for (int i = 49; i >= 0; --i) vocabulary.push_back("ab" + std::to_string(100 + i));
-  const TermList terms = ask::expand_term(vocabulary, "ab", Typed::partial);
+  const TermList terms = ask::expand_term(vocabulary, "ab", Typed::Partial);
   ASSERT_EQ(terms.size(), ask::max_expanded_terms);
   EXPECT_EQ(terms[0], (WeightedTerm{"ab", 1.0f}));
   EXPECT_EQ(terms[1], (WeightedTerm{"ab100", 0.85f}));

@@ -28,7 +28,7 @@ LineSeries through(std::vector<double> ys) {
   return series;
 }
 
-LineChartSpec spec_over(double lo, double hi, XValues x_values = XValues::continuous) {
+LineChartSpec spec_over(double lo, double hi, XValues x_values = XValues::Continuous) {
   LineChartSpec spec;
   spec.x_low = lo;
   spec.x_high = hi;
@@ -56,8 +56,8 @@ TEST(LineChart, DotsFollowTheNumberOfPointsAndDiscreteness) {
     std::size_t dots;
   };
   const Case cases[] = {
-      {5, XValues::continuous, 5}, {12, XValues::continuous, 12}, {13, XValues::continuous, 0},
-      {100, XValues::discrete, 64},
+      {5, XValues::Continuous, 5}, {12, XValues::Continuous, 12}, {13, XValues::Continuous, 0},
+      {100, XValues::Discrete, 64},
   };
   for (const Case& c : cases) {
     std::string body = line_chart({rising(c.points)}, {}, spec_over(1, static_cast<double>(c.points), c.x_values));
@@ -88,7 +88,7 @@ TEST(LineChart, VerticalRange) {
     EXPECT_EQ(y_tick_labels(body), c.ticks);
   }
   // A discrete range of one value widens to 0.888 .. 1.112.
-  std::string one = line_chart({through({2})}, {}, spec_over(1, 1, XValues::discrete));
+  std::string one = line_chart({through({2})}, {}, spec_over(1, 1, XValues::Discrete));
   EXPECT_NE(one.find(">0.9</text>"), std::string::npos);
   EXPECT_NE(one.find(">1.1</text>"), std::string::npos);
 }

@@ -24,7 +24,7 @@ std::vector<lib::NamedInput> texts(std::initializer_list<std::pair<const char*, 
 
 PlanContext context_for(KindsFixture& fx, std::string_view key, std::vector<lib::NamedInput> inputs) {
   engine::Answer answer = engine::solve(fx.pack(), key, inputs, std::nullopt);
-  EXPECT_EQ(answer.outcome, engine::solved) << answer.message;
+  EXPECT_EQ(answer.outcome, engine::Solved) << answer.message;
   fx.solves = 0;
   PlanContext context;
   context.primary = key == "k_mode" ? "Z" : "out";
@@ -78,7 +78,7 @@ TEST(ChoiceBars, ChoicesThatDoNotChangeTheAnswerGiveNothing) {
 
 TEST(LetterShift, PairsTheLettersOfATextInputAndAStringOutput) {
   PlanContext context;
-  context.specs = {InputSpec{std::nullopt, std::nullopt, std::nullopt, "msg", "", pack::InputType::text, "", {}}};
+  context.specs = {InputSpec{std::nullopt, std::nullopt, std::nullopt, "msg", "", pack::InputType::Text, "", {}}};
   context.inputs = texts({{"msg", "A-b c"}});
   context.outputs = {AnswerOutput{"n", json::Value::number(3.0), "", ""},
                      AnswerOutput{"short", json::Value("zz"), "", ""},

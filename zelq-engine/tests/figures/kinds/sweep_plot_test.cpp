@@ -123,7 +123,7 @@ TEST(SweepPlot, OutwardWalkStopsAtSixteenSolutions) {
   stages.integer = true;
   stages.min = 1;
   stages.max = 20;
-  stages.range_mode = RangeMode::outward_walk;
+  stages.range_mode = RangeMode::OutwardWalk;
   Sampler sampler = fx.sampler();
   std::optional<FigureBody> body = sweep_plot(sampler, context, stages, 9);
   ASSERT_TRUE(body.has_value());

@@ -18,7 +18,7 @@ PlanContext text_context(KindsFixture& fx, std::vector<std::pair<const char*, co
   std::vector<lib::NamedInput> inputs;
   for (const auto& [name, value] : texts) inputs.push_back({name, lib::InputValue::text(value)});
   engine::Answer answer = engine::solve(fx.pack(), "k_text", inputs, std::nullopt);
-  EXPECT_EQ(answer.outcome, engine::solved) << answer.message;
+  EXPECT_EQ(answer.outcome, engine::Solved) << answer.message;
   fx.solves = 0;
   PlanContext context;
   context.primary = "v";

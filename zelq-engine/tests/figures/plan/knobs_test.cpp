@@ -184,10 +184,10 @@ TEST(KnobRange, RulesThenBounds) {
       {integer(16), {-4, 36}},
       {with(integer(16), [](Knob& k) { k.min = 0; }), {0, 36}},
       {with(real(5), [](Knob& k) { k.step = 0.5; }), {1, 9}},
-      {with(real(3), [](Knob& k) { k.range_mode = figures::RangeMode::logarithmic; }), {0.3, 30}},
-      {with(real(-3), [](Knob& k) { k.range_mode = figures::RangeMode::logarithmic; }), {-5.25, -0.75}},
-      {with(real(0), [](Knob& k) { k.range_mode = figures::RangeMode::symmetric; }), {-3, 3}},
-      {with(real(-2), [](Knob& k) { k.range_mode = figures::RangeMode::symmetric; }), {-6, 2}},
+      {with(real(3), [](Knob& k) { k.range_mode = figures::RangeMode::Logarithmic; }), {0.3, 30}},
+      {with(real(-3), [](Knob& k) { k.range_mode = figures::RangeMode::Logarithmic; }), {-5.25, -0.75}},
+      {with(real(0), [](Knob& k) { k.range_mode = figures::RangeMode::Symmetric; }), {-3, 3}},
+      {with(real(-2), [](Knob& k) { k.range_mode = figures::RangeMode::Symmetric; }), {-6, 2}},
       {with(real(5), [](Knob& k) { k.min = 5, k.max = 5; }), {5, 6}},
       {with(integer(5), [](Knob& k) { k.min = 5, k.max = 5; }), {5, 9}},
       {with(real(2), [](Knob& k) { k.min = std::nan(""), k.max = std::nan(""); }), {0.5, 3.5}},
@@ -215,7 +215,7 @@ TEST(KnobSamples, RulesThenTheEnteredValue) {
       {with(integer(16), [](Knob& k) { k.min = 0; }), 9, {0, 5, 10, 15, 16, 20, 25, 30, 35}},
       {with(real(5), [](Knob& k) { k.step = 0.5; }), 9, {3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5, 7}},
       {with(real(5), [](Knob& k) { k.step = 0.5; }), 1, {4.5, 5, 5.5}},
-      {with(real(1), [](Knob& k) { k.range_mode = figures::RangeMode::logarithmic; }), 3, {0.1, 1, 10}},
+      {with(real(1), [](Knob& k) { k.range_mode = figures::RangeMode::Logarithmic; }), 3, {0.1, 1, 10}},
       {with(real(10), [](Knob& k) { k.samples = std::vector<double>{7, 13}; }), 9, {7, 10, 13}},
       {with(real(-4), [](Knob& k) { k.samples = std::vector<double>{-2.8, -4, -5.2}; }), 9, {-2.8, -4, -5.2}},
       {with(real(1), [](Knob& k) { k.samples = std::vector<double>{3, std::nan(""), 2}; }), 9, {1, 2, 3}},
@@ -235,7 +235,7 @@ TEST(KnobNames, NamesTitlesAndOutputLabels) {
   k.label = std::string(60, 'a');
   EXPECT_EQ(figures::axis_title(k), "A" + std::string(44, 'a') + "...");
   EXPECT_EQ(figures::axis_title(k, 34), "A" + std::string(30, 'a') + "...");
-  k.place = figures::KnobPlace::entry;
+  k.place = figures::KnobPlace::Entry;
   k.index = 4;
   EXPECT_EQ(figures::knob_name(k), "R1[5]");
   k.columns = 0;
@@ -281,11 +281,11 @@ TEST(InputSpecs, ProcedureInputsAsTheFiguresSeeThem) {
   const std::vector<InputSpec> specs = figures::input_specs(fixture.pack(), "t_divider");
   ASSERT_EQ(specs.size(), 4u);
   EXPECT_EQ(specs[0].symbol, "Vs");
-  EXPECT_EQ(specs[0].type, pack::InputType::quantity);
+  EXPECT_EQ(specs[0].type, pack::InputType::Quantity);
   EXPECT_EQ(specs[0].unit, "V");
-  EXPECT_EQ(specs[1].type, pack::InputType::quantity);  // no declared type
+  EXPECT_EQ(specs[1].type, pack::InputType::Quantity);  // no declared type
   EXPECT_EQ(specs[1].unit, "ohm");
-  EXPECT_EQ(specs[3].type, pack::InputType::integer);
+  EXPECT_EQ(specs[3].type, pack::InputType::Integer);
   EXPECT_EQ(specs[3].unit, "");
   EXPECT_EQ(specs[3].min, 1.0);
   EXPECT_EQ(specs[3].max, 20.0);

@@ -75,7 +75,7 @@ TEST(OutputNumber, FirstOutputOfTheNameOnly) {
 TEST(AnswerOutputs, ProcedureEntriesWithTheirMeanings) {
   figure_test::Fixture fixture;
   const engine::Answer answer = engine::solve(fixture.pack(), "t_divider", figure_test::divider_inputs(), std::nullopt);
-  ASSERT_EQ(answer.outcome, engine::solved);
+  ASSERT_EQ(answer.outcome, engine::Solved);
   const std::vector<AnswerOutput> outputs = figures::answer_outputs(fixture.pack(), "t_divider", answer);
   ASSERT_EQ(outputs.size(), 6u);
   EXPECT_EQ(outputs[0], (AnswerOutput{"Vout", json::Value::number(2.5), "V", "output voltage"}));
@@ -97,7 +97,7 @@ TEST(AnswerOutputs, RelationAnswerIsOneOutputNamedByItsTarget) {
   if (!loaded.ok()) FAIL() << loaded.error().text;
   const pack::Pack& model = loaded.value();
   engine::Answer answer;
-  answer.outcome = engine::solved;
+  answer.outcome = engine::Solved;
   answer.value = 2.5;
   answer.unit = "m";
   answer.target = "x";

@@ -18,7 +18,7 @@ using figure_test::Fixture;
 // The plan's view of a t_probe solve: headline y, text output flag.
 PlanContext probe_context(Fixture& fixture, std::vector<lib::NamedInput> inputs) {
   const engine::Answer base = engine::solve(fixture.pack(), "t_probe", inputs, std::nullopt);
-  EXPECT_EQ(base.outcome, engine::solved) << base.message;
+  EXPECT_EQ(base.outcome, engine::Solved) << base.message;
   fixture.calls.clear();
   PlanContext context;
   context.primary = "y";
@@ -70,11 +70,11 @@ TEST(RankKnobs, DecisiveSetGivesStepOrRangeMode) {
     std::pair<double, double> range;
   };
   const Case cases[] = {
-      {"smooth", "2", 2, std::nullopt, RangeMode::plain, {0.5, 3.5}},
-      {"even", "2.5", 8, 0.5, RangeMode::plain, {-1.5, 6.5}},
-      {"even", "5", 10, 1.0, RangeMode::plain, {-3, 13}},
-      {"far", "1.3", 12, std::nullopt, RangeMode::logarithmic, {0.13, 13}},
-      {"far", "-4", 12, std::nullopt, RangeMode::symmetric, {-12, 4}},
+      {"smooth", "2", 2, std::nullopt, RangeMode::Plain, {0.5, 3.5}},
+      {"even", "2.5", 8, 0.5, RangeMode::Plain, {-1.5, 6.5}},
+      {"even", "5", 10, 1.0, RangeMode::Plain, {-3, 13}},
+      {"far", "1.3", 12, std::nullopt, RangeMode::Logarithmic, {0.13, 13}},
+      {"far", "-4", 12, std::nullopt, RangeMode::Symmetric, {-12, 4}},
   };
   for (const Case& c : cases) {
     Fixture fixture;
@@ -137,11 +137,11 @@ TEST(RankKnobs, SmallBudgetKeepsOneUnprobedKnob) {
     RangeMode mode;
   };
   const Case cases[] = {
-      {2, "n", "40", 15.0, std::vector<double>{20, 30, 15, 35}, RangeMode::logarithmic},
-      {2, "n", "100", std::nullopt, std::vector<double>{50, 25, 75, 13, 38, 6, 88, 3}, RangeMode::logarithmic},
-      {3, "n", "100", std::nullopt, std::nullopt, RangeMode::plain},
-      {7, "x", "10", std::nullopt, std::nullopt, RangeMode::plain},
-      {4, "x", "-4", std::nullopt, std::vector<double>{-2.8, -5.2}, RangeMode::plain},
+      {2, "n", "40", 15.0, std::vector<double>{20, 30, 15, 35}, RangeMode::Logarithmic},
+      {2, "n", "100", std::nullopt, std::vector<double>{50, 25, 75, 13, 38, 6, 88, 3}, RangeMode::Logarithmic},
+      {3, "n", "100", std::nullopt, std::nullopt, RangeMode::Plain},
+      {7, "x", "10", std::nullopt, std::nullopt, RangeMode::Plain},
+      {4, "x", "-4", std::nullopt, std::vector<double>{-2.8, -5.2}, RangeMode::Plain},
   };
   for (const Case& c : cases) {
     Fixture fixture;

@@ -58,7 +58,7 @@ Knob whole(const char* name, const char* unit = "", bool integer = false) {
 
 Knob entry(const char* name, std::vector<double> entries, std::size_t index, std::optional<std::size_t> columns) {
   Knob knob;
-  knob.place = KnobPlace::entry;
+  knob.place = KnobPlace::Entry;
   knob.name = name;
   knob.entries = std::move(entries);
   knob.index = index;

@@ -22,7 +22,7 @@ json::Value out_of_scope(const pack::Pack& pack, const std::vector<RankedEntry>&
   const std::string detail =
       note_texts.empty() ? std::string()
                          : msg::fill(text::out_of_scope_notes, msg::joined(note_texts, text::note_separator));
-  json::Value reply = fail(engine::out_of_scope, msg::fill(text::out_of_scope, detail));
+  json::Value reply = fail(engine::OutOfScope, msg::fill(text::out_of_scope, detail));
   reply.as_object().append("alternatives", alternatives(pack, hit_keys(index, hits, max_hit_alternatives)));
   return reply;
 }
@@ -39,7 +39,7 @@ json::Value incomplete_top(const pack::Pack& pack, const std::vector<CandidateRe
 // An ambiguous reply keeps what the builder wrote of its reading, but never an answer.
 void make_ambiguous(json::Value& reply, std::string message) {
   json::Object& members = reply.as_object();
-  members.set("outcome", engine::outcome_code(engine::ambiguous));
+  members.set("outcome", engine::outcome_code(engine::Ambiguous));
   members.remove("answer");
   members.set("message", std::move(message));
 }

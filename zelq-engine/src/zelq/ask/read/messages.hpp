@@ -96,7 +96,7 @@ inline constexpr std::string_view meaning_word_note =
 // Procedure reader: the doubt notes, in the order of the stages that add them
 
 enum class Doubt : std::uint8_t {
-  expression_not_read,        // {symbol}
+  ExpressionNotRead,        // {symbol}
   needs_unit,                 // {symbol}
   pure_number_with_unit,      // {symbol}
   given_twice,                // {symbol}

@@ -68,7 +68,7 @@ InputsAndNeeds collect_inputs(const ProcedureQuestion& question, const WordSet& 
       out.inputs.push_back(lib::NamedInput{input.symbol, bound->second});
     } else if (input.required) {
       out.needs.push_back(input.symbol);
-    } else if (input.type != pack::InputType::choice) {
+    } else if (input.type != pack::InputType::Choice) {
       if (std::optional<std::string> word =
               mentioned_optional_word(input, question_words, rarity, question.index.term_weights))
         state.note(Doubt::optional_mentioned, *word, input.symbol);

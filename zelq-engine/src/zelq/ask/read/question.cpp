@@ -39,7 +39,7 @@ void add_member(json::Value& reply, std::string name, json::Value value) {
 // ---------------------------------------------------------------------------------------
 
 json::Value ambiguous_forms(const pack::Pack& pack, const std::vector<FormName>& names) {
-  json::Value reply = fail(engine::ambiguous, std::string(text::forms_disagree));
+  json::Value reply = fail(engine::Ambiguous, std::string(text::forms_disagree));
   std::vector<std::string> keys;
   for (const FormName& name : names)
     if (!name.keyless) keys.push_back(name.text);
@@ -54,7 +54,7 @@ json::Value form_reply(const pack::Pack& pack, const SearchIndex& index, std::sp
   const FormEntry& form = *match.entry;
   if (form.key.empty()) {
     const std::string_view outcome =
-        form.outcome.empty() ? engine::outcome_code(engine::unrecognized_format) : std::string_view(form.outcome);
+        form.outcome.empty() ? engine::outcome_code(engine::UnrecognizedFormat) : std::string_view(form.outcome);
     json::Value reply = fail(outcome, std::string(text::keyless_form));
     add_member(reply, "reading", read_by_text(ReadBy::Form));
     return reply;
@@ -114,10 +114,10 @@ void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::
 json::Value ask_question(const pack::Pack& pack, std::string_view text) {
   // Characters first: the tokenizer would silently drop what lies beyond the limit.
   if (question_chars(text) > max_question_chars)
-    return fail(engine::invalid_input, msg::fill(text::too_long, max_question_chars));
+    return fail(engine::InvalidInput, msg::fill(text::too_long, max_question_chars));
   const std::vector<QuestionToken> tokens = tokenize(text);
-  if (tokens.size() >= max_tokens) return fail(engine::invalid_input, std::string(text::too_many_tokens));
-  if (tokens.empty()) return fail(engine::unrecognized_format, std::string(text::empty_question));
+  if (tokens.size() >= max_tokens) return fail(engine::InvalidInput, std::string(text::too_many_tokens));
+  if (tokens.empty()) return fail(engine::UnrecognizedFormat, std::string(text::empty_question));
 
   const std::shared_ptr<const SearchIndex> shared_index = index(pack);
   const SearchIndex& search_index = *shared_index;
@@ -127,7 +127,7 @@ json::Value ask_question(const pack::Pack& pack, std::string_view text) {
 
   const std::span<const QuestionToken> searched(tokens.data() + range.start, range.end - range.start);
   const std::vector<RankedEntry> hits = rank(search_index, SearchTerms(searched).rest());
-  if (hits.empty()) return fail(engine::unrecognized_format, std::string(text::no_match));
+  if (hits.empty()) return fail(engine::UnrecognizedFormat, std::string(text::no_match));
 
   RelationReadings relations;
   if (!pack.relations.empty()) relations = read_relations(pack, search_index, tokens, hits);

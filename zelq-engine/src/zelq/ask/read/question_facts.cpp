@@ -24,7 +24,7 @@ bool is_capital_word(std::string_view text, CapitalWord kind) {
     return uni::is_uppercase(c) || ascii::is_digit(c);
   });
   if (!capitals) return false;
-  return kind == CapitalWord::any || std::any_of(characters.begin(), characters.end(), uni::is_alphabetic);
+  return kind == CapitalWord::Any || std::any_of(characters.begin(), characters.end(), uni::is_alphabetic);
 }
 
 namespace {
@@ -60,7 +60,7 @@ std::vector<Mention> capital_words(std::span<const QuestionToken> tokens, const 
   std::vector<Mention> out;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     const QuestionToken& token = tokens[k];
-    if (token.kind != TokenKind::Word || !is_capital_word(token.text, CapitalWord::with_letter)) continue;
+    if (token.kind != TokenKind::Word || !is_capital_word(token.text, CapitalWord::WithLetter)) continue;
     std::string form = normalize_word(token.lower);
     if (index.term_weights.contains(form)) out.push_back(Mention{k, std::move(form), false});
   }
@@ -82,7 +82,7 @@ std::vector<Mention> asked_mentions(std::span<const QuestionToken> tokens, Quest
     const QuestionToken& token = tokens[k];
     if (token.kind == TokenKind::Other && is_operator_sign(token.text)) out.push_back(Mention{k, token.text, true});
     if (token.kind != TokenKind::Word) continue;
-    const bool capital = is_capital_word(token.text, CapitalWord::any);
+    const bool capital = is_capital_word(token.text, CapitalWord::Any);
     for (std::string_view piece : hyphen_pieces(token.lower)) {
       std::string bare(piece);
       std::erase(bare, '\'');

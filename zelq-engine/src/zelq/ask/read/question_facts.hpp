@@ -29,7 +29,7 @@ inline constexpr WordTable OPERATION_WORDS{std::to_array<std::string_view>({
 
 // A word of at least two characters, each an upper-case letter or an ASCII digit ("ADC",
 // "R1", "555"); with a letter, it also holds an alphabetic character.
-enum class CapitalWord { any, with_letter };
+enum class CapitalWord { Any, WithLetter };
 bool is_capital_word(std::string_view text, CapitalWord kind);
 
 // A word or sign of the question that says what it is about, which a capability's index

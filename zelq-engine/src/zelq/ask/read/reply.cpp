@@ -63,7 +63,7 @@ json::Value answer_object(const pack::Pack& pack, const CandidateReading& readin
   if (!alternatives.empty()) out.append("alternatives", std::move(alternatives));
 
   if (!reading.is_complete()) {
-    out.append("outcome", engine::outcome_code(engine::needs_input));
+    out.append("outcome", engine::outcome_code(engine::NeedsInput));
     out.append("needs", json::Array(reading.needs.begin(), reading.needs.end()));
     out.append("message", msg::fill(text::incomplete, capability.name, missing_notes(reading)));
     return out;
@@ -73,7 +73,7 @@ json::Value answer_object(const pack::Pack& pack, const CandidateReading& readin
   const engine::Answer answer =
       engine::solve(pack, reading.key, reading.inputs, formula ? reading.target : std::nullopt);
   out.append("outcome", engine::outcome_code(answer.outcome));
-  out.append("message", answer.outcome == engine::solved ? msg::fill(text::solved, capability.name) : answer.message);
+  out.append("message", answer.outcome == engine::Solved ? msg::fill(text::solved, capability.name) : answer.message);
   out.append("answer", embedded_answer(answer));
   return out;
 }

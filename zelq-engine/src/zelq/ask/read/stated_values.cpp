@@ -88,7 +88,7 @@ const pack::ProcInput* input_named(const ProcedureQuestion& question, std::strin
   return nullptr;
 }
 
-bool takes_numbers(const pack::ProcInput& input) { return takes_values(input, ValueInputs::number); }
+bool takes_numbers(const pack::ProcInput& input) { return takes_values(input, ValueInputs::Number); }
 
 // A word value stands alone: the question ends after it, or a sentence sign or "and" follows.
 bool ends_word_value(std::span<const QuestionToken> tokens, std::size_t after) {
@@ -101,9 +101,9 @@ bool ends_word_value(std::span<const QuestionToken> tokens, std::size_t after) {
 // The value of a word written after the symbol of a choice or text input.
 std::optional<lib::InputValue> word_value(std::span<const QuestionToken> tokens, std::size_t i,
                                           const pack::ProcInput& input, ReadingState& state) {
-  if (input.type != pack::InputType::choice && input.type != pack::InputType::text) return std::nullopt;
+  if (input.type != pack::InputType::Choice && input.type != pack::InputType::Text) return std::nullopt;
   if (ends_word_value(tokens, i + 3)) return lib::InputValue::text(tokens[i + 2].text);
-  state.note(Doubt::expression_not_read, input.symbol);
+  state.note(Doubt::ExpressionNotRead, input.symbol);
   return std::nullopt;
 }
 
@@ -193,7 +193,7 @@ StatedNumber stated_number(std::span<const QuestionToken> tokens, std::size_t po
 bool number_fits(const std::optional<units::Dims>& dimension, const StatedNumber& number,
                  const pack::ProcInput& input) {
   if (!unit_suits(dimension, number.unit)) return false;
-  return input.type != pack::InputType::integer || (!has_fraction(number.value) && !number.percent);
+  return input.type != pack::InputType::Integer || (!has_fraction(number.value) && !number.percent);
 }
 
 // Whether the words around the number describe one of the procedure's outputs.
@@ -218,7 +218,7 @@ bool lone_number_fits(const ProcedureQuestion& question, const StatedNumber& num
                       const pack::ProcInput& input) {
   if (!std::all_of(row.begin(), row.end(), [](float score) { return score == 0.0f; })) return false;
   if (is_dimensioned(question.pack, input)) return false;
-  if (input.type == pack::InputType::integer && has_fraction(number.value)) return false;
+  if (input.type == pack::InputType::Integer && has_fraction(number.value)) return false;
   if (number.unit && !is_dimensionless(number.unit->parsed.dim)) return false;
   return names_no_quantity(input) && !describes_result(question.words(), number);
 }
@@ -277,7 +277,7 @@ lib::InputValue placed_value(const ProcedureQuestion& question, const StatedNumb
   // A percentage goes in as a fraction unless the input is itself counted in percent.
   if (number.percent && lower_case(input.meaning).find("percent") == std::string::npos)
     return lib::InputValue::floating(number.value / 100.0);
-  if (input.type == pack::InputType::integer) return integer_form(number.value);
+  if (input.type == pack::InputType::Integer) return integer_form(number.value);
   return lib::InputValue::floating(number.value);
 }
 

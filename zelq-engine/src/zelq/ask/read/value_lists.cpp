@@ -22,7 +22,7 @@ bool is_parenthesised(const QuestionToken& token) {
 
 bool has_list_inputs(const pack::Procedure& procedure) {
   return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
-                     [](const pack::ProcInput& input) { return takes_values(input, ValueInputs::list); });
+                     [](const pack::ProcInput& input) { return takes_values(input, ValueInputs::List); });
 }
 
 void collect_group(const ProcedureQuestion& question, std::size_t position, ReadingState& state) {
@@ -100,7 +100,7 @@ namespace {
 
 bool list_fits(const ValueList& list, const pack::ProcInput& input) {
   const std::size_t depth = list_depth(list.value.as_json());
-  return input.type == pack::InputType::vector ? depth == 1 : depth == 2;
+  return input.type == pack::InputType::Vector ? depth == 1 : depth == 2;
 }
 
 // With two or more lists and inputs, the words before each list may tell which is which.

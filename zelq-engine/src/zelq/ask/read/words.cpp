@@ -115,16 +115,16 @@ std::vector<std::string> asked_words(std::span<const QuestionToken> tokens, Ques
 
 namespace {
 
-enum class Walk { take, pass, stop };
+enum class Walk { Take, Pass, Stop };
 
 Walk walk_step(const QuestionToken& token) {
   switch (token.kind) {
     case TokenKind::Number:
-    case TokenKind::Group: return Walk::stop;
-    case TokenKind::Other: return CONTEXT_STOPS.contains(token.text) ? Walk::stop : Walk::pass;
-    case TokenKind::Word: return token.lower == "and" ? Walk::stop : Walk::take;
+    case TokenKind::Group: return Walk::Stop;
+    case TokenKind::Other: return CONTEXT_STOPS.contains(token.text) ? Walk::Stop : Walk::Pass;
+    case TokenKind::Word: return token.lower == "and" ? Walk::Stop : Walk::Take;
   }
-  return Walk::stop;
+  return Walk::Stop;
 }
 
 // Appends the pieces of a taken word token that are no stop words.
@@ -143,8 +143,8 @@ std::vector<ContextWord> context_words(std::span<const QuestionToken> tokens, st
   std::size_t taken = 0;
   for (std::size_t i = std::min(position, tokens.size()); i > 0 && taken < context_words_before; --i) {
     const Walk step = walk_step(tokens[i - 1]);
-    if (step == Walk::stop) break;
-    if (step == Walk::pass) continue;
+    if (step == Walk::Stop) break;
+    if (step == Walk::Pass) continue;
     ++taken;
     add_context_pieces(tokens[i - 1], taken <= 2 ? 1.0f : 0.8f, out);
   }
@@ -152,8 +152,8 @@ std::vector<ContextWord> context_words(std::span<const QuestionToken> tokens, st
   // The value's own unit tokens are not words around it.
   for (std::size_t i = position + unit_tokens + 1; i < tokens.size() && taken < context_words_after; ++i) {
     const Walk step = walk_step(tokens[i]);
-    if (step == Walk::stop) break;
-    if (step == Walk::pass) continue;
+    if (step == Walk::Stop) break;
+    if (step == Walk::Pass) continue;
     ++taken;
     add_context_pieces(tokens[i], taken == 1 ? 1.5f : 0.5f, out);
   }
@@ -260,9 +260,9 @@ bool takes_values(const pack::ProcInput& input, ValueInputs values) {
   using pack::InputType;
   const InputType type = input.type;
   switch (values) {
-    case ValueInputs::number: return type == InputType::quantity || type == InputType::integer;
-    case ValueInputs::choice: return type == InputType::choice;
-    case ValueInputs::list: return type == InputType::vector || type == InputType::matrix || type == InputType::edges;
+    case ValueInputs::Number: return type == InputType::Quantity || type == InputType::Integer;
+    case ValueInputs::Choice: return type == InputType::Choice;
+    case ValueInputs::List: return type == InputType::Vector || type == InputType::Matrix || type == InputType::Edges;
   }
   return false;
 }

@@ -219,9 +219,9 @@ using BoundInputs = std::unordered_map<std::string, lib::InputValue, TextHash, s
 
 // The inputs that take one kind of stated value.
 enum class ValueInputs : std::uint8_t {
-  number,  // a quantity (empty type), "number", "integer"
-  choice,  // "choice"
-  list,    // "vector", "matrix", "edges"
+  Number,  // a quantity (empty type), "number", "integer"
+  Choice,  // "choice"
+  List,    // "vector", "matrix", "edges"
 };
 
 bool takes_values(const pack::ProcInput& input, ValueInputs values);
@@ -256,9 +256,9 @@ class OpenInputs {
   std::size_t position_ = 0;
 };
 
-using OpenNumberInputs = OpenInputs<ValueInputs::number>;
-using OpenChoiceInputs = OpenInputs<ValueInputs::choice>;
-using OpenListInputs = OpenInputs<ValueInputs::list>;
+using OpenNumberInputs = OpenInputs<ValueInputs::Number>;
+using OpenChoiceInputs = OpenInputs<ValueInputs::Choice>;
+using OpenListInputs = OpenInputs<ValueInputs::List>;
 
 // ---------------------------------------------------------------------------------------
 // Assignment

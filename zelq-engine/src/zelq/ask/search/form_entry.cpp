@@ -211,7 +211,7 @@ SlotMap unique_slots(const std::vector<SlotCandidate>& candidates, const std::ve
 
 void confirm_by_checks(const FormContext& form, const std::string& key, const json::Object& inputs,
                        const json::Array& checks, SlotMap& slots) {
-  const FormOf form_of = form.relation != nullptr ? FormOf::relation : FormOf::procedure;
+  const FormOf form_of = form.relation != nullptr ? FormOf::Relation : FormOf::Procedure;
   NameSet confirmed;
   NameSet refuted;
   const std::size_t examined = std::min(checks.size(), max_examined_checks);
@@ -318,7 +318,7 @@ std::optional<FormEntry> form_entry(const pack::Pack& pack, const json::Value& f
   entry.unit_tokens.assign(entry.pattern.size(), false);
   entry.outcome = text_member(form, "outcome");
   // Only an answered question has a capability and inputs; nothing else of it is read.
-  if (entry.outcome != engine::outcome_code(engine::solved)) return entry;
+  if (entry.outcome != engine::outcome_code(engine::Solved)) return entry;
   const std::string key = text_member(form, "key");
   const json::Value* inputs = form.find("inputs");
   if (key.empty() || inputs == nullptr || !inputs->is_object()) return std::nullopt;

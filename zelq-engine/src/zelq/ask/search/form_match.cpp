@@ -238,20 +238,20 @@ std::optional<json::Value> written_list(const std::string& text) {
 
 bool text_equals_array(const std::string& text, const json::Value& array) {
   const std::optional<json::Value> list = written_list(text);
-  return list && input_values_equal(*list, array, FormOf::procedure);
+  return list && input_values_equal(*list, array, FormOf::Procedure);
 }
 
 bool texts_equal(const std::string& a, const std::string& b) {
   const std::optional<json::Value> la = written_list(a);
   const std::optional<json::Value> lb = written_list(b);
-  if (la && lb) return input_values_equal(*la, *lb, FormOf::procedure);
+  if (la && lb) return input_values_equal(*la, *lb, FormOf::Procedure);
   return tokens_agree(tokenize(a), tokenize(b));
 }
 
 }  // namespace
 
 bool input_values_equal(const json::Value& a, const json::Value& b, FormOf form_of) {
-  if (form_of == FormOf::relation) return numbers_close(si_value(a), si_value(b), check_tolerance);
+  if (form_of == FormOf::Relation) return numbers_close(si_value(a), si_value(b), check_tolerance);
   if (a.is_number() && b.is_number())
     return numbers_close(json_number_or_nan(a), json_number_or_nan(b), check_tolerance);
   if (a.is_array() && b.is_array()) {
@@ -259,7 +259,7 @@ bool input_values_equal(const json::Value& a, const json::Value& b, FormOf form_
     const json::Array& right = b.as_array();
     return left.size() == right.size() &&
            std::equal(left.begin(), left.end(), right.begin(),
-                      [](const json::Value& x, const json::Value& y) { return input_values_equal(x, y, FormOf::procedure); });
+                      [](const json::Value& x, const json::Value& y) { return input_values_equal(x, y, FormOf::Procedure); });
   }
   if (a.is_string() && b.is_array()) return text_equals_array(a.as_string(), b);
   if (a.is_array() && b.is_string()) return text_equals_array(b.as_string(), a);
@@ -300,7 +300,7 @@ bool slot_reads_back(const pack::Pack& pack, const SlotMapEntry& entry, const Ch
   FormEntry one_slot;
   one_slot.pattern.assign(check.tokens.begin(), check.tokens.end());
   one_slot.unit_tokens.assign(check.tokens.size(), false);
-  one_slot.outcome = engine::outcome_code(engine::solved);
+  one_slot.outcome = engine::outcome_code(engine::Solved);
   one_slot.key = std::string(check.key);
   one_slot.inputs.push_back(FormInput{entry.name, Slot{entry.kind, entry.position}});
   const std::optional<std::vector<lib::NamedInput>> read = match_form(one_slot, check.tokens);

@@ -31,7 +31,7 @@ std::optional<std::vector<lib::NamedInput>> match_form(const FormEntry& entry, s
 
 // Whether documented values belong to a relation form (objects holding the SI value "si")
 // or to a procedure form (numbers, texts and lists as written).
-enum class FormOf { procedure, relation };
+enum class FormOf { Procedure, Relation };
 
 using NameSet = std::set<std::string, std::less<>>;
 

@@ -46,7 +46,7 @@ void add_field(std::vector<IndexField>& fields, float weight, const std::vector<
 InputSignature input_signature(const std::vector<pack::ProcInput>& inputs, SignatureInputs taken) {
   InputSignature signature;
   for (const pack::ProcInput& input : inputs) {
-    if (taken == SignatureInputs::required_only && !input.required) continue;
+    if (taken == SignatureInputs::RequiredOnly && !input.required) continue;
     signature.emplace_back(input.type_text.empty() ? "number" : input.type_text, input.kind);
   }
   std::stable_sort(signature.begin(), signature.end());
@@ -54,7 +54,7 @@ InputSignature input_signature(const std::vector<pack::ProcInput>& inputs, Signa
 }
 
 InputSignature all_inputs_signature(const std::vector<pack::ProcInput>& inputs) {
-  InputSignature signature = input_signature(inputs, SignatureInputs::all);
+  InputSignature signature = input_signature(inputs, SignatureInputs::All);
   signature.emplace_back("*", "all");
   return signature;
 }
@@ -239,7 +239,7 @@ WordSet named_words(const pack::Procedure& procedure) {
 
 void add_signature_groups(SearchIndex& index, const pack::Pack& pack) {
   for (const pack::Procedure& procedure : pack.procedures) {
-    index.signature_groups[input_signature(procedure.inputs, SignatureInputs::required_only)].push_back(procedure.key);
+    index.signature_groups[input_signature(procedure.inputs, SignatureInputs::RequiredOnly)].push_back(procedure.key);
     index.signature_groups[all_inputs_signature(procedure.inputs)].push_back(procedure.key);
   }
 }
@@ -252,7 +252,7 @@ std::vector<std::string> same_inputs(const SearchIndex& index, const pack::Proce
     for (const std::string& key : group->second)
       if (std::find(out.begin(), out.end(), key) == out.end()) out.push_back(key);
   };
-  add_group(input_signature(procedure.inputs, SignatureInputs::required_only));
+  add_group(input_signature(procedure.inputs, SignatureInputs::RequiredOnly));
   add_group(all_inputs_signature(procedure.inputs));
   return out;
 }

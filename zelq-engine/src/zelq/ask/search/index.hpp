@@ -84,7 +84,7 @@ struct InputSignatureHash {
   std::size_t operator()(const InputSignature& signature) const noexcept;
 };
 
-enum class SignatureInputs { required_only, all };
+enum class SignatureInputs { RequiredOnly, All };
 
 // An entry that holds a word, with the largest weight of its fields that hold it.
 struct Posting {

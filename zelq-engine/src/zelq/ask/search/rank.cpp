@@ -130,8 +130,8 @@ TermList expand_term(const std::vector<std::string>& vocabulary, std::string_vie
   const std::u32string characters = uni::decode_valid(word);
   const std::size_t n = characters.size();
   const std::size_t limit = n < 7 ? 1 : 2;
-  const float prefix_weight = typed == Typed::partial ? prefix_weight_partial : prefix_weight_complete;
-  const bool prefixes = n >= 3 || (n == 2 && typed == Typed::partial);
+  const float prefix_weight = typed == Typed::Partial ? prefix_weight_partial : prefix_weight_complete;
+  const bool prefixes = n >= 3 || (n == 2 && typed == Typed::Partial);
   const bool near = n >= 4;
   const std::u32string compared = characters.substr(0, max_compared_chars);
   const BoundedDistance distance_to(compared, limit);

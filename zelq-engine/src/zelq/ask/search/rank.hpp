@@ -40,7 +40,7 @@ struct RankedEntry {
 };
 
 // Whether the user may still be typing the word (the search decides it).
-enum class Typed { complete, partial };
+enum class Typed { Complete, Partial };
 
 // The vocabulary terms that the word (in normal form) may stand for. By the word's length
 // in characters n: n < 2 only the identical term; prefixes need n >= 3, or n == 2 and a

@@ -51,15 +51,15 @@ Query read_query(const SearchIndex& index, std::string_view text) {
   const std::vector<std::string> words = query_words(query.cut);
   for (std::size_t k = 0; k < words.size(); ++k) {
     const std::string& word = words[k];
-    const Typed typed = partial_last && k + 1 == words.size() ? Typed::partial : Typed::complete;
+    const Typed typed = partial_last && k + 1 == words.size() ? Typed::Partial : Typed::Complete;
     // A stop word still being typed may be the start of a content word.
-    if (is_stop_word(word) && typed == Typed::complete) continue;
+    if (is_stop_word(word) && typed == Typed::Complete) continue;
     query.lists.push_back(expand_term(index.vocabulary, normalize_word(word), typed));
     if (word.find('-') == std::string::npos) continue;
     // Pieces are never partial and never stop words.
     for (std::string_view piece : hyphen_pieces(word))
       if (piece.size() >= min_piece_bytes)
-        query.lists.push_back(expand_term(index.vocabulary, normalize_word(piece), Typed::complete));
+        query.lists.push_back(expand_term(index.vocabulary, normalize_word(piece), Typed::Complete));
   }
   return query;
 }

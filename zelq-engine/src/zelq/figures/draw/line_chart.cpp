@@ -44,8 +44,8 @@ bool finite_range(double lo, double hi) {
 std::optional<Axis> x_axis_for(const LineChartSpec& spec) {
   double lo = spec.x_low;
   double hi = spec.x_high;
-  bool logarithmic = spec.x_scale == XScale::logarithmic && lo > 0 && hi > lo;
-  bool margins = spec.x_values == XValues::discrete || lo == hi;
+  bool logarithmic = spec.x_scale == XScale::Logarithmic && lo > 0 && hi > lo;
+  bool margins = spec.x_values == XValues::Discrete || lo == hi;
   if (logarithmic) {
     if (margins) {
       lo = lo / 1.3;
@@ -158,7 +158,7 @@ void draw_series(std::string& body, const std::vector<LineSeries>& series, const
     }
     std::size_t present = std::count_if(points.begin(), points.end(),
                                         [](const LinePoint& p) { return p.has_value(); });
-    if (x_values != XValues::discrete && present > max_dotted_line_points) continue;
+    if (x_values != XValues::Discrete && present > max_dotted_line_points) continue;
     std::size_t taken = 0;
     for (const LinePoint& point : points) {
       if (!point) continue;

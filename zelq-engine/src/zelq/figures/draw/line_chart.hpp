@@ -28,8 +28,8 @@ struct ShadeSample {
 
 // Discrete x values are separate values rather than a continuous run: the horizontal
 // range gets margins and every series gets its dots.
-enum class XValues { continuous, discrete };
-enum class XScale { linear, logarithmic };
+enum class XValues { Continuous, Discrete };
+enum class XScale { Linear, Logarithmic };
 
 struct LineChartSpec {
   double x_low = 0;
@@ -39,8 +39,8 @@ struct LineChartSpec {
   std::optional<PlotPoint> marker;
   std::string_view marker_label;
   std::string_view note;
-  XValues x_values = XValues::continuous;
-  XScale x_scale = XScale::linear;  // honoured only for a positive, increasing range
+  XValues x_values = XValues::Continuous;
+  XScale x_scale = XScale::Linear;  // honoured only for a positive, increasing range
 };
 
 // The chart's elements, with "CLIPID" where the clip-path id goes. Empty when a range is

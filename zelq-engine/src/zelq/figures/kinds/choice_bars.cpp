@@ -20,7 +20,7 @@ constexpr std::size_t min_choices = 2;
 constexpr std::size_t max_choices = 12;
 
 bool offers_choices(const InputSpec& spec) {
-  const bool of_choice_type = spec.type == pack::InputType::boolean || spec.type == pack::InputType::choice;
+  const bool of_choice_type = spec.type == pack::InputType::Boolean || spec.type == pack::InputType::Choice;
   return of_choice_type && spec.choices.size() >= min_choices && spec.choices.size() <= max_choices;
 }
 

@@ -143,7 +143,7 @@ std::vector<GenotypeInput> genotype_inputs(const PlanContext& context) {
   std::vector<GenotypeInput> out;
   for (const lib::NamedInput& input : context.inputs) {
     const InputSpec* spec = find_spec(context.specs, input.name);
-    if (spec == nullptr || spec->type != pack::InputType::text) continue;
+    if (spec == nullptr || spec->type != pack::InputType::Text) continue;
     std::optional<std::string> text = input_text(input.value);
     if (!text) continue;
     std::string trimmed(uni::trim(*text));

@@ -74,7 +74,7 @@ std::string node_text(const json::Value& item) {
 // outputs. Nothing when an output's element is not an edge: the figure is abandoned.
 std::optional<Graph> find_edges(const PlanContext& context) {
   for (const lib::NamedInput& input : context.inputs) {
-    std::optional<py::ProcArg> arg = coerced(context, input, pack::InputType::edges);
+    std::optional<py::ProcArg> arg = coerced(context, input, pack::InputType::Edges);
     if (!arg || !arg->is_edges()) continue;
     if (!arg->as_edges().empty()) return Graph{arg->as_edges(), input.name, true};
     break;
@@ -113,7 +113,7 @@ std::optional<std::vector<Point>> given_coordinates(const PlanContext& context,
                                                     const std::vector<std::string>& nodes) {
   std::optional<std::vector<Point>> found;
   for (const lib::NamedInput& input : context.inputs) {
-    std::optional<py::ProcArg> arg = coerced(context, input, pack::InputType::matrix);
+    std::optional<py::ProcArg> arg = coerced(context, input, pack::InputType::Matrix);
     if (!arg || !arg->is_matrix()) continue;
     const py::FloatMatrix& rows = arg->as_matrix();
     if (rows.empty() || rows.front().size() != 2) continue;
@@ -220,9 +220,9 @@ std::vector<std::string> read_input_names(const PlanContext& context, const Grap
     std::string text = input_text(input.value).value_or("");
     std::vector<std::string> pieces;
     using pack::InputType;
-    if (spec->type == InputType::text || spec->type == InputType::integer || spec->type == InputType::vector) {
+    if (spec->type == InputType::Text || spec->type == InputType::Integer || spec->type == InputType::Vector) {
       pieces = list_items(text);
-    } else if (spec->type == InputType::quantity) {
+    } else if (spec->type == InputType::Quantity) {
       pieces.emplace_back(uni::trim(text));
     } else {
       continue;

@@ -50,7 +50,7 @@ std::optional<FigureBody> shift_figure(const PlanContext& context, const std::st
 std::optional<FigureBody> letter_shift(const PlanContext& context) {
   for (const lib::NamedInput& input : context.inputs) {
     const InputSpec* spec = find_spec(context.specs, input.name);
-    if (spec == nullptr || spec->type != pack::InputType::text) continue;
+    if (spec == nullptr || spec->type != pack::InputType::Text) continue;
     std::optional<std::string> text = input_text(input.value);
     if (!text) return std::nullopt;
     std::string in = ascii_letters(*text);

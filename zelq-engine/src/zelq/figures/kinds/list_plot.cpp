@@ -171,7 +171,7 @@ std::optional<FigureBody> entry_plot(const PlanContext& context,
     spec.x_title = text::entry_axis;
     spec.y_title = y_title;
     spec.note = context.summary;
-    spec.x_values = XValues::discrete;
+    spec.x_values = XValues::Discrete;
     body = line_chart(lines, {}, spec);
   }
   if (body.empty()) return std::nullopt;

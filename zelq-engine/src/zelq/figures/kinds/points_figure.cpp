@@ -158,13 +158,13 @@ std::optional<SeparatingLine> separating_line(const PlanContext& context,
 
 // A line with a vertical weight crosses the frame from side to side; one without, but with
 // a horizontal weight, stands upright; one with neither is not drawn.
-enum class LineCourse { none, across, upright };
+enum class LineCourse { None, Across, Upright };
 
 LineCourse line_course(const std::optional<SeparatingLine>& line) {
-  if (!line) return LineCourse::none;
-  if (std::fabs(line->weights.y) > min_weight) return LineCourse::across;
-  if (std::fabs(line->weights.x) > min_weight) return LineCourse::upright;
-  return LineCourse::none;
+  if (!line) return LineCourse::None;
+  if (std::fabs(line->weights.y) > min_weight) return LineCourse::Across;
+  if (std::fabs(line->weights.x) > min_weight) return LineCourse::Upright;
+  return LineCourse::None;
 }
 
 struct PointsScene {
@@ -211,13 +211,13 @@ void append_separating_line(std::string& body, const PlaneAxes& plane, const Sep
       "<line class=\"zelqp-c4\" stroke-dasharray=\"6 4\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" "
       "y2=\"{:.1}\"/>";
   auto [weights, offset] = line;
-  if (course == LineCourse::across) {
+  if (course == LineCourse::Across) {
     double x1 = plane.x.min;
     double x2 = plane.x.max;
     append_element(body, tmpl,
                    {frame_x(plane.x, x1), frame_y(plane.y, -(weights.x * x1 + offset) / weights.y),
                     frame_x(plane.x, x2), frame_y(plane.y, -(weights.x * x2 + offset) / weights.y)});
-  } else if (course == LineCourse::upright) {
+  } else if (course == LineCourse::Upright) {
     double x = -offset / weights.x;
     append_element(body, tmpl,
                    {frame_x(plane.x, x), frame_y(plane.y, plane.y.min), frame_x(plane.x, x),
@@ -290,7 +290,7 @@ std::string points_description(const PointsScene& scene) {
   for (const NamedVector& star : scene.stars) {
     description += fill_figure_text(text::points_star, {star.name, sig4(star.x), sig4(star.y)});
   }
-  if (line_course(scene.line) != LineCourse::none) description += text::separating_line;
+  if (line_course(scene.line) != LineCourse::None) description += text::separating_line;
   return description;
 }
 
@@ -425,7 +425,7 @@ std::optional<FigureBody> points_figure(const PlanContext& context) {
     }
     for (const lib::NamedInput& input : context.inputs) {
       const InputSpec* spec = find_spec(context.specs, input.name);
-      if (spec != nullptr && spec->type == pack::InputType::edges) return std::nullopt;
+      if (spec != nullptr && spec->type == pack::InputType::Edges) return std::nullopt;
     }
   }
   if (matrix) return points_mode(context, *matrix, vectors);

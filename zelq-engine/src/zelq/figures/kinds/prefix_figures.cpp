@@ -68,7 +68,7 @@ std::optional<FigureBody> prefix_line(Sampler& sampler, const PlanContext& conte
   spec.marker = PlotPoint{static_cast<double>(length), *base};
   spec.marker_label = text::full_input_mark;
   spec.note = context.summary;
-  spec.x_values = XValues::discrete;
+  spec.x_values = XValues::Discrete;
   std::string body = line_chart({line}, {}, spec);
   if (body.empty()) return std::nullopt;
   std::string stripped = strip_paren_suffix(y_title);
@@ -120,7 +120,7 @@ std::optional<std::pair<std::string, std::string>> TextInputs::next() {
   while (taken_ < limit_ && position_ < context_.inputs.size()) {
     const lib::NamedInput& input = context_.inputs[position_++];
     const InputSpec* spec = find_spec(context_.specs, input.name);
-    if (spec == nullptr || spec->type != pack::InputType::text) continue;
+    if (spec == nullptr || spec->type != pack::InputType::Text) continue;
     std::optional<std::string> text = input_text(input.value);
     if (!text) continue;
     std::u32string chars = uni::decode_valid(*text);

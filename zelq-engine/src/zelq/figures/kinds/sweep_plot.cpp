@@ -197,7 +197,7 @@ std::string y_axis_title(const PlanContext& context, const Knob& knob, std::size
 
 Sweep run_sweep(Sampler& sampler, const PlanContext& context, const Knob& knob, std::size_t sample_count) {
   Sweep sweep(sampler, context, knob);
-  if (knob.range_mode == RangeMode::outward_walk) {
+  if (knob.range_mode == RangeMode::OutwardWalk) {
     sweep.walk(sample_count);
   } else {
     sweep.pass(knob_samples(knob, std::max<std::size_t>(sample_count, 3)));
@@ -328,8 +328,8 @@ std::string sweep_chart(const PlanContext& context, const Knob& knob, const Swee
   if (marker) spec.marker = marker->point;
   spec.marker_label = marker ? std::string_view(marker->label) : std::string_view();
   spec.note = context.summary;
-  spec.x_values = is_discrete(knob) ? XValues::discrete : XValues::continuous;
-  spec.x_scale = knob.range_mode == RangeMode::logarithmic ? XScale::logarithmic : XScale::linear;
+  spec.x_values = is_discrete(knob) ? XValues::Discrete : XValues::Continuous;
+  spec.x_scale = knob.range_mode == RangeMode::Logarithmic ? XScale::Logarithmic : XScale::Linear;
   return line_chart(series, shade_samples(reading), spec);
 }
 

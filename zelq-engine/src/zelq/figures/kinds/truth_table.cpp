@@ -421,7 +421,7 @@ std::vector<std::pair<std::string, std::string>> text_input_values(const PlanCon
   std::vector<std::pair<std::string, std::string>> out;
   for (const lib::NamedInput& input : context.inputs) {
     const InputSpec* spec = find_spec(context.specs, input.name);
-    if (spec == nullptr || spec->type != pack::InputType::text) continue;
+    if (spec == nullptr || spec->type != pack::InputType::Text) continue;
     if (std::optional<std::string> text = input_text(input.value)) out.emplace_back(input.name, *text);
   }
   return out;

@@ -112,7 +112,7 @@ std::optional<engine::Answer> Sampler::solve_point(const std::vector<lib::NamedI
     answer = budgeted_solve(inputs);
     if (interrupted_) return std::nullopt;
   }
-  if (answer.outcome != engine::solved) return std::nullopt;
+  if (answer.outcome != engine::Solved) return std::nullopt;
   return answer;
 }
 

@@ -17,16 +17,16 @@ InputSpec procedure_input_spec(const pack::Pack& model, const pack::ProcInput& i
   spec.meaning = input.meaning;
   spec.type = input.type;
   spec.unit = engine::unit_of_kind(model, input.kind);
-  spec.choices = input.type == pack::InputType::boolean ? std::vector<std::string>{"true", "false"} : input.choices;
+  spec.choices = input.type == pack::InputType::Boolean ? std::vector<std::string>{"true", "false"} : input.choices;
   return spec;
 }
 
 InputSpec relation_symbol_spec(const pack::Pack& model, const pack::RelationSymbol& symbol) {
   InputSpec spec;
-  if (symbol.sign_rule != pack::SignRule::none) spec.min = 0.0;
+  if (symbol.sign_rule != pack::SignRule::None) spec.min = 0.0;
   spec.symbol = symbol.name;
   spec.meaning = symbol.desc;
-  spec.type = pack::InputType::quantity;
+  spec.type = pack::InputType::Quantity;
   spec.unit = engine::unit_of_kind(model, symbol.kind);
   return spec;
 }

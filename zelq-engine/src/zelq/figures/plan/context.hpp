@@ -19,7 +19,7 @@ struct InputSpec {
   std::optional<pack::ProcInput> input;  // absent for a formula symbol
   std::string symbol;
   std::string meaning;
-  pack::InputType type = pack::InputType::quantity;
+  pack::InputType type = pack::InputType::Quantity;
   std::string unit;                      // the kind's SI unit; "" for "number" or an unknown kind
   std::vector<std::string> choices;      // ["true", "false"] for a boolean
 };

@@ -89,7 +89,7 @@ std::optional<py::ProcArg> coerced(const lib::NamedInput& input, const InputSpec
 
 Knob entry_knob(const lib::NamedInput& input, const InputSpec& spec, std::size_t index, std::vector<double> entries) {
   Knob knob;
-  knob.place = KnobPlace::entry;
+  knob.place = KnobPlace::Entry;
   knob.index = index;
   knob.name = input.name;
   knob.value = entries[index];
@@ -168,11 +168,11 @@ void add_text_numbers(const lib::NamedInput& input, Found& found) {
 }
 
 void add_input(const lib::NamedInput& input, const InputSpec& spec, Found& found) {
-  if (spec.type == pack::InputType::quantity) return add_number(input, spec, found);
-  if (spec.type == pack::InputType::integer) return add_integer(input, spec, found);
-  if (spec.type == pack::InputType::vector) return add_vector(input, spec, found);
-  if (spec.type == pack::InputType::matrix) return add_matrix(input, spec, found);
-  if (spec.type == pack::InputType::text) return add_text_numbers(input, found);
+  if (spec.type == pack::InputType::Quantity) return add_number(input, spec, found);
+  if (spec.type == pack::InputType::Integer) return add_integer(input, spec, found);
+  if (spec.type == pack::InputType::Vector) return add_vector(input, spec, found);
+  if (spec.type == pack::InputType::Matrix) return add_matrix(input, spec, found);
+  if (spec.type == pack::InputType::Text) return add_text_numbers(input, found);
 }
 
 std::vector<Knob> merged(Found found) {
@@ -194,7 +194,7 @@ std::set<std::string> node_names(const PlanContext& context) {
   std::set<std::string> names;
   for (const lib::NamedInput& input : context.inputs) {
     const InputSpec* spec = find_spec(context.specs, input.name);
-    if (spec == nullptr || spec->type != pack::InputType::edges) continue;
+    if (spec == nullptr || spec->type != pack::InputType::Edges) continue;
     const std::optional<py::ProcArg> arg = coerced(input, *spec);
     if (!arg || !arg->is_edges()) continue;
     const py::EdgeList& edges = arg->as_edges();
@@ -213,7 +213,7 @@ void drop_node_numbers(const PlanContext& context, std::vector<Knob>& candidates
   std::erase_if(candidates, [&](const Knob& knob) {
     const InputSpec* spec = find_spec(context.specs, knob.name);
     if (spec == nullptr) return false;
-    if (spec->type != pack::InputType::quantity && spec->type != pack::InputType::vector) return false;
+    if (spec->type != pack::InputType::Quantity && spec->type != pack::InputType::Vector) return false;
     if (knob.value != std::trunc(knob.value)) return false;
     return nodes.count(std::to_string(float_to_i64(knob.value))) > 0;
   });
@@ -259,7 +259,7 @@ std::vector<double> range_samples(const Knob& knob, std::size_t n, double lo, do
   const std::size_t points = std::max<std::size_t>(n, 2);
   const double last = static_cast<double>(points - 1);
   for (std::size_t i = 0; i < points; ++i) {
-    if (knob.range_mode == RangeMode::logarithmic && lo > 0) {
+    if (knob.range_mode == RangeMode::Logarithmic && lo > 0) {
       values.push_back(lo * std::pow(hi / lo, static_cast<double>(i) / last));
     } else {
       values.push_back(lo + static_cast<double>(i) * (hi - lo) / last);
@@ -287,10 +287,10 @@ std::pair<double, double> knob_range(const Knob& knob) {
   if (knob.step) {
     lo = x - 8 * *knob.step;
     hi = x + 8 * *knob.step;
-  } else if (knob.range_mode == RangeMode::logarithmic && x > 0) {
+  } else if (knob.range_mode == RangeMode::Logarithmic && x > 0) {
     lo = x / 10;
     hi = 10 * x;
-  } else if (knob.range_mode == RangeMode::symmetric) {
+  } else if (knob.range_mode == RangeMode::Symmetric) {
     const double w = x == 0 ? 3.0 : 2 * std::fabs(x);
     lo = x - w;
     hi = x + w;

@@ -17,13 +17,13 @@
 
 namespace figures {
 
-enum class KnobPlace { whole, entry };
+enum class KnobPlace { Whole, Entry };
 
 // How a sweep spreads its samples around the entered value; set by probing.
-enum class RangeMode { plain, symmetric, logarithmic, outward_walk };
+enum class RangeMode { Plain, Symmetric, Logarithmic, OutwardWalk };
 
 struct Knob {
-  KnobPlace place = KnobPlace::whole;
+  KnobPlace place = KnobPlace::Whole;
   std::size_t index = 0;                     // an entry's position; a cell's, row by row
   std::optional<double> min;
   std::optional<double> max;
@@ -41,11 +41,11 @@ struct Knob {
   std::optional<std::vector<double>> samples;  // set by probing on a small budget
   double value = 0.0;                        // the entered value
   bool integer = false;
-  RangeMode range_mode = RangeMode::plain;   // set by probing
+  RangeMode range_mode = RangeMode::Plain;   // set by probing
 
-  bool is_whole() const { return place == KnobPlace::whole; }
+  bool is_whole() const { return place == KnobPlace::Whole; }
   bool is_text_number() const { return is_whole() && text.has_value(); }
-  bool is_matrix_cell() const { return place == KnobPlace::entry && columns.has_value(); }
+  bool is_matrix_cell() const { return place == KnobPlace::Entry && columns.has_value(); }
 };
 
 // The most candidates a plan probes.

@@ -89,7 +89,7 @@ Knob unprobed_knob(Knob knob, const PlanContext& context, std::uint64_t remainin
   const double x = knob.value;
   if (knob.is_whole() && knob.integer && !knob.is_text_number() && x >= 16 && remaining <= 2) {
     knob.samples = halving_samples(knob);
-    knob.range_mode = RangeMode::logarithmic;
+    knob.range_mode = RangeMode::Logarithmic;
   } else if (!knob.integer && x != 0 && remaining <= 5) {
     knob.samples = std::vector<double>{0.7 * x, 1.3 * x};
   }
@@ -102,14 +102,14 @@ Knob unprobed_knob(Knob knob, const PlanContext& context, std::uint64_t remainin
 struct ProbeSet {
   std::optional<double> step;
   std::vector<double> points;
-  RangeMode mode = RangeMode::plain;
+  RangeMode mode = RangeMode::Plain;
 };
 
 std::vector<ProbeSet> probe_sets(const Knob& knob) {
   const double x = knob.value;
   std::vector<ProbeSet> sets;
   auto plain = [&](double a, double b, std::optional<double> step = std::nullopt) {
-    sets.push_back({step, {a, b}, RangeMode::plain});
+    sets.push_back({step, {a, b}, RangeMode::Plain});
   };
   if (!knob.integer) {
     if (x != 0) {
@@ -126,16 +126,16 @@ std::vector<ProbeSet> probe_sets(const Knob& knob) {
       plain(x - 1, x + 1, 1.0);
     }
     const double w = x == 0 ? 3.0 : 2 * std::fabs(x);
-    sets.push_back({std::nullopt, {x - w, x + w}, RangeMode::symmetric});
+    sets.push_back({std::nullopt, {x - w, x + w}, RangeMode::Symmetric});
     if (x > 0 && !knob.is_text_number() && !knob.is_matrix_cell())
-      sets.push_back({std::nullopt, {x / 10, 10 * x, x / 3, 3 * x}, RangeMode::logarithmic});
+      sets.push_back({std::nullopt, {x / 10, 10 * x, x / 3, 3 * x}, RangeMode::Logarithmic});
     return sets;
   }
   const double d = std::max(std::round(0.4 * std::fabs(x)), 1.0);
   plain(x - d, x + d);
   for (const double k : {1.0, 2.0, 3.0, 4.0, 6.0}) plain(x - k, x + k);
   if (std::fabs(x) >= 10 && knob.is_whole() && !knob.is_text_number()) {
-    ProbeSet walk{std::nullopt, {}, RangeMode::outward_walk};
+    ProbeSet walk{std::nullopt, {}, RangeMode::OutwardWalk};
     for (int k = 1; k <= outward_walk_reach; ++k) {
       walk.points.push_back(x - k);
       walk.points.push_back(x + k);
@@ -172,7 +172,7 @@ class Prober {
     const auto [lo, hi] = knob_range(candidate);
     std::size_t solves = 0;
     for (const ProbeSet& set : probe_sets(candidate)) {
-      const bool walk = set.mode == RangeMode::outward_walk;
+      const bool walk = set.mode == RangeMode::OutwardWalk;
       if (!walk && (sampler_.remaining() < min_solves_to_probe || solves >= max_probe_solves)) return std::nullopt;
       const SetResult result = solve_set(candidate, set, lo, hi, solves);
       if (!result.answered) continue;
@@ -191,7 +191,7 @@ class Prober {
     SetResult result;
     result.changes.assign(watch_.targets.size(), 0.0);
     result.text_differed.assign(watch_.names.size(), false);
-    const bool walk = set.mode == RangeMode::outward_walk;
+    const bool walk = set.mode == RangeMode::OutwardWalk;
     std::size_t answered_points = 0;
     for (const double p : set.points) {
       if (walk) {

@@ -45,7 +45,7 @@ std::string rewritten_text(const Knob& knob, double v) {
     const std::string& text = *knob.text;
     return text.substr(0, knob.span.first) + whole_number_text(v) + text.substr(knob.span.second);
   }
-  if (knob.place == KnobPlace::entry) {
+  if (knob.place == KnobPlace::Entry) {
     std::vector<double> values = knob.entries;
     if (knob.index < values.size()) values[knob.index] = v;
     if (!knob.columns) return joined_floats(values, 0, values.size(), ", ");
