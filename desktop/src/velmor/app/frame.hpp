@@ -10,8 +10,8 @@
 
 namespace app {
 
-// Presses of the window's own shortcuts since the last frame, taken before the toolkit
-// saw them.
+// Presses of the window's own shortcuts counted for this frame (see key_order.hpp),
+// taken before the toolkit saw them.
 struct FrameInput {
   int ctrl_k = 0;
   int ctrl_enter = 0;

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
+#include <variant>
 
 #include "velmor/app/frame.hpp"
+#include "velmor/app/key_order.hpp"
 #include "velmor/app/system_theme.hpp"
 #include "velmor/app/textures.hpp"
 #include "velmor/compute/render.hpp"
@@ -83,58 +83,30 @@ void rescale(state::App& app, GLFWwindow* window) {
   ImGui_ImplOpenGL3_CreateFontsTexture();
 }
 
-// Keys between two frames. The toolkit reads key states, not events, once per frame: a
-// key pressed and released between two frames would never look pressed. Such a release
-// is held back and handed over after the next frame.
-struct KeyEvent {
-  int key;
-  int scancode;
-  int mods;
-};
-struct PendingKeys {
-  FrameInput shortcuts;
-  std::vector<int> pressed;  // since the last frame
-  std::vector<KeyEvent> held_releases;
-};
-PendingKeys pending_keys;
+// Keys and characters between two frames, put in the order they were typed (see
+// key_order.hpp); installed in place of the toolkit's own key and character callbacks,
+// which they feed.
+KeyOrder key_order;
 
-// Installed in place of the toolkit's own key callback, which it feeds.
-void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
-  switch (classify_key(key, action, mods)) {
-    case KeyUse::Search:
-      ++pending_keys.shortcuts.ctrl_k;
-      return;
-    case KeyUse::Compute:
-      ++pending_keys.shortcuts.ctrl_enter;
-      return;
-    case KeyUse::FocusNext:
-      ++pending_keys.shortcuts.focus_steps;
-      return;
-    case KeyUse::FocusPrevious:
-      --pending_keys.shortcuts.focus_steps;
-      return;
-    case KeyUse::Swallow:
-      return;
-    case KeyUse::Toolkit:
-      break;
+void hand_over(GLFWwindow* window) {
+  for (const InputEvent& event : key_order.take_ready()) {
+    if (const CharEvent* character = std::get_if<CharEvent>(&event)) {
+      ImGui_ImplGlfw_CharCallback(window, character->codepoint);
+      continue;
+    }
+    const KeyEvent& key = std::get<KeyEvent>(event);
+    ImGui_ImplGlfw_KeyCallback(window, key.key, key.scancode, key.action, key.mods);
   }
-  std::vector<int>& pressed = pending_keys.pressed;
-  if (action == GLFW_RELEASE && std::find(pressed.begin(), pressed.end(), key) != pressed.end()) {
-    pending_keys.held_releases.push_back({key, scancode, mods});
-    return;
-  }
-  if (action == GLFW_PRESS) pressed.push_back(key);
-  ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
 }
 
-// After a frame: the releases held back reach the toolkit; true when there were any, so
-// that a frame follows in which the keys look released.
-bool hand_over_releases(GLFWwindow* window) {
-  pending_keys.pressed.clear();
-  std::vector<KeyEvent> releases = std::exchange(pending_keys.held_releases, {});
-  for (const KeyEvent& event : releases)
-    ImGui_ImplGlfw_KeyCallback(window, event.key, event.scancode, GLFW_RELEASE, event.mods);
-  return !releases.empty();
+void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  key_order.add(KeyEvent{key, scancode, action, mods});
+  hand_over(window);
+}
+
+void on_char(GLFWwindow* window, unsigned int codepoint) {
+  key_order.add(CharEvent{codepoint});
+  hand_over(window);
 }
 
 }  // namespace
@@ -171,6 +143,7 @@ int run_window(const CommandLine& command) {
   draw::focus::enable_keyboard_navigation(ImGui::GetIO());
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   glfwSetKeyCallback(window, on_key);
+  glfwSetCharCallback(window, on_char);
   ImGui_ImplOpenGL3_Init("#version 150");
 
   state::AppContext context;
@@ -205,7 +178,7 @@ int run_window(const CommandLine& command) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    update_frame(app, std::exchange(pending_keys.shortcuts, {}));
+    update_frame(app, key_order.start_frame());
     ImGui::Render();
     int width = 0, height = 0;
     glfwGetFramebufferSize(window, &width, &height);
@@ -218,7 +191,11 @@ int run_window(const CommandLine& command) {
 
     --frames_left;
     animating = draw::take_animation_request();
-    if (hand_over_releases(window) || draw::take_frame_request()) frames_left = std::max(frames_left, 1);
+    // Keys held back for a later frame count as just arrived once they are handed over.
+    const bool keys_follow = key_order.finish_frame();
+    hand_over(window);
+    if (keys_follow) frames_left = std::max(frames_left, frames_after_event + 1);
+    if (draw::take_frame_request()) frames_left = std::max(frames_left, 1);
   }
 
   // The figures' textures go while their context still exists.
