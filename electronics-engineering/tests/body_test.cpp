@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,10 +52,21 @@ V comparisons(V a, V b) {
                 V::boolean(a == b), V::boolean(a != b)});
 }
 
+// An Int literal meets a Float by its nearest double, and an Int as an Int.
+V literal_comparisons(V a) {
+  return tuple({V::boolean(a < 2), V::boolean(2 < a), V::boolean(a > 2), V::boolean(a <= 2), V::boolean(2 >= a),
+                V::boolean(a == 2), V::boolean(2 != a)});
+}
+
 TEST(BodyLayer, ComparisonsUseTheRuntimeOrder) {
   EXPECT_EQ(run<&comparisons>({Flt(1.0), Flt(2.0)}), "(True, False, True, False, False, True)");
   EXPECT_EQ(run<&comparisons>({Int(2), Flt(2.0)}), "(False, False, True, True, True, False)");
+  EXPECT_EQ(run<&comparisons>({Flt(NAN), Flt(2.0)}), "(False, False, False, False, False, True)");
   EXPECT_EQ(run<&comparisons>({Flt(1.0), Str("x")}), "error Type(\"'<' not supported\")");
+  EXPECT_EQ(run<&literal_comparisons>({Flt(2.0)}), "(False, False, False, True, True, True, False)");
+  EXPECT_EQ(run<&literal_comparisons>({Flt(2.5)}), "(False, True, True, False, False, False, True)");
+  EXPECT_EQ(run<&literal_comparisons>({Flt(NAN)}), "(False, False, False, False, False, False, True)");
+  EXPECT_EQ(run<&literal_comparisons>({Int(1)}), "(True, False, False, True, True, False, True)");
 }
 
 V formula(V a, V b, V c, V d) {
@@ -77,6 +89,8 @@ TEST(BodyLayer, CountsWorkLikeTheRuntime) {
 V three_operations(V a, V b, V c) { return (a - b) / (c + c); }
 V zero_divisor(V a, V b, V c) { return (a - b) / (c - c); }
 V outside_the_domain(V a, V b, V c) { return c * sqrt(b - a); }
+// Two expressions compared, one with an Int literal: two operations and the comparison.
+V compared_expressions(V a, V b, V c) { return V::boolean(a - b < 2 * c); }
 
 TEST(BodyLayer, FloatExpressionsFailAndCountAsStepByStep) {
   struct Case {
@@ -94,6 +108,9 @@ TEST(BodyLayer, FloatExpressionsFailAndCountAsStepByStep) {
       {run<&zero_divisor>, unlimited, "error ZeroDivision", 3},
       {run<&zero_divisor>, 1, "error Unsupported(\"work limit\")", 2},
       {run<&outside_the_domain>, unlimited, "error Value(\"math domain error\")", 1},
+      {run<&compared_expressions>, 1, "error Unsupported(\"work limit\")", 2},
+      {run<&compared_expressions>, 2, "error Unsupported(\"work limit\")", 3},
+      {run<&compared_expressions>, 3, "True", 3},
   };
   for (const Case& c : cases) {
     const std::uint64_t before = py::work_counter;

@@ -56,6 +56,8 @@ template <pymath::Function F>
   requires(KnownMathFunction<F>::has_float_form)
 struct FloatStep<KnownMathFunction<F>> {
   static constexpr bool takes_part = true;
+  // The module's functions take an Int their own way (floor gives an Int, for one).
+  static constexpr bool takes_int_literals = false;
   static constexpr std::uint64_t work = 0;
   PROCEDURES_INLINE static bool apply(double& out, double x) {
     pymath::MathResult result = KnownMathFunction<F>::on_float(x);

@@ -148,14 +148,28 @@ struct ValueRef {
   const V* value;
 };
 
-// The operand as kept in an expression: a named V by reference, a V made from a
-// temporary or a literal, or the expression itself.
+// A number written in a body, kept as written until its operation needs a runtime
+// value: a Float expression reads it in place, and only a step-by-step computation makes
+// it the Float or Int that the literal is in Python.
+struct FloatConstant {
+  double value;
+};
+struct IntConstant {
+  std::int64_t value;
+};
+
+// The operand as kept in an expression: a named V by reference, a number literal as
+// written, a V made from a temporary or a text, or the expression itself.
 template <class T>
 PROCEDURES_INLINE auto keep(T&& operand) {
   if constexpr (NodeType<T>)
     return std::remove_cvref_t<T>(std::move(operand));
   else if constexpr (ValueOperand<T> && std::is_lvalue_reference_v<T>)
     return ValueRef{&operand};
+  else if constexpr (FloatLiteral<T>)
+    return FloatConstant{static_cast<double>(operand)};
+  else if constexpr (IntegerLiteral<T>)
+    return IntConstant{static_cast<std::int64_t>(operand)};
   else
     return V(std::forward<T>(operand));
 }
@@ -169,6 +183,8 @@ PROCEDURES_INLINE T settle(py::Result<T>&& result) {
 PROCEDURES_INLINE py::PyValue settle(V&& value) { return std::move(value).take(); }
 
 PROCEDURES_INLINE py::PyValue compute(V&& operand) { return std::move(operand).take(); }
+PROCEDURES_INLINE py::PyValue compute(FloatConstant operand) { return py::PyValue::from_float(operand.value); }
+PROCEDURES_INLINE py::PyValue compute(IntConstant operand) { return py::PyValue::integer(operand.value); }
 PROCEDURES_INLINE const py::PyValue& compute(ValueRef operand) { return operand.value->value(); }
 template <NodeOperand N>
 PROCEDURES_INLINE py::PyValue compute(N&& node) {
@@ -198,10 +214,13 @@ using Held = decltype(compute(std::declval<Kept>()));
 // they give the same bits; the one pass only spares each step its value and its result.
 
 // An operation that can take part: the work it counts and its step on doubles, false
-// where the runtime would raise instead. Specialised for each such operation.
+// where the runtime would raise instead. Specialised for each such operation; one whose
+// runtime operation meets an Int and a Float as two doubles, the Int by its nearest
+// double, also takes Int literals.
 template <class F>
 struct FloatStep {
   static constexpr bool takes_part = false;
+  static constexpr bool takes_int_literals = false;
 };
 
 template <class T>
@@ -210,9 +229,18 @@ template <>
 struct FloatExpression<ValueRef> : std::true_type {};
 template <>
 struct FloatExpression<V> : std::true_type {};
+template <>
+struct FloatExpression<FloatConstant> : std::true_type {};
+
+// An operand of F in a Float expression.
+template <class F, class T>
+struct FloatOperand : FloatExpression<T> {};
+template <class F>
+struct FloatOperand<F, IntConstant> : std::bool_constant<FloatStep<F>::takes_int_literals> {};
+
 template <class F, class... Operands>
 struct FloatExpression<Node<F, Operands...>>
-    : std::bool_constant<FloatStep<F>::takes_part && (FloatExpression<Operands>::value && ...)> {};
+    : std::bool_constant<FloatStep<F>::takes_part && (FloatOperand<F, Operands>::value && ...)> {};
 
 // The counted operations of an expression, its named values and literals counting none.
 template <class T>
@@ -228,6 +256,15 @@ PROCEDURES_INLINE bool float_of(const py::PyValue& value, double& out) {
 }
 PROCEDURES_INLINE bool float_of(ValueRef operand, double& out) { return float_of(operand.value->value(), out); }
 PROCEDURES_INLINE bool float_of(const V& operand, double& out) { return float_of(operand.value(), out); }
+PROCEDURES_INLINE bool float_of(FloatConstant operand, double& out) {
+  out = operand.value;
+  return true;
+}
+// The runtime's nearest double of an Int, as its mixed Int and Float operations take it.
+PROCEDURES_INLINE bool float_of(IntConstant operand, double& out) {
+  out = static_cast<double>(operand.value);
+  return true;
+}
 template <class F, class... Operands>
 PROCEDURES_INLINE bool float_of(const Node<F, Operands...>& node, double& out) {
   return node.float_value(out);
@@ -311,6 +348,7 @@ struct Call {
 template <py::ArithmeticOp Op>
 struct ArithmeticStep {
   static constexpr bool takes_part = true;
+  static constexpr bool takes_int_literals = true;
   static constexpr std::uint64_t work = py::float_step_work;
   PROCEDURES_INLINE static bool apply(double& out, double a, double b) { return py::float_step(Op, a, b, out); }
 };
@@ -326,6 +364,7 @@ struct FloatStep<Call<&py::truediv>> : ArithmeticStep<py::ArithmeticOp::Div> {};
 template <>
 struct FloatStep<Call<&py::neg>> {
   static constexpr bool takes_part = true;
+  static constexpr bool takes_int_literals = false;
   static constexpr std::uint64_t work = 0;
   PROCEDURES_INLINE static bool apply(double& out, double a) {
     out = -a;
@@ -375,52 +414,97 @@ auto floordiv(A&& a, B&& b) {
   return lazy(Call<&py::floordiv>{}, std::forward<A>(a), std::forward<B>(b));
 }
 
-// Both operands computed, the left one first, and compared.
-template <class A, class B, class Compare>
-PROCEDURES_INLINE bool compare_operands(A&& a, B&& b, Compare compare) {
+// The comparisons. Each gives the runtime's answer on two values and, for the operands
+// of a one-pass comparison, on their doubles, with the work the runtime's comparison
+// counts. The runtime has no ">": a > b is b < a.
+struct Less {
+  static constexpr std::uint64_t work = py::work_per_operation;
+  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return unwrap(py::lt(a, b)); }
+  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return a < b; }
+};
+struct Greater {
+  static constexpr std::uint64_t work = py::work_per_operation;
+  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return unwrap(py::lt(b, a)); }
+  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return b < a; }
+};
+struct LessOrEqual {
+  static constexpr std::uint64_t work = py::work_per_operation;
+  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return unwrap(py::le(a, b)); }
+  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return a <= b; }
+};
+struct GreaterOrEqual {
+  static constexpr std::uint64_t work = py::work_per_operation;
+  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return unwrap(py::le(b, a)); }
+  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return b <= a; }
+};
+// Equality counts no work.
+struct Equal {
+  static constexpr std::uint64_t work = 0;
+  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return py::eq(a, b); }
+  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return a == b; }
+};
+struct NotEqual {
+  static constexpr std::uint64_t work = 0;
+  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return !py::eq(a, b); }
+  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return !(a == b); }
+};
+
+// An operand of a comparison that can be compared as a double: a Float expression, or an
+// Int literal, which the runtime compares with a Float by its nearest double.
+template <class Kept>
+inline constexpr bool comparable_as_double = FloatExpression<Kept>::value || std::same_as<Kept, IntConstant>;
+
+// Both operands computed, the left one first, and compared. Two Float expressions (or
+// one and an Int literal) are first compared in one pass on doubles, as a Float
+// expression is computed: when both give a double and the budget has room for their
+// operations and the comparison's, counted at once. Otherwise each operand is computed
+// in its turn and the values compared.
+template <class Comparison, class A, class B>
+PROCEDURES_INLINE bool compare_operands(A&& a, B&& b) {
   auto kept_left = keep(std::forward<A>(a));
   auto kept_right = keep(std::forward<B>(b));
+  using Left = decltype(kept_left);
+  using Right = decltype(kept_right);
+  if constexpr (comparable_as_double<Left> && comparable_as_double<Right>) {
+    double left, right;
+    if (float_of(kept_left, left) && float_of(kept_right, right) &&
+        py::count_work_if_room(float_work<Left> + float_work<Right> + Comparison::work))
+      return Comparison::on_doubles(left, right);
+  }
   decltype(auto) left = compute(std::move(kept_left));
   decltype(auto) right = compute(std::move(kept_right));
-  return compare(left, right);
+  return Comparison::on_values(left, right);
 }
 
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator<(A&& a, B&& b) {
-  return compare_operands(std::forward<A>(a), std::forward<B>(b),
-                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::lt(left, right)); });
+  return compare_operands<Less>(std::forward<A>(a), std::forward<B>(b));
 }
-// The runtime has no ">": a > b is b < a.
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator>(A&& a, B&& b) {
-  return compare_operands(std::forward<A>(a), std::forward<B>(b),
-                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::lt(right, left)); });
+  return compare_operands<Greater>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator<=(A&& a, B&& b) {
-  return compare_operands(std::forward<A>(a), std::forward<B>(b),
-                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::le(left, right)); });
+  return compare_operands<LessOrEqual>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator>=(A&& a, B&& b) {
-  return compare_operands(std::forward<A>(a), std::forward<B>(b),
-                          [](const py::PyValue& left, const py::PyValue& right) { return unwrap(py::le(right, left)); });
+  return compare_operands<GreaterOrEqual>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator==(A&& a, B&& b) {
-  return compare_operands(std::forward<A>(a), std::forward<B>(b),
-                          [](const py::PyValue& left, const py::PyValue& right) { return py::eq(left, right); });
+  return compare_operands<Equal>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
   requires BinaryOperands<A, B>
 PROCEDURES_INLINE bool operator!=(A&& a, B&& b) {
-  return compare_operands(std::forward<A>(a), std::forward<B>(b),
-                          [](const py::PyValue& left, const py::PyValue& right) { return !py::eq(left, right); });
+  return compare_operands<NotEqual>(std::forward<A>(a), std::forward<B>(b));
 }
 
 template <Operand B>
