@@ -69,6 +69,18 @@ TEST(BodyLayer, ComparisonsUseTheRuntimeOrder) {
   EXPECT_EQ(run<&literal_comparisons>({Int(1)}), "(True, False, False, True, True, False, True)");
 }
 
+// min and max keep the first of equals and of a pair with a NaN, and give one of their
+// operands as it is.
+V extremes(V a, V b) { return tuple({min(a, b), max(a, b), min(a + 0.0, b), max(a, b + 0.0)}); }
+
+TEST(BodyLayer, MinAndMaxKeepTheFirstOfEquals) {
+  EXPECT_EQ(run<&extremes>({Flt(NAN), Flt(1.0)}), "(nan, nan, nan, nan)");
+  EXPECT_EQ(run<&extremes>({Flt(1.0), Flt(NAN)}), "(1.0, 1.0, 1.0, 1.0)");
+  EXPECT_EQ(run<&extremes>({Flt(0.0), Flt(-0.0)}), "(0.0, 0.0, 0.0, 0.0)");
+  EXPECT_EQ(run<&extremes>({Flt(2.0), Flt(1.0)}), "(1.0, 2.0, 1.0, 2.0)");
+  EXPECT_EQ(run<&extremes>({Int(1), Flt(1.0)}), "(1, 1, 1.0, 1)");
+}
+
 V formula(V a, V b, V c, V d) {
   V y = (a - b) / (c + d);
   require(y < 10.0, "too large");
@@ -89,6 +101,8 @@ TEST(BodyLayer, CountsWorkLikeTheRuntime) {
 V three_operations(V a, V b, V c) { return (a - b) / (c + c); }
 V zero_divisor(V a, V b, V c) { return (a - b) / (c - c); }
 V outside_the_domain(V a, V b, V c) { return c * sqrt(b - a); }
+// The smaller of a value and an expression: one operation and the comparison.
+V smaller(V a, V b, V c) { return min(a, b * c); }
 // Two expressions compared, one with an Int literal: two operations and the comparison.
 V compared_expressions(V a, V b, V c) { return V::boolean(a - b < 2 * c); }
 
@@ -108,6 +122,8 @@ TEST(BodyLayer, FloatExpressionsFailAndCountAsStepByStep) {
       {run<&zero_divisor>, unlimited, "error ZeroDivision", 3},
       {run<&zero_divisor>, 1, "error Unsupported(\"work limit\")", 2},
       {run<&outside_the_domain>, unlimited, "error Value(\"math domain error\")", 1},
+      {run<&smaller>, 1, "error Unsupported(\"work limit\")", 2},
+      {run<&smaller>, 2, "2.0", 2},
       {run<&compared_expressions>, 1, "error Unsupported(\"work limit\")", 2},
       {run<&compared_expressions>, 2, "error Unsupported(\"work limit\")", 3},
       {run<&compared_expressions>, 3, "True", 3},

@@ -136,6 +136,23 @@ struct MinMax {
   }
 };
 
+// min(a, b) of two Floats takes part in a Float expression's one pass: the builtin's one
+// "<", which keeps the first of equals and of a NaN pair, and gives one of the Floats
+// themselves. An Int literal does not take part: the builtin would give the Int. One
+// operand is an iterable, never a Float: the step declines and the builtin says why.
+template <py::Extreme Which>
+struct FloatStep<MinMax<Which>> {
+  static constexpr bool takes_part = true;
+  static constexpr bool takes_int_literals = false;
+  static constexpr std::uint64_t work = py::work_per_operation;
+  PROCEDURES_INLINE static bool apply(double& out, double a, double b) {
+    const bool second = Which == py::Extreme::Max ? a < b : b < a;
+    out = second ? b : a;
+    return true;
+  }
+  PROCEDURES_INLINE static bool apply(double&, double) { return false; }
+};
+
 // min(a, b) and max(a, b) compare once; min(xs) and max(xs) walk an iterable.
 template <Operand A, Operand B>
 auto min(A&& a, B&& b) {

@@ -170,24 +170,29 @@ Result<PyValue> builtin_zip(const PyValue& a, const PyValue& b) {
   return new_list(std::move(pairs));
 }
 
-Result<PyValue> min_max(std::span<const PyValue> arguments, Extreme which) {
-  if (arguments.empty()) return PyError::type(msg::fill(text::no_arguments, which == Extreme::Max ? "max" : "min"));
-  std::vector<PyValue> items;
-  if (arguments.size() == 1) {
-    items = TRY(iterate(arguments[0]));
-  } else {
-    items.assign(arguments.begin(), arguments.end());
-  }
-  // Python words the empty case the same way for max().
-  if (items.empty()) return PyError::value(text::empty_sequence);
+namespace {
 
+// The least or greatest of items that are not empty.
+Result<PyValue> extreme_item(std::span<const PyValue> items, Extreme which) {
   std::size_t best = 0;
   for (std::size_t i = 1; i < items.size(); ++i) {
     // Only a strictly better item replaces the best, so the earliest of equals wins.
     bool better = which == Extreme::Max ? TRY(lt(items[best], items[i])) : TRY(lt(items[i], items[best]));
     if (better) best = i;
   }
-  return std::move(items[best]);
+  return items[best];
+}
+
+}  // namespace
+
+Result<PyValue> min_max(std::span<const PyValue> arguments, Extreme which) {
+  if (arguments.empty()) return PyError::type(msg::fill(text::no_arguments, which == Extreme::Max ? "max" : "min"));
+  // Two or more arguments are the items themselves, compared in place.
+  if (arguments.size() > 1) return extreme_item(arguments, which);
+  const std::vector<PyValue> items = TRY(iterate(arguments[0]));
+  // Python words the empty case the same way for max().
+  if (items.empty()) return PyError::value(text::empty_sequence);
+  return extreme_item(items, which);
 }
 
 Result<PyValue> iadd(const PyValue& target, const PyValue& operand) {

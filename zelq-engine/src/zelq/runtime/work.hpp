@@ -40,8 +40,10 @@ inline bool count_work() { return (work_counter += work_per_operation) <= work_l
 // fail where that fails.
 [[gnu::always_inline]] inline bool count_work_if_room(std::uint64_t units) {
   if (units == 0) return true;
-  if (work_counter > work_limit || work_limit - work_counter < units) return false;
-  work_counter += units;
+  // The counter after all of them; a sum past the counter's range has no room either.
+  std::uint64_t counted;
+  if (__builtin_add_overflow(work_counter, units, &counted) || counted > work_limit) return false;
+  work_counter = counted;
   return true;
 }
 
