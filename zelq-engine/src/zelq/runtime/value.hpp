@@ -240,7 +240,7 @@ class PyValue {
   bool is_mpf() const { return kind_ == Kind::Mpf; }
   // Int or BigInt (not Bool).
   bool is_integer() const { return kind_ == Kind::Int || kind_ == Kind::BigInt; }
-  bool is_heap() const { return kind_ == Kind::BigInt || kind_ > Kind::Complex; }
+  bool is_heap() const { return (heap_kinds >> static_cast<unsigned>(kind_) & 1u) != 0; }
 
   // Accessors assert the tag (a wrong tag stops the thread).
   bool as_bool() const {
@@ -278,6 +278,15 @@ class PyValue {
   bool same_block(const PyValue& other) const;
 
  private:
+  // One bit per heap kind (BigInt and every kind after Complex), so that telling a heap
+  // kind from one held in place, which every copy and drop of a value does, is one test.
+  static constexpr std::uint32_t heap_kinds = [] {
+    std::uint32_t bits = std::uint32_t{1} << static_cast<unsigned>(Kind::BigInt);
+    for (unsigned kind = static_cast<unsigned>(Kind::Complex) + 1; kind <= static_cast<unsigned>(Kind::Mpf); ++kind)
+      bits |= std::uint32_t{1} << kind;
+    return bits;
+  }();
+
   [[noreturn]] static void wrong_kind(const char* wanted, Kind actual);
   void retain() const {
     if (is_heap()) retain_block();
