@@ -170,6 +170,13 @@ class PyValue {
     other.kind_ = Kind::None;
   }
   PyValue& operator=(const PyValue& other) {
+    // Two values held in place share nothing: the kind and the payload are copied, which
+    // is right for a value assigned to itself as well.
+    if (!is_heap() && !other.is_heap()) {
+      kind_ = other.kind_;
+      take_payload(other);
+      return *this;
+    }
     if (this != &other) {
       other.retain();
       release();
