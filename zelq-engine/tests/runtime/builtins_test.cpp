@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zelq/runtime/builtins.hpp"
+#include "zelq/runtime/float_compare.hpp"
 #include "zelq/runtime/value.hpp"
 #include "zelq/runtime/work.hpp"
 #include "zelq/runtime/re.hpp"
@@ -181,6 +184,29 @@ TEST(MinMax, ItemsArgumentsAndTies) {
   int row = 0;
   for (const Case& c : cases) {
     expect_same(py::min_max(c.arguments, c.which), c.expected, "row " + std::to_string(row++));
+  }
+}
+
+// min() and max() of two Floats as values and as the float step on their doubles: the same
+// Float, to the bit, the earlier one kept for equal items and for a NaN pair, one unit of
+// work each.
+TEST(MinMax, TwoFloatsAsTheFloatStepGivesThem) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::pair<double, double> pairs[] = {{1.0, 2.0}, {2.0, 1.0}, {0.0, -0.0}, {-0.0, 0.0},
+                                             {nan, 1.0}, {1.0, nan}, {3.0, 3.0}};
+  for (const auto& [a, b] : pairs) {
+    for (const py::Extreme which : {py::Extreme::Min, py::Extreme::Max}) {
+      const std::string row = std::to_string(a) + ", " + std::to_string(b);
+      const std::uint64_t expected = std::bit_cast<std::uint64_t>(py::float_extreme(which, a, b));
+      const std::vector<PyValue> arguments = {Flt(a), Flt(b)};
+      const std::uint64_t start = py::work_counter;
+      const py::Result<PyValue> gathered = py::min_max(arguments, which);
+      const py::Result<PyValue> two = py::extreme_of_two(arguments[0], arguments[1], which);
+      EXPECT_EQ(py::work_counter, start + 2) << row;
+      ASSERT_TRUE(gathered.ok() && two.ok()) << row;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(gathered.value().as_float()), expected) << row;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(two.value().as_float()), expected) << row;
+    }
   }
 }
 

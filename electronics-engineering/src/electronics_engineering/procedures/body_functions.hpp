@@ -21,6 +21,7 @@
 #include "electronics_engineering/procedures/body_values.hpp"
 #include "zelq/runtime/builtins.hpp"
 #include "zelq/runtime/convert.hpp"
+#include "zelq/runtime/float_compare.hpp"
 #include "zelq/runtime/math.hpp"
 #include "zelq/runtime/procargs.hpp"
 #include "zelq/runtime/value.hpp"
@@ -127,8 +128,7 @@ auto zip(A&& a, B&& b) {
 template <py::Extreme Which>
 struct MinMax {
   py::Result<py::PyValue> operator()(const py::PyValue& a, const py::PyValue& b) const {
-    const py::PyValue arguments[] = {a, b};
-    return py::min_max(arguments, Which);
+    return py::extreme_of_two(a, b, Which);
   }
   py::Result<py::PyValue> operator()(const py::PyValue& items) const {
     const py::PyValue arguments[] = {items};
@@ -137,17 +137,16 @@ struct MinMax {
 };
 
 // min(a, b) of two Floats takes part in a Float expression's one pass: the builtin's one
-// "<", which keeps the first of equals and of a NaN pair, and gives one of the Floats
-// themselves. An Int literal does not take part: the builtin would give the Int. One
-// operand is an iterable, never a Float: the step declines and the builtin says why.
+// "<" as the runtime's float step, which gives one of the Floats themselves. An Int
+// literal does not take part: the builtin would give the Int. One operand is an
+// iterable, never a Float: the step declines and the builtin says why.
 template <py::Extreme Which>
 struct FloatStep<MinMax<Which>> {
   static constexpr bool takes_part = true;
   static constexpr bool takes_int_literals = false;
-  static constexpr std::uint64_t work = py::work_per_operation;
+  static constexpr std::uint64_t work = py::float_compare_work(py::ComparisonOp::Less);
   PROCEDURES_INLINE static bool apply(double& out, double a, double b) {
-    const bool second = Which == py::Extreme::Max ? a < b : b < a;
-    out = second ? b : a;
+    out = py::float_extreme(Which, a, b);
     return true;
   }
   PROCEDURES_INLINE static bool apply(double&, double) { return false; }

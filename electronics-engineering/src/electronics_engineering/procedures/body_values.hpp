@@ -21,6 +21,7 @@
 #include "zelq/runtime/builtins.hpp"
 #include "zelq/runtime/compare.hpp"
 #include "zelq/runtime/equality.hpp"
+#include "zelq/runtime/float_compare.hpp"
 #include "zelq/runtime/float_step.hpp"
 #include "zelq/runtime/powmod.hpp"
 #include "zelq/runtime/value.hpp"
@@ -414,40 +415,36 @@ auto floordiv(A&& a, B&& b) {
   return lazy(Call<&py::floordiv>{}, std::forward<A>(a), std::forward<B>(b));
 }
 
-// The comparisons. Each gives the runtime's answer on two values and, for the operands
-// of a one-pass comparison, on their doubles, with the work the runtime's comparison
-// counts. The runtime has no ">": a > b is b < a.
-struct Less {
-  static constexpr std::uint64_t work = py::work_per_operation;
-  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return unwrap(py::lt(a, b)); }
-  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return a < b; }
+// The comparisons: the runtime's "<", "<=" and "==", their operands as written or
+// swapped (the runtime has no ">": a > b is b < a), and "!=" as "==" negated. Each gives
+// the runtime's answer on two values and, for the operands of a one-pass comparison, the
+// runtime's float step on their doubles, with the work that the runtime's comparison
+// counts.
+template <py::ComparisonOp Op, bool Swapped = false, bool Negated = false>
+struct Comparison {
+  static constexpr std::uint64_t work = py::float_compare_work(Op);
+  static bool on_values(const py::PyValue& a, const py::PyValue& b) {
+    const py::PyValue& left = Swapped ? b : a;
+    const py::PyValue& right = Swapped ? a : b;
+    bool holds;
+    if constexpr (Op == py::ComparisonOp::Less)
+      holds = unwrap(py::lt(left, right));
+    else if constexpr (Op == py::ComparisonOp::LessOrEqual)
+      holds = unwrap(py::le(left, right));
+    else
+      holds = py::eq(left, right);
+    return holds != Negated;
+  }
+  PROCEDURES_INLINE static bool on_doubles(double a, double b) {
+    return py::float_compare(Op, Swapped ? b : a, Swapped ? a : b) != Negated;
+  }
 };
-struct Greater {
-  static constexpr std::uint64_t work = py::work_per_operation;
-  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return unwrap(py::lt(b, a)); }
-  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return b < a; }
-};
-struct LessOrEqual {
-  static constexpr std::uint64_t work = py::work_per_operation;
-  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return unwrap(py::le(a, b)); }
-  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return a <= b; }
-};
-struct GreaterOrEqual {
-  static constexpr std::uint64_t work = py::work_per_operation;
-  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return unwrap(py::le(b, a)); }
-  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return b <= a; }
-};
-// Equality counts no work.
-struct Equal {
-  static constexpr std::uint64_t work = 0;
-  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return py::eq(a, b); }
-  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return a == b; }
-};
-struct NotEqual {
-  static constexpr std::uint64_t work = 0;
-  static bool on_values(const py::PyValue& a, const py::PyValue& b) { return !py::eq(a, b); }
-  PROCEDURES_INLINE static bool on_doubles(double a, double b) { return !(a == b); }
-};
+using Less = Comparison<py::ComparisonOp::Less>;
+using Greater = Comparison<py::ComparisonOp::Less, true>;
+using LessOrEqual = Comparison<py::ComparisonOp::LessOrEqual>;
+using GreaterOrEqual = Comparison<py::ComparisonOp::LessOrEqual, true>;
+using Equal = Comparison<py::ComparisonOp::Equal>;
+using NotEqual = Comparison<py::ComparisonOp::Equal, false, true>;
 
 // An operand of a comparison that can be compared as a double: a Float expression, or an
 // Int literal, which the runtime compares with a Float by its nearest double.

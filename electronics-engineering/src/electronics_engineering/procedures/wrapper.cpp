@@ -60,12 +60,6 @@ Result<std::optional<PyValue>> float_or_none(const PyValue& v) {
 
 Result<PyValue> maximum(std::span<const PyValue> arguments) { return py::min_max(arguments, py::Extreme::Max); }
 
-// max(a, b) as the builtin computes it for two arguments (one "<", the first of equals
-// kept), without gathering the arguments into a list first.
-Result<PyValue> larger(const PyValue& a, const PyValue& b) {
-  if (TRY(py::lt(a, b))) return b;
-  return a;
-}
 
 Result<PyValue> sequence_residual(const PyValue& a, const PyValue& b) {
   if (!is_sequence(a) || !is_sequence(b)) return float_value(infinity);
@@ -104,7 +98,7 @@ Result<PyValue> number_residual(const PyValue& a, const PyValue& b) {
     const PyValue abs_y = TRY(py::builtin_abs(*y));
     if (TRY(py::lt(abs_y, tiny))) return float_value(0.0);
   }
-  const PyValue scale = TRY(larger(TRY(py::builtin_abs(*x)), TRY(py::builtin_abs(*y))));
+  const PyValue scale = TRY(py::extreme_of_two(TRY(py::builtin_abs(*x)), TRY(py::builtin_abs(*y)), py::Extreme::Max));
   return py::truediv(d, scale);
 }
 
@@ -137,7 +131,7 @@ Result<PyValue> compare_results(const PyValue& r1, const PyValue& r2) {
     const PyValue* first = find_text_key(r1, key);
     if (first == nullptr) return float_value(infinity);
     const PyValue r = TRY(residual(*first, value));
-    acc = TRY(larger(acc, r));
+    acc = TRY(py::extreme_of_two(acc, r, py::Extreme::Max));
   }
   return acc;
 }

@@ -176,9 +176,7 @@ namespace {
 Result<PyValue> extreme_item(std::span<const PyValue> items, Extreme which) {
   std::size_t best = 0;
   for (std::size_t i = 1; i < items.size(); ++i) {
-    // Only a strictly better item replaces the best, so the earliest of equals wins.
-    bool better = which == Extreme::Max ? TRY(lt(items[best], items[i])) : TRY(lt(items[i], items[best]));
-    if (better) best = i;
+    if (TRY(extreme_replaces(which, items[best], items[i], lt))) best = i;
   }
   return items[best];
 }

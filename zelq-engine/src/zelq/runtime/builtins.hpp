@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <span>
 
+#include "zelq/platform/result.hpp"
+#include "zelq/runtime/compare.hpp"
+#include "zelq/runtime/float_compare.hpp"
 #include "zelq/runtime/value.hpp"
 
 namespace py {
@@ -27,11 +30,15 @@ Result<PyValue> builtin_len(const PyValue& value);
 // zip(a, b): a new List of 2-item Tuples, as long as the shorter of the two.
 Result<PyValue> builtin_zip(const PyValue& a, const PyValue& b);
 
-enum class Extreme : std::uint8_t { Min, Max };
-
 // min() and max(): of the items of one iterable argument, or of the arguments
 // themselves when there are several. The earliest of equal items wins.
 Result<PyValue> min_max(std::span<const PyValue> arguments, Extreme which);
+
+// min(a, b) and max(a, b): min_max of the two arguments, without gathering them first.
+inline Result<PyValue> extreme_of_two(const PyValue& a, const PyValue& b, Extreme which) {
+  if (TRY(extreme_replaces(which, a, b, lt))) return b;
+  return a;
+}
 
 // target += operand: a List target extended in place by a List or Tuple operand (and
 // returned itself), otherwise py::add.

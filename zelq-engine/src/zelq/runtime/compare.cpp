@@ -112,7 +112,7 @@ Result<bool> lt_any(const PyValue& a, const PyValue& b) {
     return is_subset(a, b) && !is_subset(b, a);
   }
   if (const KindOps* hook = pair_hook<&KindOps::compare>(a, b)) return hook->compare(a, b) == Ordering::Less;
-  if (float_pair(a, b)) return to_f64(a).value() < to_f64(b).value();  // false for a NaN
+  if (float_pair(a, b)) return float_compare(ComparisonOp::Less, to_f64(a).value(), to_f64(b).value());
   Ordering order = TRY(compare(a, b));
   return order == Ordering::Less;
 }
@@ -127,7 +127,7 @@ Result<bool> le_any(const PyValue& a, const PyValue& b) {
   bool exact_pair = a.is_bigint() || b.is_bigint() || (is_small_integer(a) && is_small_integer(b));
   if (!exact_pair && is_number_kind(a) && is_number_kind(b)) {
     // An Mpf takes part here rounded to the nearest float, unlike under "<".
-    return to_f64(a).value() <= to_f64(b).value();  // false for a NaN
+    return float_compare(ComparisonOp::LessOrEqual, to_f64(a).value(), to_f64(b).value());
   }
   Ordering order = TRY(compare(a, b));
   return order != Ordering::Greater;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "zelq/runtime/float_compare.hpp"
 #include "zelq/runtime/value.hpp"
 #include "zelq/runtime/work.hpp"
 
@@ -24,13 +25,13 @@ inline constexpr std::size_t max_insertion_sort_length = 20;
 // The order of a against b; counts no work.
 Result<Ordering> compare(const PyValue& a, const PyValue& b);
 
-// a < b and a <= b; each counts one unit of work before anything else. Two Floats are
-// compared inline (false for a NaN); the other pairs go to lt_any and le_any.
+// a < b and a <= b; each counts one unit of work before anything else. Two Floats, and an
+// Int meeting a Float (either way round, the Int by its nearest double: a literal bound
+// such as `0 < x` in a body), take the float step inline (false for a NaN); the other
+// pairs go to lt_any and le_any.
 Result<bool> lt_any(const PyValue& a, const PyValue& b);
 Result<bool> le_any(const PyValue& a, const PyValue& b);
 
-// An Int meeting a Float (either way round), which "<" and "<=" compare as two floats,
-// the Int by its nearest double: a literal bound such as `0 < x` in a body.
 inline bool int_float_pair(const PyValue& a, const PyValue& b) {
   return (a.is_int() && b.is_float()) || (a.is_float() && b.is_int());
 }
@@ -38,32 +39,17 @@ inline double int_or_float(const PyValue& v) {
   return v.is_int() ? static_cast<double>(v.as_int()) : v.as_float();
 }
 
-inline Result<bool> lt(const PyValue& a, const PyValue& b) {
-  if (a.is_float() && b.is_float()) [[likely]] {
-    if (!count_work()) [[unlikely]]
-      return work_limit_reached();
-    return a.as_float() < b.as_float();
-  }
-  if (int_float_pair(a, b)) {
-    if (!count_work()) [[unlikely]]
-      return work_limit_reached();
-    return int_or_float(a) < int_or_float(b);
-  }
-  return lt_any(a, b);
+template <ComparisonOp Op>
+[[gnu::always_inline]] inline Result<bool> ordered(const PyValue& a, const PyValue& b) {
+  static_assert(Op != ComparisonOp::Equal, "equality is py::eq");
+  if (a.is_float() && b.is_float()) [[likely]]
+    return counted_float_compare(Op, a.as_float(), b.as_float());
+  if (int_float_pair(a, b)) return counted_float_compare(Op, int_or_float(a), int_or_float(b));
+  return Op == ComparisonOp::Less ? lt_any(a, b) : le_any(a, b);
 }
-inline Result<bool> le(const PyValue& a, const PyValue& b) {
-  if (a.is_float() && b.is_float()) [[likely]] {
-    if (!count_work()) [[unlikely]]
-      return work_limit_reached();
-    return a.as_float() <= b.as_float();
-  }
-  if (int_float_pair(a, b)) {
-    if (!count_work()) [[unlikely]]
-      return work_limit_reached();
-    return int_or_float(a) <= int_or_float(b);
-  }
-  return le_any(a, b);
-}
+
+inline Result<bool> lt(const PyValue& a, const PyValue& b) { return ordered<ComparisonOp::Less>(a, b); }
+inline Result<bool> le(const PyValue& a, const PyValue& b) { return ordered<ComparisonOp::LessOrEqual>(a, b); }
 
 // Every item of the Set a equals (py::eq) some item of the Set b.
 bool is_subset(const PyValue& a, const PyValue& b);

@@ -6,8 +6,9 @@
 #include <optional>
 #include <utility>
 
-#include "zelq/runtime/value.hpp"
+#include "zelq/runtime/float_compare.hpp"
 #include "zelq/runtime/frac.hpp"
+#include "zelq/runtime/value.hpp"
 
 namespace py {
 
@@ -20,7 +21,7 @@ namespace py {
 bool eq_any(const PyValue& a, const PyValue& b);
 inline bool eq(const PyValue& a, const PyValue& b) {
   if (a.is_float() && b.is_float()) [[likely]]
-    return a.as_float() == b.as_float();
+    return float_compare(ComparisonOp::Equal, a.as_float(), b.as_float());
   return eq_any(a, b);
 }
 

@@ -4,6 +4,7 @@
 // takes it from here: the operators' quick cases (runtime/arith.hpp), their rows of a
 // Float with another number (runtime/arith.cpp) and the procedure bodies' one pass over
 // an expression of Floats. Inline, so that each fast path compiles to the bare operation.
+// The comparisons' step is beside it, in float_compare.hpp.
 
 #include <cstdint>
 
