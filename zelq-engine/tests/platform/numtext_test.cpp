@@ -90,6 +90,49 @@ TEST(NumText, DecimalDigits) {
   EXPECT_EQ(rounded.exponent, 1);
 }
 
+// The number at the start of a text, taken apart; what follows it is left to the caller.
+TEST(NumText, ScanDecimal) {
+  struct Case {
+    const char* text;
+    const char* number;  // null: no number
+    bool negative;
+    const char* whole;
+    const char* fraction;
+    long long exponent;
+  };
+  const Case cases[] = {
+      {"-4.70e3 ohm", "-4.70e3", true, "4", "70", 3},
+      {"+.5E-2", "+.5E-2", false, "", "5", -2},
+      {"5.kohm", "5.", false, "5", "", 0},
+      {"2e", "2", false, "2", "", 0},
+      {"2e+ V", "2", false, "2", "", 0},
+      {"2 e5", "2", false, "2", "", 0},
+      {"007.250e-0012", "007.250e-0012", false, "007", "250", -12},
+      {"1e99999999999999999999", "1e99999999999999999999", false, "1", "", 1'000'000'000'000LL},
+      {"1e-99999999999999999999", "1e-99999999999999999999", false, "1", "", -1'000'000'000'000LL},
+      {"1.2.3", "1.2", false, "1", "2", 0},
+      {".", nullptr, false, "", "", 0},
+      {"-", nullptr, false, "", "", 0},
+      {"+-5", nullptr, false, "", "", 0},
+      {"e5", nullptr, false, "", "", 0},
+      {" 5", nullptr, false, "", "", 0},
+      {"", nullptr, false, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<numtext::DecimalParts> number = numtext::scan_decimal(c.text);
+    if (c.number == nullptr) {
+      EXPECT_FALSE(number.has_value()) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(number.has_value()) << c.text;
+    EXPECT_EQ(number->text, c.number) << c.text;
+    EXPECT_EQ(number->negative, c.negative) << c.text;
+    EXPECT_EQ(number->whole, c.whole) << c.text;
+    EXPECT_EQ(number->fraction, c.fraction) << c.text;
+    EXPECT_EQ(number->exponent, c.exponent) << c.text;
+  }
+}
+
 // The digits a decimal text shows are those of the double it reads as, up to 15
 // significant digits and within the normal doubles.
 TEST(NumText, DecimalTextDigits) {
@@ -140,7 +183,7 @@ TEST(NumText, ReadDecimalAgreesWithParseDouble) {
       ".5",     "1e-320",  "1e400",   "-1e400", "inf",    "nan",    "7.2e+01", "100000000000000000000000"};
   for (const char* text : texts) {
     const std::optional<double> parsed = numtext::parse_double(text);
-    const std::optional<numtext::DecimalText> read = numtext::read_decimal(text);
+    const std::optional<numtext::DecimalReading> read = numtext::read_decimal(text);
     ASSERT_EQ(read.has_value(), parsed.has_value()) << text;
     if (!parsed) continue;
     if (std::isnan(*parsed)) {
@@ -173,7 +216,7 @@ TEST(NumText, ReadDecimalAgreesWithParseDouble) {
       text += static_cast<char>('0' + (next(4) == 0 ? 0 : next(10)));
     }
     text += 'e' + std::to_string(static_cast<int>(next(61)) - 30);
-    const std::optional<numtext::DecimalText> read = numtext::read_decimal(text);
+    const std::optional<numtext::DecimalReading> read = numtext::read_decimal(text);
     ASSERT_TRUE(read.has_value()) << text;
     ASSERT_EQ(std::bit_cast<std::uint64_t>(read->value), std::bit_cast<std::uint64_t>(*numtext::parse_double(text)))
         << text;

@@ -1,5 +1,6 @@
 #include "zelq/platform/numtext.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -25,40 +26,6 @@ std::string chars(double x, Format... format) {
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, format...);
   if (error != std::errc()) return {};
   return std::string(buffer, end);
-}
-
-// The decimal exponent of a decimal text's value, i.e. floor(log10(|value|)) for a
-// non-zero value: used only to tell overflow from underflow.
-long long decimal_magnitude(std::string_view text) {
-  size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  long long point_position = 0;  // digits before the point
-  long long first_non_zero = -1;  // index among all digits
-  long long digit_index = 0;
-  bool after_point = false;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '.') {
-      after_point = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    if (c != '0' && first_non_zero < 0) first_non_zero = digit_index;
-    ++digit_index;
-    if (!after_point) ++point_position;
-  }
-  long long exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    for (; i < text.size() && ascii::is_digit(text[i]); ++i) {
-      if (exponent < 1'000'000'000'000LL) exponent = exponent * 10 + (text[i] - '0');
-    }
-    if (negative) exponent = -exponent;
-  }
-  if (first_non_zero < 0) return std::numeric_limits<long long>::min();
-  return point_position - first_non_zero - 1 + exponent;
 }
 
 bool is_plain_decimal(std::string_view text) {
@@ -133,121 +100,184 @@ ShortestDigits shortest_digits(double x) {
 // changes nothing and spares a look-up first.
 void remember_shortest_digits(double x, const ShortestDigits& digits) { kept_digits.put(magnitude_bits(x), digits); }
 
+// ---------------------------------------------------------------------------------
+// Decimal number text
+
 namespace {
 
-// The significant digits of a decimal text, [sign] digits [point digits] [e [sign] digits],
-// with their value as a whole number; none for a text of another shape, a zero, more than
-// 15 significant digits or a value beyond the normal doubles. The digits before and after
-// the point are one sequence: its first and last digits other than zero bound the
-// significant ones.
-struct ScannedDecimal {
+// Exponents are held at this size: beyond it every number is out of the doubles' range
+// whatever its digits, since no text has that many.
+constexpr long long largest_exponent = 1'000'000'000'000LL;
+
+const char* skip_digits(const char* c, const char* end) {
+  while (c != end && ascii::is_digit(*c)) ++c;
+  return c;
+}
+
+}  // namespace
+
+std::optional<DecimalParts> scan_decimal(std::string_view text) {
+  const char* c = text.data();
+  const char* const end = c + text.size();
+  DecimalParts number;
+  if (c != end && (*c == '+' || *c == '-')) number.negative = *c++ == '-';
+  const char* const whole_start = c;
+  c = skip_digits(c, end);
+  number.whole = std::string_view(whole_start, static_cast<std::size_t>(c - whole_start));
+  if (c != end && *c == '.') {
+    const char* const fraction_start = ++c;
+    c = skip_digits(c, end);
+    number.fraction = std::string_view(fraction_start, static_cast<std::size_t>(c - fraction_start));
+  }
+  if (number.whole.empty() && number.fraction.empty()) return std::nullopt;
+  if (c != end && (*c == 'e' || *c == 'E')) {
+    const char* e = c + 1;
+    const bool negative = e != end && *e == '-';
+    if (e != end && (*e == '+' || *e == '-')) ++e;
+    const char* const digits_end = skip_digits(e, end);
+    if (digits_end != e) {
+      for (; e != digits_end; ++e) {
+        if (number.exponent < largest_exponent) number.exponent = number.exponent * 10 + (*e - '0');
+      }
+      number.exponent = std::min(number.exponent, largest_exponent);
+      if (negative) number.exponent = -number.exponent;
+      c = digits_end;
+    }
+  }
+  number.text = std::string_view(text.data(), static_cast<std::size_t>(c - text.data()));
+  return number;
+}
+
+namespace {
+
+// The first digit other than zero of a number's digits, the digits before and after the
+// point taken as one sequence, and the end of the last one; none for a zero.
+struct SignificantRun {
+  const char* first;
+  bool first_in_whole;
+  const char* last_end;
+  bool last_in_fraction;
+};
+
+std::optional<SignificantRun> significant_run(const DecimalParts& number) {
+  const std::string_view whole = number.whole;
+  const std::string_view fraction = number.fraction;
+  SignificantRun run{};
+  const std::size_t first_whole = whole.find_first_not_of('0');
+  run.first_in_whole = first_whole != std::string_view::npos;
+  if (run.first_in_whole) {
+    run.first = whole.data() + first_whole;
+  } else {
+    const std::size_t first_fraction = fraction.find_first_not_of('0');
+    if (first_fraction == std::string_view::npos) return std::nullopt;  // a zero
+    run.first = fraction.data() + first_fraction;
+  }
+  const std::size_t last_fraction = fraction.find_last_not_of('0');
+  run.last_in_fraction = last_fraction != std::string_view::npos;
+  run.last_end = run.last_in_fraction ? fraction.data() + last_fraction + 1
+                                      : whole.data() + whole.find_last_not_of('0') + 1;
+  return run;
+}
+
+// The place of the number's first significant digit: floor(log10(|value|)) for a value
+// other than zero.
+long long first_place(const DecimalParts& number, const SignificantRun& run) {
+  const long long place = run.first_in_whole ? number.whole.data() + number.whole.size() - run.first - 1
+                                             : -(run.first - number.fraction.data()) - 1;
+  return place + number.exponent;
+}
+
+// A number's significant digits with their value as a whole number; none for a zero,
+// more than 15 significant digits or a value beyond the normal doubles.
+struct SignificantDigits {
   ShortestDigits digits;
   std::int64_t whole = 0;
 };
 
-std::optional<ScannedDecimal> scan_decimal(std::string_view text) {
+std::optional<SignificantDigits> significant_digits(const DecimalParts& number) {
   constexpr int most_digits = 15;
   constexpr int normal_exponent = 307;  // 1e-307 and 9.99...e307 are normal doubles
-  const char* c = text.data();
-  const char* const end = c + text.size();
-  if (c != end && (*c == '+' || *c == '-')) ++c;
-  const char* const whole_start = c;
-  while (c != end && ascii::is_digit(*c)) ++c;
-  const char* const whole_end = c;
-  const char* fraction_start = c;
-  if (c != end && *c == '.') {
-    fraction_start = ++c;
-    while (c != end && ascii::is_digit(*c)) ++c;
-  }
-  const char* const fraction_end = c;
-  const auto whole_count = static_cast<int>(whole_end - whole_start);
-  const auto fraction_count = static_cast<int>(fraction_end - fraction_start);
-  if (whole_count + fraction_count == 0) return std::nullopt;
-  int exponent = 0;
-  if (c != end) {
-    if (*c != 'e' && *c != 'E') return std::nullopt;
-    ++c;
-    const bool negative = c != end && *c == '-';
-    if (c != end && (*c == '+' || *c == '-')) ++c;
-    if (c == end) return std::nullopt;
-    for (; c != end; ++c) {
-      if (!ascii::is_digit(*c) || exponent > 100000) return std::nullopt;
-      exponent = exponent * 10 + (*c - '0');
-    }
-    if (negative) exponent = -exponent;
-  }
-  // The first digit other than zero, in the whole part or else in the fraction, and the
-  // end of the last one, in the fraction or else in the whole part.
-  const char* first = whole_start;
-  while (first != whole_end && *first == '0') ++first;
-  const bool first_in_whole = first != whole_end;
-  if (!first_in_whole) {
-    first = fraction_start;
-    while (first != fraction_end && *first == '0') ++first;
-    if (first == fraction_end) return std::nullopt;  // a zero
-  }
-  const char* last_end = fraction_end;
-  while (last_end != fraction_start && last_end[-1] == '0') --last_end;
-  const bool last_in_fraction = last_end != fraction_start;
-  if (!last_in_fraction) {
-    last_end = whole_end;
-    while (last_end[-1] == '0') --last_end;
-  }
-  ScannedDecimal scanned;
-  ShortestDigits& digits = scanned.digits;
-  const char* const first_run_end = first_in_whole && last_in_fraction ? whole_end : last_end;
-  const auto first_run = static_cast<int>(first_run_end - first);
-  const int second_run = first_in_whole && last_in_fraction ? static_cast<int>(last_end - fraction_start) : 0;
-  digits.count = first_run + second_run;
-  if (digits.count > most_digits) return std::nullopt;
-  int stored = 0;
+  const std::optional<SignificantRun> run = significant_run(number);
+  if (!run) return std::nullopt;
+  const long long place = first_place(number, *run);
+  if (place > normal_exponent || place < -normal_exponent) return std::nullopt;
+  // Two runs when the significant digits span the point, else one.
+  const bool across_point = run->first_in_whole && run->last_in_fraction;
+  const char* const first_run_end = across_point ? number.whole.data() + number.whole.size() : run->last_end;
+  const auto first_run = static_cast<int>(first_run_end - run->first);
+  const int second_run = across_point ? static_cast<int>(run->last_end - number.fraction.data()) : 0;
+  if (first_run + second_run > most_digits) return std::nullopt;
+  SignificantDigits significant;
+  ShortestDigits& digits = significant.digits;
   auto take = [&](const char* from, int count) {
-    for (int k = 0; k < count; ++k, ++stored) {
-      digits.digits[stored] = from[k];
-      scanned.whole = scanned.whole * 10 + (from[k] - '0');
+    for (int k = 0; k < count; ++k) {
+      digits.digits[digits.count++] = from[k];
+      significant.whole = significant.whole * 10 + (from[k] - '0');
     }
   };
-  take(first, first_run);
-  take(fraction_start, second_run);
-  // The first significant digit's place: after the point, each zero before it one lower.
-  const int first_place = first_in_whole ? static_cast<int>(whole_end - first) - 1
-                                         : -static_cast<int>(first - fraction_start) - 1;
-  digits.exponent = first_place + exponent;
-  if (digits.exponent > normal_exponent || digits.exponent < -normal_exponent) return std::nullopt;
-  return scanned;
+  take(run->first, first_run);
+  take(number.fraction.data(), second_run);
+  digits.exponent = static_cast<int>(place);
+  return significant;
+}
+
+// The value of a number that the text reader found out of range: infinity when it is
+// large, zero when small.
+double beyond_range(const DecimalParts& number) {
+  const std::optional<SignificantRun> run = significant_run(number);
+  return run && first_place(number, *run) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+// A number's value by the general reader, correctly rounded.
+double general_value(const DecimalParts& number) {
+  const std::string_view unsigned_text = number.text.substr(number.text[0] == '+' || number.text[0] == '-' ? 1 : 0);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(), value,
+                                            std::chars_format::general);
+  if (error == std::errc::result_out_of_range) value = beyond_range(number);
+  return number.negative ? -value : value;
 }
 
 }  // namespace
 
 std::optional<ShortestDigits> decimal_text_digits(std::string_view text) {
-  const std::optional<ScannedDecimal> scanned = scan_decimal(text);
-  if (!scanned) return std::nullopt;
-  return scanned->digits;
+  const std::optional<DecimalParts> number = scan_decimal(text);
+  if (!number || number->text.size() != text.size()) return std::nullopt;
+  const std::optional<SignificantDigits> significant = significant_digits(*number);
+  if (!significant) return std::nullopt;
+  return significant->digits;
 }
 
 // At most 15 significant digits make a whole number below 2^53, and the powers of ten up
 // to 10^22 are doubles exactly; so when the text's power of ten is within those, one
 // multiplication or division of two exact doubles, correctly rounded, gives the correctly
 // rounded value of the text without the general reader.
-std::optional<DecimalText> read_decimal(std::string_view text) {
+DecimalReading read_decimal(const DecimalParts& number) {
   static constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr int largest_exact_power = 22;
-  DecimalText read;
-  if (const std::optional<ScannedDecimal> scanned = scan_decimal(text)) {
-    read.digits = scanned->digits;
-    const int scale = scanned->digits.exponent - scanned->digits.count + 1;  // the value is the whole × 10^scale
+  DecimalReading read;
+  if (const std::optional<SignificantDigits> significant = significant_digits(number)) {
+    read.digits = significant->digits;
+    const int scale = significant->digits.exponent - significant->digits.count + 1;  // the value is whole × 10^scale
     if (scale >= -largest_exact_power && scale <= largest_exact_power) {
-      const auto whole = static_cast<double>(scanned->whole);
+      const auto whole = static_cast<double>(significant->whole);
       const double magnitude = scale >= 0 ? whole * exact_powers[scale] : whole / exact_powers[-scale];
-      read.value = text[0] == '-' ? -magnitude : magnitude;
+      read.value = number.negative ? -magnitude : magnitude;
       return read;
     }
   }
+  read.value = general_value(number);
+  return read;
+}
+
+std::optional<DecimalReading> read_decimal(std::string_view text) {
+  const std::optional<DecimalParts> number = scan_decimal(text);
+  if (number && number->text.size() == text.size()) return read_decimal(*number);
+  // The words and forms that parse_double reads besides decimal numbers.
   const std::optional<double> value = parse_double(text);
   if (!value) return std::nullopt;
-  read.value = *value;
-  return read;
+  return DecimalReading{*value, std::nullopt};
 }
 
 Digits decimal_digits(double x, int precision) {
@@ -279,7 +309,8 @@ std::optional<double> parse_double(std::string_view text) {
   auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
   if (end != body.data() + body.size()) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
-    value = decimal_magnitude(body) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    const std::optional<DecimalParts> number = scan_decimal(body);
+    value = number ? beyond_range(*number) : 0.0;
   } else if (error != std::errc()) {
     return std::nullopt;
   }

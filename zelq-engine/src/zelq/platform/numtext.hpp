@@ -45,21 +45,38 @@ ShortestDigits shortest_digits(double x);
 // compute them for the next look-up.
 void remember_shortest_digits(double x, const ShortestDigits& digits);
 
+// A decimal number written at the start of a text, taken apart: [sign] digits [point
+// digits] [e|E [sign] digits], with a digit before or after the point at least. An "e"
+// without digits after it is not part of the number: "2e" is the number 2 and then "e".
+// The one scanner of decimal number text: the number at the start of a quantity, the
+// digits a text shows, read_decimal's value, the exact fraction of a float's text and
+// the size of a number beyond the doubles' range are all found from its parts.
+struct DecimalParts {
+  std::string_view text;      // the number's own text, the start of the scanned one
+  bool negative = false;
+  std::string_view whole;     // the digits before the point
+  std::string_view fraction;  // the digits after it
+  long long exponent = 0;     // as written; held at plus or minus 10^12 beyond that
+};
+std::optional<DecimalParts> scan_decimal(std::string_view text);
+
 // The shortest digits of the double that a decimal text reads as ("-4.70e3": 47 and 3),
 // found in the text itself: a normal double has exactly one decimal of at most 15
 // significant digits that reads back as it, so a text with at most 15 shows them. None
 // for a text with more, for a zero, for a value beyond the normal doubles, and for a
-// text that is not [sign] digits [point digits] [e [sign] digits].
+// text that is not a decimal number as a whole.
 std::optional<ShortestDigits> decimal_text_digits(std::string_view text);
 
-// A decimal text read as parse_double reads it, with the shortest digits of its value when
-// the text shows them (as decimal_text_digits finds them). None when parse_double reads
-// nothing.
-struct DecimalText {
+// A decimal number read as parse_double reads it, with the shortest digits of its value
+// when the text shows them (as decimal_text_digits finds them).
+struct DecimalReading {
   double value = 0.0;
   std::optional<ShortestDigits> digits;
 };
-std::optional<DecimalText> read_decimal(std::string_view text);
+// A whole text; none when parse_double reads nothing.
+std::optional<DecimalReading> read_decimal(std::string_view text);
+// A number that scan_decimal found.
+DecimalReading read_decimal(const DecimalParts& number);
 
 // Reads a whole text as a double, correctly rounded (ties to even). Accepts an optional
 // leading "+" or "-", decimal digits with an optional point and exponent, and the words

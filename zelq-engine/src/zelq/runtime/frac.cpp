@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
+#include "zelq/platform/numtext.hpp"
 #include "zelq/runtime/messages.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/kind_ops.hpp"
@@ -169,53 +169,6 @@ mpz_class power(unsigned long base, unsigned long exponent) {
   return n;
 }
 
-// The parts of a decimal number text: sign, all digits as one integer, and the power of
-// ten that scales them.
-struct DecimalText {
-  bool negative = false;
-  mpz_class digits;
-  long long exponent = 0;
-};
-
-// "[+-]digits[.digits][(e|E)[+-]digits]" with at least one digit in the mantissa.
-std::optional<DecimalText> read_decimal(std::string_view text) {
-  DecimalText result;
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) result.negative = text[i++] == '-';
-  std::string digits;
-  long long fraction_digits = 0;
-  bool seen_point = false;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '.' && !seen_point) {
-      seen_point = true;
-    } else if (ascii::is_digit(c)) {
-      digits += c;
-      if (seen_point) ++fraction_digits;
-    } else {
-      break;
-    }
-  }
-  if (digits.empty()) return std::nullopt;
-  long long written_exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool negative_exponent = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
-    std::size_t first = i;
-    for (; i < text.size() && ascii::is_digit(text[i]); ++i) {
-      // Saturate: anything this large is refused by the exponent limit anyway.
-      if (written_exponent < 1'000'000'000) written_exponent = written_exponent * 10 + (text[i] - '0');
-    }
-    if (i == first) return std::nullopt;
-    if (negative_exponent) written_exponent = -written_exponent;
-  }
-  if (i != text.size()) return std::nullopt;
-  result.digits = mpz_class(digits, 10);
-  result.exponent = written_exponent - fraction_digits;
-  return result;
-}
-
 }  // namespace
 
 py::Result<py::Rational> float_to_ratio(double x) {
@@ -241,15 +194,22 @@ py::Result<py::Rational> float_to_ratio(double x) {
 
 std::optional<py::Rational> from_decimal(double x) {
   if (!std::isfinite(x)) return std::nullopt;
-  std::string text = num::float_repr(x);
-  std::optional<DecimalText> decimal = read_decimal(uni::trim(text));
-  if (!decimal) return std::nullopt;
-  if (decimal->exponent < -100000 || decimal->exponent > 100000) return std::nullopt;
-  mpz_class numerator = decimal->negative ? mpz_class(-decimal->digits) : decimal->digits;
-  if (decimal->exponent >= 0) {
-    return py::Rational::from_integer(numerator * power(10, static_cast<unsigned long>(decimal->exponent)));
+  const std::string text = num::float_repr(x);
+  const std::string_view written = uni::trim(text);
+  const std::optional<numtext::DecimalParts> decimal = numtext::scan_decimal(written);
+  if (!decimal || decimal->text.size() != written.size()) return std::nullopt;
+  // All the digits as one whole number, scaled by the power of ten that the point and the
+  // exponent give.
+  const long long exponent = decimal->exponent - static_cast<long long>(decimal->fraction.size());
+  if (exponent < -100000 || exponent > 100000) return std::nullopt;
+  std::string digits(decimal->whole);
+  digits += decimal->fraction;
+  mpz_class numerator(digits, 10);
+  if (decimal->negative) numerator = -numerator;
+  if (exponent >= 0) {
+    return py::Rational::from_integer(numerator * power(10, static_cast<unsigned long>(exponent)));
   }
-  return py::Rational::from_parts(numerator, power(10, static_cast<unsigned long>(-decimal->exponent)));
+  return py::Rational::from_parts(numerator, power(10, static_cast<unsigned long>(-exponent)));
 }
 
 }  // namespace pyfrac

@@ -111,7 +111,7 @@ Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, s
     for (const OutputEntry& entry : entries) {
       if (entry.name != procedure.primary || !entry.value.is_number()) continue;
       // A JSON number's text, read as the JSON reader reads it.
-      const std::optional<numtext::DecimalText> number = numtext::read_decimal(entry.value.as_number_text());
+      const std::optional<numtext::DecimalReading> number = numtext::read_decimal(entry.value.as_number_text());
       if (number && std::isfinite(number->value)) answer.value = number->value;
       break;
     }

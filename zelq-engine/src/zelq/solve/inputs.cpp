@@ -14,7 +14,6 @@
 
 #include "zelq/model/coerce.hpp"
 #include "zelq/model/units.hpp"
-#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/thread_cache.hpp"
@@ -31,35 +30,6 @@ std::string kind_words(const pack::Kind& kind) { return text::in_words(kind.name
 
 // ---------------------------------------------------------------------------------
 // 1. Numbers
-
-std::size_t skip_digits(std::string_view text, std::size_t position) {
-  while (position < text.size() && ascii::is_digit(text[position])) ++position;
-  return position;
-}
-
-// The length of the number at the start of the text ("-4.7e3" of "-4.7e3 ohm"), or 0
-// when it does not begin with one. An "e" without digits after it is left to the unit.
-std::size_t number_length(std::string_view text) {
-  std::size_t position = 0;
-  if (position < text.size() && (text[position] == '+' || text[position] == '-')) ++position;
-  const std::size_t integer_start = position;
-  position = skip_digits(text, position);
-  const bool integer_digits = position > integer_start;
-  if (position < text.size() && text[position] == '.') {
-    const std::size_t fraction_end = skip_digits(text, position + 1);
-    if (!integer_digits && fraction_end == position + 1) return 0;  // "." alone
-    position = fraction_end;
-  } else if (!integer_digits) {
-    return 0;
-  }
-  if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
-    std::size_t exponent = position + 1;
-    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
-    const std::size_t exponent_end = skip_digits(text, exponent);
-    if (exponent_end > exponent) position = exponent_end;
-  }
-  return position;
-}
 
 // A plain number's text without its white space, and whether it holds a letter other
 // than an exponent's "e". A text of ASCII is looked at byte by byte; any other is decoded.
@@ -109,7 +79,7 @@ std::optional<double> plain_number_from_text(std::string_view written) {
     return *numerator / *denominator;
   }
   if (text.empty() || compact.other_letter) return std::nullopt;
-  const std::optional<numtext::DecimalText> number = numtext::read_decimal(text);
+  const std::optional<numtext::DecimalReading> number = numtext::read_decimal(text);
   if (!number) return std::nullopt;
   // The number is written with the digits the answer will show for it: the thread is told.
   if (number->digits) numtext::remember_shortest_digits(number->value, *number->digits);
@@ -131,19 +101,18 @@ std::optional<double> plain_number(const lib::InputValue& value) {
 }
 
 // A quantity's text taken apart: the number at its start, read with the digits it shows,
-// and the unit after it (empty when none is written).
+// and the unit after it (empty when none is written). The number is scanned once, for
+// its length and its value.
 struct WrittenQuantity {
-  numtext::DecimalText number;
+  numtext::DecimalReading number;
   std::string_view unit;
 };
 
 std::optional<WrittenQuantity> written_quantity(std::string_view written) {
   const std::string_view text = uni::trim_start(written);
-  const std::size_t length = number_length(text);
-  if (length == 0) return std::nullopt;
-  const std::optional<numtext::DecimalText> number = numtext::read_decimal(text.substr(0, length));
+  const std::optional<numtext::DecimalParts> number = numtext::scan_decimal(text);
   if (!number) return std::nullopt;
-  return WrittenQuantity{*number, uni::trim(text.substr(length))};
+  return WrittenQuantity{numtext::read_decimal(*number), uni::trim(text.substr(number->text.size()))};
 }
 
 // A quantity of a kind as read: its number, the unit it was written in (the kind's own
