@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <string>
 #include <thread>
 
 #include "electronics_engineering/procedures/body.hpp"
@@ -219,19 +221,24 @@ TEST(SharedFormulas, CountTheirArithmeticAsWork) {
   EXPECT_EQ(py::work_counter - before, 5u);
 }
 
-TEST(Constants, EachThreadReadsItsOwnCopy) {
-  auto read_all = [] {
-    std::string text;
-    for (auto read : {ln2, ln3, two_pi, q_e, k_b, eps0, t0c, rectifier_circuits}) text += py::repr(read().value()) + " ";
-    return text;
-  };
-  const std::string expected =
-      "0.6931471805599453 1.0986122886681098 6.283185307179586 1.602176634e-19 1.380649e-23 8.8541878128e-12 "
-      "273.15 ('half-wave', 'bridge', 'center-tapped') ";
-  EXPECT_EQ(read_all(), expected);
-  EXPECT_EQ(read_all(), expected);
+// The mathematical constants are the doubles nearest to them; the physical ones are the
+// SI values, written as Python writes them.
+TEST(Constants, AreTheNearestDoubles) {
+  EXPECT_EQ(ln2, std::numbers::ln2);
+  EXPECT_EQ(ln3, std::log(3.0));
+  EXPECT_EQ(two_pi, 2.0 * std::numbers::pi);
+  std::string text;
+  for (double constant : {q_e, k_b, eps0, t0c}) text += py::repr(py::PyValue::from_float(constant)) + " ";
+  EXPECT_EQ(text, "1.602176634e-19 1.380649e-23 8.8541878128e-12 273.15 ");
+}
+
+TEST(Constants, EachThreadReadsItsOwnTuple) {
+  auto read = [] { return py::repr(rectifier_circuits().value()); };
+  const std::string expected = "('half-wave', 'bridge', 'center-tapped')";
+  EXPECT_EQ(read(), expected);
+  EXPECT_EQ(read(), expected);
   std::string other_thread;
-  std::thread([&] { other_thread = read_all(); }).join();
+  std::thread([&] { other_thread = read(); }).join();
   EXPECT_EQ(other_thread, expected);
 }
 

@@ -37,7 +37,7 @@ V elx_sallen_key_lowpass(V R1, V R2, V C1, V C2, V K) {
   V D = (R1 * C2 + R2 * C2) + (R1 * C1) * (1.0 - K);
   check_stable(D);
   return clean_result(dict({
-      {"f0", 1.0 / (two_pi() * sqrt(P))},
+      {"f0", 1.0 / (two_pi * sqrt(P))},
       {"Q", sqrt(P) / D},
       {"H0", K},
       // The gain at f0 is K Q for every Q; below Q = 1/sqrt(2) it is not the peak.
@@ -53,7 +53,7 @@ V elx_sallen_key_highpass(V C1, V C2, V R1, V R2, V K) {
   V D = R1 * (C1 + C2) + (R2 * C2) * (1.0 - K);
   check_stable(D);
   return clean_result(dict({
-      {"f0", 1.0 / (two_pi() * sqrt(P))},
+      {"f0", 1.0 / (two_pi * sqrt(P))},
       {"Q", sqrt(P) / D},
       {"H_inf", K},
   }));
@@ -64,7 +64,7 @@ V elx_sallen_key_highpass(V C1, V C2, V R1, V R2, V K) {
 V elx_sallen_key_equal_component_design(V fc, V Q, V C) {
   CHECK_POSITIVE(fc, Q, C);
   require(0.5 <= Q && Q <= 20.0, "the equal-component design needs 0.5 <= Q <= 20 (gain K = 3 - 1/Q between 1 and 3)");
-  V R = 1.0 / ((two_pi() * fc) * C);
+  V R = 1.0 / ((two_pi * fc) * C);
   V K = 3.0 - (1.0 / Q);
   return clean_result(dict({{"R", R}, {"K", K}, {"Rf_over_Rg", K - 1.0}}));
 }
@@ -82,7 +82,7 @@ V elx_mfb_lowpass(V R1, V R2, V R3, V C1, V C2) {
   V P = ((R2 * R3) * C1) * C2;
   V D = C2 * ((R2 + R3) + (R2 * R3) / R1);
   return clean_result(dict({
-      {"f0", 1.0 / (two_pi() * sqrt(P))},
+      {"f0", 1.0 / (two_pi * sqrt(P))},
       {"Q", sqrt(P) / D},
       {"H0", (-R2) / R1},
   }));
@@ -94,7 +94,7 @@ V elx_mfb_bandpass(V R1, V R2, V R3, V C1, V C2) {
   CHECK_POSITIVE(R1, R2, R3, C1, C2);
   V w0 = sqrt((R1 + R2) / ((((R1 * R2) * R3) * C1) * C2));
   V Q = (((w0 * C1) * C2) * R3) / (C1 + C2);
-  V f0 = w0 / two_pi();
+  V f0 = w0 / two_pi;
   return clean_result(dict({
       {"f0", f0},
       {"Q", Q},
@@ -109,7 +109,7 @@ V elx_mfb_bandpass(V R1, V R2, V R3, V C1, V C2) {
 V elx_first_order_active_lowpass(V R1, V Rf, V C, V f) {
   CHECK_POSITIVE(R1, Rf, C, f);
   V H0 = (-Rf) / R1;
-  V fc = 1.0 / ((two_pi() * Rf) * C);
+  V fc = 1.0 / ((two_pi * Rf) * C);
   V gain_f = abs(H0) / sqrt(1.0 + pow(f / fc, 2));
   return clean_result(dict({{"H0", H0}, {"fc", fc}, {"gain_f", gain_f}, {"gain_dB", db(gain_f)}}));
 }

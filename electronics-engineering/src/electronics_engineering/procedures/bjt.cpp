@@ -269,7 +269,7 @@ V elx_bjt_small_signal_parameters(V IC, V beta, V VT, V VA) {
 V elx_transition_frequency(V gm, V beta, V Cpi, V Cmu) {
   CHECK_POSITIVE(gm, beta, Cpi, Cmu);
   V r_pi = beta / gm;
-  V f_beta = 1.0 / ((two_pi() * r_pi) * (Cpi + Cmu));
+  V f_beta = 1.0 / ((two_pi * r_pi) * (Cpi + Cmu));
   V f_T = beta * f_beta;
   return clean_result(dict({{"r_pi", r_pi}, {"f_beta", f_beta}, {"f_T", f_T}}));
 }
@@ -281,9 +281,9 @@ V elx_miller_high_cutoff(V gm, V r_pi, V Cpi, V Cmu, V RLp, V Rsigp) {
   V A_mid = -gm * RLp;
   V C_M = Cmu * (1.0 - A_mid);
   V R_pi_eq = parallel({r_pi, Rsigp});
-  V f_H_miller = 1.0 / ((two_pi() * R_pi_eq) * (Cpi + C_M));
+  V f_H_miller = 1.0 / ((two_pi * R_pi_eq) * (Cpi + C_M));
   V tau_oc = (Cpi * R_pi_eq) + (Cmu * ((R_pi_eq + RLp) + ((gm * R_pi_eq) * RLp)));
-  V f_H_octc = 1.0 / (two_pi() * tau_oc);
+  V f_H_octc = 1.0 / (two_pi * tau_oc);
   return clean_result(dict({
       {"A_mid", A_mid},
       {"C_M", C_M},
@@ -302,9 +302,9 @@ V elx_low_frequency_cutoff(V Rsig, V RB, V r_pi, V beta, V RE, V RC, V RL, V C1,
   V R_src = parallel({Rsig, RB});
   V R_CE = parallel({RE, (r_pi + R_src) / (beta + 1.0)});
   V R_C2 = RC + RL;
-  V f_C1 = 1.0 / ((two_pi() * R_C1) * C1);
-  V f_CE = 1.0 / ((two_pi() * R_CE) * CE);
-  V f_C2 = 1.0 / ((two_pi() * R_C2) * C2);
+  V f_C1 = 1.0 / ((two_pi * R_C1) * C1);
+  V f_CE = 1.0 / ((two_pi * R_CE) * CE);
+  V f_C2 = 1.0 / ((two_pi * R_C2) * C2);
   V f_L = (f_C1 + f_CE) + f_C2;
   return clean_result(dict({
       {"R_C1", R_C1},

@@ -88,15 +88,17 @@ template <CheckedNames Names>
 inline constexpr std::string_view checked_names{Names.text, Names.length};
 
 // ---------------------------------------------------------------------------------
-// Constants: each thread builds its own on first read and gets a copy on every read.
+// Constants. A Float is held in place, so the numbers are plain constants, read as
+// literals are; the Tuple of texts is a runtime value, which never crosses threads: each
+// thread builds its own on first read and gets a copy on every read.
 
-V ln2();
-V ln3();
-V two_pi();
-V q_e();
-V k_b();
-V eps0();
-V t0c();
+inline constexpr double ln2 = 0.6931471805599453;
+inline constexpr double ln3 = 1.0986122886681098;
+inline constexpr double two_pi = 6.283185307179586;
+inline constexpr double q_e = 1.602176634e-19;    // elementary charge, C
+inline constexpr double k_b = 1.380649e-23;       // Boltzmann constant, J/K
+inline constexpr double eps0 = 8.8541878128e-12;  // vacuum permittivity, F/m
+inline constexpr double t0c = 273.15;             // 0 degC in K
 V rectifier_circuits();
 
 // ---------------------------------------------------------------------------------
@@ -159,7 +161,7 @@ auto code_bits(A&& converter_code, B&& bit_count) {
 // k_B × T / q_e in volts; T is not checked.
 template <Operand X>
 auto thermal_voltage(X&& temperature) {
-  return lazy([](V T) -> V { return (k_b() * T) / q_e(); }, std::forward<X>(temperature));
+  return lazy([](V T) -> V { return (k_b * T) / q_e; }, std::forward<X>(temperature));
 }
 
 }  // namespace procedures::body

@@ -28,8 +28,8 @@ V elx_cmos_switching_threshold(V VDD, V Vtn, V Vtp, V kn, V kp) {
 // of an RC step comes after ln 2 RC.
 V elx_cmos_propagation_delay(V Rn, V Rp, V CL) {
   CHECK_POSITIVE(Rn, Rp, CL);
-  V tpHL = (ln2() * Rn) * CL;
-  V tpLH = (ln2() * Rp) * CL;
+  V tpHL = (ln2 * Rn) * CL;
+  V tpLH = (ln2 * Rp) * CL;
   V tp = (tpHL + tpLH) / 2.0;
   return clean_result(dict({{"tpHL", tpHL}, {"tpLH", tpLH}, {"tp", tp}}));
 }

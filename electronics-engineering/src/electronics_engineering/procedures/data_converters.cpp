@@ -200,7 +200,7 @@ V elx_adc_enob(V SINAD, V n) {
 V elx_aperture_jitter_snr(V f, V tj, V n) {
   CHECK_POSITIVE(f, tj);
   check_resolution(n, 32, up_to_32_bits);
-  V SNR_jitter_dB = (-V(20.0)) * log10((two_pi() * f) * tj);
+  V SNR_jitter_dB = (-V(20.0)) * log10((two_pi * f) * tj);
   V SNR_quant_dB = 20.0 * log10(pow(2.0, n) * sqrt(1.5));
   V SNR_total_dB = (-V(10.0)) * log10(pow(10.0, (-SNR_jitter_dB) / 10.0) + pow(10.0, (-SNR_quant_dB) / 10.0));
   return clean_result(dict({

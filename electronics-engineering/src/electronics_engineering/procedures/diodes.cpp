@@ -150,11 +150,11 @@ V elx_rectifier_averages(V Vm, V circuit, V Von) {
   V theta1 = asin(drop / Vm);
   V c1 = cos(theta1);
   V span = 3.141592653589793 - 2.0 * theta1;
-  V h = ((2.0 * Vm) * c1 - drop * span) / two_pi();
+  V h = ((2.0 * Vm) * c1 - drop * span) / two_pi;
   // Close to Vm the terms cancel and m can come out slightly negative; the square root
   // then refuses with "math domain error".
   V m = ((Vm * Vm) * (span / 2.0 + sin(2.0 * theta1) / 2.0) - ((4.0 * Vm) * drop) * c1 + (drop * drop) * span) /
-        two_pi();
+        two_pi;
   if (circuit != "half-wave") {
     h = 2.0 * h;
     m = 2.0 * m;

@@ -162,9 +162,9 @@ V elx_instrumentation_amplifier(V R1, V RG, V R2, V R3, V V1, V V2) {
 // product, on its left. A slew rate equal to that slope still follows the sine.
 V elx_slew_rate_limit(V SR, V Vp, V f) {
   CHECK_POSITIVE(SR, Vp, f);
-  V slope_needed = (two_pi() * f) * Vp;
-  V f_max = SR / (two_pi() * Vp);
-  V Vp_max = SR / (two_pi() * f);
+  V slope_needed = (two_pi * f) * Vp;
+  V f_max = SR / (two_pi * Vp);
+  V Vp_max = SR / (two_pi * f);
   V limited;
   if (SR < slope_needed)
     limited = "slew-limited";
@@ -225,7 +225,7 @@ V elx_opamp_integrator(V R, V C, V Vin, V t, V V0) {
   check_finite({Vin, V0});
   V slope = (-Vin) / (R * C);
   V Vout = V0 + (slope * t);
-  V f_unity = 1.0 / ((two_pi() * R) * C);
+  V f_unity = 1.0 / ((two_pi * R) * C);
   return clean_result(dict({{"Vout", Vout}, {"slope", slope}, {"f_unity", f_unity}}));
 }
 
@@ -233,7 +233,7 @@ V elx_opamp_integrator(V R, V C, V Vin, V t, V V0) {
 // refuses it ("math domain error").
 V elx_opamp_differentiator(V R, V C, V A, V f) {
   CHECK_POSITIVE(R, C, A, f);
-  V gain = ((two_pi() * f) * R) * C;
+  V gain = ((two_pi * f) * R) * C;
   V Vout_peak = gain * A;
   return clean_result(dict({{"gain", gain}, {"Vout_peak", Vout_peak}, {"gain_dB", db(gain)}}));
 }

@@ -27,7 +27,7 @@ using namespace body;
 // f0, so the amplifier needs a gain of A = 1 + R1/R2 + C2/C1, exactly 3 for equal parts.
 V elx_wien_bridge_oscillator(V R1, V C1, V R2, V C2) {
   CHECK_POSITIVE(R1, C1, R2, C2);
-  V f0 = 1.0 / (two_pi() * sqrt(R1 * R2 * C1 * C2));
+  V f0 = 1.0 / (two_pi * sqrt(R1 * R2 * C1 * C2));
   V A = 1.0 + R1 / R2 + C2 / C1;
   return clean_result(dict({{"f0", f0}, {"beta", 1.0 / A}, {"A_min", A}, {"Rf_over_Rg", A - 1.0}}));
 }
@@ -42,9 +42,9 @@ V elx_rc_phase_shift_oscillator(V R, V C, V ladder) {
           "ladder: highpass (series C, shunt R) or lowpass (series R, shunt C)");
   V f0;
   if (ladder == "high-pass")
-    f0 = 1.0 / (two_pi() * sqrt(6.0) * R * C);
+    f0 = 1.0 / (two_pi * sqrt(6.0) * R * C);
   else
-    f0 = sqrt(6.0) / (two_pi() * R * C);
+    f0 = sqrt(6.0) / (two_pi * R * C);
   return clean_result(dict({{"f0", f0}, {"A_min", 29.0}, {"beta", V(1.0) / 29.0}}));
 }
 
@@ -71,7 +71,7 @@ V elx_hartley_oscillator(V L1, V L2, V M, V C) {
   V s = sqrt(L1 * L2);
   require(M <= s, "M cannot exceed sqrt(L1 L2)");
   V L_eq = L1 + L2 + 2.0 * M;
-  V f0 = 1.0 / (two_pi() * sqrt(L_eq * C));
+  V f0 = 1.0 / (two_pi * sqrt(L_eq * C));
   V A_min = (L1 + M) / (L2 + M);
   return clean_result(dict({{"L_eq", L_eq}, {"f0", f0}, {"A_min", A_min}}));
 }
@@ -81,7 +81,7 @@ V elx_hartley_oscillator(V L1, V L2, V M, V C) {
 V elx_colpitts_oscillator(V L, V C1, V C2) {
   CHECK_POSITIVE(L, C1, C2);
   V C_eq = (C1 * C2) / (C1 + C2);
-  V f0 = 1.0 / (two_pi() * sqrt(L * C_eq));
+  V f0 = 1.0 / (two_pi * sqrt(L * C_eq));
   return clean_result(dict({{"C_eq", C_eq}, {"f0", f0}, {"beta", C1 / C2}, {"A_min", C2 / C1}}));
 }
 
@@ -91,7 +91,7 @@ V elx_colpitts_oscillator(V L, V C1, V C2) {
 // digits to cancellation. Rm sets Q and nothing else.
 V elx_crystal_oscillator(V Lm, V Cm, V Rm, V C0) {
   CHECK_POSITIVE(Lm, Cm, Rm, C0);
-  V fs = 1.0 / (two_pi() * sqrt(Lm * Cm));
+  V fs = 1.0 / (two_pi * sqrt(Lm * Cm));
   V fp = fs * sqrt(1.0 + Cm / C0);
   V delta_f = fs * (sqrt(1.0 + Cm / C0) - 1.0);
   V Q = sqrt(Lm / Cm) / Rm;
@@ -107,7 +107,7 @@ V elx_crystal_oscillator(V Lm, V Cm, V Rm, V C0) {
 
 V elx_555_monostable(V R, V C) {
   CHECK_POSITIVE(R, C);
-  V T = ln3() * R * C;
+  V T = ln3 * R * C;
   return clean_result(dict({{"T", T}}));
 }
 
@@ -115,8 +115,8 @@ V elx_555_monostable(V R, V C) {
 // is high for more than half of each period. Each output forms the period anew.
 V elx_555_astable(V RA, V RB, V C) {
   CHECK_POSITIVE(RA, RB, C);
-  V t_high = ln2() * (RA + RB) * C;
-  V t_low = ln2() * RB * C;
+  V t_high = ln2 * (RA + RB) * C;
+  V t_low = ln2 * RB * C;
   return clean_result(dict({
       {"t_high", t_high},
       {"t_low", t_low},
@@ -135,7 +135,7 @@ V elx_pll_loop_dynamics(V Kd, V Ko, V tau1, V tau2) {
   CHECK_POSITIVE(Kd, Ko, tau1, tau2);
   V K = Kd * Ko;
   V wn = sqrt(K / tau1);
-  return clean_result(dict({{"wn", wn}, {"fn", wn / two_pi()}, {"zeta", (tau2 * wn) / 2.0}}));
+  return clean_result(dict({{"wn", wn}, {"fn", wn / two_pi}, {"zeta", (tau2 * wn) / 2.0}}));
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ V elx_heat_sink_temperatures(V P, V Ta, V theta_jc, V theta_cs, V theta_sa) {
       {"Tj", Tj},
       {"Tc", Tc},
       {"Ts", Ts},
-      {"Tj_C", Tj - t0c()},
+      {"Tj_C", Tj - t0c},
       {"theta_ja", (theta_jc + theta_cs) + theta_sa},
   }));
 }

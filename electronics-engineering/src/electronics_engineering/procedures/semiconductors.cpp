@@ -49,7 +49,7 @@ V elx_semiconductor_conductivity(V n, V p, V mu_n, V mu_p) {
   check_nonnegative("the carrier concentrations n and p", {n, p});
   check_positive("the mobilities", {mu_n, mu_p});
   require(0 < n + p, "at least one carrier concentration must be positive");
-  V q = q_e();
+  V q = q_e;
   V sigma = q * ((n * mu_n) + (p * mu_p));
   return clean_result(dict({
       {"sigma", sigma},
@@ -65,7 +65,7 @@ V elx_drift_current(V n, V mu, V voltage, V L, V A) {
   check_finite({voltage});
   V E = voltage / L;
   V v_d = mu * E;
-  V J = (q_e() * n) * v_d;
+  V J = (q_e * n) * v_d;
   return clean_result(dict({
       {"E", E},
       {"v_d", v_d},
@@ -85,14 +85,14 @@ V elx_intrinsic_carrier_concentration(V Nc, V Nv, V Eg, V T) {
   V s = pow(T / 300.0, 1.5);
   V Nc_T = Nc * s;
   V Nv_T = Nv * s;
-  V kT = k_b() * T;
+  V kT = k_b * T;
   V root = sqrt(Nc_T * Nv_T);
   V x = (-Eg) / (2.0 * kT);
   V ni = root * exp(x);
   // The intrinsic level sits (kT/2) ln(Nv/Nc) above midgap, in electronvolts.
   V half = 0.5 * kT;
   V ratio = Nv_T / Nc_T;
-  V offset = (half * log(ratio)) / q_e();
+  V offset = (half * log(ratio)) / q_e;
   return clean_result(dict({
       {"ni", ni},
       {"ni_cm3", ni * 1e-06},
@@ -159,12 +159,12 @@ V elx_depletion_width(V NA, V ND, V Vbi, V VR, V eps_r) {
   check_finite({VR});
   V Vj = Vbi + VR;
   require(0 < Vj, "Vbi + VR must be positive (a forward bias below the built-in potential)");
-  V eps = eps_r * eps0();
-  V W = sqrt((((2.0 * eps) * Vj) / q_e()) * ((1.0 / NA) + (1.0 / ND)));
+  V eps = eps_r * eps0;
+  V W = sqrt((((2.0 * eps) * Vj) / q_e) * ((1.0 / NA) + (1.0 / ND)));
   // Each side's share of the width follows the doping of the other side.
   V xn = (W * NA) / (NA + ND);
   V xp = (W * ND) / (NA + ND);
-  V Emax = ((q_e() * ND) * xn) / eps;
+  V Emax = ((q_e * ND) * xn) / eps;
   return clean_result(dict({
       {"W", W},
       {"W_um", W * 1000000.0},

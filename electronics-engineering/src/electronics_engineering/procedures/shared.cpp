@@ -139,40 +139,12 @@ V clean_value(const V& v) {
 }
 
 // ---------------------------------------------------------------------------------
-// Constants: runtime values never cross threads, so each thread keeps its own cell.
-
-namespace {
-
-template <class Make>
-V read_cell(std::optional<py::PyValue>& cell, Make make) {
-  if (!cell) cell = make();
-  return V(py::value_clone(*cell));
-}
-
-py::PyValue make_rectifier_circuits() {
-  return py::new_tuple({py::new_str("half-wave"), py::new_str("bridge"), py::new_str("center-tapped")});
-}
-
-}  // namespace
-
-#define PROCEDURES_FLOAT_CONSTANT(name, number)                         \
-  V name() {                                                            \
-    thread_local std::optional<py::PyValue> cell;                       \
-    return read_cell(cell, [] { return py::PyValue::from_float(number); }); \
-  }
-
-PROCEDURES_FLOAT_CONSTANT(ln2, 0.6931471805599453)
-PROCEDURES_FLOAT_CONSTANT(ln3, 1.0986122886681098)
-PROCEDURES_FLOAT_CONSTANT(two_pi, 6.283185307179586)
-PROCEDURES_FLOAT_CONSTANT(q_e, 1.602176634e-19)
-PROCEDURES_FLOAT_CONSTANT(k_b, 1.380649e-23)
-PROCEDURES_FLOAT_CONSTANT(eps0, 8.8541878128e-12)
-PROCEDURES_FLOAT_CONSTANT(t0c, 273.15)
-#undef PROCEDURES_FLOAT_CONSTANT
+// Constants: runtime values never cross threads, so each thread keeps its own Tuple.
 
 V rectifier_circuits() {
   thread_local std::optional<py::PyValue> cell;
-  return read_cell(cell, make_rectifier_circuits);
+  if (!cell) cell = py::new_tuple({py::new_str("half-wave"), py::new_str("bridge"), py::new_str("center-tapped")});
+  return V(py::value_clone(*cell));
 }
 
 }  // namespace procedures::body

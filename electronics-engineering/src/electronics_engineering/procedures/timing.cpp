@@ -89,11 +89,11 @@ V elx_rc_delay_rise_time(V R, V C) {
   V tau = R * C;
   V ln9 = log(9.0);
   V t_rise = ln9 * tau;
-  V w = two_pi() * tau;
+  V w = two_pi * tau;
   V f_3dB = 1.0 / w;
   return clean_result(dict({
       {"tau", tau},
-      {"t50", ln2() * tau},
+      {"t50", ln2 * tau},
       {"t_rise", t_rise},
       {"f_3dB", f_3dB},
       {"tr_times_bw", t_rise * f_3dB},
@@ -124,7 +124,7 @@ V elx_elmore_delay(V R, V C) {
   }
   return clean_result(dict({
       {"tau_D", D[-V(1)]},
-      {"t50", ln2() * D[-V(1)]},
+      {"t50", ln2 * D[-V(1)]},
       {"delays", D},
   }));
 }

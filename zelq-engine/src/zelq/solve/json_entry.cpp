@@ -192,6 +192,13 @@ void next_member(json::TextWriter& out) {
   out.raw(std::string_view(Lead.text, sizeof Lead.text));
 }
 
+// `{"name":`: the object opened with its first member, the lead without its comma.
+template <MemberLead Lead>
+void first_member(json::TextWriter& out) {
+  out.raw('{');
+  out.raw(std::string_view(Lead.text + 1, sizeof Lead.text - 1));
+}
+
 template <MemberLead Lead>
 void text_unless_empty(json::TextWriter& out, const std::string& text) {
   if (text.empty()) return;
@@ -246,27 +253,27 @@ void text_list(json::TextWriter& out, const std::vector<std::string>& texts) {
   list(out, texts, [&](const std::string& text) { out.string(text); });
 }
 
-// The answer to a request that is not JSON has no Answer record: its two members are
-// written one by one.
-void member_name(std::string& out, std::string_view name) {
-  if (out.back() != '{') out += ',';
-  json::write_string(out, name);
-  out += ':';
+// The two members that every answer opens with.
+void outcome_and_message(json::TextWriter& out, Outcome outcome, std::string_view message) {
+  first_member<"outcome">(out);
+  out.string(outcome_code(outcome));
+  next_member<"message">(out);
+  out.string(message);
 }
 
-void text_member(std::string& out, std::string_view name, std::string_view value) {
-  member_name(out, name);
-  json::write_string(out, value);
+// The answer to a request that is not JSON: those two members alone.
+std::string unreadable_request_answer(std::string_view message) {
+  json::TextWriter out(64 + message.size());
+  outcome_and_message(out, UnrecognizedFormat, message);
+  out.raw('}');
+  return out.take();
 }
 
 }  // namespace
 
 std::string answer_json(const Answer& answer) {
   json::TextWriter out(answer_text_room(answer));
-  out.raw("{\"outcome\":");
-  out.string(outcome_code(answer.outcome));
-  next_member<"message">(out);
-  out.string(answer.message);
+  outcome_and_message(out, answer.outcome, answer.message);
   next_member<"value">(out);
   if (answer.value) {
     out.float_number(*answer.value);  // null when not finite
@@ -309,10 +316,7 @@ std::string solve_json(const pack::Pack& domain, std::string_view request_text) 
   json::Result<json::Value> parsed = json::parse(request_text);
   if (!parsed.ok()) {
     // Nothing is solved, so the answer cache keeps what it holds.
-    std::string out = "{";
-    text_member(out, "outcome", outcome_code(UnrecognizedFormat));
-    text_member(out, "message", msg::fill(text::not_json, parsed.error().text));
-    return out + "}";
+    return unreadable_request_answer(msg::fill(text::not_json, parsed.error().text));
   }
   json::Value request = std::move(parsed).value();
   const KeyMembers members = key_members_of(request);
