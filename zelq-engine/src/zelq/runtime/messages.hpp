@@ -117,6 +117,7 @@ inline constexpr std::string_view already_borrowed = "already borrowed";
 inline constexpr std::string_view block_for_inline_kind = "a payload block for an inline kind";
 inline constexpr std::string_view big_int_in_64_bits = "a BigInt within the 64-bit range";
 inline constexpr std::string_view proc_arg_variant = "ProcArg read as another variant";
+inline constexpr std::string_view no_such_argument = "an argument the call does not have";
 inline constexpr std::string_view no_kind_table = "no kind table for {}";
 inline constexpr std::string_view runtime_kind_table = "the runtime keeps the table of {}";
 inline constexpr std::string_view second_kind_table = "a second table for {}";

@@ -2,11 +2,14 @@
 // One procedure input coerced to its declared type, as the compiled procedure receives it
 // (the runtime turns it into a PyValue), and the argument map of one procedure call.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -76,7 +79,76 @@ class ProcArg {
 };
 
 // The coerced inputs of one procedure call by input name; only read by the dispatcher,
-// which looks inputs up by the names in its tables without making strings of them.
-using ArgMap = std::map<std::string, ProcArg, std::less<>>;
+// which looks inputs up by the names in its tables without making strings of them. A
+// call has a few inputs, so they are kept in the order first given and found by a walk,
+// which for so few costs less than a tree and its nodes.
+class ArgMap {
+ public:
+  using value_type = std::pair<std::string, ProcArg>;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  ArgMap() = default;
+  // A repeated name keeps its first entry, as a map's would.
+  ArgMap(std::initializer_list<value_type> entries) {
+    entries_.reserve(entries.size());
+    for (const value_type& entry : entries) emplace(entry.first, entry.second);
+  }
+
+  void reserve(std::size_t count) { entries_.reserve(count); }
+
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+  const_iterator find(std::string_view name) const {
+    return std::find_if(entries_.begin(), entries_.end(), [&](const value_type& entry) { return entry.first == name; });
+  }
+  std::size_t count(std::string_view name) const { return find(name) != end() ? 1 : 0; }
+  // Reading a name that has no entry is a programming error that stops the thread.
+  const ProcArg& at(std::string_view name) const {
+    const const_iterator found = find(name);
+    if (found == end()) zelq::stop_thread(text::no_such_argument);
+    return found->second;
+  }
+
+  // Gives the name this argument, in the place of an earlier one of the name.
+  void set(std::string_view name, ProcArg arg) {
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const value_type& entry) { return entry.first == name; });
+    if (found != entries_.end()) {
+      found->second = std::move(arg);
+    } else {
+      entries_.emplace_back(std::string(name), std::move(arg));
+    }
+  }
+  // Adds the argument unless the name has one already, as a map's emplace does.
+  bool emplace(std::string_view name, ProcArg arg) {
+    if (find(name) != end()) return false;
+    entries_.emplace_back(std::string(name), std::move(arg));
+    return true;
+  }
+
+  // Removes the name's argument; the number removed.
+  std::size_t erase(std::string_view name) {
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const value_type& entry) { return entry.first == name; });
+    if (found == entries_.end()) return 0;
+    entries_.erase(found);
+    return 1;
+  }
+
+  // The same names with equal arguments, in any order.
+  bool operator==(const ArgMap& other) const {
+    if (size() != other.size()) return false;
+    return std::all_of(begin(), end(), [&](const value_type& entry) {
+      const const_iterator found = other.find(entry.first);
+      return found != other.end() && found->second == entry.second;
+    });
+  }
+
+ private:
+  std::vector<value_type> entries_;
+};
 
 }  // namespace py

@@ -237,17 +237,6 @@ zelq::Result<double, Answer> read_given_number(const lib::NamedInput& given, con
 // ---------------------------------------------------------------------------------
 // 3. Given inputs
 
-// A later value of a name replaces the earlier one. Built anew rather than assigned: an
-// assignment between variants of the argument trips a false uninitialised-use warning.
-void set_arg(py::ArgMap& args, const std::string& name, py::ProcArg arg) {
-  const auto found = args.lower_bound(name);
-  if (found != args.end() && found->first == name) {
-    args.emplace_hint(args.erase(found), name, std::move(arg));
-  } else {
-    args.emplace_hint(found, name, std::move(arg));
-  }
-}
-
 // A later value of a name replaces the earlier one in its place. A request names a few
 // inputs, so a walk finds the name sooner than a tree would.
 void set_si(std::vector<SiEntry>& si, const std::string& name, double number) {
@@ -277,7 +266,7 @@ zelq::Result<void, Answer> read_coerced(const pack::ProcInput& input, const lib:
     return failure_answer(InvalidInput,
                           msg::fill(text::wrong_shape, given.name, input.type_text, input_repr(given.value)));
   }
-  set_arg(read.args, given.name, std::move(arg).value());
+  read.args.set(given.name, std::move(arg).value());
   return {};
 }
 
@@ -291,7 +280,7 @@ zelq::Result<void, Answer> read_number_input(const pack::Pack& domain, const pac
   }
   const double si = TRY(read_given_number(given, kind));
   set_si(read.si, given.name, si);
-  set_arg(read.args, given.name, py::ProcArg::from_float(si));
+  read.args.set(given.name, py::ProcArg::from_float(si));
   return {};
 }
 
@@ -301,6 +290,7 @@ zelq::Result<ReadInputs, Answer> read_inputs(const pack::Pack& domain, const pac
                                              std::string_view key, const std::vector<lib::NamedInput>& inputs) {
   ReadInputs read;
   read.si.reserve(inputs.size());
+  read.args.reserve(inputs.size());
   for (const lib::NamedInput& given : inputs) {
     const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
                                     [&](const pack::ProcInput& candidate) { return candidate.symbol == given.name; });
