@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -62,21 +63,21 @@ std::string fixed(double x, int precision) {
 
 namespace {
 
+// The scientific text is "d.ddde+XX" (or "de+XX" for one digit): the exponent, a sign
+// and two or three digits, is found from the end.
 ShortestDigits compute_shortest_digits(double x) {
   char text[32];
   const char* const end = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific).ptr;
+  const char* e = end - 4;
+  if (*e != 'e') --e;
   ShortestDigits result;
-  const char* c = text;
-  for (; c != end && *c != 'e'; ++c) {
-    if (*c != '.') result.digits[result.count++] = *c;
-  }
-  // "e", the exponent's sign, then its digits
-  ++c;
-  const bool negative = c != end && *c == '-';
-  if (c != end && (*c == '-' || *c == '+')) ++c;
+  result.digits[0] = text[0];
+  const auto fraction = static_cast<int>(e - text) - 2;  // the digits after the point, if any
+  if (fraction > 0) std::memcpy(result.digits + 1, text + 2, static_cast<std::size_t>(fraction));
+  result.count = fraction > 0 ? fraction + 1 : 1;
   int exponent = 0;
-  for (; c != end; ++c) exponent = exponent * 10 + (*c - '0');
-  result.exponent = negative ? -exponent : exponent;
+  for (const char* c = e + 2; c != end; ++c) exponent = exponent * 10 + (*c - '0');
+  result.exponent = e[1] == '-' ? -exponent : exponent;
   return result;
 }
 

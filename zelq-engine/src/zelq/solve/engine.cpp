@@ -74,13 +74,24 @@ Answer refusal_answer(const pack::Procedure& procedure, const std::vector<SiEntr
   return answer;
 }
 
-std::string kind_unit(const pack::Pack& pack, std::string_view kind) {
-  const auto found = pack.kinds.find(std::string(kind));
-  return found != pack.kinds.end() ? found->second.unit : std::string();
+namespace {
+
+// The texts of kind_unit and unit_of_kind, read in place in the pack.
+std::string_view unit_text(const pack::Pack& pack, std::string_view kind) {
+  const auto found = pack.kinds.find(kind);
+  return found != pack.kinds.end() ? std::string_view(found->second.unit) : std::string_view();
 }
 
+std::string_view output_unit_text(const pack::Pack& pack, std::string_view kind) {
+  return pack::kind_class_of(kind) == pack::KindClass::PlainNumber ? std::string_view() : unit_text(pack, kind);
+}
+
+}  // namespace
+
+std::string kind_unit(const pack::Pack& pack, std::string_view kind) { return std::string(unit_text(pack, kind)); }
+
 std::string unit_of_kind(const pack::Pack& pack, std::string_view kind) {
-  return pack::kind_class_of(kind) == pack::KindClass::PlainNumber ? std::string() : kind_unit(pack, kind);
+  return std::string(output_unit_text(pack, kind));
 }
 
 std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const pack::Pack& pack,
@@ -89,8 +100,11 @@ std::vector<OutputEntry> collect_outputs(const pack::Procedure& procedure, const
   entries.reserve(outputs.size());
   for (pack::ComputedOutput& output : outputs) {
     const pack::ProcOutput* declared = find_output(procedure, output.first);
-    entries.push_back(OutputEntry{std::move(output.first), std::move(output.second),
-                                  unit_of_kind(pack, declared != nullptr ? declared->kind : "")});
+    // Made in its place in the list, each text moved or copied once.
+    OutputEntry& entry = entries.emplace_back();
+    entry.name = std::move(output.first);
+    entry.value = std::move(output.second);
+    entry.unit = output_unit_text(pack, declared != nullptr ? std::string_view(declared->kind) : std::string_view());
   }
   return entries;
 }
