@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,69 @@ TEST(BodyLayer, FloatExpressionsFailAndCountAsStepByStep) {
     EXPECT_EQ(result, c.result) << c.budget;
     EXPECT_EQ(work, c.work) << c.budget;
   }
+}
+
+// A loop that steps x up to b by sqrt(c) / d, which the budget alone ends when b is
+// infinite: three units a step ("<", "/", "+"), one for the last comparison.
+constexpr auto stepping = []<class N>(N x, N b, N c, N d) -> N {
+  while (x < b) {
+    if (x == c) break;  // equality counts nothing
+    x = x + sqrt(c) / d;
+  }
+  return -x;
+};
+V stepping_block(V x, V b, V c, V d) { return float_block(stepping, x, b, c, d); }
+V stepping_by_step(V x, V b, V c, V d) { return stepping(x, b, c, d); }
+
+// A block gives the value or the error, with the work counted and the limit's flag, of
+// its statements one at a time, whether it runs on doubles or, for an Int, an error or
+// the end of the budget, step by step.
+TEST(BodyLayer, FloatBlocksFailAndCountAsStepByStep) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::vector<py::PyValue> args;
+    std::uint64_t budget;
+    const char* result;
+    std::uint64_t work;
+  };
+  const std::uint64_t unlimited = py::unlimited_work;
+  const Case cases[] = {
+      {{Flt(0.0), Flt(3.0), Flt(4.0), Flt(2.0)}, unlimited, "-3.0", 10},
+      {{Flt(0.0), Flt(3.0), Flt(4.0), Flt(2.0)}, 10, "-3.0", 10},
+      {{Flt(0.0), Flt(3.0), Flt(4.0), Flt(2.0)}, 9, "error Unsupported(\"work limit\")", 10},
+      {{Flt(0.5), Flt(inf), Flt(4.0), Flt(2.0)}, 20, "error Unsupported(\"work limit\")", 21},
+      {{Flt(0.0), Flt(3.0), Flt(4.0), Flt(0.0)}, unlimited, "error ZeroDivision", 2},
+      {{Flt(0.0), Flt(3.0), Flt(-1.0), Flt(2.0)}, unlimited, "error Value(\"math domain error\")", 1},
+      {{Int(0), Flt(3.0), Flt(4.0), Flt(2.0)}, unlimited, "-3.0", 10},
+      {{Flt(4.0), Flt(9.0), Flt(4.0), Flt(2.0)}, unlimited, "-4.0", 1},
+  };
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    for (auto body : {run<&stepping_block>, run<&stepping_by_step>}) {
+      const std::uint64_t before = py::work_counter;
+      py::work_limit = c.budget == unlimited ? unlimited : before + c.budget;
+      const std::string result = body(c.args);
+      const std::uint64_t work = py::work_counter - before;
+      const bool limit_hit = py::work_limit_hit;
+      py::work_limit = unlimited;
+      py::work_limit_hit = false;
+      EXPECT_EQ(result, c.result) << k;
+      EXPECT_EQ(work, c.work) << k;
+      EXPECT_EQ(limit_hit, c.budget < c.work) << k;
+    }
+  }
+}
+
+// The first run is on doubles, counting its units down from the room it is given, and
+// gives up where a step would raise.
+TEST(BodyLayer, FloatBlocksFirstRunOnDoubles) {
+  block_room = 100;
+  const BlockFloat x = stepping(BlockFloat(0.0), BlockFloat(3.0), BlockFloat(4.0), BlockFloat(2.0));
+  EXPECT_EQ(x.value(), -3.0);
+  EXPECT_EQ(block_room, 90);
+  EXPECT_THROW(stepping(BlockFloat(0.0), BlockFloat(3.0), BlockFloat(4.0), BlockFloat(0.0)), BlockDeclined);
+  block_room = 5;
+  EXPECT_THROW(stepping(BlockFloat(0.0), BlockFloat(3.0), BlockFloat(4.0), BlockFloat(2.0)), BlockDeclined);
 }
 
 V refusing(V x) {

@@ -43,6 +43,13 @@ void raise(py::PyError error) { throw BodyError{std::move(error)}; }
 void refuse(std::string_view message) { raise(py::PyError::value(std::string(message))); }
 
 // ---------------------------------------------------------------------------------
+// Float blocks
+
+thread_local constinit std::int64_t block_room = 0;
+
+void decline_block() { throw BlockDeclined{}; }
+
+// ---------------------------------------------------------------------------------
 // Eager helpers
 
 V parallel(std::initializer_list<V> resistances) { return parallel(V(tuple_of(resistances))); }

@@ -5,6 +5,7 @@
 //
 //   body_values.hpp      values, expressions and operators
 //   body_functions.hpp   math functions, built-ins and eager helpers
+//   body_blocks.hpp      blocks of statements over Floats computed in one pass
 //   body_checks.hpp      checks, constants and the formulas that topics share
 //   body.hpp             result cleaning, entry points and PROCEDURE
 //
@@ -88,6 +89,7 @@
 #include <utility>
 #include <vector>
 
+#include "electronics_engineering/procedures/body_blocks.hpp"
 #include "electronics_engineering/procedures/body_checks.hpp"
 #include "electronics_engineering/procedures/body_functions.hpp"
 #include "electronics_engineering/procedures/body_values.hpp"

@@ -105,23 +105,29 @@ V elx_diode_voltage(V ID, V Is, V n, V T) {
 // minus resistor current) is negative at the lower end and positive at the upper one.
 // The search stops when the bracket is two neighbouring floats, so the midpoint falls on
 // an end; the cap of 400 halvings is reached only for a root some 2^348 below hi.
-V elx_diode_operating_point(V VS, V R, V Is, V n, V T) {
-  CHECK_POSITIVE(VS, R, Is, n, T);
-  V VT = thermal_voltage(T);
-  V nVT = n * VT;
-  V lo = 0.0;
-  V hi = min(VS, nVT * log1p(VS / (R * Is)));
+// The bisection is a block over Floats (body_blocks.hpp): it runs on doubles, its work
+// counted at once.
+constexpr auto bisect_diode_voltage = []<class N>(N VS, N R, N Is, N nVT, N hi) -> N {
+  N lo = 0.0;
   for (int iteration = 0; iteration < 400; ++iteration) {
-    V mid = 0.5 * (lo + hi);
+    N mid = 0.5 * (lo + hi);
     if (mid == lo || mid == hi) break;
-    V excess = Is * expm1(mid / nVT) - (VS - mid) / R;
+    N excess = Is * expm1(mid / nVT) - (VS - mid) / R;
     // A NaN excess moves the lower end.
     if (0 < excess)
       hi = mid;
     else
       lo = mid;
   }
-  V VD = 0.5 * (lo + hi);
+  return 0.5 * (lo + hi);
+};
+
+V elx_diode_operating_point(V VS, V R, V Is, V n, V T) {
+  CHECK_POSITIVE(VS, R, Is, n, T);
+  V VT = thermal_voltage(T);
+  V nVT = n * VT;
+  V hi = min(VS, nVT * log1p(VS / (R * Is)));
+  V VD = float_block(bisect_diode_voltage, VS, R, Is, nVT, hi);
   V ID = (VS - VD) / R;
   return clean_result(dict({
       {"ID", ID},
