@@ -30,6 +30,28 @@ TEST(Result, TryPropagatesTheFirstError) {
   EXPECT_THROW(quarter(6).value(), zelq::ProgrammingError);
 }
 
+// A Result without a value keeps its error through copies, moves and assignments, and a
+// success keeps none.
+TEST(Result, WithoutAValueCarriesOnlyItsError) {
+  using Status = zelq::Result<void, zelq::ErrorText>;
+  const std::string long_text(40, 'e');  // beyond a string's own room
+  const Status failed = zelq::ErrorText{long_text};
+  Status copy = failed;
+  Status moved = Status(zelq::ErrorText{long_text});
+  Status success;
+  EXPECT_TRUE(success.ok());
+  EXPECT_THROW(success.error(), zelq::ProgrammingError);
+  EXPECT_EQ(copy.error().text, long_text);
+  EXPECT_EQ(moved.error().text, long_text);
+  copy = success;
+  EXPECT_TRUE(copy.ok());
+  success = failed;
+  EXPECT_EQ(success.error().text, long_text);
+  moved = Status();
+  EXPECT_TRUE(moved.ok());
+  EXPECT_THROW(failed.value(), zelq::ProgrammingError);
+}
+
 TEST(Threads, RootCatchesEveryExceptionAndUsesTheStackSize) {
   std::string message;
   threads::Thread thread = threads::spawn(

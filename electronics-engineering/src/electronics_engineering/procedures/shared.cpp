@@ -1,10 +1,12 @@
 // Result cleaning and the per-thread constants of the procedure bodies. The formulas
 // that bodies of several topics share are lazy and live in body.hpp.
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -76,9 +78,17 @@ numtext::ShortestDigits digits_of(std::int64_t kept, int exponent) {
     digits.exponent = exponent + 1;
     return digits;
   }
-  // Six digits at a time, each in 32 bits.
+  // Six digits at a time in 32 bits, two at a time from a table.
+  static constexpr auto pairs = [] {
+    std::array<char, 200> table{};
+    for (int i = 0; i < 100; ++i) {
+      table[2 * i] = static_cast<char>('0' + i / 10);
+      table[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return table;
+  }();
   const auto write_six = [](char* to, std::uint32_t six) {
-    for (int i = 5; i >= 0; --i, six /= 10) to[i] = static_cast<char>('0' + six % 10);
+    for (int i = 4; i >= 0; i -= 2, six /= 100) std::memcpy(to + i, &pairs[2 * (six % 100)], 2);
   };
   write_six(digits.digits, static_cast<std::uint32_t>(kept / 1'000'000));
   write_six(digits.digits + 6, static_cast<std::uint32_t>(kept % 1'000'000));

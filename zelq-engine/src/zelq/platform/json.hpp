@@ -11,6 +11,7 @@
 //   4. Reader          Reader (the streaming reader both parse and the mapper use), parse
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -199,7 +200,12 @@ class TextWriter {
     *room(1) = c;
     ++used_;
   }
-  void raw(std::string_view text);  // written as it is
+  // Written as it is; inline, so that a text of a size known when compiled (a member's
+  // name) is copied without a call.
+  void raw(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    used_ += text.size();
+  }
   void string(std::string_view text);  // as write_string writes it
   void float_number(double x);  // as append_float_text writes it
   void value(const Value& value);  // as write_to writes it, compactly

@@ -136,10 +136,35 @@ struct Unit {
 template <class E>
 class [[nodiscard]] Result<void, E> {
  public:
-  Result() = default;
+  Result() {}
   Result(Unit) {}
-  Result(const E& error) : error_(error), failed_(true) {}
-  Result(E&& error) : error_(std::move(error)), failed_(true) {}
+  Result(const E& error) : failed_(true) { new (&error_) E(error); }
+  Result(E&& error) : failed_(true) { new (&error_) E(std::move(error)); }
+
+  // The error lives in a union, as in a Result with a value: a success, the common case,
+  // makes and drops no error object.
+  Result(const Result& other) : failed_(other.failed_) {
+    if (failed_) new (&error_) E(other.error_);
+  }
+  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<E>) : failed_(other.failed_) {
+    if (failed_) new (&error_) E(std::move(other.error_));
+  }
+  Result& operator=(const Result& other) {
+    if (this != &other) {
+      Result copy(other);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  Result& operator=(Result&& other) noexcept(std::is_nothrow_move_constructible_v<E>) {
+    if (this != &other) {
+      destroy();
+      failed_ = other.failed_;
+      if (failed_) new (&error_) E(std::move(other.error_));
+    }
+    return *this;
+  }
+  ~Result() { destroy(); }
 
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
@@ -157,7 +182,13 @@ class [[nodiscard]] Result<void, E> {
   }
 
  private:
-  E error_{};
+  void destroy() {
+    if (failed_) error_.~E();
+  }
+
+  union {
+    E error_;
+  };
   bool failed_ = false;
 };
 

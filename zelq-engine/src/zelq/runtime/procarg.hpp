@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -119,13 +120,15 @@ class ArgMap {
     if (found != entries_.end()) {
       found->second = std::move(arg);
     } else {
-      entries_.emplace_back(std::string(name), std::move(arg));
+      entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                            std::forward_as_tuple(std::move(arg)));
     }
   }
   // Adds the argument unless the name has one already, as a map's emplace does.
   bool emplace(std::string_view name, ProcArg arg) {
     if (find(name) != end()) return false;
-    entries_.emplace_back(std::string(name), std::move(arg));
+    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                          std::forward_as_tuple(std::move(arg)));
     return true;
   }
 

@@ -56,7 +56,7 @@ namespace {
 // Stores the answer when solved, its request's key members given by `keep` (member index,
 // the member or null), and empties the cell otherwise.
 template <class Keep>
-void remember(Answer answer, std::uint64_t cost, Keep keep) {
+void remember(Answer&& answer, std::uint64_t cost, Keep keep) {
   std::optional<CachedAnswer>& cell = last_answer_cell();
   if (answer.outcome != Solved) {
     cell.reset();
@@ -92,7 +92,7 @@ KeyMembers key_members_of(json::Value& request) {
 }
 
 // Stores a solved answer under the key members, taken over from a request that is given up.
-void remember_members(const KeyMembers& members, Answer answer, std::uint64_t cost) {
+void remember_members(const KeyMembers& members, Answer&& answer, std::uint64_t cost) {
   remember(std::move(answer), cost, [&](json::Value& kept, std::size_t i) {
     kept = members[i] != nullptr ? std::move(*members[i]) : json::Value();
   });
@@ -126,7 +126,7 @@ std::vector<lib::NamedInput> inputs_of(const json::Value* given) {
   if (given->is_object()) {
     inputs.reserve(given->as_object().size());
     for (const json::Member& member : given->as_object())
-      inputs.push_back(lib::NamedInput{member.name, lib::InputValue::from_json(member.value)});
+      inputs.emplace_back(member.name, lib::InputValue::from_json(member.value));
   } else if (given->is_array()) {
     inputs.reserve(given->as_array().size());
     for (const json::Value& pair : given->as_array()) {
