@@ -21,6 +21,7 @@
 #include "zelq/model/proc_outcome.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/result.hpp"
+#include "zelq/platform/thread_cache.hpp"
 #include "zelq/runtime/procarg.hpp"
 #include "zelq/model/units.hpp"
 
@@ -183,7 +184,7 @@ using Dispatcher = std::function<void(ProcOutcome& out, std::string_view key, co
 // it passes.
 struct TextHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  std::size_t operator()(std::string_view text) const { return zelq::text_hash(text); }
 };
 
 // A map by name, looked up with any text.

@@ -28,7 +28,7 @@ PyValue edge_tuple(const Edge& edge) {
 
 }  // namespace
 
-PyValue from_proc_arg(const ProcArg& arg) {
+PyValue from_proc_arg_other(const ProcArg& arg) {
   switch (arg.kind()) {
     case ProcArg::Kind::Float: return PyValue::from_float(arg.as_float());
     case ProcArg::Kind::Int: return PyValue::integer(arg.as_int());

@@ -20,7 +20,12 @@ namespace py {
 
 // The runtime value of a coerced input; never fails. Vectors become Lists of Floats,
 // matrices Lists of such Lists, edges a List of (from, to) or (from, to, weight) Tuples.
-PyValue from_proc_arg(const ProcArg& arg);
+// A Float, the common case, is made inline; from_proc_arg_other makes the others.
+PyValue from_proc_arg_other(const ProcArg& arg);
+inline PyValue from_proc_arg(const ProcArg& arg) {
+  if (arg.is_float()) return PyValue::from_float(arg.as_float());
+  return from_proc_arg_other(arg);
+}
 
 // Walks a value item by item. A List is walked live by index, so items appended during
 // the loop are visited and removing an item at or before the position skips the one

@@ -146,11 +146,6 @@ const mpz_class& PyValue::as_bigint() const {
   return static_cast<const BigIntBlock*>(payload_.block)->value;
 }
 
-const std::string& PyValue::as_str() const {
-  if (kind_ != Kind::Str) wrong_kind("str", kind_);
-  return static_cast<const StrBlock*>(payload_.block)->text;
-}
-
 std::vector<PyValue>& PyValue::list_items() const {
   if (kind_ != Kind::List) wrong_kind("list", kind_);
   return static_cast<ListBlock*>(payload_.block)->items;
@@ -159,11 +154,6 @@ std::vector<PyValue>& PyValue::list_items() const {
 const std::vector<PyValue>& PyValue::tuple_items() const {
   if (kind_ != Kind::Tuple) wrong_kind("tuple", kind_);
   return static_cast<const TupleBlock*>(payload_.block)->items;
-}
-
-DictEntries& PyValue::dict_entries() const {
-  if (kind_ != Kind::Dict) wrong_kind("dict", kind_);
-  return static_cast<DictBlock*>(payload_.block)->entries;
 }
 
 std::vector<PyValue>& PyValue::set_items() const {
@@ -178,11 +168,6 @@ Access& PyValue::access() const {
     case Kind::Set: return static_cast<SetBlock*>(payload_.block)->access;
     default: wrong_kind("list, dict or set", kind_);
   }
-}
-
-Block* PyValue::block() const {
-  if (!is_heap()) wrong_kind("heap", kind_);
-  return payload_.block;
 }
 
 bool PyValue::same_block(const PyValue& other) const {

@@ -356,6 +356,20 @@ struct DictBlock : Block {
   Access access;
 };
 
+// The accessors read on every request's path, inline now that their blocks are known.
+inline const std::string& PyValue::as_str() const {
+  if (kind_ != Kind::Str) wrong_kind("str", kind_);
+  return static_cast<const StrBlock*>(payload_.block)->text;
+}
+inline DictEntries& PyValue::dict_entries() const {
+  if (kind_ != Kind::Dict) wrong_kind("dict", kind_);
+  return static_cast<DictBlock*>(payload_.block)->entries;
+}
+inline Block* PyValue::block() const {
+  if (!is_heap()) wrong_kind("heap", kind_);
+  return payload_.block;
+}
+
 struct SetBlock : Block {
   explicit SetBlock(std::vector<PyValue> items) : items(std::move(items)) {}
   std::vector<PyValue> items;

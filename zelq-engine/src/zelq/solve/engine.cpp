@@ -122,7 +122,9 @@ Answer finish_answer(const pack::Procedure& procedure, const pack::Pack& pack, s
   if (!passed) {
     answer.message = text::failed_checks;
   } else {
-    for (const OutputEntry& entry : entries) {
+    // From the primary's first entry: the earlier ones have other names.
+    for (auto entry_at = primary_entry; entry_at != entries.end(); ++entry_at) {
+      const OutputEntry& entry = *entry_at;
       if (entry.name != procedure.primary || !entry.value.is_number()) continue;
       // A JSON number's text, read as the JSON reader reads it.
       const std::optional<numtext::DecimalReading> number = numtext::read_decimal(entry.value.as_number_text());
