@@ -51,6 +51,15 @@ struct BlockDeclined {};
 class BlockFloat {
  public:
   PROCEDURES_INLINE BlockFloat(double value) : value_(value) {}
+  PROCEDURES_INLINE BlockFloat(const BlockFloat&) = default;
+  // An assignment under a condition stays a branch rather than a selection of the two
+  // values: a bisection's next step then runs ahead on the side the processor predicts
+  // instead of waiting for the comparison at the end of the step's long computation.
+  PROCEDURES_INLINE BlockFloat& operator=(const BlockFloat& other) {
+    value_ = other.value_;
+    asm("" : "+x"(value_));
+    return *this;
+  }
   PROCEDURES_INLINE double value() const { return value_; }
 
  private:

@@ -396,7 +396,7 @@ TextWriter::TextWriter(std::size_t expected) { text_.resize(expected); }
 
 void TextWriter::grow(std::size_t size) { text_.resize(std::max(2 * text_.size(), used_ + size)); }
 
-void TextWriter::string(std::string_view text) {
+void TextWriter::string_in_general(std::string_view text) {
   if (plain_run(text, 0) != text.size()) {
     // Escapes and characters beyond ASCII are rare in the texts written this way.
     std::string escaped;

@@ -206,7 +206,27 @@ class TextWriter {
     std::memcpy(room(text.size()), text.data(), text.size());
     used_ += text.size();
   }
-  void string(std::string_view text);  // as write_string writes it
+  // As write_string writes it. A short text of plain bytes, the common case (a name, a
+  // unit, a code), is copied here byte by byte; any other goes the general way.
+  void string(std::string_view text) {
+    constexpr std::size_t short_text = 16;
+    if (text.size() <= short_text) {
+      char* const at = room(text.size() + 2);
+      std::size_t i = 0;
+      for (; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') break;
+        at[i + 1] = static_cast<char>(byte);
+      }
+      if (i == text.size()) {
+        at[0] = '"';
+        at[i + 1] = '"';
+        used_ += i + 2;
+        return;
+      }
+    }
+    string_in_general(text);
+  }
   void float_number(double x);  // as append_float_text writes it
   void value(const Value& value);  // as write_to writes it, compactly
 
@@ -220,6 +240,7 @@ class TextWriter {
     return text_.data() + used_;
   }
   void grow(std::size_t size);
+  void string_in_general(std::string_view text);
 
   std::string text_;
   std::size_t used_ = 0;
