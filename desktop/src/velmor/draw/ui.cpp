@@ -4,12 +4,14 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <utility>
 
 #include "velmor/draw/fonts.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/draw/theme.hpp"
 
 namespace draw {
 namespace {
@@ -46,6 +48,54 @@ void show_keyboard_focus() {
   focus::stop();
   ImGui::RenderNavHighlight(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), ImGui::GetItemID());
 }
+
+Rgba rgba_of(ImU32 packed) {
+  const ImVec4 c = ImGui::ColorConvertU32ToFloat4(packed);
+  auto channel = [](float value) { return static_cast<std::uint8_t>(std::lround(value * 255.0f)); };
+  return {channel(c.x), channel(c.y), channel(c.z), channel(c.w)};
+}
+
+// Watches one widget being drawn. When it ends, the widget's fill tells its state: the
+// label, drawn in the text colour in force, is given the colour that reads on that fill.
+// A widget at rest draws none of these fills and keeps its label as it is.
+class StateLabel {
+ public:
+  StateLabel()
+      : draw_(ImGui::GetWindowDrawList()),
+        first_vertex_(draw_->VtxBuffer.Size),
+        label_(ImGui::GetColorU32(ImGuiCol_Text)),
+        state_fills_{ImGui::GetColorU32(ImGuiCol_Header), ImGui::GetColorU32(ImGuiCol_HeaderHovered),
+                     ImGui::GetColorU32(ImGuiCol_HeaderActive), ImGui::GetColorU32(ImGuiCol_ButtonHovered),
+                     ImGui::GetColorU32(ImGuiCol_ButtonActive)} {}
+  ~StateLabel() {
+    ImDrawVert* const begin = draw_->VtxBuffer.Data + first_vertex_;
+    ImDrawVert* const end = draw_->VtxBuffer.Data + draw_->VtxBuffer.Size;
+    const std::optional<ImU32> fill = state_fill(begin, end);
+    if (!fill) return;
+    Rgba readable = readable_label(rgba_of(label_), rgba_of(*fill), applied_theme());
+    readable.a = rgba_of(label_).a;
+    const ImU32 recoloured = colour(readable);
+    if (recoloured == label_) return;
+    for (ImDrawVert* vertex = begin; vertex != end; ++vertex)
+      if (vertex->col == label_) vertex->col = recoloured;
+  }
+  StateLabel(const StateLabel&) = delete;
+  StateLabel& operator=(const StateLabel&) = delete;
+
+ private:
+  std::optional<ImU32> state_fill(const ImDrawVert* begin, const ImDrawVert* end) const {
+    for (const ImDrawVert* vertex = begin; vertex != end; ++vertex)
+      for (ImU32 fill : state_fills_)
+        // A fill that draws nothing (no alpha) leaves no vertex of its own.
+        if ((fill & IM_COL32_A_MASK) != 0 && vertex->col == fill) return fill;
+    return std::nullopt;
+  }
+
+  ImDrawList* draw_;
+  int first_vertex_;
+  ImU32 label_;
+  std::array<ImU32, 5> state_fills_;
+};
 
 }  // namespace
 
@@ -313,6 +363,26 @@ void hover_text(std::string_view text) {
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
   }
   ImGui::EndTooltip();
+}
+
+bool button(const char* label, ImVec2 size) {
+  StateLabel state_label;
+  return ImGui::Button(label, size);
+}
+
+bool small_button(const char* label) {
+  StateLabel state_label;
+  return ImGui::SmallButton(label);
+}
+
+bool selectable(const char* label, bool selected) {
+  StateLabel state_label;
+  return ImGui::Selectable(label, selected);
+}
+
+bool tree_node(const char* id, ImGuiTreeNodeFlags flags, std::string_view text) {
+  StateLabel state_label;
+  return ImGui::TreeNodeEx(id, flags, "%.*s", static_cast<int>(text.size()), text.data());
 }
 
 bool enter_pressed() {

@@ -213,6 +213,15 @@ bool link(std::string_view text, Font font, Rgba colour, float width = -1.0f);
 // The hover text of the last item; shown only while it is hovered and enabled.
 void hover_text(std::string_view text);
 
+// The toolkit's buttons, selectable rows and tree sections, whose labels change colour
+// with the fill drawn under them: hovered, focused by the keyboard, pressed or selected,
+// the label takes readable_label's colour for that fill in the theme in force (the
+// toolkit draws every state's label in the one text colour). At rest it keeps its own.
+bool button(const char* label, ImVec2 size = ImVec2(0.0f, 0.0f));
+bool small_button(const char* label);
+bool selectable(const char* label, bool selected);
+bool tree_node(const char* id, ImGuiTreeNodeFlags flags, std::string_view text);
+
 // Enter or keypad Enter went down in this frame; a held key counts once.
 bool enter_pressed();
 

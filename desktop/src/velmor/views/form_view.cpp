@@ -41,7 +41,7 @@ void target_chooser(compute::CapabilityForm& form, float width) {
       draw::IdScope entry_id(static_cast<int>(i));
       // A copy: choosing changes the target the entries are compared with.
       const std::string symbol = entry.symbol;
-      if (ImGui::Selectable(target_entry(entry).c_str(), selected)) choose_target(form, symbol);
+      if (draw::selectable(target_entry(entry).c_str(), selected)) choose_target(form, symbol);
     }
     ImGui::EndCombo();
   }
@@ -62,7 +62,7 @@ void choice_combo(compute::InputRow& row, float width) {
   for (const std::string& entry : choice_entries(row)) {
     const bool selected = entry.empty() ? row.value.empty() : row.value == entry;
     const std::string shown = entry.empty() ? std::string(default_label) : entry;
-    if (ImGui::Selectable(shown.c_str(), selected)) choose_entry(row, entry);
+    if (draw::selectable(shown.c_str(), selected)) choose_entry(row, entry);
   }
   ImGui::EndCombo();
 }
@@ -111,7 +111,7 @@ bool compute_button(bool computing) {
         {ImGuiCol_Text, draw::colour_vec({0xff, 0xff, 0xff})},
     });
     draw::FontScope bold(draw::bold_font(14.0f));
-    clicked = ImGui::Button("Compute", ImVec2(draw::pt(110.0f), draw::pt(30.0f)));
+    clicked = draw::button("Compute", ImVec2(draw::pt(110.0f), draw::pt(30.0f)));
     draw::focus::stop();
   }
   draw::hover_text("Enter");
@@ -125,7 +125,7 @@ void form_buttons(const state::CapabilityView& view, const draw::Palette& colour
   row.next(draw::pt(110.0f));
   if (compute_button(view.computing)) requests.compute = true;
   row.next(draw::pt(80.0f));
-  if (ImGui::Button("Reset", ImVec2(draw::pt(80.0f), draw::pt(30.0f)))) requests.reset = true;
+  if (draw::button("Reset", ImVec2(draw::pt(80.0f), draw::pt(30.0f)))) requests.reset = true;
   draw::focus::stop();
   draw::hover_text("Back to the worked example");
   if (view.computing) {

@@ -23,13 +23,6 @@ namespace {
 
 constexpr std::size_t search_limit = 60;
 
-// The toolkit blends with straight alpha.
-draw::Rgba unpremultiplied(draw::Rgba c) {
-  if (c.a == 0) return {0, 0, 0, 0};
-  auto channel = [&](std::uint8_t v) { return static_cast<std::uint8_t>(std::min(255, v * 255 / c.a)); };
-  return {channel(c.r), channel(c.g), channel(c.b), c.a};
-}
-
 void hit_row(const search::CapabilityHit& hit, draw::Rgba text, draw::Rgba muted, float width) {
   draw::label(hit.title, draw::body_font, text, width);
   draw::label(hit.model_name + " · " + hit.topic, draw::small_font, muted, width);
@@ -41,13 +34,19 @@ void result_list(state::App& app, const draw::Palette& colours, const std::vecto
     draw::label("Nothing matches. Try fewer or shorter words.", draw::body_font, colours.muted, width);
     return;
   }
-  const draw::Rgba tint = unpremultiplied(row_tint(colours.accent, app.theme));
+  const draw::Rgba tint = draw::unpremultiplied(row_tint(colours.accent, app.theme));
+  // The highlighted row's lines in colours that read on its tint.
+  const draw::Rgba tinted_text = draw::readable_label(colours.text, tint, app.theme);
+  const draw::Rgba tinted_muted = draw::readable_label(colours.muted, tint, app.theme);
   std::optional<std::size_t> clicked;
   for (std::size_t i = 0; i < hits.size(); ++i) {
     draw::IdScope hit_id(static_cast<int>(i));
     const bool highlighted = i == app.selected;
     draw::Frame row("hit", width, {ImVec2(8, 5), highlighted ? tint : draw::Rgba{0, 0, 0, 0}, std::nullopt, 6});
-    hit_row(hits[i], colours.text, colours.muted, row.inner_width());
+    if (highlighted)
+      hit_row(hits[i], tinted_text, tinted_muted, row.inner_width());
+    else
+      hit_row(hits[i], colours.text, colours.muted, row.inner_width());
     if (row.end_clicked()) clicked = i;
     if (highlighted && hits.size() > 1)
       ImGui::ScrollToBringRectIntoView(ImGui::GetCurrentWindow(),
@@ -71,7 +70,7 @@ void topic_rows(const data::IndexModel& model, const data::IndexTopic& topic,
     const auto& [key, title, kind] = topic.caps[i];
     const bool selected = current && current->model_id == model.id && current->key == key;
     draw::IdScope row_id(static_cast<int>(i));
-    if (ImGui::Selectable(title.c_str(), selected)) choice.key = key;
+    if (draw::selectable(title.c_str(), selected)) choice.key = key;
     draw::focus::stop();
     if (selected && revealing) ImGui::SetScrollHereY(0.5f);
   }
@@ -88,7 +87,7 @@ void model_topics(const data::IndexModel& model, const draw::Palette& colours,
     {
       draw::FontScope header({draw::Family::Proportional, 13.5f});
       draw::ColourScope muted(ImGuiCol_Text, draw::colour_vec(colours.muted));
-      open = ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, "%s", topic.name.c_str());
+      open = draw::tree_node(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, topic.name);
       draw::focus::stop();
     }
     if (!open) continue;
