@@ -1,5 +1,5 @@
 // Labels that read: the contrast of two colours, the label colour for a widget's fill in
-// each theme, and labels recoloured on the fills that widgets draw.
+// each theme, labels recoloured on the fills that widgets draw, and texts cut to a width.
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -16,6 +16,7 @@
 #include "velmor/draw/theme.hpp"
 #include "velmor/draw/ui.hpp"
 #include "velmor/views/side_panel.hpp"
+#include "zelq/platform/unicode.hpp"
 
 namespace {
 
@@ -189,6 +190,29 @@ TEST_F(WidgetTest, HoveredRowsAndButtonsTakeTheReadableLabel) {
     EXPECT_TRUE(has(hovered, draw::colour(readable))) << c.what;
     frame(ImVec2(700, 500), c.widget);
   }
+}
+
+TEST_F(WidgetTest, FittedTexts) {
+  frame(ImVec2(0, 0), [] {
+    auto width = [](const std::string& text) { return ImGui::CalcTextSize(text.c_str()).x; };
+    const std::string name = "Butterworth filter: Q of each second-order section";
+    EXPECT_EQ(draw::fit_text(name, width(name)), name) << "a text that fits stays whole";
+
+    const float room = width("Butterworth filter: Q");
+    const std::string cut = draw::fit_text(name, room);
+    EXPECT_LE(width(cut), room);
+    EXPECT_TRUE(cut.ends_with("…")) << cut;
+    EXPECT_TRUE(name.starts_with(cut.substr(0, cut.size() - std::string("…").size()))) << cut;
+    EXPECT_GT(cut.size(), std::string("Butterworth filter").size()) << "as much as fits is kept: " << cut;
+
+    // No blank before the ellipsis; a character of several bytes is never split.
+    const std::string blanks = draw::fit_text("ab    cdefgh", width("ab    c"));
+    EXPECT_EQ(blanks, "ab…");
+    const std::string greek = "µµµµµµµµµµµµµµµµµµµµ";
+    const std::string cut_greek = draw::fit_text(greek, width(greek) / 2.0f);
+    EXPECT_TRUE(uni::is_valid_utf8(cut_greek)) << cut_greek;
+    EXPECT_EQ(draw::fit_text(name, 1.0f), "…") << "nothing but the ellipsis in no room";
+  });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the brand button, the theme switch and its redraw, and the About window's counts.
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <limits>
 
@@ -135,6 +136,63 @@ TEST(TopicTree, RowsAndOverviewEntry) {
   ASSERT_NE(overview, nullptr);
   EXPECT_EQ(overview->model_id, model_id);
   EXPECT_TRUE(app.scroll_to_top);
+}
+
+ImGuiWindow* window_named(std::string_view part) {
+  for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+    if (std::string_view(window->Name).find(part) != std::string_view::npos) return window;
+  return nullptr;
+}
+
+bool tooltip_shown() {
+  const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+  return tooltip != nullptr && tooltip->Active;
+}
+
+// The tree with the topic of the longest title open, walked by Tab through every control
+// of the window and then by the arrow keys: the list never scrolls sideways, and a row
+// whose title was cut shows the whole title while it has the focus.
+TEST(TopicTree, LongTitlesNeverScrollTheListSideways) {
+  headless::Frames frames;
+  state::App app = headless::make_app();
+  const data::IndexModel& model = *data::find_model(data::catalogue(), model_id);
+  std::string longest;
+  for (const data::IndexTopic& topic : model.topics)
+    for (const auto& [key, title, kind] : topic.caps)
+      if (title.size() > longest.size()) longest = key;
+  state::open_capability(app, model_id, longest, state::ComputeNow::No);
+  frames.frame(app);
+  frames.frame(app);
+  ImGuiWindow* list = window_named("##list");
+  ImGuiWindow* panel = window_named("##side_panel");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(panel, nullptr);
+
+  int tooltips_in_list = 0;
+  auto check = [&](const char* how, int step) {
+    EXPECT_EQ(list->Scroll.x, 0.0f) << how << " " << step;
+    EXPECT_EQ(panel->Scroll.x, 0.0f) << how << " " << step;
+    EXPECT_LE(list->ContentSize.x, list->InnerRect.GetWidth()) << how << " " << step;
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.NavWindow == list && tooltip_shown()) ++tooltips_in_list;
+  };
+  for (int step = 0; step < 150; ++step) {
+    frames.frame(app, {.focus_steps = 1});
+    check("Tab", step);
+  }
+  EXPECT_GT(tooltips_in_list, 0) << "no cut title showed whole while it had the focus";
+
+  // Into the list again, then along it with the arrow keys.
+  app.focus_search = true;
+  frames.frame(app);
+  frames.frame(app, {.focus_steps = 1});
+  for (int step = 0; step < 40; ++step) {
+    frames.set_key(GLFW_KEY_DOWN, true);
+    frames.frame(app);
+    frames.set_key(GLFW_KEY_DOWN, false);
+    frames.frame(app);
+    check("Down", step);
+  }
 }
 
 TEST(TopBar, HomeKeepsTheQuestionSearchAndUnreadRecord) {

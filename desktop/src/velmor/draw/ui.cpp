@@ -385,6 +385,32 @@ bool tree_node(const char* id, ImGuiTreeNodeFlags flags, std::string_view text) 
   return ImGui::TreeNodeEx(id, flags, "%.*s", static_cast<int>(text.size()), text.data());
 }
 
+std::string fit_text(std::string_view text, float width) {
+  auto text_width = [](std::string_view part) {
+    return ImGui::CalcTextSize(part.data(), part.data() + part.size()).x;
+  };
+  if (text_width(text) <= width) return std::string(text);
+  constexpr std::string_view ellipsis = "…";
+  // The longest start of the text that fits with the ellipsis, found by halving over the
+  // character boundaries.
+  std::vector<std::size_t> ends;
+  for (std::size_t at = 0; at < text.size();) {
+    at += character_length(text.data() + at, text.data() + text.size());
+    ends.push_back(std::min(at, text.size()));
+  }
+  std::size_t low = 0, high = ends.size();  // ends[0 .. low) fit
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    if (text_width(std::string(text.substr(0, ends[middle])) + std::string(ellipsis)) <= width)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  std::string_view kept = text.substr(0, low == 0 ? 0 : ends[low - 1]);
+  while (!kept.empty() && is_blank(kept.back())) kept.remove_suffix(1);
+  return std::string(kept) + std::string(ellipsis);
+}
+
 bool enter_pressed() {
   return ImGui::IsKeyPressed(GLFW_KEY_ENTER, false) || ImGui::IsKeyPressed(GLFW_KEY_KP_ENTER, false);
 }

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -221,6 +222,10 @@ bool button(const char* label, ImVec2 size = ImVec2(0.0f, 0.0f));
 bool small_button(const char* label);
 bool selectable(const char* label, bool selected);
 bool tree_node(const char* id, ImGuiTreeNodeFlags flags, std::string_view text);
+
+// The text as it fits in width pixels in the current font: whole when it fits, else cut
+// between two characters and ended with "…" (blanks before it dropped).
+std::string fit_text(std::string_view text, float width);
 
 // Enter or keypad Enter went down in this frame; a held key counts once.
 bool enter_pressed();

@@ -70,8 +70,13 @@ void topic_rows(const data::IndexModel& model, const data::IndexTopic& topic,
     const auto& [key, title, kind] = topic.caps[i];
     const bool selected = current && current->model_id == model.id && current->key == key;
     draw::IdScope row_id(static_cast<int>(i));
-    if (draw::selectable(title.c_str(), selected)) choice.key = key;
+    // A title too long for the row ends in "…" and shows whole in the row's hover text,
+    // which the keyboard's focus shows too. The row never reaches past the list's edge, so
+    // the list has nothing to scroll sideways to when the row takes the focus.
+    const std::string shown = draw::fit_text(title, ImGui::GetContentRegionAvail().x);
+    if (draw::selectable((shown + "###row").c_str(), selected)) choice.key = key;
     draw::focus::stop();
+    if (shown != title) draw::hover_text(title);
     if (selected && revealing) ImGui::SetScrollHereY(0.5f);
   }
 }
