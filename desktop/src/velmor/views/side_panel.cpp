@@ -21,8 +21,6 @@
 namespace views {
 namespace {
 
-constexpr std::size_t search_limit = 60;
-
 void hit_row(const search::CapabilityHit& hit, draw::Rgba text, draw::Rgba muted, float width) {
   draw::label(hit.title, draw::body_font, text, width);
   draw::label(hit.model_name + " · " + hit.topic, draw::small_font, muted, width);
@@ -117,12 +115,17 @@ void model_tree(state::App& app, const draw::Palette& colours) {
 
 }  // namespace
 
-SearchStep search_step(std::size_t selected, std::size_t hit_count, const SearchKeys& keys) {
-  SearchStep step{keys.edited ? 0 : selected, false, std::nullopt};
-  if (keys.down && step.selected + 1 < hit_count) ++step.selected;
-  if (keys.up && step.selected > 0) --step.selected;
+SearchStep search_step(std::optional<std::size_t> selected, std::size_t hit_count, const SearchKeys& keys) {
+  SearchStep step{keys.edited ? std::optional<std::size_t>(0) : selected, false, std::nullopt};
+  if (keys.down) {
+    if (!step.selected && hit_count > 0)
+      step.selected = 0;
+    else if (step.selected && *step.selected + 1 < hit_count)
+      ++*step.selected;
+  }
+  if (keys.up && step.selected && *step.selected > 0) --*step.selected;
   step.clear = keys.escape;
-  if (keys.enter && step.selected < hit_count) step.open = step.selected;
+  if (keys.enter && step.selected && *step.selected < hit_count) step.open = step.selected;
   return step;
 }
 
@@ -150,6 +153,7 @@ void show_model_overview(state::App& app, std::string_view model_id) {
   const std::optional<std::size_t> position = data::model_position(model_id);
   if (!position) return;
   app.screen = state::OverviewScreen{data::MODELS[*position].id};
+  app.selected.reset();
   app.scroll_to_top = true;
 }
 
@@ -180,7 +184,7 @@ void side_panel(state::App& app, const draw::Palette& colours) {
 
   // Asked in every frame; the search's one-entry cache answers the repeats.
   std::vector<search::CapabilityHit> hits =
-      search::search(app.search, search_limit, *app.services.engine, search::process_cache());
+      search::search(app.search, state::result_limit, *app.services.engine, search::process_cache());
   const SearchStep step = search_step(app.selected, hits.size(), keys);
   app.selected = step.selected;
   if (step.clear) {

@@ -66,6 +66,7 @@ bool theme_and_about(state::App& app) {
 
 void go_home(state::App& app) {
   app.screen = state::StartScreen{};
+  app.selected.reset();
   app.reading.reset();
 }
 
