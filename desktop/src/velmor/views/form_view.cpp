@@ -23,8 +23,14 @@ struct FieldPadding : draw::StyleScope {
 };
 
 // Enter in a single-line field ends its editing: the field was active and lets go in
-// the frame in which Enter went down.
-bool ended_with_enter() { return ImGui::IsItemDeactivated() && draw::enter_pressed(); }
+// the frame in which Enter went down. Enter asks for Compute, and the field takes its
+// editing up again in the next frame, so it keeps the keyboard focus (and its focus
+// frame) as it does after Ctrl+Enter: typing and Tab go on from it.
+void compute_on_enter(FormRequests& requests) {
+  if (!ImGui::IsItemDeactivated() || !draw::enter_pressed()) return;
+  requests.compute = true;
+  draw::focus::keep_editing();
+}
 
 void target_chooser(compute::CapabilityForm& form, float width) {
   draw::Flow row(width);
@@ -86,7 +92,7 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
     if (focus && *focus == row.symbol) ImGui::SetKeyboardFocusHere();
     ImGui::InputTextWithHint("##value", std::string(field_hint(row)).c_str(), &row.value);
     draw::focus::stop();
-    if (ended_with_enter()) requests.compute = true;
+    compute_on_enter(requests);
   }
   if (compute::has_unit(row)) {
     FieldPadding padding;
@@ -94,8 +100,8 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
     ImGui::SetNextItemWidth(draw::pt(84.0f));
     ImGui::InputText("##unit", &row.unit);
     draw::focus::stop();
+    compute_on_enter(requests);
     draw::hover_text("Unit (any unit of the same kind, e.g. " + row.unit_kind + ")");
-    if (ended_with_enter()) requests.compute = true;
   }
 }
 
@@ -213,6 +219,8 @@ FormRequests input_form(float width, state::CapabilityView& view, const draw::Pa
       const std::size_t index = first + static_cast<std::size_t>(column);
       if (index >= visible.size()) return;
       compute::InputRow& row = form.rows[visible[index]];
+      // Brought into view by the keyboard with its name above and its unit beside it.
+      draw::focus::Group input;
       input_label(row, colours, column_width);
       input_widgets(visible[index], row, column_width, focus, requests);
     });

@@ -162,7 +162,8 @@ void side_panel(state::App& app, const draw::Palette& colours) {
   const ImGuiID box = ImGui::GetID("##search");
   const bool active_before = ImGui::GetCurrentContext()->ActiveId == box;
   if (app.focus_search) {
-    ImGui::SetKeyboardFocusHere();
+    // Its whole text selected, so that what is typed next replaces it.
+    draw::focus::select_next_field(box);
     app.focus_search = false;
   }
   SearchKeys keys;
