@@ -34,7 +34,7 @@ void read_choices(const ProcedureQuestion& question, const std::vector<std::stri
     for (const std::string& choice : input->choices)
       if (is_written(plain_words, phrase_words(choice))) written.push_back(&choice);
     if (written.size() == 1) state.bind(input->symbol, lib::InputValue::text(*written.front()));
-    if (written.size() >= 2) state.note(Doubt::several_choices, input->symbol);
+    if (written.size() >= 2) state.note(Doubt::SeveralChoices, input->symbol);
   }
 }
 
@@ -71,7 +71,7 @@ InputsAndNeeds collect_inputs(const ProcedureQuestion& question, const WordSet& 
     } else if (input.type != pack::InputType::Choice) {
       if (std::optional<std::string> word =
               mentioned_optional_word(input, question_words, rarity, question.index.term_weights))
-        state.note(Doubt::optional_mentioned, *word, input.symbol);
+        state.note(Doubt::OptionalMentioned, *word, input.symbol);
     }
   }
   return out;
