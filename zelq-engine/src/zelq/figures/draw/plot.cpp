@@ -100,8 +100,7 @@ void append_x_ticks(std::string& body, const Axis& x_axis) {
   for (double v : ticks) {
     labels.push_back(num::format_sig(v, 4));
     label_xs.push_back(centred_tick_x(axis_position(x_axis, v), labels.back()));
-    double half = tick_char_width * static_cast<double>(uni::char_count(labels.back())) / 2;
-    extents.push_back({label_xs.back() - half, label_xs.back() + half});
+    extents.push_back(tick_label_extent(label_xs.back(), labels.back()));
   }
   const std::vector<bool> drawn = spaced_labels(extents, least_tick_label_gap);
   for (std::size_t i = 0; i < ticks.size(); ++i) {
@@ -122,7 +121,7 @@ void append_y_ticks(std::string& body, const Axis& y_axis) {
   for (double v : nice_ticks(y_axis)) {
     double y = axis_position(y_axis, v);
     std::string label = num::format_sig(v, 4);
-    double right = std::max(y_tick_right, std::ceil((edge_gap + text_width(label, tick_font_size)) * 10) / 10);
+    double right = std::max(y_tick_right, std::ceil((edge_gap + tick_label_width(label)) * 10) / 10);
     append_element(body,
                    "<line class=\"zelqp-g\" x1=\"{0}\" y1=\"{1:.1}\" x2=\"{2}\" "
                    "y2=\"{1:.1}\"/><text class=\"zelqp-t\" x=\"{3}\" y=\"{4:.1}\" "
@@ -219,8 +218,15 @@ std::string fitted_text(std::string_view text, double font_size, double room) {
   return std::string(uni::trim_end(text.substr(0, uni::byte_offset(text, kept)))) + "\u2026";
 }
 
-double centred_tick_x(double x, std::string_view label) {
-  return centred_x_within(x, tick_char_width * static_cast<double>(uni::char_count(label)));
+double tick_label_width(std::string_view label) {
+  return tick_char_width * static_cast<double>(uni::char_count(label));
+}
+
+double centred_tick_x(double x, std::string_view label) { return centred_x_within(x, tick_label_width(label)); }
+
+LabelExtent tick_label_extent(double x, std::string_view label) {
+  const double half = tick_label_width(label) / 2;
+  return {x - half, x + half};
 }
 
 std::vector<bool> spaced_labels(const std::vector<LabelExtent>& extents, double least_gap) {

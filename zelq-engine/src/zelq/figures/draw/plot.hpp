@@ -77,11 +77,16 @@ inline constexpr double small_font_size = 13;
 inline constexpr double char_advance_per_font_size = 0.602;
 inline constexpr double edge_gap = 2;
 
-// The advance of one character of the 14 px monospace tick labels (DejaVu Sans Mono).
-inline constexpr double tick_char_width = 8.43;
-
 // The width of the text at the font size, in characters (Unicode scalar values).
 double text_width(std::string_view text, double font_size);
+
+// The advance of one character of the 14 px monospace tick labels: 0.602 × 14 rounded up
+// to hundredths, so a tick label is measured a little wider than text_width would.
+inline constexpr double tick_char_width = 8.43;
+
+// The width of a tick label (zelqp-t) or of a category label written like one, wherever
+// one is placed or kept apart from its neighbours.
+double tick_label_width(std::string_view label);
 
 // Where a text of the width centred at x is written: x moved just enough that the text
 // stays edge_gap inside the document; a text wider than that is centred on the document.
@@ -99,17 +104,19 @@ double beside_point_x(double x, double gap, double width);
 // fits with "…" after it (trailing blanks dropped).
 std::string fitted_text(std::string_view text, double font_size, double room);
 
-// Where a tick label centred under x is written: x moved just enough that the label,
-// measured at tick_char_width per character, stays 2 units inside the 520-wide document.
-// The tick itself stays at x; only its label moves.
-double centred_tick_x(double x, std::string_view label);
-
 // The extent of a label drawn along an axis, from its left (or top) end to its right (or
 // bottom) end, in document units.
 struct LabelExtent {
   double low = 0;
   double high = 0;
 };
+
+// Where a tick label centred under x is written: x moved just enough that the label stays
+// edge_gap inside the document. The tick itself stays at x; only its label moves.
+double centred_tick_x(double x, std::string_view label);
+
+// The extent of a tick label written centred at x.
+LabelExtent tick_label_extent(double x, std::string_view label);
 
 // Which of a row of labels, in order along their axis, are drawn so that every two drawn
 // neighbours stay at least least_gap apart: all of them when they do, else every second
