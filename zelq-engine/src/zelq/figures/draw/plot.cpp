@@ -209,13 +209,15 @@ double beside_point_x(double x, double gap, double width) {
   return start_x_within(x + gap, width);
 }
 
-std::string fitted_text(std::string_view text, double font_size, double room) {
-  double advance = char_advance_per_font_size * font_size;
-  std::size_t count = uni::char_count(text);
-  if (static_cast<double>(count) * advance <= room) return std::string(text);
-  double fitting = std::floor(room / advance);
-  std::size_t kept = fitting >= 1 ? static_cast<std::size_t>(fitting) - 1 : 0;
-  return std::string(uni::trim_end(text.substr(0, uni::byte_offset(text, kept)))) + "\u2026";
+std::size_t chars_within(double room, double font_size) {
+  const double advance = char_advance_per_font_size * font_size;
+  if (!(room >= advance)) return 0;
+  // The quotient's rounding may put it a character off the product that text_width
+  // measures with; the product decides.
+  auto chars = static_cast<std::size_t>(std::floor(room / advance));
+  while (static_cast<double>(chars + 1) * advance <= room) ++chars;
+  while (chars > 0 && static_cast<double>(chars) * advance > room) --chars;
+  return chars;
 }
 
 double tick_label_width(std::string_view label) {
@@ -363,7 +365,7 @@ std::optional<PlaneAxes> equal_scale_fit(const std::vector<double>& xs,
 // start is rounded down to a tenth so that it never ends further right.
 void marker_text(std::string& body, std::string_view note) {
   if (note.empty()) return;
-  std::string line = fitted_text(note, title_font_size, document_width - 2 * edge_gap);
+  std::string line = clip_text(note, chars_within(document_width - 2 * edge_gap, title_font_size));
   double x = start_x_within(frame_left, text_width(line, title_font_size));
   append_element(body, "<text class=\"zelqp-mt\" x=\"{}\" y=\"{}\">{}</text>",
                  {std::floor(x * 10) / 10, note_baseline, xml_escape(line)});

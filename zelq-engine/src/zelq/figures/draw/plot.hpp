@@ -6,6 +6,7 @@
 // the kinds append to their bodies; every text it writes into an element is escaped. Every
 // kind takes the frame's and the document's geometry from the names below.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,7 +67,8 @@ std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double
 // Texts inside the document. A figure's texts are measured at 0.602 × their font size per
 // character (the advance of DejaVu Sans Mono, wider than the sans-serif faces) and keep
 // edge_gap from either edge of the document: a text placed by its content moves in from
-// the edge, and one wider than the whole document is cut.
+// the edge, and one wider than the whole document is cut by clip_text to the characters
+// that fit, "..." included.
 
 // The font sizes of the style sheet's text classes: tick labels (zelqp-t), axis titles and
 // the values line (zelqp-l, zelqp-mt), and the bar values, legends and node values
@@ -79,6 +81,9 @@ inline constexpr double edge_gap = 2;
 
 // The width of the text at the font size, in characters (Unicode scalar values).
 double text_width(std::string_view text, double font_size);
+
+// The most characters that a text at the font size may have to fit in the room.
+std::size_t chars_within(double room, double font_size);
 
 // The advance of one character of the 14 px monospace tick labels: 0.602 × 14 rounded up
 // to hundredths, so a tick label is measured a little wider than text_width would.
@@ -99,10 +104,6 @@ double start_x_within(double x, double width);
 // Where a text of the width placed beside a point at x starts: right of the point by gap
 // when it fits there, else left of it, else as far in as start_x_within takes it.
 double beside_point_x(double x, double gap, double width);
-
-// The text when it fits in the room at the font size, else its longest beginning that
-// fits with "…" after it (trailing blanks dropped).
-std::string fitted_text(std::string_view text, double font_size, double room);
 
 // The extent of a label drawn along an axis, from its left (or top) end to its right (or
 // bottom) end, in document units.
