@@ -106,6 +106,10 @@ TEST(LegibleSvg, UnderscoresStrokedInTheirTextsColour) {
   EXPECT_NE(legible.find(R"(r<tspan class="velmor-underscore" style="stroke:#123456">_</tspan>pi &amp; x)"),
             std::string::npos);
   EXPECT_NE(legible.find(".velmor-underscore{stroke-width:0.08em;"), std::string::npos);
+  // A colour that would break the copy is not taken over.
+  EXPECT_NE(compute::legible_svg(R"x(<svg><text fill="url(&quot;#a&quot;)">a_b</text></svg>)x", white)
+                .find(R"(style="stroke:#000000")"),
+            std::string::npos);
   // Only texts are drawn: a title or description keeps its underscores as they are.
   EXPECT_EQ(compute::legible_svg("<svg><title>a_b</title><desc>c_d</desc><text>e_f</text></svg>", white),
             R"(<svg><title>a_b</title><desc>c_d</desc><text>e<tspan class="velmor-underscore" )"

@@ -147,15 +147,22 @@ bool inside_plot_frame(std::string_view text_tag) {
          *y <= plot_frame_top + plot_frame_height;
 }
 
+// A colour that can be written into a style attribute and a style sheet as it is; black
+// for anything else (a value quoted or holding markup would break the document).
+std::string usable_colour(std::string_view colour) {
+  if (colour.empty() || colour.find_first_of("\"'<>&{};") != std::string_view::npos) return std::string(default_fill);
+  return std::string(colour);
+}
+
 // The colour a text is filled with: its own fill attribute, else its classes' rule.
 std::string text_fill(std::string_view tag, const Sheet& sheet) {
-  if (const std::optional<std::string_view> fill = attribute(tag, "fill")) return std::string(*fill);
-  std::string fill(default_fill);
+  if (const std::optional<std::string_view> fill = attribute(tag, "fill")) return usable_colour(*fill);
+  std::string_view fill = default_fill;
   for (const std::string_view name : classes_of(tag)) {
     const auto found = sheet.find(name);
     if (found != sheet.end() && !found->second.fill.empty()) fill = found->second.fill;
   }
-  return fill;
+  return usable_colour(fill);
 }
 
 bool fill_only(std::string_view tag, const Sheet& sheet) {
@@ -175,8 +182,7 @@ std::string hex(draw::Rgba colour) {
 
 std::string added_rules(draw::Rgba background, const Sheet& sheet) {
   const auto legend = sheet.find("zelqp-lt");
-  const std::string legend_fill =
-      legend != sheet.end() && !legend->second.fill.empty() ? legend->second.fill : std::string(default_fill);
+  const std::string legend_fill = usable_colour(legend != sheet.end() ? legend->second.fill : "");
   std::string rules;
   rules += "." + std::string(halo_class) + "{paint-order:stroke;stroke:" + hex(background) +
            ";stroke-width:" + numtext::shortest(halo_width) + "px;stroke-linejoin:round;stroke-linecap:round}";
