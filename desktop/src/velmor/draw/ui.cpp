@@ -12,9 +12,19 @@
 #include "velmor/draw/fonts.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/draw/theme.hpp"
+#include "velmor/draw/wrap.hpp"
 
 namespace draw {
 namespace {
+
+// The byte length of the UTF-8 character that starts at text (1 for a broken sequence).
+std::size_t character_length(const char* text, const char* end) {
+  unsigned int character = 0;
+  const int length = ImTextCharFromUtf8(&character, text, end);
+  return length > 0 ? static_cast<std::size_t>(length) : 1;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 float content_scale = 1.0f;
 bool frame_requested = false;
@@ -33,14 +43,18 @@ ResolvedFont resolve(Font font) {
   return {ImGui::GetFont(), ImGui::GetFontSize()};
 }
 
-// Bytes of the UTF-8 character at text (at least 1, so a malformed byte still advances).
-std::size_t character_length(const char* text, const char* end) {
-  unsigned int character = 0;
-  const int length = ImTextCharFromUtf8(&character, text, end);
-  return length > 0 ? static_cast<std::size_t>(length) : 1;
+// Widths of texts in the font at its size, unwrapped.
+Measure font_measure(ResolvedFont font) {
+  return [font](std::string_view text) {
+    return font.font->CalcTextSizeA(font.pixels, FLT_MAX, -1.0f, text.data(), text.data() + text.size()).x;
+  };
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// The text with a line feed at each of its breaks at the width: the toolkit's own wrapping
+// would also break after "." and "," inside numbers.
+std::string wrapped(std::string_view text, ResolvedFont font, float width) {
+  return wrap_text(text, width, font_measure(font));
+}
 
 // An invisible button is a stop that draws nothing of itself: the toolkit's focus frame
 // shows when the keyboard is on it.
@@ -154,54 +168,28 @@ FontScope::~FontScope() {
 
 ImVec2 text_size(std::string_view text, Font font, float wrap_width) {
   const ResolvedFont resolved = resolve(font);
-  return resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, wrap_width, text.data(), text.data() + text.size());
+  const std::string lines = wrap_width > 0.0f ? wrapped(text, resolved, wrap_width) : std::string(text);
+  return resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, -1.0f, lines.data(), lines.data() + lines.size());
 }
 
 void label(std::string_view text, Font font, std::optional<Rgba> text_colour, float width) {
   FontScope scope(font);
   std::optional<ColourScope> coloured;
   if (text_colour) coloured.emplace(ImGuiCol_Text, colour_vec(*text_colour));
-  WrapScope wrap(ImGui::GetCursorPosX() + std::max(width, 1.0f));
-  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  const std::string lines = wrapped(text, resolve(font), std::max(width, 1.0f));
+  WrapScope unwrapped(-1.0f);
+  ImGui::TextUnformatted(lines.data(), lines.data() + lines.size());
 }
 
 void space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + pt(points)); }
 
 std::vector<Piece> wrap_sections(std::span<const Section> parts, float width) {
+  std::vector<WrapRun> runs;
+  runs.reserve(parts.size());
+  for (const Section& part : parts) runs.push_back({part.text, font_measure(resolve(part.font))});
   std::vector<Piece> pieces;
-  float x = 0.0f;
-  int line = 0;
-  for (std::size_t index = 0; index < parts.size(); ++index) {
-    const std::string_view text = parts[index].text;
-    const ResolvedFont resolved = resolve(parts[index].font);
-    const float scale = resolved.pixels / resolved.font->FontSize;
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* at = begin;
-    while (at < end) {
-      if (x == 0.0f && line > 0) {
-        while (at < end && is_blank(*at)) ++at;
-        if (at == end) break;
-      }
-      const float room = width - x;
-      const char* stop = resolved.font->CalcWordWrapPositionA(scale, at, end, std::max(room, 1.0f));
-      if (stop == at) stop = at + character_length(at, end);
-      const float piece_width = resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, -1.0f, at, stop).x;
-      // What does not fit after earlier text starts the next line.
-      if (x > 0.0f && piece_width > room) {
-        x = 0.0f;
-        ++line;
-        continue;
-      }
-      pieces.push_back({index, static_cast<std::size_t>(at - begin), static_cast<std::size_t>(stop - begin), x, line});
-      x += piece_width;
-      at = stop;
-      if (at < end) {
-        x = 0.0f;
-        ++line;
-      }
-    }
-  }
+  for (const WrapPiece& piece : wrap_runs(runs, width))
+    pieces.push_back({piece.run, piece.begin, piece.end, piece.x, piece.line});
   return pieces;
 }
 
@@ -335,7 +323,10 @@ void columns(int n, float width, const std::function<void(int, float)>& draw) {
 }
 
 bool link(std::string_view text, Font font, Rgba link_colour, float width) {
-  const ImVec2 size = text_size(text, font, width);
+  const ResolvedFont resolved = resolve(font);
+  const std::string lines = width > 0.0f ? wrapped(text, resolved, width) : std::string(text);
+  const ImVec2 size =
+      resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, -1.0f, lines.data(), lines.data() + lines.size());
   const ImVec2 at = ImGui::GetCursorScreenPos();
   bool clicked = false;
   {
@@ -344,10 +335,8 @@ bool link(std::string_view text, Font font, Rgba link_colour, float width) {
     show_keyboard_focus();
   }
   const bool hovered = ImGui::IsItemHovered();
-  const ResolvedFont resolved = resolve(font);
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddText(resolved.font, resolved.pixels, at, colour(link_colour), text.data(), text.data() + text.size(),
-                width > 0.0f ? width : 0.0f);
+  draw->AddText(resolved.font, resolved.pixels, at, colour(link_colour), lines.data(), lines.data() + lines.size());
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     draw->AddLine(ImVec2(at.x, at.y + size.y), ImVec2(at.x + size.x, at.y + size.y), colour(link_colour), pt(1.0f));
@@ -358,10 +347,9 @@ bool link(std::string_view text, Font font, Rgba link_colour, float width) {
 void hover_text(std::string_view text) {
   if (!ImGui::IsItemHovered()) return;
   ImGui::BeginTooltip();
-  {
-    WrapScope wrap(ImGui::GetFontSize() * 35.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-  }
+  const float width = ImGui::GetFontSize() * 35.0f - ImGui::GetCursorPosX();
+  const std::string lines = wrapped(text, {ImGui::GetFont(), ImGui::GetFontSize()}, width);
+  ImGui::TextUnformatted(lines.data(), lines.data() + lines.size());
   ImGui::EndTooltip();
 }
 

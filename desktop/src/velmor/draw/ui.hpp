@@ -150,8 +150,8 @@ struct Piece {
   int line;
 };
 // The word-wrapping behind sections(): each section measured by its own font, lines
-// broken between words where possible and inside a word only when it alone is wider
-// than the width; blanks at the start of a continued line are dropped.
+// broken only at white space (wrap.hpp), so a word may run across sections, and inside
+// a word only when it alone is wider than the width; blanks at a break are dropped.
 std::vector<Piece> wrap_sections(std::span<const Section> parts, float width);
 
 // Frames: a fill with an outline and rounded corners around their content.
