@@ -81,8 +81,6 @@ SymExpr distribute(const py::Rational& c, const SymExpr& sum) {
 
 bool is_one(const py::Rational& r) { return r.numerator() == r.denominator(); }
 
-std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
-
 // sum += term and product *= factor, false, with the operand unchanged or past the limit,
 // when the result would pass the integer limit. No arithmetic is done when an operand is
 // 0 or 1 (most terms have no coefficient and most products one number at most), and
@@ -110,8 +108,9 @@ bool multiply_into(py::Rational& product, const py::Rational& factor) {
     return true;
   }
   if (product.is_integer() && factor.is_integer()) {
-    // Such a product has at least this many bits: refused before it is formed.
-    if (bit_length(product.numerator()) + bit_length(factor.numerator()) - 1 > py::max_integer_bits) return false;
+    // A product of an a-bit and a b-bit number has at least a + b - 1 bits: refused
+    // before it is formed.
+    if (py::bit_length(product.numerator()) + py::bit_length(factor.numerator()) > py::max_integer_bits + 1) return false;
     product = py::Rational::from_integer(product.numerator() * factor.numerator());
     return true;
   }
@@ -247,7 +246,7 @@ SymExpr make_mul(std::vector<SymExpr> factors) {
 }
 
 bool within_integer_limit(const py::Rational& r) {
-  return bit_length(r.numerator()) <= py::max_integer_bits && bit_length(r.denominator()) <= py::max_integer_bits;
+  return py::bit_length(r.numerator()) <= py::max_integer_bits && py::bit_length(r.denominator()) <= py::max_integer_bits;
 }
 
 SymExpr mul2(SymExpr a, SymExpr b) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "zelq/runtime/arith.hpp"
 #include "zelq/sym/add_mul.hpp"
 #include "zelq/sym/order.hpp"
 
@@ -214,8 +215,6 @@ std::optional<SymExpr> form_products(const SymExpr& sum, long n, bool distinct, 
 // this many bits, a total over up to max_power factors fits 64 bits with room.
 constexpr std::uint64_t max_exponent_bits = 40;
 
-std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
-
 using Totals = std::vector<std::int64_t>;  // one per base
 
 struct TotalsHash {
@@ -236,7 +235,7 @@ std::optional<std::vector<Totals>> whole_exponents(const MonomialSum& sum) {
       if (!power.exponent) return std::nullopt;
       mpz_class& d = denominators[power.base];
       mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), power.exponent->denominator().get_mpz_t());
-      if (bit_length(d) > max_exponent_bits) return std::nullopt;
+      if (py::bit_length(d) > max_exponent_bits) return std::nullopt;
     }
   }
   std::vector<Totals> exponents;
@@ -245,7 +244,7 @@ std::optional<std::vector<Totals>> whole_exponents(const MonomialSum& sum) {
     for (const BasePower& power : term) {
       const py::Rational& exponent = *power.exponent;
       const mpz_class scaled = exponent.numerator() * (denominators[power.base] / exponent.denominator());
-      if (bit_length(scaled) > max_exponent_bits) return std::nullopt;
+      if (py::bit_length(scaled) > max_exponent_bits) return std::nullopt;
       whole[power.base] += scaled.get_si();
     }
     exponents.push_back(std::move(whole));
