@@ -218,16 +218,6 @@ Bounded bounded_product(const SymExpr& a, const SymExpr& b, std::size_t max_node
   return product_of_sums(a, b, max_nodes);
 }
 
-// Whether multiplying out a product forms at most max_nodes products of terms: one for
-// each way of choosing a term from every factor.
-bool distributes_within(const std::vector<SymExpr>& factors, std::size_t max_nodes) {
-  std::size_t count = 1;
-  for (const SymExpr& factor : factors) {
-    if (__builtin_mul_overflow(count, term_count(factor), &count) || count > max_nodes) return false;
-  }
-  return true;
-}
-
 // The product of the sum with itself, n times over, checked at each step. Sums that
 // the multinomial route does not serve come here.
 Bounded repeated_product(const SymExpr& sum, long n, std::size_t max_nodes) {
@@ -306,10 +296,11 @@ std::optional<SymExpr> expand(const SymExpr& expr, std::size_t max_nodes) {
         if (!expanded) return std::nullopt;
         factors.push_back(std::move(*expanded));
       }
-      if (!distributes_within(factors, max_nodes)) return std::nullopt;
+      // Each step is refused before it is taken when it would form more products than the
+      // bound, and after, when their sum is larger.
       SymExpr product = one();
       for (const SymExpr& factor : factors) {
-        Bounded next = product_of_sums(product, factor, max_nodes);
+        Bounded next = bounded_product(product, factor, max_nodes);
         if (!next) return std::nullopt;
         product = std::move(*next);
       }
