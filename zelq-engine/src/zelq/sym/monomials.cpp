@@ -29,6 +29,9 @@ namespace {
 bool is_zero(const mpz_class& n) { return n == 0; }
 bool is_zero(const py::Rational& r) { return r.is_zero(); }
 
+bool is_unit(const mpz_class& n) { return n == 1; }
+bool is_unit(const py::Rational& r) { return r.is_integer() && r.numerator() == 1; }
+
 py::Rational as_rational(const mpz_class& n) { return py::Rational::from_integer(n); }
 const py::Rational& as_rational(const py::Rational& r) { return r; }
 
@@ -58,7 +61,13 @@ Number& RowSum<Number>::at(const std::int64_t* row) {
 
 template <class Number>
 void RowSum<Number>::grow_index() {
-  index_.assign(std::max<std::size_t>(16, 2 * index_.size()), 0);
+  index_.resize(std::max<std::size_t>(16, 2 * index_.size()));
+  index_rows();
+}
+
+template <class Number>
+void RowSum<Number>::index_rows() {
+  std::fill(index_.begin(), index_.end(), 0);
   const std::size_t mask = index_.size() - 1;
   for (std::size_t i = 0; i < size(); ++i) {
     std::size_t place = hash(row(i)) & mask;
@@ -68,12 +77,20 @@ void RowSum<Number>::grow_index() {
 }
 
 template <class Number>
-RowSum<Number> RowSum<Number>::without_zeros() const {
-  RowSum kept(width_);
+void RowSum<Number>::drop_zeros() {
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < size(); ++i) {
-    if (!is_zero(coefficient(i))) kept.at(row(i)) = coefficient(i);
+    if (is_zero(coefficients_[i])) continue;
+    if (kept != i) {
+      std::copy_n(row(i), width_, rows_.begin() + static_cast<std::ptrdiff_t>(kept * width_));
+      coefficients_[kept] = std::move(coefficients_[i]);
+    }
+    ++kept;
   }
-  return kept;
+  if (kept == size()) return;
+  rows_.resize(kept * width_);
+  coefficients_.resize(kept);
+  index_rows();
 }
 
 template class RowSum<mpz_class>;
@@ -237,9 +254,15 @@ std::optional<RowSum<Number>> multiply_rows(const RowSum<Number>& a, const RowSu
   for (std::size_t i = 0; i < a.size(); ++i) {
     for (std::size_t j = 0; j < b.size(); ++j) {
       for (std::size_t s = 0; s < width; ++s) row[s] = a.row(i)[s] + b.row(j)[s];
-      coefficient = a.coefficient(i);
-      if (!multiply_number(coefficient, b.coefficient(j))) return std::nullopt;
-      if (!add_number(product.at(row.data()), coefficient)) return std::nullopt;
+      // A factor 1 leaves the other coefficient as it is, as multiply_number does; it is
+      // added without a copy.
+      const Number* term = &a.coefficient(i);
+      if (!is_unit(b.coefficient(j))) {
+        coefficient = a.coefficient(i);
+        if (!multiply_number(coefficient, b.coefficient(j))) return std::nullopt;
+        term = &coefficient;
+      }
+      if (!add_number(product.at(row.data()), *term)) return std::nullopt;
     }
   }
   return product;

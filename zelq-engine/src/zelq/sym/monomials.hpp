@@ -58,12 +58,15 @@ class RowSum {
   const std::int64_t* row(std::size_t i) const { return rows_.data() + i * width_; }
   const Number& coefficient(std::size_t i) const { return coefficients_[i]; }
 
-  // The rows whose coefficient is not 0, in their order: the terms of the canonical sum.
-  RowSum without_zeros() const;
+  // Keeps the rows whose coefficient is not 0, in their order: the terms of the
+  // canonical sum.
+  void drop_zeros();
 
  private:
   std::size_t hash(const std::int64_t* row) const;
   void grow_index();
+  // Enters every row in the index, which is cleared first and keeps its size.
+  void index_rows();
 
   std::size_t width_;
   std::vector<std::int64_t> rows_;

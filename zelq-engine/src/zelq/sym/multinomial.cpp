@@ -79,10 +79,23 @@ const std::array<BinomialRow, max_power + 1>& binomials() {
   return rows;
 }
 
-// n!/(k1! ... km!) as the product of C(k1 + ... + ki, ki) over i.
+// n!/(k1! ... km!) as the product of C(k1 + ... + ki, ki) over i: in 64 bits when it
+// fits there, as most do.
 void multinomial_coefficient(const std::vector<long>& k, mpz_class& out) {
-  out = 1;
+  std::uint64_t small = 1;
   long placed = 0;
+  bool fits = true;
+  for (const long ki : k) {
+    if (ki == 0) continue;
+    placed += ki;
+    fits = fits && !__builtin_mul_overflow(small, binomials()[placed][ki], &small);
+  }
+  if (fits) {
+    out = small;
+    return;
+  }
+  out = 1;
+  placed = 0;
   for (const long ki : k) {
     if (ki == 0) continue;
     placed += ki;
@@ -197,7 +210,8 @@ Formed<Number> multiply_by_steps(const RowSum<Number>& terms, long n, std::size_
     }
     std::optional<RowSum<Number>> next = multiply_rows(product, terms);
     if (!next) return Unformed::OversizedNumber;
-    product = next->without_zeros();
+    product = std::move(*next);
+    product.drop_zeros();
     if (writer.least_nodes(product) > max_nodes) return Unformed::TooLarge;
   }
   return product;
