@@ -2,6 +2,10 @@
 //   expand_power_of_sum         an integer power of a four-term sum, 1,771 terms in the
 //                               result; the expression is read once, each iteration
 //                               expands it again
+//   expand_coinciding_products  a power of an eight-term sum whose 10 million products
+//                               coincide in 3,256 terms, formed step by step
+//   expand_product_of_powers    (x+1)**64*(x+2)**64*(x+3)**64, 193 terms, a factor at a
+//                               time
 //   differentiate_large_sum     the derivative of an expanded power of 44,171 nodes, whose
 //                               product rule gives nearly twice the node limit in terms
 //                               before like terms merge; expanded once, differentiated
@@ -34,6 +38,24 @@ void expand_power_of_sum(benchmark::State& state) {
   }
 }
 BENCHMARK(expand_power_of_sum)->Unit(benchmark::kMillisecond);
+
+void expand_coinciding_products(benchmark::State& state) {
+  const py::PyValue expression = read("(x + y + x*y + x**2 + y**2 + x**2*y + x*y**2 + 1)**30");
+  for (auto _ : state) {
+    py::Result<py::PyValue> expanded = py::call_method(expression, "expand", {});
+    benchmark::DoNotOptimize(expanded);
+  }
+}
+BENCHMARK(expand_coinciding_products)->Unit(benchmark::kMillisecond);
+
+void expand_product_of_powers(benchmark::State& state) {
+  const py::PyValue expression = read("(x+1)**64*(x+2)**64*(x+3)**64");
+  for (auto _ : state) {
+    py::Result<py::PyValue> expanded = py::call_method(expression, "expand", {});
+    benchmark::DoNotOptimize(expanded);
+  }
+}
+BENCHMARK(expand_product_of_powers)->Unit(benchmark::kMillisecond);
 
 void differentiate_large_sum(benchmark::State& state) {
   const py::PyValue expanded = py::call_method(read("(1.5*x + y**(1/2) + y + exp(x))**27"), "expand", {}).value();

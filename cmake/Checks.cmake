@@ -3,11 +3,44 @@
 set(CHECK_SCRIPTS ${PROJECT_SOURCE_DIR}/scripts)
 set(CHECK_FIXTURES ${PROJECT_SOURCE_DIR}/scripts/fixtures)
 
+# The link table that scripts/check-layers.sh holds the includes to: a line per library,
+# its target, its sources' folder, the include prefix of its headers (the folder under its
+# include folder), then its link line as the build links it. Written at every configure,
+# so the check follows the link lines of the CMake files.
+set(LAYERED_LIBRARIES zelq_platform zelq/platform zelq_runtime zelq/runtime zelq_model zelq/model zelq_sym zelq/sym
+                      zelq_solve zelq/solve zelq_ask zelq/ask zelq_figures zelq/figures
+                      electronics_engineering electronics_engineering)
+if(VELMOR_DESKTOP)
+  list(APPEND LAYERED_LIBRARIES velmor_desktop velmor)
+endif()
+set(LINK_TABLE "# library, sources' folder, include prefix, linked targets (cmake/Checks.cmake)\n")
+while(LAYERED_LIBRARIES)
+  list(POP_FRONT LAYERED_LIBRARIES library prefix)
+  get_target_property(include_folders ${library} INCLUDE_DIRECTORIES)
+  list(GET include_folders 0 include_folder)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${include_folder}/${prefix})
+  if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})
+    message(FATAL_ERROR "${library}: no folder ${folder} for the include prefix ${prefix}")
+  endif()
+  get_target_property(linked ${library} LINK_LIBRARIES)
+  list(JOIN linked " " linked)
+  string(APPEND LINK_TABLE "${library} ${folder} ${prefix} ${linked}\n")
+endwhile()
+file(WRITE ${CMAKE_BINARY_DIR}/link-table "${LINK_TABLE}")
+
 # No include points up a floor or to a library that the includer does not link
 # (scripts/check-layers.sh).
-add_test(NAME layering COMMAND bash ${CHECK_SCRIPTS}/check-layers.sh ${PROJECT_SOURCE_DIR})
+add_test(NAME layering COMMAND bash ${CHECK_SCRIPTS}/check-layers.sh ${CMAKE_BINARY_DIR}/link-table
+                               ${PROJECT_SOURCE_DIR})
+# The fixture's link table gives the link lines of the build; the same tree checked against
+# changed link lines shows the check following them: the runtime no longer links the
+# platform, the figures link sym and the desktop links the runtime.
 add_test(NAME layering_catches_upward_includes
-         COMMAND bash ${CHECK_SCRIPTS}/check-layers.sh ${CHECK_FIXTURES}/upward-includes)
+         COMMAND bash ${CHECK_SCRIPTS}/check-layers.sh ${CHECK_FIXTURES}/link-tables/as-built
+                 ${CHECK_FIXTURES}/upward-includes)
+add_test(NAME layering_follows_the_link_table
+         COMMAND bash ${CHECK_SCRIPTS}/check-layers.sh ${CHECK_FIXTURES}/link-tables/changed
+                 ${CHECK_FIXTURES}/upward-includes)
 # One include per library that its link line does not give it, one per folder floor; a
 # floor that another library's link line brings along (the desktop's runtime) is not given.
 string(CONCAT UPWARD_INCLUDES_FOUND
@@ -28,6 +61,11 @@ string(CONCAT UPWARD_INCLUDES_FOUND
   "typeset/widgets.hpp:5: includes \"zelq/runtime/value.hpp\".*"
   "upward includes: 13, folders without a floor: 2")
 set_tests_properties(layering_catches_upward_includes PROPERTIES PASS_REGULAR_EXPRESSION "${UPWARD_INCLUDES_FOUND}")
+string(CONCAT CHANGED_LINKS_FOUND
+  "runtime/value.hpp:2: includes \"zelq/platform/json.hpp\".*"
+  "upward includes: 12, folders without a floor: 2")
+set_tests_properties(layering_follows_the_link_table PROPERTIES PASS_REGULAR_EXPRESSION "${CHANGED_LINKS_FOUND}"
+                     FAIL_REGULAR_EXPRESSION "planner.hpp:3|widgets.hpp:5")
 
 # Every header compiles on its own (scripts/check-headers.sh). The headers that no source
 # includes first, about twenty, are compiled for it, so it runs in the optimised build

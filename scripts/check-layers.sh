@@ -1,74 +1,141 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a module or layer that its library does not link, or a
-# folder above or beside its own within a library. The floors:
-#   the engine   each module includes what its link line gives it (the target_link_libraries
-#                of zelq-engine/CMakeLists.txt): runtime on platform, model and sym side by side
-#                on runtime, solve on model, ask and figures side by side on solve; sym serves
-#                no other module
-#   ask          search < read (the question reader builds on the capability search)
-#   the figures  draw < plan < kinds < the planner (the module's entry); the texts beside it,
-#                messages.hpp, serve every folder
-#   the layers   the domain library links model, runtime and platform; the desktop links the
-#                domain, ask, figures, solve, model and platform
-#   the desktop  data, draw < typeset, compute, search < state < views < app, with selftest
-#                on typeset, compute and search, under app (state: the application object,
-#                its actions and workers; app: the process entry, the window and its frame)
-# A library's link line cannot catch an include that needs no code from the library (a type,
-# an inline function), so the include lines themselves are read here. A floor reached only
-# through another library's link line is not the includer's own: what a library includes,
-# its own link line names.
+# Fails when a source file includes a library that its own library does not link, or a
+# folder above or beside its own within a library.
 #
-#   check-layers.sh [ROOT]    ROOT: the project folder, by default this script's parent
+# Between libraries the link lines are the floors: a library includes its own headers and
+# those of the libraries on its link line, read from the link table that CMake writes when
+# it configures a build (cmake/Checks.cmake): a line per library with its target, its
+# sources' folder, the include prefix of its headers and the targets it links. Adding a
+# library to a link line allows its includes; removing it forbids them. A floor reached
+# only through another library's link line is not the includer's own: what a library
+# includes, its own link line names. A link line cannot catch an include that needs no
+# code from the library (a type, an inline function), so the include lines themselves are
+# read here.
+#
+# Within a library its folders stand on floors of their own, named below (inner_floors).
+#
+#   check-layers.sh [LINKS [ROOT]]
+#     LINKS  a link table; by default ROOT/build/release/link-table, refreshed first by
+#            configuring that build again when a CMake file is newer than it
+#     ROOT   the project folder, by default this script's parent
 set -euo pipefail
-root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+root="${2:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+links="${1:-}"
 
-engine=zelq-engine/src/zelq
-domain=electronics-engineering/src/electronics_engineering
-desktop=desktop/src/velmor
+# Each folder inside a library, by include prefix, then the folders (or single headers)
+# of its library directly below it; what lies below those lies below it too.
+inner_floors=(
+  "zelq/ask/search"
+  "zelq/ask/read        zelq/ask/search"
+  "zelq/figures/draw    zelq/figures/messages.hpp"
+  "zelq/figures/plan    zelq/figures/draw"
+  "zelq/figures/kinds   zelq/figures/plan"
+  "velmor/data"
+  "velmor/draw"
+  "velmor/typeset       velmor/data velmor/draw"
+  "velmor/compute       velmor/data velmor/draw"
+  "velmor/search        velmor/data velmor/draw"
+  "velmor/state         velmor/typeset velmor/compute velmor/search"
+  "velmor/selftest      velmor/typeset velmor/compute velmor/search"
+  "velmor/views         velmor/state"
+  "velmor/app           velmor/views velmor/selftest"
+)
 
-# What each library links, as include prefixes: its target_link_libraries line.
-platform_links=""
-runtime_links="zelq/platform"
-model_links="zelq/runtime zelq/platform"
-sym_links="zelq/runtime zelq/platform"
-solve_links="zelq/model zelq/runtime zelq/platform"
-ask_links="zelq/solve zelq/model zelq/runtime zelq/platform"
-figures_links="zelq/solve zelq/model zelq/runtime zelq/platform"
-domain_links="zelq/model zelq/runtime zelq/platform"
-desktop_links="electronics_engineering zelq/ask zelq/figures zelq/solve zelq/model zelq/platform"
+# The default table is the release build's; CMake rewrites it at every configure, so one
+# older than a CMake file may miss a changed link line.
+if [ -z "$links" ]; then
+  build="$root/build/release"
+  links="$build/link-table"
+  if [ ! -f "$links" ]; then
+    echo "no link table at $links: configure the build first (cmake -S . -B build/release)" >&2
+    exit 2
+  fi
+  newer=$(find "$root" \( -path "$root/build" -o -path "$root/.git" \) -prune -o \
+               \( -name CMakeLists.txt -o -name '*.cmake' \) -newer "$links" -print -quit)
+  if [ -n "$newer" ]; then
+    echo "configuring $build again: ${newer#"$root"/} is newer than its link table" >&2
+    cmake "$build" >/dev/null
+  fi
+fi
+if [ ! -f "$links" ]; then
+  echo "no link table at $links" >&2
+  exit 2
+fi
+
+# The table: targets in its order, and each one's folder, include prefix and link line.
+declare -A folder_of prefix_of links_of
+libraries=()
+while read -r target folder prefix linked; do
+  [[ -z "$target" || "$target" == \#* ]] && continue
+  libraries+=("$target")
+  folder_of[$target]=$folder
+  prefix_of[$target]=$prefix
+  links_of[$target]=$linked
+done <"$links"
+if [ ${#libraries[@]} -eq 0 ]; then
+  echo "the link table $links names no library" >&2
+  exit 2
+fi
+# A table of other sources than ROOT's would check nothing.
+for target in "${libraries[@]}"; do
+  if [ ! -d "$root/${folder_of[$target]}" ]; then
+    echo "no folder ${folder_of[$target]} of $target under $root" >&2
+    exit 2
+  fi
+done
+
+# The include prefixes of the libraries on a library's link line; other targets (system
+# libraries, the assets) have no headers of the project.
+linked_prefixes() {
+  local target out=()
+  for target in ${links_of[$1]}; do
+    [ -n "${prefix_of[$target]+set}" ] && out+=("${prefix_of[$target]}")
+  done
+  echo "${out[*]}"
+}
+
+declare -A directly_below
+for floor in "${inner_floors[@]}"; do
+  read -r inner below <<<"$floor"
+  directly_below[$inner]=$below
+done
+
+# Every prefix below an inner folder: those directly below it and, in turn, theirs.
+all_below() {
+  local pending=() found=() more=() prefix
+  read -ra pending <<<"${directly_below[$1]}"
+  while [ ${#pending[@]} -gt 0 ]; do
+    prefix=${pending[0]}
+    pending=("${pending[@]:1}")
+    [[ " ${found[*]} " == *" $prefix "* ]] && continue
+    found+=("$prefix")
+    read -ra more <<<"${directly_below[$prefix]:-}"
+    pending+=("${more[@]}")
+  done
+  echo "${found[*]}"
+}
 
 # Each row: a folder, the include prefix of its own files, then the prefixes below it (a
-# prefix is a folder or one header): the folders of its own library below it, then what
-# the library links.
-floors=(
-  "$engine/platform zelq/platform $platform_links"
-  "$engine/runtime  zelq/runtime  $runtime_links"
-  "$engine/model    zelq/model    $model_links"
-  "$engine/sym      zelq/sym      $sym_links"
-  "$engine/solve    zelq/solve    $solve_links"
-  "$engine/ask      zelq/ask      $ask_links"
-  "$engine/ask/search zelq/ask/search $ask_links"
-  "$engine/ask/read   zelq/ask/read   zelq/ask/search $ask_links"
-  "$engine/figures  zelq/figures  $figures_links"
-  "$engine/figures/draw  zelq/figures/draw  zelq/figures/messages.hpp $figures_links"
-  "$engine/figures/plan  zelq/figures/plan  zelq/figures/draw zelq/figures/messages.hpp $figures_links"
-  "$engine/figures/kinds zelq/figures/kinds zelq/figures/plan zelq/figures/draw zelq/figures/messages.hpp
-                         $figures_links"
-  "$domain          electronics_engineering $domain_links"
-  "$desktop/data     velmor/data     $desktop_links"
-  "$desktop/draw     velmor/draw     $desktop_links"
-  "$desktop/typeset  velmor/typeset  velmor/data velmor/draw $desktop_links"
-  "$desktop/compute  velmor/compute  velmor/data velmor/draw $desktop_links"
-  "$desktop/search   velmor/search   velmor/data velmor/draw $desktop_links"
-  "$desktop/state    velmor/state    velmor/typeset velmor/compute velmor/search velmor/data velmor/draw
-                     $desktop_links"
-  "$desktop/selftest velmor/selftest velmor/typeset velmor/compute velmor/search velmor/data velmor/draw
-                     $desktop_links"
-  "$desktop/views    velmor/views    velmor/state velmor/typeset velmor/compute velmor/search velmor/data
-                     velmor/draw $desktop_links"
-  "$desktop/app      velmor/app      velmor/views velmor/selftest velmor/state velmor/typeset velmor/compute
-                     velmor/search velmor/data velmor/draw $desktop_links"
-)
+# prefix is a folder or one header). A library's row comes first, its inner folders' rows
+# after it.
+floors=()
+for target in "${libraries[@]}"; do
+  prefix=${prefix_of[$target]}
+  linked=$(linked_prefixes "$target")
+  floors+=("${folder_of[$target]} $prefix $linked")
+  for floor in "${inner_floors[@]}"; do
+    read -r inner _ <<<"$floor"
+    [[ "$inner" == "$prefix"/* ]] || continue
+    floors+=("${folder_of[$target]}${inner#"$prefix"} $inner $(all_below "$inner") $linked")
+  done
+done
+
+# The includes read: those of the project's own headers, by the first folder of a prefix.
+declare -A include_roots
+for target in "${libraries[@]}"; do
+  include_roots[${prefix_of[$target]%%/*}]=1
+done
+roots_pattern=$(IFS='|'; echo "${!include_roots[*]}")
 
 # Whether the included path lies under one of the prefixes. Without a subshell: there
 # are a few thousand.
@@ -104,14 +171,9 @@ check_folder() {
       echo "${file#"$root"/}:$line: includes \"$target\", not below $1"
       upward=$((upward + 1))
     fi
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](zelq|velmor|electronics_engineering)/' \
+  done < <(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($roots_pattern)/" \
              --include='*.hpp' --include='*.cpp' "$root/$folder" | sort -t: -k1,1 -k2,2n)
 }
-
-if [ ! -d "$root/$engine" ]; then
-  echo "no engine sources under $root" >&2
-  exit 2
-fi
 
 # A folder without a row would go unchecked: a new module or folder must take its place,
 # and so must every folder beside one that has a row.

@@ -9,6 +9,7 @@
 #include "support/headless_frames.hpp"
 #include "velmor/data/family.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/search/search.hpp"
 #include "velmor/state/actions.hpp"
 #include "velmor/views/form_view.hpp"
 
@@ -71,6 +72,10 @@ struct Keyboard {
     frames.frame(app);
   }
   void frame() { frames.frame(app); }
+  void ctrl_k() {
+    frames.frame(app, {.ctrl_k = 1});
+    frame();
+  }
 
   headless::Frames frames;
   state::App app = headless::make_app();
@@ -170,6 +175,15 @@ bool inside(const ImRect& rect, const char* window) {
   return ImGui::FindWindowByName(window)->Rect().Contains(rect);
 }
 
+// Where the side panel's list area begins, at its first row.
+ImVec2 list_start() {
+  const ImGuiWindow* panel = ImGui::FindWindowByName("##side_panel");
+  for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+    if (window->ParentWindow == panel) return window->ContentRegionRect.Min;
+  ADD_FAILURE() << "no list area";
+  return {};
+}
+
 // A text field reached by Tab shows the focus frame the buttons show, for as long as it is
 // edited; one taken by a click shows none.
 TEST(KeyboardFocus, AFieldReachedByTabShowsTheFocusFrame) {
@@ -246,6 +260,157 @@ TEST(KeyboardFocus, EnterPressesTheFocusedButtonOnly) {
   keyboard.enter();
   EXPECT_TRUE(std::holds_alternative<state::StartScreen>(app.screen));
   EXPECT_TRUE(headless::started.empty());
+}
+
+// Ctrl+K gives the search box the focus with its whole text selected, so that what is
+// typed replaces the last query, whatever had the focus and however the last capability
+// was opened. The toolkit keeps a field's cursor when the field it focuses is the one it
+// edited last, which the search box is after a result was opened from it.
+TEST(KeyboardFocus, CtrlKSelectsTheWholeSearchText) {
+  struct Path {
+    const char* name;
+    void (*before)(Keyboard&);
+  };
+  const Path paths[] = {
+      {"from a fresh start", [](Keyboard&) {}},
+      {"after Enter opened a result",
+       [](Keyboard& k) {
+         k.ctrl_k();
+         k.type("diode");
+         k.enter();
+       }},
+      {"after a click on a result row",
+       [](Keyboard& k) {
+         k.ctrl_k();
+         k.type("diode");
+         k.click(ImVec2(list_start().x + 40, list_start().y + 12));
+       }},
+      {"after Enter on a row of the topic tree",
+       [](Keyboard& k) {
+         k.tab(4 + 2 + 1);  // the top bar, the search box, the overview entry, the first topic
+         k.enter();         // opens the topic
+         k.tab();
+         k.enter();
+       }},
+      {"while the box is edited",
+       [](Keyboard& k) {
+         k.ctrl_k();
+         k.type("diode");
+       }},
+      {"from the question box",
+       [](Keyboard& k) {
+         k.tab(2);
+         k.type("q");
+       }},
+      {"from a form field",
+       [](Keyboard& k) {
+         k.ctrl_k();
+         k.type("diode");
+         k.enter();
+         k.app.focus = k.app.view()->form.rows[0].symbol;
+         k.frame();
+         k.type("7");
+       }},
+  };
+  for (const Path& path : paths) {
+    Keyboard keyboard;
+    state::App& app = keyboard.app;
+    fake_engine::state.real_search = true;
+    path.before(keyboard);
+    const std::string opened = app.view() != nullptr ? app.view()->key : "";
+    keyboard.ctrl_k();
+    keyboard.type("zener");
+    EXPECT_EQ(app.search, "zener") << path.name;
+    const std::vector<search::CapabilityHit> hits = search::search("zener", 60);
+    ASSERT_FALSE(hits.empty());
+    keyboard.enter();
+    ASSERT_NE(app.view(), nullptr) << path.name;
+    EXPECT_EQ(app.view()->key, hits[0].key) << path.name << ": the first hit for the new text opened";
+    EXPECT_NE(opened, hits[0].key) << path.name;
+  }
+}
+
+// Enter in a form field computes, and the field goes on being edited: it keeps its focus
+// frame, its cursor stays where it was, and Tab goes on from it.
+TEST(KeyboardFocus, EnterComputesAndTheFieldKeepsTheFocus) {
+  Keyboard keyboard;
+  state::App& app = keyboard.app;
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
+  const std::vector<compute::InputRow>& rows = app.view()->form.rows;
+  app.focus = rows[0].symbol;
+  keyboard.frame();
+  keyboard.frame();
+  keyboard.type("5");
+  keyboard.enter();
+  EXPECT_EQ(headless::started.size(), 1u);
+  const std::optional<ImRect> frame = focus_frame();
+  ASSERT_TRUE(frame && inside(*frame, "##central")) << "the field keeps its focus frame";
+  keyboard.type("0");
+  EXPECT_EQ(rows[0].value, "50") << "typing goes on after the cursor";
+  keyboard.enter();
+  EXPECT_EQ(headless::started.size(), 2u) << "Enter computes again";
+  keyboard.tab();
+  keyboard.type("V");
+  EXPECT_EQ(rows[0].unit, "V") << "Tab goes on to the unit";
+  EXPECT_EQ(headless::started.size(), 2u);
+
+  // A field taken by a click keeps the focus too, with its cursor alone.
+  keyboard.click(frame->GetCenter());
+  keyboard.enter();
+  EXPECT_EQ(headless::started.size(), 3u);
+  EXPECT_FALSE(focus_frame());
+  keyboard.type("1");
+  EXPECT_EQ(rows[0].value, "501");
+}
+
+// A form field that the keyboard brings into view from above shows its name above it:
+// the whole input, not the field alone, comes below the window's top edge. The view is
+// scrolled to its end first, where the first inputs are out of sight above.
+TEST(KeyboardFocus, AFieldBroughtIntoViewShowsItsName) {
+  struct Way {
+    const char* name;
+    std::optional<std::size_t> start;  // the input whose value field has the focus first
+    int steps;                         // Tab presses then, or 0: a focus request for the first input
+  };
+  const Way ways[] = {
+      {"a focus request", std::nullopt, 0},
+      {"Tab from the value to its unit", 0, 1},
+      {"Shift+Tab from the next input to the unit before", 1, -1},
+  };
+  for (const Way& way : ways) {
+    Keyboard keyboard;
+    state::App& app = keyboard.app;
+    ImGui::GetIO().DisplaySize = ImVec2(1320, 250);
+    state::open_capability(app, model_id, zener, state::ComputeNow::No);
+    const std::vector<compute::InputRow>& rows = app.view()->form.rows;
+    if (way.start) {
+      app.focus = rows[*way.start].symbol;
+      keyboard.frame();
+    }
+    keyboard.frame();
+    ImGuiWindow* central = ImGui::FindWindowByName("##central");
+    ImGui::SetScrollY(central, 100000.0f);  // the mouse wheel, to the end
+    keyboard.frame();
+    keyboard.frame();
+    if (way.steps != 0) {
+      keyboard.tab(way.steps);
+    } else {
+      app.focus = rows[0].symbol;
+      keyboard.frame();
+    }
+    keyboard.frame();
+    keyboard.frame();
+    const std::optional<ImRect> field = focus_frame();
+    ASSERT_TRUE(field) << way.name;
+    const ImRect visible = central->InnerRect;
+    EXPECT_GE(field->Min.y, visible.Min.y + ImGui::GetTextLineHeightWithSpacing()) << way.name << ": room for the name";
+    EXPECT_LE(field->Max.y, visible.Max.y) << way.name;
+    EXPECT_GT(central->Scroll.y, 0.0f) << way.name << ": brought into view, not scrolled to the top";
+    ImGui::SetScrollY(central, 0.0f);
+    keyboard.frame();
+    keyboard.frame();
+    EXPECT_EQ(central->Scroll.y, 0.0f) << way.name << ": the wheel still scrolls away from it";
+  }
 }
 
 }  // namespace

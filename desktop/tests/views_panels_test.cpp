@@ -2,6 +2,7 @@
 // the brand button, the theme switch and its redraw, and the About window's counts.
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <limits>
 
@@ -20,23 +21,29 @@ constexpr std::string_view zener = "elx_zener_regulator";
 TEST(SearchBox, KeysOneFrameEach) {
   struct Case {
     const char* name;
-    std::size_t selected;
+    std::optional<std::size_t> selected;
     std::size_t hits;
     std::vector<views::SearchKeys> frames;
-    std::size_t expected;
+    std::optional<std::size_t> expected;
     std::optional<std::size_t> opened;
   };
   const views::SearchKeys down{.down = true}, up{.up = true}, enter{.enter = true}, edit{.edited = true};
+  const std::optional<std::size_t> none;
   const Case cases[] = {
-      {"down twice stops at the last hit", 0, 2, {down, down}, 1, std::nullopt},
-      {"up twice stops at the first hit", 1, 2, {up, up}, 0, std::nullopt},
-      {"enter beyond a shrunk list", 1, 1, {enter}, 1, std::nullopt},
-      {"up from beyond a shrunk list", 1, 1, {up}, 0, std::nullopt},
-      {"an edit highlights the first hit", 1, 2, {edit}, 0, std::nullopt},
+      {"down twice stops at the last hit", 0, 2, {down, down}, 1, none},
+      {"up twice stops at the first hit", 1, 2, {up, up}, 0, none},
+      {"enter beyond a shrunk list", 1, 1, {enter}, 1, none},
+      {"up from beyond a shrunk list", 1, 1, {up}, 0, none},
+      {"an edit highlights the first hit", 1, 2, {edit}, 0, none},
+      {"an edit without a highlight", none, 2, {edit}, 0, none},
       {"enter opens the highlighted hit", 1, 2, {enter}, 1, 1},
+      {"down from no highlight goes to the first hit", none, 3, {down}, 0, none},
+      {"down from no highlight without hits", none, 0, {down}, none, none},
+      {"up from no highlight", none, 3, {up}, none, none},
+      {"enter without a highlight opens nothing", none, 3, {enter}, none, none},
   };
   for (const Case& c : cases) {
-    std::size_t selected = c.selected;
+    std::optional<std::size_t> selected = c.selected;
     std::optional<std::size_t> opened;
     for (const views::SearchKeys& keys : c.frames) {
       const views::SearchStep step = views::search_step(selected, c.hits, keys);
@@ -81,6 +88,7 @@ TEST(SearchBox, TypedDownAndEnterOpenTheSecondHit) {
   ASSERT_NE(app.view(), nullptr);
   EXPECT_EQ(app.view()->key, "elx_diode_voltage");
   EXPECT_EQ(headless::started.size(), 1u);
+  EXPECT_EQ(app.selected, 1u) << "the opened row stays highlighted";
 
   // Escape in the focused box empties it.
   app.focus_search = true;
@@ -90,6 +98,39 @@ TEST(SearchBox, TypedDownAndEnterOpenTheSecondHit) {
   frames.frame(app);
   frames.set_key(GLFW_KEY_ESCAPE, false);
   EXPECT_EQ(app.search, "");
+}
+
+// The highlighted result is the open capability's row, or none: whichever way a
+// capability is opened, and after Home or the overview.
+TEST(SearchBox, HighlightFollowsTheOpenCapability) {
+  state::App app = headless::make_app();
+  fake_engine::state.search_reply = R"([{"key":"elx_zener_regulator","name":"Z","topic":"","score":2},)"
+                                    R"({"key":"elx_diode_voltage","name":"D","topic":"","score":1}])";
+  app.search = "diode or zener";
+  const data::IndexModel& model = *data::find_model(data::catalogue(), model_id);
+  const std::string elsewhere = std::get<0>(model.topics.back().caps.back());
+  ASSERT_NE(elsewhere, zener);
+
+  state::open_capability(app, model_id, "elx_diode_voltage", state::ComputeNow::No);
+  EXPECT_EQ(app.selected, 1u) << "a result's capability highlights its row";
+  views::open_from_tree(app, model_id, zener);
+  EXPECT_EQ(app.selected, 0u) << "so does one opened from the tree";
+  state::open_capability(app, model_id, elsewhere, state::ComputeNow::No);
+  EXPECT_EQ(app.selected, std::nullopt) << "a capability that the results do not hold highlights none";
+
+  state::open_capability(app, model_id, "elx_diode_voltage", state::ComputeNow::No);
+  views::go_home(app);
+  EXPECT_EQ(app.selected, std::nullopt) << "Home";
+  state::open_capability(app, model_id, "elx_diode_voltage", state::ComputeNow::No);
+  views::show_model_overview(app, model_id);
+  EXPECT_EQ(app.selected, std::nullopt) << "the overview entry";
+
+  state::open_capability(app, model_id, "elx_diode_voltage", state::ComputeNow::No);
+  state::open_capability(app, model_id, "no_such_capability", state::ComputeNow::No);
+  EXPECT_EQ(app.selected, 1u) << "an opening that does nothing changes nothing";
+  app.search = " ";
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
+  EXPECT_EQ(app.selected, std::nullopt) << "no results";
 }
 
 TEST(TopicTree, OverviewEntryAndReveal) {
@@ -135,6 +176,63 @@ TEST(TopicTree, RowsAndOverviewEntry) {
   ASSERT_NE(overview, nullptr);
   EXPECT_EQ(overview->model_id, model_id);
   EXPECT_TRUE(app.scroll_to_top);
+}
+
+ImGuiWindow* window_named(std::string_view part) {
+  for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+    if (std::string_view(window->Name).find(part) != std::string_view::npos) return window;
+  return nullptr;
+}
+
+bool tooltip_shown() {
+  const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+  return tooltip != nullptr && tooltip->Active;
+}
+
+// The tree with the topic of the longest title open, walked by Tab through every control
+// of the window and then by the arrow keys: the list never scrolls sideways, and a row
+// whose title was cut shows the whole title while it has the focus.
+TEST(TopicTree, LongTitlesNeverScrollTheListSideways) {
+  headless::Frames frames;
+  state::App app = headless::make_app();
+  const data::IndexModel& model = *data::find_model(data::catalogue(), model_id);
+  std::string longest;
+  for (const data::IndexTopic& topic : model.topics)
+    for (const auto& [key, title, kind] : topic.caps)
+      if (title.size() > longest.size()) longest = key;
+  state::open_capability(app, model_id, longest, state::ComputeNow::No);
+  frames.frame(app);
+  frames.frame(app);
+  ImGuiWindow* list = window_named("##list");
+  ImGuiWindow* panel = window_named("##side_panel");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(panel, nullptr);
+
+  int tooltips_in_list = 0;
+  auto check = [&](const char* how, int step) {
+    EXPECT_EQ(list->Scroll.x, 0.0f) << how << " " << step;
+    EXPECT_EQ(panel->Scroll.x, 0.0f) << how << " " << step;
+    EXPECT_LE(list->ContentSize.x, list->InnerRect.GetWidth()) << how << " " << step;
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.NavWindow == list && tooltip_shown()) ++tooltips_in_list;
+  };
+  for (int step = 0; step < 150; ++step) {
+    frames.frame(app, {.focus_steps = 1});
+    check("Tab", step);
+  }
+  EXPECT_GT(tooltips_in_list, 0) << "no cut title showed whole while it had the focus";
+
+  // Into the list again, then along it with the arrow keys.
+  app.focus_search = true;
+  frames.frame(app);
+  frames.frame(app, {.focus_steps = 1});
+  for (int step = 0; step < 40; ++step) {
+    frames.set_key(GLFW_KEY_DOWN, true);
+    frames.frame(app);
+    frames.set_key(GLFW_KEY_DOWN, false);
+    frames.frame(app);
+    check("Down", step);
+  }
 }
 
 TEST(TopBar, HomeKeepsTheQuestionSearchAndUnreadRecord) {

@@ -21,6 +21,9 @@
 #                   to draw)
 #   same A B        fail unless the screen (or shot A's rectangle) is as in shot A again
 #                   within 15 s; it is saved again as B
+#   shows A B X Y   fail unless the part of the screen at X Y as large as shot A's
+#                   rectangle shows what shot A showed, within 15 s (the same picture
+#                   moved there); it is saved as B
 # and velmor must still run after each step.
 set -euo pipefail
 velmor="$1"
@@ -97,6 +100,17 @@ run_step() {  # run_step VERB [ARGUMENT...]
       done
       [ "$verb" = same ] && fail "the screen did not come back from $2 to $1"
       fail "the screen did not change from $1 to $2"
+      ;;
+    shows)
+      local width height
+      read -r _ _ width height <"$shots/$1.rectangle"
+      echo "$3 $4 $width $height" >"$shots/$2.rectangle"
+      for _ in $(seq 75); do
+        "$SCREENSHOT" "$shots/$2.png" "$3" "$4" "$width" "$height" || fail "cannot take the screenshot $2"
+        cmp -s "$shots/$1.png" "$shots/$2.png" && return 0
+        sleep 0.2
+      done
+      fail "the screen did not show $1 at $3 $4 (see $2)"
       ;;
     *) fail "unknown step: $verb" ;;
   esac

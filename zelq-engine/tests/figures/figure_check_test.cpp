@@ -59,30 +59,47 @@ TEST(FigureTextCheck, FindsTextPastEitherEdge) {
   }
 }
 
-TEST(FigureTextCheck, FindsTickLabelsRunningTogether) {
+// The labels are read from the plot's frame, the rectangle that grid lines cross from
+// edge to edge; an axis with ticks must show a label.
+TEST(FigureTextCheck, FindsTickLabelsRunningTogetherOrMissing) {
   struct Case {
     std::string elements;
     bool apart;
   };
-  auto x_label = [](const char* x, const char* label) {
-    return std::string("<text class=\"zelqp-t\" x=\"") + x + "\" y=\"298\" text-anchor=\"middle\">" + label +
+  const std::string frame = "<rect class=\"zelqp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
+  const std::string x_tick = "<line class=\"zelqp-g\" x1=\"436.0\" y1=\"44\" x2=\"436.0\" y2=\"278\"/>";
+  const std::string y_tick = "<line class=\"zelqp-g\" x1=\"96\" y1=\"100.0\" x2=\"504\" y2=\"100.0\"/>";
+  auto x_label = [](const char* x, const char* label, const char* y = "298") {
+    return std::string("<text class=\"zelqp-t\" x=\"") + x + "\" y=\"" + y + "\" text-anchor=\"middle\">" + label +
            "</text>";
   };
   auto y_label = [](const char* y, const char* label) {
     return std::string("<text class=\"zelqp-t\" x=\"90\" y=\"") + y + "\" text-anchor=\"end\">" + label +
            "</text>";
   };
+  const std::string x_axis = frame + x_tick;
+  const std::string y_axis = frame + y_tick;
   const Case cases[] = {
       // 3e-08 and 3.5e-08 moved in to 488.5: 1.9 apart, less than half a character.
-      {x_label("436.0", "3e-08") + x_label("488.5", "3.5e-08"), false},
-      {x_label("436.0", "3e-08") + x_label("493.0", "3.5e-08"), true},
+      {x_axis + x_label("436.0", "3e-08") + x_label("488.5", "3.5e-08"), false},
+      {x_axis + x_label("436.0", "3e-08") + x_label("493.0", "3.5e-08"), true},
       // Order in the document does not matter; a title at the same baseline is no label.
-      {x_label("488.5", "3.5e-08") + x_label("436.0", "3e-08"), false},
-      {x_label("436.0", "3e-08") + "<text class=\"zelqp-l\" x=\"470\" y=\"298\" text-anchor=\"middle\">t</text>",
+      {x_axis + x_label("488.5", "3.5e-08") + x_label("436.0", "3e-08"), false},
+      {x_axis + x_label("436.0", "3e-08") +
+           "<text class=\"zelqp-l\" x=\"470\" y=\"298\" text-anchor=\"middle\">t</text>",
        true},
+      // Below a frame drawn elsewhere, the labels are found at their own baseline.
+      {"<rect class=\"zelqp-f\" x=\"96\" y=\"20\" width=\"408\" height=\"200\"/>"
+       "<line class=\"zelqp-g\" x1=\"436.0\" y1=\"20\" x2=\"436.0\" y2=\"220\"/>" +
+           x_label("436.0", "3e-08", "240") + x_label("488.5", "3.5e-08", "240"),
+       false},
       // y labels a line apart, and closer.
-      {y_label("100.0", "1") + y_label("114.0", "2"), true},
-      {y_label("114.0", "2") + y_label("100.5", "1"), false},
+      {y_axis + y_label("100.0", "1") + y_label("114.0", "2"), true},
+      {y_axis + y_label("114.0", "2") + y_label("100.5", "1"), false},
+      // An axis with ticks and no label; a line that does not cross the frame is no tick.
+      {frame + x_tick + y_tick + y_label("105.0", "1"), false},
+      {frame + x_tick + y_tick + x_label("436.0", "3e-08"), false},
+      {frame + "<line class=\"zelqp-g\" x1=\"300.0\" y1=\"150.0\" x2=\"300.0\" y2=\"278\"/>", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(static_cast<bool>(figure_test::tick_labels_apart(document_with(c.elements))), c.apart) << c.elements;

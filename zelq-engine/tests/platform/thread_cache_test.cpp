@@ -108,21 +108,33 @@ TEST(ThreadCache, FindsTextKeysByAnyTextWithoutMakingAKey) {
   EXPECT_EQ(cache.find(std::string_view("oh")), nullptr);
 }
 
+// Two threads keep the same keys with values of their own, and the other thread fills the
+// even set past its room: what it keeps and gives up is its own. The main thread's entries
+// keep their values, none given up, and what only the other thread kept is a miss here.
 TEST(ThreadCache, EachThreadHasItsOwn) {
   auto thread_cache = []() -> SmallCache& {
     thread_local SmallCache cache;
     return cache;
   };
-  thread_cache().put(1, 1);
-  bool other_found_first = true;
+  auto found = [](SmallCache& cache, int key) {
+    const int* value = cache.find(key);
+    return value == nullptr ? -1 : *value;
+  };
+  for (int key : {0, 2, 4, 6}) thread_cache().put(key, key);  // the even set full
+  std::vector<int> other_first;  // the other thread's finds of those keys before it puts any
+  std::vector<int> other_after;  // its finds of every key it put, after its set overflowed
   std::thread other([&] {
-    other_found_first = thread_cache().find(1) != nullptr;
-    thread_cache().put(2, 2);
+    SmallCache& cache = thread_cache();
+    for (int key : {0, 2, 4, 6}) other_first.push_back(found(cache, key));
+    for (int key : {0, 2, 4, 6, 8, 10}) cache.put(key, 100 + key);  // 0 and 2 give way
+    for (int key : {0, 2, 4, 6, 8, 10}) other_after.push_back(found(cache, key));
   });
   other.join();
-  EXPECT_FALSE(other_found_first);
-  EXPECT_NE(thread_cache().find(1), nullptr);
-  EXPECT_EQ(thread_cache().find(2), nullptr);
+  EXPECT_EQ(other_first, (std::vector<int>{-1, -1, -1, -1}));
+  EXPECT_EQ(other_after, (std::vector<int>{-1, -1, 104, 106, 108, 110}));
+  for (int key : {0, 2, 4, 6}) EXPECT_EQ(found(thread_cache(), key), key) << key;
+  EXPECT_EQ(found(thread_cache(), 8), -1);
+  EXPECT_EQ(found(thread_cache(), 10), -1);
 }
 
 }  // namespace

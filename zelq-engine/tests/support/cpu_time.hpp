@@ -31,7 +31,7 @@ inline constexpr int sanitized_slowdown = 1;
 // The most processor time a guarded stretch may take: the limit set for an optimised
 // build, ten times that under the sanitizers, whose checks make symbolic work up to
 // forty times slower (still far below what a runaway takes there).
-inline std::chrono::nanoseconds work_limit(std::chrono::seconds optimised) {
+inline std::chrono::nanoseconds work_limit(std::chrono::nanoseconds optimised) {
   return optimised * sanitized_slowdown;
 }
 

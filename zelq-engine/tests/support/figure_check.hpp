@@ -3,13 +3,15 @@
 // without error by librsvg (the desktop's SVG reader), and no attribute holding "nan" or
 // "inf" (a coordinate that came from a non-finite number).
 // Besides, the checks that a document's text stays inside its 520 × 340 view box, where the
-// desktop's rasteriser cuts it, and that the tick labels of an axis do not run together.
+// desktop's rasteriser cuts it, and that the tick labels of a plot's axes are shown and do
+// not run together.
 
 #include <gtest/gtest.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -174,35 +176,95 @@ inline testing::AssertionResult texts_inside_document(const std::string& svg) {
   return testing::AssertionSuccess();
 }
 
-// The tick labels of each axis keep apart: the x labels under the frame (tick values, or a
-// bar chart's categories) at least half a character of theirs, the y labels left of it at
-// least their line height (the font size) from baseline to baseline.
+// The opening tags (the text between the element's name and ">") of the elements of one
+// name and class, in document order.
+inline std::vector<std::string> tags_of(const std::string& svg, std::string_view element,
+                                        std::string_view style_class) {
+  std::vector<std::string> tags;
+  const std::string opening = "<" + std::string(element) + " ";
+  for (std::size_t at = svg.find(opening); at != std::string::npos; at = svg.find(opening, at + 1)) {
+    const std::size_t end = svg.find('>', at);
+    std::string tag = svg.substr(at + opening.size() - 1, end - at - opening.size() + 1);
+    if (attribute_of(tag, "class") == style_class) tags.push_back(std::move(tag));
+  }
+  return tags;
+}
+
+inline double number_attribute(std::string_view tag, std::string_view name) {
+  const std::optional<std::string> value = attribute_of(tag, name);
+  return value ? std::strtod(value->c_str(), nullptr) : NAN;
+}
+
+// A plot's frame: a frame rectangle (zelqp-f) that grid lines (zelqp-g) cross from edge to
+// edge, each one a tick of its axis: vertical ones of the x axis, horizontal ones of the y
+// axis.
+struct PlotFrame {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+  std::size_t x_ticks = 0;
+  std::size_t y_ticks = 0;
+};
+
+inline std::vector<PlotFrame> plot_frames(const std::string& svg) {
+  const std::vector<std::string> grid_lines = tags_of(svg, "line", "zelqp-g");
+  std::vector<PlotFrame> frames;
+  for (const std::string& rect : tags_of(svg, "rect", "zelqp-f")) {
+    PlotFrame frame;
+    frame.left = number_attribute(rect, "x");
+    frame.top = number_attribute(rect, "y");
+    frame.right = frame.left + number_attribute(rect, "width");
+    frame.bottom = frame.top + number_attribute(rect, "height");
+    for (const std::string& line : grid_lines) {
+      const double x1 = number_attribute(line, "x1"), x2 = number_attribute(line, "x2");
+      const double y1 = number_attribute(line, "y1"), y2 = number_attribute(line, "y2");
+      if (x1 == x2 && std::min(y1, y2) == frame.top && std::max(y1, y2) == frame.bottom) ++frame.x_ticks;
+      if (y1 == y2 && std::min(x1, x2) == frame.left && std::max(x1, x2) == frame.right) ++frame.y_ticks;
+    }
+    if (frame.x_ticks + frame.y_ticks > 0) frames.push_back(frame);
+  }
+  return frames;
+}
+
+// The tick labels of each plot frame's axes keep apart: the x labels, centred below the
+// frame (tick values, or a bar chart's categories), at least half a character of theirs,
+// the y labels, ending left of the frame's middle, at least their line height (the font
+// size) from baseline to baseline. An axis with ticks shows at least one label.
 inline testing::AssertionResult tick_labels_apart(const std::string& svg) {
   std::vector<PlacedText> texts;
   if (testing::AssertionResult read = placed_texts(svg, texts); !read) return read;
-  std::vector<const PlacedText*> x_labels;
-  std::vector<std::pair<double, const PlacedText*>> y_labels;
-  for (const PlacedText& text : texts) {
-    if (attribute_of(text.tag, "class") != "zelqp-t") continue;
-    const std::string anchor = attribute_of(text.tag, "text-anchor").value_or("start");
-    if (anchor == "middle" && attribute_of(text.tag, "y") == "298") x_labels.push_back(&text);
-    if (anchor == "end") y_labels.emplace_back(std::strtod(attribute_of(text.tag, "y")->c_str(), nullptr), &text);
-  }
   const double size = font_size_of(svg, " class=\"zelqp-t\"");
-  std::sort(x_labels.begin(), x_labels.end(), [](auto* a, auto* b) { return a->low < b->low; });
-  for (std::size_t i = 1; i < x_labels.size(); ++i) {
-    if (x_labels[i]->low - x_labels[i - 1]->high < 0.5 * 0.602 * size) {
-      return testing::AssertionFailure() << "x tick labels " << x_labels[i - 1]->content << " and "
-                                         << x_labels[i]->content << " are "
-                                         << x_labels[i]->low - x_labels[i - 1]->high << " apart";
+  for (const PlotFrame& frame : plot_frames(svg)) {
+    std::vector<const PlacedText*> x_labels;
+    std::vector<std::pair<double, const PlacedText*>> y_labels;
+    for (const PlacedText& text : texts) {
+      if (attribute_of(text.tag, "class") != "zelqp-t") continue;
+      const std::string anchor = attribute_of(text.tag, "text-anchor").value_or("start");
+      const double x = number_attribute(text.tag, "x");
+      const double y = number_attribute(text.tag, "y");
+      if (anchor == "middle" && y > frame.bottom) x_labels.push_back(&text);
+      if (anchor == "end" && x < (frame.left + frame.right) / 2) y_labels.emplace_back(y, &text);
     }
-  }
-  std::sort(y_labels.begin(), y_labels.end());
-  for (std::size_t i = 1; i < y_labels.size(); ++i) {
-    if (y_labels[i].first - y_labels[i - 1].first < size) {
-      return testing::AssertionFailure() << "y tick labels " << y_labels[i - 1].second->content << " and "
-                                         << y_labels[i].second->content << " stack "
-                                         << y_labels[i].first - y_labels[i - 1].first << " apart";
+    if (frame.x_ticks > 0 && x_labels.empty())
+      return testing::AssertionFailure() << "an x axis of " << frame.x_ticks << " ticks shows no label";
+    if (frame.y_ticks > 0 && y_labels.empty())
+      return testing::AssertionFailure() << "a y axis of " << frame.y_ticks << " ticks shows no label";
+    std::sort(x_labels.begin(), x_labels.end(), [](auto* a, auto* b) { return a->low < b->low; });
+    for (std::size_t i = 1; i < x_labels.size(); ++i) {
+      if (x_labels[i]->low - x_labels[i - 1]->high < 0.5 * 0.602 * size) {
+        return testing::AssertionFailure() << "x tick labels " << x_labels[i - 1]->content << " and "
+                                           << x_labels[i]->content << " are "
+                                           << x_labels[i]->low - x_labels[i - 1]->high << " apart";
+      }
+    }
+    std::sort(y_labels.begin(), y_labels.end());
+    for (std::size_t i = 1; i < y_labels.size(); ++i) {
+      if (y_labels[i].first - y_labels[i - 1].first < size) {
+        return testing::AssertionFailure() << "y tick labels " << y_labels[i - 1].second->content << " and "
+                                           << y_labels[i].second->content << " stack "
+                                           << y_labels[i].first - y_labels[i - 1].first << " apart";
+      }
     }
   }
   return testing::AssertionSuccess();

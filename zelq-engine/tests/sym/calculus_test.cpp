@@ -105,10 +105,22 @@ TEST(Expansion, ProductsAndPowersOfSums) {
   EXPECT_EQ(sym::expr_to_string(sym::expand(pw(x1, n(64)))).substr(0, 16), "x**64 + 64*x**63");
 }
 
+std::vector<SymExpr> terms_of(const SymExpr& x) { return x.is(sym::ExprKind::Add) ? *x.as_add().terms : std::vector{x}; }
+
+// a * b multiplied out as the canonical constructors give it: each product of a term of
+// a with a term of b formed as an expression, and their sum.
+SymExpr product_of_terms(const SymExpr& a, const SymExpr& b) {
+  std::vector<SymExpr> products;
+  for (const SymExpr& ai : terms_of(a)) {
+    for (const SymExpr& bj : terms_of(b)) products.push_back(mul({ai, bj}));
+  }
+  return add(std::move(products));
+}
+
 // The power as the sum multiplied by itself n times over, one canonical product at a time.
 SymExpr repeated_power(const SymExpr& sum, int power) {
   SymExpr product = n(1);
-  for (int i = 0; i < power; ++i) product = sym::expand_product(product, sum);
+  for (int i = 0; i < power; ++i) product = product_of_terms(product, sum);
   return product;
 }
 
@@ -142,6 +154,8 @@ TEST(Expansion, PowersOfSumsAreTheRepeatedProducts) {
       {"(x + x**2 + x**3)**8", add({x(), pw(x(), n(2)), pw(x(), n(3))}), 8},
       {"(1 + x + x**2 + x**3 + x**4)**12", add({n(1), x(), pw(x(), n(2)), pw(x(), n(3)), pw(x(), n(4))}), 12},
       {"(1 + 2*x - 2*x**2)**2", add({n(1), mul({n(2), x()}), mul({n(-2), pw(x(), n(2))})}), 2},
+      // Its cube has no x**2 and no x**7, which drop out of the partial products.
+      {"(1 + x - x**2 - x**3)**11", add({n(1), x(), mul({n(-1), pw(x(), n(2))}), mul({n(-1), pw(x(), n(3))})}), 11},
       {"(1 + 2*x + 3*x**2 - x**3/2)**10",
        add({n(1), mul({n(2), x()}), mul({n(3), pw(x(), n(2))}), mul({q(-1, 2), pw(x(), n(3))})}), 10},
       {"(x + 1/x)**6", add({x(), pw(x(), n(-1))}), 6},
@@ -176,6 +190,31 @@ TEST(Expansion, PowersOfSumsAreTheRepeatedProducts) {
     const std::optional<SymExpr> bounded = sym::expand(power, full.tree_size());
     ASSERT_TRUE(bounded.has_value()) << c.label;
     EXPECT_EQ(shape(*bounded), expected) << c.label;
+  }
+}
+
+// Products of sums of monomials are formed on the exponents; others term by term.
+TEST(Expansion, ProductsOfSumsAreTheTermByTermProducts) {
+  struct Case {
+    const char* label;
+    SymExpr a, b;
+  };
+  const SymExpr exp_x = fn(FuncKind::Exp, x());
+  const Case cases[] = {
+      {"(x + 1)**3 * (x - y)", sym::expand(pw(add({x(), n(1)}), n(3))), add({x(), mul({n(-1), y()})})},
+      {"(x - y)(x + y), cancelling", add({x(), mul({n(-1), y()})}), add({x(), y()})},
+      {"(x/2 + sqrt(x))(x**(1/3) - 3/4)", add({mul({q(1, 2), x()}), pw(x(), q(1, 2))}), add({pw(x(), q(1, 3)), q(-3, 4)})},
+      {"(exp(x) + E)(exp(-x) + x*exp(2*x))", add({exp_x, e()}),
+       add({fn(FuncKind::Exp, mul({n(-1), x()})), mul({x(), fn(FuncKind::Exp, mul({n(2), x()}))})})},
+      {"(sin(x) + pi)(sin(x)**-1 - pi)", add({fn(FuncKind::Sin, x()), pi()}),
+       add({pw(fn(FuncKind::Sin, x()), n(-1)), mul({n(-1), pi()})})},
+      {"3x * (y + 1)", mul({n(3), x()}), add({y(), n(1)})},
+      {"2 * 3", n(2), n(3)},
+      {"(sqrt(2) + x)(sqrt(2) - x), term by term", add({pw(n(2), q(1, 2)), x()}),
+       add({pw(n(2), q(1, 2)), mul({n(-1), x()})})},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shape(sym::expand_product(c.a, c.b)), shape(product_of_terms(c.a, c.b))) << c.label;
   }
 }
 

@@ -269,14 +269,53 @@ TEST_F(SymbolicMethods, LargeNumbersAndProductsAreBounded) {
       {"expand((100003**245760*x + 1)**2)", method(power(wide_term, 2), "expand", {}), integer_too_large},
       {"expand((100003**245760*x + 1)*(100003**245760*x + y))",
        method(product(wide_term, sum(wide_term, y)), "expand", {}), integer_too_large},
-      // A product is refused before it is multiplied out when it has more products of
-      // terms than the node limit: 969**2, 1,771**2, 65**10; 65**2 is multiplied out.
+      // A product is multiplied out a factor at a time, each step refused before it is
+      // taken when it would pair more terms than the node limit: 969 with 969, 1,771 with
+      // 1,771. The binomial powers pair 577 terms with 65 at the last step.
       {"expand((x+y+z+1)**16*(x+y+z+2)**16)", method(read("(x+y+z+1)**16*(x+y+z+2)**16"), "expand", {}), too_large},
       {"expand((x+y+z+1)**20*(x+y+z+2)**20)", method(read("(x+y+z+1)**20*(x+y+z+2)**20"), "expand", {}), too_large},
-      {"expand((x+1)**64*(x+2)**64*...*(x+10)**64)", method(binomial_powers(10), "expand", {}), too_large},
+      {"expand((x+1)**64*(x+2)**64*...*(x+10)**64)", method(binomial_powers(10), "expand", {}), "<641 terms>"},
       {"expand((x+1)**64*(x+2)**64)", method(binomial_powers(2), "expand", {}), "<129 terms>"},
   };
   for (const Case& c : cases) EXPECT_EQ(outline(c.result), c.expected) << c.label;
+}
+
+// Powers of sums whose products coincide, and products of such powers, are multiplied
+// out on the exponents and written once: each takes milliseconds of processor time,
+// where forming every product as an expression took a twentieth of a second to over a
+// second (the bounds leave several times the milliseconds). The product of three
+// binomial powers is taken a factor at a time, though its factors' term counts
+// multiplied, 65**3, pass the node limit; a step past the limit is refused before it is
+// formed.
+TEST_F(SymbolicMethods, ExpansionsAreFormedOnTheirExponents) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* text;
+    std::string expected;
+    std::chrono::milliseconds limit;
+  };
+  const std::string too_large = unsupported("expression too large");
+  const Case cases[] = {
+      {"(x + y + x*y + x**2 + y**2 + x**2*y + x*y**2 + 1)**30", "<3256 terms>", 250ms},
+      {"(x - x**2 + x**3 - x**4 + x**5 - x**6 + x**7 - 1)**10", "<71 terms>", 20ms},
+      {"(1 + y + x + x**2 + x*y)**25", "<1001 terms>", 40ms},
+      {"(cos(y) - z + x + 1 + x**(-1))**30", too_large, 60ms},
+      {"(x+1)**64*(x+2)**64*(x+3)**64", "<193 terms>", 30ms},
+      // The second step would pair 969 terms with 969.
+      {"(x+y+z+1)**16*(x+y+z+2)**16", too_large, 100ms},
+  };
+  for (const Case& c : cases) {
+    const PyValue expression = call("S", {Str(c.text)}).value();
+    const auto start = pytest::thread_cpu_time();
+    const Result<PyValue> expanded = method(expression, "expand", {});
+    const auto spent = pytest::thread_cpu_time() - start;
+    EXPECT_EQ(outline(expanded), c.expected) << c.text;
+    EXPECT_LT(spent, pytest::work_limit(c.limit)) << c.text;
+  }
+  const Result<PyValue> binomials = method(call("S", {Str("(x+1)**64*(x+2)**64*(x+3)**64")}).value(), "expand", {});
+  ASSERT_TRUE(binomials.ok());
+  EXPECT_EQ(sym::expr_to_string(pysym::expr_of(binomials.value())).substr(0, 55),
+            "x**192 + 384*x**191 + 73280*x**190 + 9265920*x**189 + 8");
 }
 
 TEST_F(SymbolicMethods, DeepExpressionsAreRefusedNotCrashed) {

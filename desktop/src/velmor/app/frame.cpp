@@ -55,12 +55,6 @@ class PanelStyle {
   draw::StyleScope values_;
 };
 
-// A text field that was active when the last frame ended still owns Enter.
-bool text_field_active() {
-  const ImGuiContext& toolkit = *ImGui::GetCurrentContext();
-  return toolkit.ActiveId != 0 && toolkit.ActiveId == toolkit.InputTextState.ID;
-}
-
 // Across the full width, as tall as its content; returns its height.
 float top_panel(state::App& app, const draw::Palette& colours) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -192,7 +186,9 @@ void update_frame(state::App& app, const FrameInput& input) {
   const draw::Palette colours = draw::palette(app.theme);
   draw::focus::begin_frame(input.focus_steps);
   const bool enter = draw::enter_pressed();
-  const bool field = text_field_active();
+  // A text field that was active when the last frame ended, or takes up editing in this
+  // one, owns Enter.
+  const bool field = draw::focus::editing();
   const bool control = !field && draw::focus::shown();
   handle_shortcuts(app, {input.ctrl_k, input.ctrl_enter, enter, field, control});
   if (enter && control) draw::focus::press_shown();

@@ -42,7 +42,7 @@ bool KeyOrder::finish_frame() {
   for (const KeyEvent& release : held_releases_) ready_.push_back(release);
   held_releases_.clear();
   pressed_.clear();
-  contents_ = std::exchange(settle_next_frame_, false) ? Contents::Settling : Contents::Nothing;
+  contents_ = Contents::Nothing;
   while (!waiting_.empty() && place(waiting_.front()) == Placed::Yes) waiting_.pop_front();
   return ready_.size() > ready_before || contents_ != Contents::Nothing || !waiting_.empty();
 }
@@ -62,7 +62,6 @@ KeyOrder::Placed KeyOrder::place_shortcut(KeyUse use) {
   switch (use) {
     case KeyUse::Search:
       ++shortcuts_.ctrl_k;
-      settle_next_frame_ = true;
       break;
     case KeyUse::Compute:
       ++shortcuts_.ctrl_enter;

@@ -16,8 +16,6 @@
 //    key shown pressed in an earlier frame, which only ends the key's hold.
 //  - A key pressed and released before the coming frame looks pressed for one frame: its
 //    release is held and handed over after the frame; a new press of it waits.
-//  - Ctrl+K asks for the search box, which takes the focus in the frame after the one it
-//    is counted for: that frame takes no events either.
 //  - Repeats of Ctrl+K and Ctrl+Enter are dropped, so a held key counts once.
 // After each frame the held releases go first, then the waiting events, by the same rules.
 // The unit calls neither the window system nor the toolkit: the window hands over what it
@@ -63,8 +61,8 @@ class KeyOrder {
   bool finish_frame();
 
  private:
-  // What the coming frame holds so far; Settling: it is kept free while the focus moves.
-  enum class Contents { Nothing, Toolkit, Shortcuts, Settling };
+  // What the coming frame holds so far.
+  enum class Contents { Nothing, Toolkit, Shortcuts };
   enum class Placed { Yes, Waits };
 
   Placed place(const InputEvent& event);
@@ -79,7 +77,6 @@ class KeyOrder {
   FrameInput shortcuts_;
   Contents contents_ = Contents::Nothing;
   KeyUse shortcut_kind_ = KeyUse::Toolkit;  // when contents_ is Shortcuts
-  bool settle_next_frame_ = false;
   std::vector<int> down_;                   // keys the toolkit has seen (or will see) go down, not yet up
   std::vector<int> pressed_;                // keys handed over pressed for the coming frame
   std::vector<KeyEvent> held_releases_;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "velmor/compute/legibility.hpp"
 #include "velmor/compute/svg_guard.hpp"
 #include "velmor/draw/fonts.hpp"
 
@@ -182,10 +183,14 @@ std::array<std::uint8_t, 4> straight_alpha(std::array<std::uint8_t, 4> premultip
 
 std::shared_ptr<const FigureImage> render_svg(std::string_view svg, draw::Theme theme, float scale) {
   if (svg.empty()) return nullptr;
-  init_svg_options();
-  std::string text = guard_geometry(svg);
+  std::string text = legible_svg(guard_geometry(svg), draw::palette(theme).surface);
   if (theme == draw::Theme::Dark) text = recolour_dark(std::move(text));
+  return rasterise(text, scale);
+}
 
+std::shared_ptr<const FigureImage> rasterise(std::string_view text, float scale) {
+  if (text.empty()) return nullptr;
+  init_svg_options();
   GError* error = nullptr;
   std::unique_ptr<RsvgHandle, RsvgHandleDeleter> handle(
       rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error));

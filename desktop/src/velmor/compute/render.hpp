@@ -46,9 +46,13 @@ std::uint32_t image_side(double document_side, float scale);
 // its colour divided by its alpha again.
 std::array<std::uint8_t, 4> straight_alpha(std::array<std::uint8_t, 4> premultiplied);
 
-// The document rasterised at `scale` pixels per SVG unit, with its geometry guarded and,
-// in the dark theme, its greys recoloured; none for an empty text or a document the
-// XML or SVG reader rejects.
+// The document rasterised at `scale` pixels per SVG unit, with its geometry guarded, made
+// legible for the window in the theme's card colour (legibility.hpp) and, in the dark
+// theme, its greys recoloured; none for an empty text or a document the XML or SVG reader
+// rejects.
 std::shared_ptr<const FigureImage> render_svg(std::string_view svg, draw::Theme theme, float scale);
+
+// The document rasterised as it is, without any rewriting.
+std::shared_ptr<const FigureImage> rasterise(std::string_view svg, float scale);
 
 }  // namespace compute

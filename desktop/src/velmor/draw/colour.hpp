@@ -10,4 +10,19 @@ struct Rgba {
   bool operator==(const Rgba&) const = default;
 };
 
+// The colour seen where a colour of straight alpha is drawn over an opaque one, blended
+// channel by channel as the toolkit's renderer blends.
+Rgba over(Rgba top, Rgba beneath);
+
+// A premultiplied colour with straight alpha, as the toolkit blends.
+Rgba unpremultiplied(Rgba colour);
+
+// How well two opaque colours read against each other: (L1 + 0.05) / (L2 + 0.05) with the
+// lighter colour's relative luminance above, from 1 (the same) to 21 (black on white).
+// Relative luminance weighs the linear-light channels 0.2126, 0.7152 and 0.0722.
+double contrast_ratio(Rgba first, Rgba second);
+
+// The least contrast of a label against the fill that it sits on: 4.5 to 1.
+inline constexpr double readable_contrast = 4.5;
+
 }  // namespace draw

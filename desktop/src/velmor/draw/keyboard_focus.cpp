@@ -16,10 +16,13 @@ struct Stop {
 };
 
 // The stop Tab chose. It takes the focus when it is drawn; a text field scrolled out of
-// view is drawn clipped and cannot start editing until a later frame brings it in.
+// view is drawn clipped and cannot start editing until a later frame brings it in. A
+// field that takes its editing up again after Enter (resume) keeps its cursor and
+// selection; any other field starts with its whole text selected.
 struct Target {
   Stop stop;
   int frames_left;
+  bool resume = false;
 };
 constexpr int target_frames = 3;
 
@@ -31,7 +34,8 @@ struct State {
   std::vector<Stop> drawn;    // the last frame's, in reading order
   Stop last_focused{};        // the stop that had the focus last, by Tab, arrows or mouse
   std::optional<Target> target;
-  ImGuiID ringed_field = 0;   // a text field being edited that took the focus without the mouse
+  ImGuiID ringed_field = 0;   // the field that took its editing without the mouse, which shows the frame while edited
+  ImGuiID arrived = 0;        // the stop that took the focus without the mouse in this frame
 };
 State state;
 
@@ -72,7 +76,13 @@ void take_focus(ImGuiContext& g, State& s, const ImRect* rect) {
   if (rect != nullptr)
     ImGui::ScrollToRectEx(g.CurrentWindow, *rect, ImGuiScrollFlags_KeepVisibleEdgeX | ImGuiScrollFlags_KeepVisibleEdgeY);
   s.last_focused = stop;
+  s.arrived = stop.id;
   if (!stop.text_field || g.ActiveId == stop.id) s.target.reset();
+}
+
+// The focus frame of the other controls, around a text field.
+void ring(ImGuiID id, const ImRect& rect) {
+  ImGui::RenderNavHighlight(rect, id, ImGuiNavHighlightFlags_TypeDefault | ImGuiNavHighlightFlags_AlwaysDraw);
 }
 
 // A text field being edited shows the focus frame of the other controls when it took the
@@ -81,22 +91,21 @@ void take_focus(ImGuiContext& g, State& s, const ImRect* rect) {
 // alone, as the toolkit has it. The toolkit's own frame is kept off for text fields, as
 // it would follow the last key or click rather than how this field took the focus.
 //
+// A field that takes its editing up again after Enter keeps the frame it had.
+//
 // Taking the focus also restarts the cursor's blink in its visible phase: the window
 // draws no frame while it is idle, so the first frame after a pause measures the whole
 // pause, and the blink would resume anywhere in its cycle, often with the cursor hidden.
-void edit_ring(ImGuiContext& g, State& s, const Stop& stop, const ImRect& rect) {
-  if (g.ActiveId != stop.id) {
-    if (s.ringed_field == stop.id) s.ringed_field = 0;
-    return;
-  }
+void edit_ring(ImGuiContext& g, State& s, const Stop& stop, const ImRect& rect, bool resumed) {
+  if (g.ActiveId != stop.id) return;
   if (g.ActiveIdIsJustActivated) {
     const bool clicked = ImGui::IsMouseClicked(ImGuiMouseButton_Left) && g.HoveredId == stop.id;
-    s.ringed_field = clicked ? 0 : stop.id;
+    if (!resumed) s.ringed_field = clicked ? 0 : stop.id;
+    if (!clicked) s.arrived = stop.id;
     g.NavDisableHighlight = true;
     if (g.InputTextState.ID == stop.id) g.InputTextState.CursorAnimReset();
   }
-  if (s.ringed_field == stop.id)
-    ImGui::RenderNavHighlight(rect, stop.id, ImGuiNavHighlightFlags_TypeDefault | ImGuiNavHighlightFlags_AlwaysDraw);
+  if (s.ringed_field == stop.id) ring(stop.id, rect);
 }
 
 // rect: where the stop lies, to scroll it into view; none for a control the toolkit draws.
@@ -105,9 +114,13 @@ void record(ImGuiContext& g, const Stop& stop, const ImRect* rect) {
   // A widget that draws nothing (its window skips items) leaves the item before it as the last.
   if (!s.drawing.empty() && s.drawing.back().id == stop.id) return;
   s.drawing.push_back(stop);
-  if (s.target && s.target->stop.id == stop.id) take_focus(g, s, rect);
-  if (stop.text_field && rect != nullptr) edit_ring(g, s, stop, *rect);
+  const bool targeted = s.target && s.target->stop.id == stop.id;
+  const bool resumed = targeted && s.target->resume;
+  if (targeted) take_focus(g, s, rect);
+  if (stop.text_field && rect != nullptr) edit_ring(g, s, stop, *rect, resumed);
   if (has_focus(g, stop.id)) s.last_focused = stop;
+  // Reached by the toolkit's own keyboard navigation (the arrow keys).
+  if (g.NavJustMovedToId == stop.id && !g.NavDisableHighlight) s.arrived = stop.id;
 }
 
 // Where Tab starts: the stop that had the focus last. When that control is gone (a link
@@ -148,6 +161,40 @@ void stop(ImGuiID id) {
   record(g, {id, g.CurrentWindow->ID, false}, nullptr);
 }
 
+void select_next_field(ImGuiID id) {
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  State& s = current();
+  s.target = Target{{id, g.CurrentWindow->ID, true}, target_frames};
+  // The toolkit starts editing only a field that is not being edited, and when that field
+  // was the last one edited, it would take the old cursor up again unless asked, as here,
+  // for input alone.
+  if (g.ActiveId != 0) ImGui::ClearActiveID();
+  g.NavActivateInputId = id;
+  g.NavActivateFlags = ImGuiActivateFlags_PreferInput;
+}
+
+void keep_editing() {
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  State& s = current();
+  const ImGuiLastItemData& item = g.LastItemData;
+  s.target = Target{{item.ID, g.CurrentWindow->ID, true}, target_frames, true};
+  if (s.ringed_field == item.ID) ring(item.ID, item.NavRect);
+}
+
+Group::Group() : first_stop_(current().drawing.size()) { ImGui::BeginGroup(); }
+
+Group::~Group() {
+  ImGui::EndGroup();
+  const State& s = current();
+  if (s.arrived == 0) return;
+  const auto first = s.drawing.begin() + static_cast<std::ptrdiff_t>(first_stop_);
+  if (std::none_of(first, s.drawing.end(), [&](const Stop& stop) { return stop.id == s.arrived; })) return;
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  rect.Expand(ImVec2(0.0f, window->WindowPadding.y));
+  ImGui::ScrollToRectEx(window, rect, ImGuiScrollFlags_KeepVisibleEdgeY);
+}
+
 bool combo(const char* label, const char* preview) {
   ImGuiContext& g = *ImGui::GetCurrentContext();
   ImGuiWindow* window = g.CurrentWindow;
@@ -167,13 +214,22 @@ void begin_frame(int steps) {
   ImGuiContext& g = *ImGui::GetCurrentContext();
   State& s = current();
   s.drawn = std::exchange(s.drawing, {});
+  s.arrived = 0;
   if (s.target && --s.target->frames_left < 0) s.target.reset();
   if (steps != 0 && !s.drawn.empty()) choose_target(g, s, steps);
   if (s.target && s.target->stop.text_field) {
-    // Read by the field when it is drawn in this frame: it starts editing, its text selected.
+    // Read by the field when it is drawn in this frame: it starts editing, its text
+    // selected, or as it was left when it resumes.
     g.NavActivateInputId = s.target->stop.id;
     g.NavActivateFlags = ImGuiActivateFlags_PreferInput;
+    if (s.target->resume) g.NavActivateFlags |= ImGuiActivateFlags_TryToPreserveState;
   }
+}
+
+bool editing() {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  const State& s = current();
+  return (g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID) || (s.target && s.target->stop.text_field);
 }
 
 bool shown() {

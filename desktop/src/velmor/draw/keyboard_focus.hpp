@@ -8,6 +8,10 @@
 //
 // A control that has the keyboard focus shows the toolkit's focus frame around it; a text
 // field shows it too while it is edited, unless a click gave it the focus.
+//
+// A control that the keyboard brings into view comes with what belongs to it: inside a
+// Group (a form's input with its name above it and its unit beside it), the whole group
+// is scrolled into view, clear of the window's edge.
 
 #include <imgui.h>
 
@@ -27,6 +31,32 @@ void stop();
 // in the current window.
 void stop(ImGuiID id);
 
+// The text field with this id, drawn next in the current window, takes the keyboard focus
+// in this frame as a Tab would give it: it starts editing with its whole text selected,
+// whatever had the focus before, the field itself included, and wherever its cursor was
+// left when it was last edited.
+void select_next_field(ImGuiID id);
+
+// The text field just drawn, whose editing Enter has ended in this frame, takes it up
+// again in the next frame with its cursor and selection where they were; its focus frame,
+// if it showed one, stays on in between.
+void keep_editing();
+
+// Items that the keyboard brings into view together. When a control inside takes the
+// keyboard focus without the mouse (Tab, Shift+Tab, the arrow keys, a focus request), the
+// window scrolls the group's whole rectangle into view, with the window's margin around
+// it, instead of the control's alone.
+class Group {
+ public:
+  Group();
+  ~Group();
+  Group(const Group&) = delete;
+  Group& operator=(const Group&) = delete;
+
+ private:
+  std::size_t first_stop_;
+};
+
 // A combo box as a stop, otherwise as ImGui::BeginCombo: while its popup is open the
 // last item is the popup's, so the box is recorded by its id.
 bool combo(const char* label, const char* preview);
@@ -41,6 +71,9 @@ void begin_frame(int steps);
 // A control other than a text field being edited shows the keyboard focus (reached by
 // Tab or the arrow keys), so Enter belongs to it.
 bool shown();
+
+// A text field is being edited, or takes up editing in this frame: Enter is the field's.
+bool editing();
 
 // Enter on the control that shows the focus: a button, link, row, section or combo box
 // is pressed in the next frame; a text field starts editing by the toolkit's own rule.

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 
 #include "velmor/draw/fonts.hpp"
 
@@ -40,6 +41,22 @@ constexpr TextStyleFont text_styles[] = {
     {Family::Monospace, 14.0f},     // Monospace
     {Family::Bold, 22.0f},          // Heading
 };
+
+Theme theme_in_force = Theme::Dark;
+
+// The opaque colours that a widget's fill can lie over: the central area, the panels, the
+// cards, their inset boxes and the toolkit's popups.
+std::array<Rgba, 5> backgrounds(Theme theme) {
+  const Palette colours = palette(theme);
+  return {colours.background, colours.panel, colours.surface, colours.inset, theme_colours(theme).window_fill};
+}
+
+// The contrast of a label with the fill where it reads worst.
+double least_contrast(Rgba label, Rgba fill, Theme theme) {
+  double least = 21.0;
+  for (Rgba beneath : backgrounds(theme)) least = std::min(least, contrast_ratio(label, over(fill, beneath)));
+  return least;
+}
 
 ImVec4 colour(Rgba c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
 
@@ -115,7 +132,18 @@ void apply_theme(ImGuiContext& context, Theme theme, float scale) {
   if (std::optional<draw::FamilyFont> font = draw::family_font(body_style.family, body_style.size))
     ImGui::GetIO().FontDefault = font->font;
 
+  theme_in_force = theme;
   ImGui::SetCurrentContext(previous);
+}
+
+Theme applied_theme() { return theme_in_force; }
+
+Rgba readable_label(Rgba label, Rgba fill, Theme theme) {
+  const Theme other = theme == Theme::Dark ? Theme::Light : Theme::Dark;
+  for (Rgba candidate : {label, palette(theme).text, palette(other).text})
+    if (least_contrast(candidate, fill, theme) >= readable_contrast) return candidate;
+  const Rgba black{0, 0, 0, 255}, white{255, 255, 255, 255};
+  return least_contrast(black, fill, theme) >= least_contrast(white, fill, theme) ? black : white;
 }
 
 }  // namespace draw

@@ -49,4 +49,14 @@ inline constexpr float minimum_widget_height = 26.0f;
 // when the fonts are installed.
 void apply_theme(ImGuiContext& context, Theme theme, float scale = 1.0f);
 
+// The theme that apply_theme put into force last (dark before any).
+Theme applied_theme();
+
+// The colour of a label drawn on a widget's fill in a state other than rest (hovered,
+// focused, pressed, selected): the label's own colour when it reads on the fill wherever
+// the fill lies in the theme (over any of its backgrounds) with the readable contrast,
+// else the theme's text colour, else the other theme's, else black or white, whichever
+// reads better. fill has straight alpha, as the toolkit's colours do.
+Rgba readable_label(Rgba label, Rgba fill, Theme theme);
+
 }  // namespace draw

@@ -4,15 +4,27 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <utility>
 
 #include "velmor/draw/fonts.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/draw/theme.hpp"
+#include "velmor/draw/wrap.hpp"
 
 namespace draw {
 namespace {
+
+// The byte length of the UTF-8 character that starts at text (1 for a broken sequence).
+std::size_t character_length(const char* text, const char* end) {
+  unsigned int character = 0;
+  const int length = ImTextCharFromUtf8(&character, text, end);
+  return length > 0 ? static_cast<std::size_t>(length) : 1;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 float content_scale = 1.0f;
 bool frame_requested = false;
@@ -31,14 +43,18 @@ ResolvedFont resolve(Font font) {
   return {ImGui::GetFont(), ImGui::GetFontSize()};
 }
 
-// Bytes of the UTF-8 character at text (at least 1, so a malformed byte still advances).
-std::size_t character_length(const char* text, const char* end) {
-  unsigned int character = 0;
-  const int length = ImTextCharFromUtf8(&character, text, end);
-  return length > 0 ? static_cast<std::size_t>(length) : 1;
+// Widths of texts in the font at its size, unwrapped.
+Measure font_measure(ResolvedFont font) {
+  return [font](std::string_view text) {
+    return font.font->CalcTextSizeA(font.pixels, FLT_MAX, -1.0f, text.data(), text.data() + text.size()).x;
+  };
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// The text with a line feed at each of its breaks at the width: the toolkit's own wrapping
+// would also break after "." and "," inside numbers.
+std::string wrapped(std::string_view text, ResolvedFont font, float width) {
+  return wrap_text(text, width, font_measure(font));
+}
 
 // An invisible button is a stop that draws nothing of itself: the toolkit's focus frame
 // shows when the keyboard is on it.
@@ -46,6 +62,54 @@ void show_keyboard_focus() {
   focus::stop();
   ImGui::RenderNavHighlight(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), ImGui::GetItemID());
 }
+
+Rgba rgba_of(ImU32 packed) {
+  const ImVec4 c = ImGui::ColorConvertU32ToFloat4(packed);
+  auto channel = [](float value) { return static_cast<std::uint8_t>(std::lround(value * 255.0f)); };
+  return {channel(c.x), channel(c.y), channel(c.z), channel(c.w)};
+}
+
+// Watches one widget being drawn. When it ends, the widget's fill tells its state: the
+// label, drawn in the text colour in force, is given the colour that reads on that fill.
+// A widget at rest draws none of these fills and keeps its label as it is.
+class StateLabel {
+ public:
+  StateLabel()
+      : draw_(ImGui::GetWindowDrawList()),
+        first_vertex_(draw_->VtxBuffer.Size),
+        label_(ImGui::GetColorU32(ImGuiCol_Text)),
+        state_fills_{ImGui::GetColorU32(ImGuiCol_Header), ImGui::GetColorU32(ImGuiCol_HeaderHovered),
+                     ImGui::GetColorU32(ImGuiCol_HeaderActive), ImGui::GetColorU32(ImGuiCol_ButtonHovered),
+                     ImGui::GetColorU32(ImGuiCol_ButtonActive)} {}
+  ~StateLabel() {
+    ImDrawVert* const begin = draw_->VtxBuffer.Data + first_vertex_;
+    ImDrawVert* const end = draw_->VtxBuffer.Data + draw_->VtxBuffer.Size;
+    const std::optional<ImU32> fill = state_fill(begin, end);
+    if (!fill) return;
+    Rgba readable = readable_label(rgba_of(label_), rgba_of(*fill), applied_theme());
+    readable.a = rgba_of(label_).a;
+    const ImU32 recoloured = colour(readable);
+    if (recoloured == label_) return;
+    for (ImDrawVert* vertex = begin; vertex != end; ++vertex)
+      if (vertex->col == label_) vertex->col = recoloured;
+  }
+  StateLabel(const StateLabel&) = delete;
+  StateLabel& operator=(const StateLabel&) = delete;
+
+ private:
+  std::optional<ImU32> state_fill(const ImDrawVert* begin, const ImDrawVert* end) const {
+    for (const ImDrawVert* vertex = begin; vertex != end; ++vertex)
+      for (ImU32 fill : state_fills_)
+        // A fill that draws nothing (no alpha) leaves no vertex of its own.
+        if ((fill & IM_COL32_A_MASK) != 0 && vertex->col == fill) return fill;
+    return std::nullopt;
+  }
+
+  ImDrawList* draw_;
+  int first_vertex_;
+  ImU32 label_;
+  std::array<ImU32, 5> state_fills_;
+};
 
 }  // namespace
 
@@ -104,54 +168,28 @@ FontScope::~FontScope() {
 
 ImVec2 text_size(std::string_view text, Font font, float wrap_width) {
   const ResolvedFont resolved = resolve(font);
-  return resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, wrap_width, text.data(), text.data() + text.size());
+  const std::string lines = wrap_width > 0.0f ? wrapped(text, resolved, wrap_width) : std::string(text);
+  return resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, -1.0f, lines.data(), lines.data() + lines.size());
 }
 
 void label(std::string_view text, Font font, std::optional<Rgba> text_colour, float width) {
   FontScope scope(font);
   std::optional<ColourScope> coloured;
   if (text_colour) coloured.emplace(ImGuiCol_Text, colour_vec(*text_colour));
-  WrapScope wrap(ImGui::GetCursorPosX() + std::max(width, 1.0f));
-  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  const std::string lines = wrapped(text, resolve(font), std::max(width, 1.0f));
+  WrapScope unwrapped(-1.0f);
+  ImGui::TextUnformatted(lines.data(), lines.data() + lines.size());
 }
 
 void space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + pt(points)); }
 
 std::vector<Piece> wrap_sections(std::span<const Section> parts, float width) {
+  std::vector<WrapRun> runs;
+  runs.reserve(parts.size());
+  for (const Section& part : parts) runs.push_back({part.text, font_measure(resolve(part.font))});
   std::vector<Piece> pieces;
-  float x = 0.0f;
-  int line = 0;
-  for (std::size_t index = 0; index < parts.size(); ++index) {
-    const std::string_view text = parts[index].text;
-    const ResolvedFont resolved = resolve(parts[index].font);
-    const float scale = resolved.pixels / resolved.font->FontSize;
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* at = begin;
-    while (at < end) {
-      if (x == 0.0f && line > 0) {
-        while (at < end && is_blank(*at)) ++at;
-        if (at == end) break;
-      }
-      const float room = width - x;
-      const char* stop = resolved.font->CalcWordWrapPositionA(scale, at, end, std::max(room, 1.0f));
-      if (stop == at) stop = at + character_length(at, end);
-      const float piece_width = resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, -1.0f, at, stop).x;
-      // What does not fit after earlier text starts the next line.
-      if (x > 0.0f && piece_width > room) {
-        x = 0.0f;
-        ++line;
-        continue;
-      }
-      pieces.push_back({index, static_cast<std::size_t>(at - begin), static_cast<std::size_t>(stop - begin), x, line});
-      x += piece_width;
-      at = stop;
-      if (at < end) {
-        x = 0.0f;
-        ++line;
-      }
-    }
-  }
+  for (const WrapPiece& piece : wrap_runs(runs, width))
+    pieces.push_back({piece.run, piece.begin, piece.end, piece.x, piece.line});
   return pieces;
 }
 
@@ -285,7 +323,10 @@ void columns(int n, float width, const std::function<void(int, float)>& draw) {
 }
 
 bool link(std::string_view text, Font font, Rgba link_colour, float width) {
-  const ImVec2 size = text_size(text, font, width);
+  const ResolvedFont resolved = resolve(font);
+  const std::string lines = width > 0.0f ? wrapped(text, resolved, width) : std::string(text);
+  const ImVec2 size =
+      resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, -1.0f, lines.data(), lines.data() + lines.size());
   const ImVec2 at = ImGui::GetCursorScreenPos();
   bool clicked = false;
   {
@@ -294,10 +335,8 @@ bool link(std::string_view text, Font font, Rgba link_colour, float width) {
     show_keyboard_focus();
   }
   const bool hovered = ImGui::IsItemHovered();
-  const ResolvedFont resolved = resolve(font);
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddText(resolved.font, resolved.pixels, at, colour(link_colour), text.data(), text.data() + text.size(),
-                width > 0.0f ? width : 0.0f);
+  draw->AddText(resolved.font, resolved.pixels, at, colour(link_colour), lines.data(), lines.data() + lines.size());
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     draw->AddLine(ImVec2(at.x, at.y + size.y), ImVec2(at.x + size.x, at.y + size.y), colour(link_colour), pt(1.0f));
@@ -308,11 +347,56 @@ bool link(std::string_view text, Font font, Rgba link_colour, float width) {
 void hover_text(std::string_view text) {
   if (!ImGui::IsItemHovered()) return;
   ImGui::BeginTooltip();
-  {
-    WrapScope wrap(ImGui::GetFontSize() * 35.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-  }
+  const float width = ImGui::GetFontSize() * 35.0f - ImGui::GetCursorPosX();
+  const std::string lines = wrapped(text, {ImGui::GetFont(), ImGui::GetFontSize()}, width);
+  ImGui::TextUnformatted(lines.data(), lines.data() + lines.size());
   ImGui::EndTooltip();
+}
+
+bool button(const char* label, ImVec2 size) {
+  StateLabel state_label;
+  return ImGui::Button(label, size);
+}
+
+bool small_button(const char* label) {
+  StateLabel state_label;
+  return ImGui::SmallButton(label);
+}
+
+bool selectable(const char* label, bool selected) {
+  StateLabel state_label;
+  return ImGui::Selectable(label, selected);
+}
+
+bool tree_node(const char* id, ImGuiTreeNodeFlags flags, std::string_view text) {
+  StateLabel state_label;
+  return ImGui::TreeNodeEx(id, flags, "%.*s", static_cast<int>(text.size()), text.data());
+}
+
+std::string fit_text(std::string_view text, float width) {
+  auto text_width = [](std::string_view part) {
+    return ImGui::CalcTextSize(part.data(), part.data() + part.size()).x;
+  };
+  if (text_width(text) <= width) return std::string(text);
+  constexpr std::string_view ellipsis = "…";
+  // The longest start of the text that fits with the ellipsis, found by halving over the
+  // character boundaries.
+  std::vector<std::size_t> ends;
+  for (std::size_t at = 0; at < text.size();) {
+    at += character_length(text.data() + at, text.data() + text.size());
+    ends.push_back(std::min(at, text.size()));
+  }
+  std::size_t low = 0, high = ends.size();  // ends[0 .. low) fit
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    if (text_width(std::string(text.substr(0, ends[middle])) + std::string(ellipsis)) <= width)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  std::string_view kept = text.substr(0, low == 0 ? 0 : ends[low - 1]);
+  while (!kept.empty() && is_blank(kept.back())) kept.remove_suffix(1);
+  return std::string(kept) + std::string(ellipsis);
 }
 
 bool enter_pressed() {

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -149,8 +150,8 @@ struct Piece {
   int line;
 };
 // The word-wrapping behind sections(): each section measured by its own font, lines
-// broken between words where possible and inside a word only when it alone is wider
-// than the width; blanks at the start of a continued line are dropped.
+// broken only at white space (wrap.hpp), so a word may run across sections, and inside
+// a word only when it alone is wider than the width; blanks at a break are dropped.
 std::vector<Piece> wrap_sections(std::span<const Section> parts, float width);
 
 // Frames: a fill with an outline and rounded corners around their content.
@@ -212,6 +213,19 @@ bool link(std::string_view text, Font font, Rgba colour, float width = -1.0f);
 
 // The hover text of the last item; shown only while it is hovered and enabled.
 void hover_text(std::string_view text);
+
+// The toolkit's buttons, selectable rows and tree sections, whose labels change colour
+// with the fill drawn under them: hovered, focused by the keyboard, pressed or selected,
+// the label takes readable_label's colour for that fill in the theme in force (the
+// toolkit draws every state's label in the one text colour). At rest it keeps its own.
+bool button(const char* label, ImVec2 size = ImVec2(0.0f, 0.0f));
+bool small_button(const char* label);
+bool selectable(const char* label, bool selected);
+bool tree_node(const char* id, ImGuiTreeNodeFlags flags, std::string_view text);
+
+// The text as it fits in width pixels in the current font: whole when it fits, else cut
+// between two characters and ended with "…" (blanks before it dropped).
+std::string fit_text(std::string_view text, float width);
 
 // Enter or keypad Enter went down in this frame; a held key counts once.
 bool enter_pressed();

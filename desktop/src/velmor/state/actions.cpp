@@ -5,6 +5,7 @@
 #include "velmor/compute/form.hpp"
 #include "velmor/data/family.hpp"
 #include "velmor/data/model.hpp"
+#include "velmor/search/search.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace state {
@@ -75,6 +76,18 @@ std::optional<std::string> first_missing(const compute::CapabilityForm& form) {
   return std::nullopt;
 }
 
+// The capability's row among the side panel's search results, if they hold it. The panel
+// has just searched the same text, so the search's cache answers.
+std::optional<std::size_t> result_row(const App& app, std::string_view model_id, std::string_view key) {
+  const std::vector<search::CapabilityHit> hits =
+      search::search(app.search, result_limit, *app.services.engine, search::process_cache());
+  const auto found = std::find_if(hits.begin(), hits.end(), [&](const search::CapabilityHit& hit) {
+    return hit.model_id == model_id && hit.key == key;
+  });
+  if (found == hits.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - hits.begin());
+}
+
 }  // namespace
 
 void open_capability(App& app, std::string_view model_id, std::string_view key, ComputeNow compute) {
@@ -96,6 +109,7 @@ void open_capability(App& app, std::string_view model_id, std::string_view key, 
   app.screen = std::move(view);
 
   app.reveal = CapabilityRef{std::string(model_id), std::string(key)};
+  app.selected = result_row(app, model_id, key);
   app.read_as.reset();
   app.scroll_to_top = true;
   // A result still on its way for an earlier view is dropped when it arrives.

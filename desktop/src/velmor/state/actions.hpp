@@ -3,6 +3,7 @@
 // its computation, submitting the question box and applying a question's reading to a
 // capability's form. They run on the window's thread; computing happens on a worker.
 
+#include <cstddef>
 #include <string_view>
 
 #include "velmor/state/app.hpp"
@@ -11,8 +12,12 @@ namespace state {
 
 enum class ComputeNow { No, Yes };
 
+// The side panel shows at most this many search results.
+inline constexpr std::size_t result_limit = 60;
+
 // Opens the capability of the model as a new view filled with its worked example and
-// advances the request number; nothing happens for another model or an unknown key.
+// advances the request number; the search results highlight its row when they hold it,
+// else none. Nothing happens for another model or an unknown key.
 void open_capability(App& app, std::string_view model_id, std::string_view key, ComputeNow compute);
 
 // Starts a compute worker with a copy of the open view's form; nothing without a view.

@@ -92,7 +92,10 @@ struct App {
   std::optional<CapabilityRef> reveal;   // just opened: the topic tree opens its way to it
   WorkerChannel::Sender tx;
   WorkerChannel::Receiver rx;
-  std::size_t selected = 0;   // the highlighted search result
+  // The highlighted search result, if any: the open capability's row after an opening,
+  // none after Home or the overview, the first row after an edit, then where Down and Up
+  // take it.
+  std::optional<std::size_t> selected;
   std::uint64_t request = 0;  // a worker's result counts only while it carries this number
   draw::Theme theme = draw::Theme::Dark;
   bool focus_search = false;

@@ -39,7 +39,7 @@ void value_tile(const compute::ShownValue& value, float width, const draw::Palet
 
   const float button_width = ImGui::CalcTextSize("Copy").x + 2.0f * ImGui::GetStyle().FramePadding.x;
   ImGui::SetCursorScreenPos(ImVec2(start.x + width - button_width, start.y));
-  if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(copy_text(value).c_str());
+  if (draw::small_button("Copy")) ImGui::SetClipboardText(copy_text(value).c_str());
   draw::focus::stop();
   draw::hover_text("Copy every digit");
   const float bottom = std::max(line_bottom, ImGui::GetItemRectMax().y);

@@ -23,8 +23,14 @@ struct FieldPadding : draw::StyleScope {
 };
 
 // Enter in a single-line field ends its editing: the field was active and lets go in
-// the frame in which Enter went down.
-bool ended_with_enter() { return ImGui::IsItemDeactivated() && draw::enter_pressed(); }
+// the frame in which Enter went down. Enter asks for Compute, and the field takes its
+// editing up again in the next frame, so it keeps the keyboard focus (and its focus
+// frame) as it does after Ctrl+Enter: typing and Tab go on from it.
+void compute_on_enter(FormRequests& requests) {
+  if (!ImGui::IsItemDeactivated() || !draw::enter_pressed()) return;
+  requests.compute = true;
+  draw::focus::keep_editing();
+}
 
 void target_chooser(compute::CapabilityForm& form, float width) {
   draw::Flow row(width);
@@ -41,7 +47,7 @@ void target_chooser(compute::CapabilityForm& form, float width) {
       draw::IdScope entry_id(static_cast<int>(i));
       // A copy: choosing changes the target the entries are compared with.
       const std::string symbol = entry.symbol;
-      if (ImGui::Selectable(target_entry(entry).c_str(), selected)) choose_target(form, symbol);
+      if (draw::selectable(target_entry(entry).c_str(), selected)) choose_target(form, symbol);
     }
     ImGui::EndCombo();
   }
@@ -62,7 +68,7 @@ void choice_combo(compute::InputRow& row, float width) {
   for (const std::string& entry : choice_entries(row)) {
     const bool selected = entry.empty() ? row.value.empty() : row.value == entry;
     const std::string shown = entry.empty() ? std::string(default_label) : entry;
-    if (ImGui::Selectable(shown.c_str(), selected)) choose_entry(row, entry);
+    if (draw::selectable(shown.c_str(), selected)) choose_entry(row, entry);
   }
   ImGui::EndCombo();
 }
@@ -86,7 +92,7 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
     if (focus && *focus == row.symbol) ImGui::SetKeyboardFocusHere();
     ImGui::InputTextWithHint("##value", std::string(field_hint(row)).c_str(), &row.value);
     draw::focus::stop();
-    if (ended_with_enter()) requests.compute = true;
+    compute_on_enter(requests);
   }
   if (compute::has_unit(row)) {
     FieldPadding padding;
@@ -94,8 +100,8 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
     ImGui::SetNextItemWidth(draw::pt(84.0f));
     ImGui::InputText("##unit", &row.unit);
     draw::focus::stop();
+    compute_on_enter(requests);
     draw::hover_text("Unit (any unit of the same kind, e.g. " + row.unit_kind + ")");
-    if (ended_with_enter()) requests.compute = true;
   }
 }
 
@@ -111,7 +117,7 @@ bool compute_button(bool computing) {
         {ImGuiCol_Text, draw::colour_vec({0xff, 0xff, 0xff})},
     });
     draw::FontScope bold(draw::bold_font(14.0f));
-    clicked = ImGui::Button("Compute", ImVec2(draw::pt(110.0f), draw::pt(30.0f)));
+    clicked = draw::button("Compute", ImVec2(draw::pt(110.0f), draw::pt(30.0f)));
     draw::focus::stop();
   }
   draw::hover_text("Enter");
@@ -125,7 +131,7 @@ void form_buttons(const state::CapabilityView& view, const draw::Palette& colour
   row.next(draw::pt(110.0f));
   if (compute_button(view.computing)) requests.compute = true;
   row.next(draw::pt(80.0f));
-  if (ImGui::Button("Reset", ImVec2(draw::pt(80.0f), draw::pt(30.0f)))) requests.reset = true;
+  if (draw::button("Reset", ImVec2(draw::pt(80.0f), draw::pt(30.0f)))) requests.reset = true;
   draw::focus::stop();
   draw::hover_text("Back to the worked example");
   if (view.computing) {
@@ -213,6 +219,8 @@ FormRequests input_form(float width, state::CapabilityView& view, const draw::Pa
       const std::size_t index = first + static_cast<std::size_t>(column);
       if (index >= visible.size()) return;
       compute::InputRow& row = form.rows[visible[index]];
+      // Brought into view by the keyboard with its name above and its unit beside it.
+      draw::focus::Group input;
       input_label(row, colours, column_width);
       input_widgets(visible[index], row, column_width, focus, requests);
     });

@@ -21,15 +21,6 @@
 namespace views {
 namespace {
 
-constexpr std::size_t search_limit = 60;
-
-// The toolkit blends with straight alpha.
-draw::Rgba unpremultiplied(draw::Rgba c) {
-  if (c.a == 0) return {0, 0, 0, 0};
-  auto channel = [&](std::uint8_t v) { return static_cast<std::uint8_t>(std::min(255, v * 255 / c.a)); };
-  return {channel(c.r), channel(c.g), channel(c.b), c.a};
-}
-
 void hit_row(const search::CapabilityHit& hit, draw::Rgba text, draw::Rgba muted, float width) {
   draw::label(hit.title, draw::body_font, text, width);
   draw::label(hit.model_name + " · " + hit.topic, draw::small_font, muted, width);
@@ -41,13 +32,19 @@ void result_list(state::App& app, const draw::Palette& colours, const std::vecto
     draw::label("Nothing matches. Try fewer or shorter words.", draw::body_font, colours.muted, width);
     return;
   }
-  const draw::Rgba tint = unpremultiplied(row_tint(colours.accent, app.theme));
+  const draw::Rgba tint = draw::unpremultiplied(row_tint(colours.accent, app.theme));
+  // The highlighted row's lines in colours that read on its tint.
+  const draw::Rgba tinted_text = draw::readable_label(colours.text, tint, app.theme);
+  const draw::Rgba tinted_muted = draw::readable_label(colours.muted, tint, app.theme);
   std::optional<std::size_t> clicked;
   for (std::size_t i = 0; i < hits.size(); ++i) {
     draw::IdScope hit_id(static_cast<int>(i));
     const bool highlighted = i == app.selected;
     draw::Frame row("hit", width, {ImVec2(8, 5), highlighted ? tint : draw::Rgba{0, 0, 0, 0}, std::nullopt, 6});
-    hit_row(hits[i], colours.text, colours.muted, row.inner_width());
+    if (highlighted)
+      hit_row(hits[i], tinted_text, tinted_muted, row.inner_width());
+    else
+      hit_row(hits[i], colours.text, colours.muted, row.inner_width());
     if (row.end_clicked()) clicked = i;
     if (highlighted && hits.size() > 1)
       ImGui::ScrollToBringRectIntoView(ImGui::GetCurrentWindow(),
@@ -71,8 +68,13 @@ void topic_rows(const data::IndexModel& model, const data::IndexTopic& topic,
     const auto& [key, title, kind] = topic.caps[i];
     const bool selected = current && current->model_id == model.id && current->key == key;
     draw::IdScope row_id(static_cast<int>(i));
-    if (ImGui::Selectable(title.c_str(), selected)) choice.key = key;
+    // A title too long for the row ends in "…" and shows whole in the row's hover text,
+    // which the keyboard's focus shows too. The row never reaches past the list's edge, so
+    // the list has nothing to scroll sideways to when the row takes the focus.
+    const std::string shown = draw::fit_text(title, ImGui::GetContentRegionAvail().x);
+    if (draw::selectable((shown + "###row").c_str(), selected)) choice.key = key;
     draw::focus::stop();
+    if (shown != title) draw::hover_text(title);
     if (selected && revealing) ImGui::SetScrollHereY(0.5f);
   }
 }
@@ -88,7 +90,7 @@ void model_topics(const data::IndexModel& model, const draw::Palette& colours,
     {
       draw::FontScope header({draw::Family::Proportional, 13.5f});
       draw::ColourScope muted(ImGuiCol_Text, draw::colour_vec(colours.muted));
-      open = ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, "%s", topic.name.c_str());
+      open = draw::tree_node(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, topic.name);
       draw::focus::stop();
     }
     if (!open) continue;
@@ -113,12 +115,17 @@ void model_tree(state::App& app, const draw::Palette& colours) {
 
 }  // namespace
 
-SearchStep search_step(std::size_t selected, std::size_t hit_count, const SearchKeys& keys) {
-  SearchStep step{keys.edited ? 0 : selected, false, std::nullopt};
-  if (keys.down && step.selected + 1 < hit_count) ++step.selected;
-  if (keys.up && step.selected > 0) --step.selected;
+SearchStep search_step(std::optional<std::size_t> selected, std::size_t hit_count, const SearchKeys& keys) {
+  SearchStep step{keys.edited ? std::optional<std::size_t>(0) : selected, false, std::nullopt};
+  if (keys.down) {
+    if (!step.selected && hit_count > 0)
+      step.selected = 0;
+    else if (step.selected && *step.selected + 1 < hit_count)
+      ++*step.selected;
+  }
+  if (keys.up && step.selected && *step.selected > 0) --*step.selected;
   step.clear = keys.escape;
-  if (keys.enter && step.selected < hit_count) step.open = step.selected;
+  if (keys.enter && step.selected && *step.selected < hit_count) step.open = step.selected;
   return step;
 }
 
@@ -146,6 +153,7 @@ void show_model_overview(state::App& app, std::string_view model_id) {
   const std::optional<std::size_t> position = data::model_position(model_id);
   if (!position) return;
   app.screen = state::OverviewScreen{data::MODELS[*position].id};
+  app.selected.reset();
   app.scroll_to_top = true;
 }
 
@@ -154,7 +162,8 @@ void side_panel(state::App& app, const draw::Palette& colours) {
   const ImGuiID box = ImGui::GetID("##search");
   const bool active_before = ImGui::GetCurrentContext()->ActiveId == box;
   if (app.focus_search) {
-    ImGui::SetKeyboardFocusHere();
+    // Its whole text selected, so that what is typed next replaces it.
+    draw::focus::select_next_field(box);
     app.focus_search = false;
   }
   SearchKeys keys;
@@ -176,7 +185,7 @@ void side_panel(state::App& app, const draw::Palette& colours) {
 
   // Asked in every frame; the search's one-entry cache answers the repeats.
   std::vector<search::CapabilityHit> hits =
-      search::search(app.search, search_limit, *app.services.engine, search::process_cache());
+      search::search(app.search, state::result_limit, *app.services.engine, search::process_cache());
   const SearchStep step = search_step(app.selected, hits.size(), keys);
   app.selected = step.selected;
   if (step.clear) {

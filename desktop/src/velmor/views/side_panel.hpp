@@ -25,14 +25,15 @@ struct SearchKeys {
 };
 
 struct SearchStep {
-  std::size_t selected = 0;
+  std::optional<std::size_t> selected;
   bool clear = false;               // empty the search text
   std::optional<std::size_t> open;  // the hit to open and compute
 };
 
-// An edit highlights the first hit; Down and Up move one hit within the list; Escape
-// empties the box; Enter opens the highlighted hit when the list still holds it.
-SearchStep search_step(std::size_t selected, std::size_t hit_count, const SearchKeys& keys);
+// An edit highlights the first hit; Down and Up move one hit within the list, Down from
+// no highlight to the first hit; Escape empties the box; Enter opens the highlighted hit
+// when there is one and the list still holds it.
+SearchStep search_step(std::optional<std::size_t> selected, std::size_t hit_count, const SearchKeys& keys);
 
 // The highlighted row's fill: the accent times 0.22 (dark) or 0.10 (light), every
 // channel, alpha included (a premultiplied colour).
@@ -48,7 +49,7 @@ bool reveals_topic(const std::optional<state::CapabilityRef>& reveal, std::strin
 // A tree row opens and computes its capability; the row is in view, so no reveal.
 void open_from_tree(state::App& app, std::string_view model_id, std::string_view key);
 
-// The overview entry: the model's overview page, scrolled to the top.
+// The overview entry: the model's overview page, scrolled to the top, no result highlighted.
 void show_model_overview(state::App& app, std::string_view model_id);
 
 }  // namespace views

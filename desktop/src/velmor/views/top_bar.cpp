@@ -53,11 +53,11 @@ bool theme_and_about(state::App& app) {
   const float start = right - button_width("About") - spacing - button_width(theme);
   ImGui::SameLine(std::max(start, ImGui::GetCursorPosX()));
   // One id for both labels, so the keyboard focus stays on the switch when it is pressed.
-  const bool switched = ImGui::Button((std::string(theme) + "###theme").c_str());
+  const bool switched = draw::button((std::string(theme) + "###theme").c_str());
   draw::focus::stop();
   draw::hover_text("Switch theme");
   ImGui::SameLine();
-  if (ImGui::Button("About")) app.about_open = true;
+  if (draw::button("About")) app.about_open = true;
   draw::focus::stop();
   return switched;
 }
@@ -66,6 +66,7 @@ bool theme_and_about(state::App& app) {
 
 void go_home(state::App& app) {
   app.screen = state::StartScreen{};
+  app.selected.reset();
   app.reading.reset();
 }
 
@@ -118,7 +119,7 @@ ThemeSwitch top_bar(draw::Rgba accent, state::App& app) {
   }
   ImGui::SameLine();
   ImGui::BeginDisabled(!ask_enabled(app.question));
-  const bool ask = ImGui::Button("Ask");
+  const bool ask = draw::button("Ask");
   draw::focus::stop();
   ImGui::EndDisabled();
   const bool switched = theme_and_about(app);

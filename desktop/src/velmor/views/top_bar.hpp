@@ -12,8 +12,8 @@
 
 namespace views {
 
-// The brand button: back to the start screen, without the view and the reading. The
-// question, the search text and an unread question stay.
+// The brand button: back to the start screen, without the view, the reading and a
+// highlighted search result. The question, the search text and an unread question stay.
 void go_home(state::App& app);
 
 // "Ask" is enabled while the question holds more than white space.

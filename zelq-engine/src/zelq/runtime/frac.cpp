@@ -10,6 +10,7 @@
 #include "zelq/platform/numtext.hpp"
 #include "zelq/runtime/messages.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/num.hpp"
 #include "zelq/runtime/procargs.hpp"
@@ -22,8 +23,6 @@ mpz_class gcd(const mpz_class& a, const mpz_class& b) {
   mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
   return g;
 }
-
-std::size_t bit_length(const mpz_class& n) { return n == 0 ? 0 : mpz_sizeinbase(n.get_mpz_t(), 2); }
 
 }  // namespace
 

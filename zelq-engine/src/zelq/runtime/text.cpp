@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "zelq/platform/msg.hpp"
+#include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/kind_ops.hpp"
 #include "zelq/runtime/messages.hpp"
 #include "zelq/runtime/num.hpp"
@@ -15,8 +16,6 @@ namespace py {
 namespace {
 
 constexpr int max_str_digits = 4300;
-
-std::size_t bit_length(const mpz_class& n) { return n == 0 ? 0 : mpz_sizeinbase(n.get_mpz_t(), 2); }
 
 // The containers whose repr is being written on this thread, outermost first. A
 // container that holds itself would otherwise be written without end.

@@ -81,13 +81,20 @@ SymExpr distribute(const py::Rational& c, const SymExpr& sum) {
 
 bool is_one(const py::Rational& r) { return r.numerator() == r.denominator(); }
 
-std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
+bool whole_within_limit(const mpz_class& n) { return py::bit_length(n) <= py::max_integer_bits; }
 
-// sum += term and product *= factor, false, with the operand unchanged or past the limit,
-// when the result would pass the integer limit. No arithmetic is done when an operand is
-// 0 or 1 (most terms have no coefficient and most products one number at most), and
-// terms over one denominator, as like terms mostly are, are added without cross products.
-bool add_into(py::Rational& sum, const py::Rational& term) {
+// A product of an a-bit and a b-bit number has at least a + b - 1 bits: a product of
+// whole numbers past the limit is refused before it is formed.
+bool whole_product_passes_limit(const mpz_class& a, const mpz_class& b) {
+  return py::bit_length(a) + py::bit_length(b) > py::max_integer_bits + 1;
+}
+
+}  // namespace
+
+// No arithmetic is done when an operand is 0 or 1 (most terms have no coefficient and
+// most products one number at most), and terms over one denominator, as like terms mostly
+// are, are added without cross products.
+bool add_number(py::Rational& sum, const py::Rational& term) {
   if (term.is_zero()) return true;
   if (sum.is_zero()) {
     sum = term;
@@ -103,21 +110,43 @@ bool add_into(py::Rational& sum, const py::Rational& term) {
   return within_integer_limit(sum);
 }
 
-bool multiply_into(py::Rational& product, const py::Rational& factor) {
+bool multiply_number(py::Rational& product, const py::Rational& factor) {
   if (is_one(factor)) return true;
   if (is_one(product)) {
     product = factor;
     return true;
   }
   if (product.is_integer() && factor.is_integer()) {
-    // Such a product has at least this many bits: refused before it is formed.
-    if (bit_length(product.numerator()) + bit_length(factor.numerator()) - 1 > py::max_integer_bits) return false;
+    if (whole_product_passes_limit(product.numerator(), factor.numerator())) return false;
     product = py::Rational::from_integer(product.numerator() * factor.numerator());
     return true;
   }
   product = product * factor;
   return within_integer_limit(product);
 }
+
+bool add_number(mpz_class& sum, const mpz_class& term) {
+  if (term == 0) return true;
+  if (sum == 0) {
+    sum = term;
+    return true;
+  }
+  sum += term;
+  return whole_within_limit(sum);
+}
+
+bool multiply_number(mpz_class& product, const mpz_class& factor) {
+  if (factor == 1) return true;
+  if (product == 1) {
+    product = factor;
+    return true;
+  }
+  if (whole_product_passes_limit(product, factor)) return false;
+  product *= factor;
+  return true;
+}
+
+namespace {
 
 // The exponent of a base met with these exponents: their sum, which a single canonical
 // exponent already is.
@@ -139,7 +168,7 @@ SymExpr make_add(std::vector<SymExpr> terms) {
   split.reserve(terms.size());
   for (const SymExpr& term : terms) {
     if (term.is_number()) {
-      if (!add_into(number, term.as_number())) return SymExpr::oversized_number();
+      if (!add_number(number, term.as_number())) return SymExpr::oversized_number();
       continue;
     }
     auto [c, rest] = split_coeff(term);
@@ -165,7 +194,7 @@ SymExpr make_add(std::vector<SymExpr> terms) {
       SplitTerm& first = **like;
       auto next = like + 1;
       for (; next != run_end && expr_eq((*next)->rest, first.rest); ++next) {
-        if (!add_into(first.coefficient, (*next)->coefficient)) return SymExpr::oversized_number();
+        if (!add_number(first.coefficient, (*next)->coefficient)) return SymExpr::oversized_number();
         first.term = nullptr;
       }
       like = next;
@@ -195,7 +224,7 @@ SymExpr make_mul(std::vector<SymExpr> factors) {
   std::vector<FactorPower> powers;
   for (const SymExpr& factor : factors) {
     if (factor.is_number()) {
-      if (!multiply_into(coefficient, factor.as_number())) return SymExpr::oversized_number();
+      if (!multiply_number(coefficient, factor.as_number())) return SymExpr::oversized_number();
     } else {
       powers.push_back(factor_power(factor));
     }
@@ -221,12 +250,12 @@ SymExpr make_mul(std::vector<SymExpr> factors) {
     if (factor.holds_oversized_number()) return factor;
     switch (factor.kind()) {
       case ExprKind::Number:
-        if (!multiply_into(coefficient, factor.as_number())) return SymExpr::oversized_number();
+        if (!multiply_number(coefficient, factor.as_number())) return SymExpr::oversized_number();
         break;
       case ExprKind::Mul:
         for (const SymExpr& inner : *factor.as_mul().factors) {
           if (inner.is_number()) {
-            if (!multiply_into(coefficient, inner.as_number())) return SymExpr::oversized_number();
+            if (!multiply_number(coefficient, inner.as_number())) return SymExpr::oversized_number();
           } else {
             out.push_back(inner);
           }
@@ -247,7 +276,7 @@ SymExpr make_mul(std::vector<SymExpr> factors) {
 }
 
 bool within_integer_limit(const py::Rational& r) {
-  return bit_length(r.numerator()) <= py::max_integer_bits && bit_length(r.denominator()) <= py::max_integer_bits;
+  return whole_within_limit(r.numerator()) && whole_within_limit(r.denominator());
 }
 
 SymExpr mul2(SymExpr a, SymExpr b) {

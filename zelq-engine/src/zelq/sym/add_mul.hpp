@@ -11,6 +11,8 @@
 // other factors are in ascending order, with like bases joined into one power. zoo and
 // nan absorb as complex infinity and undefined values do: zoo + zoo and 0 * zoo are nan.
 
+#include <gmpxx.h>
+
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,17 @@ SymExpr mul2(SymExpr a, SymExpr b);
 // A number n gives (n, 1); a product whose first factor is a number c gives c and the
 // other factors (the one factor itself when there is only one); anything else (1, term).
 std::pair<py::Rational, SymExpr> split_coeff(const SymExpr& term);
+
+// The constructors' arithmetic on numbers: sum += term and product *= factor; false, with
+// the operand unchanged or past the limit, when the result would pass the integer limit.
+// Terms collected outside the constructors are added and multiplied by these rules too,
+// so that the same numbers are refused.
+bool add_number(py::Rational& sum, const py::Rational& term);
+bool multiply_number(py::Rational& product, const py::Rational& factor);
+// The same for whole numbers, computed in place: what the two above do when both
+// numbers are whole.
+bool add_number(mpz_class& sum, const mpz_class& term);
+bool multiply_number(mpz_class& product, const mpz_class& factor);
 
 // Whether a number keeps to the runtime's integer limit, numerator and denominator: the
 // numbers that the symbolic operations build do.

@@ -5,6 +5,7 @@
 
 #include "zelq/sym/add_mul.hpp"
 #include "zelq/sym/functions.hpp"
+#include "zelq/sym/monomials.hpp"
 #include "zelq/sym/multinomial.hpp"
 #include "zelq/sym/order.hpp"
 #include "zelq/sym/pow.hpp"
@@ -170,17 +171,55 @@ class Derivative {
 // How many terms a sum has; 1 for anything else.
 std::size_t term_count(const SymExpr& x) { return x.is(ExprKind::Add) ? x.as_add().terms->size() : 1; }
 
+const std::vector<SymExpr>& terms_of(const SymExpr& x, std::vector<SymExpr>& single) {
+  if (x.is(ExprKind::Add)) return *x.as_add().terms;
+  single.push_back(x);
+  return single;
+}
+
+template <class Number>
+Bounded product_of_rows(const RowSum<Number>& a, const RowSum<Number>& b, MonomialWriter& writer,
+                        std::size_t max_nodes) {
+  std::optional<RowSum<Number>> product = multiply_rows(a, b);
+  if (!product) return SymExpr::oversized_number();
+  return writer.write(*product, max_nodes);
+}
+
+// a * b multiplied out, or none when the result is a tree of more than max_nodes nodes.
+// When every term of both is a monomial, the products are formed and collected on their
+// exponents and only their sum is written; otherwise each is made by make_mul and
+// make_add collects them.
+Bounded product_of_sums(const SymExpr& a, const SymExpr& b, std::size_t max_nodes) {
+  // The first step of a product or a power: a canonical expression is its own sum of
+  // products.
+  if (is_one(a)) return within(b, max_nodes);
+  MonomialSpace space;
+  if (space.read(a) && space.read(b) && space.scale()) {
+    MonomialWriter writer(space);
+    if (space.whole_coefficients()) {
+      return product_of_rows(space.whole_operand(0), space.whole_operand(1), writer, max_nodes);
+    }
+    return product_of_rows(space.operand(0), space.operand(1), writer, max_nodes);
+  }
+  std::vector<SymExpr> single_a, single_b, products;
+  const std::vector<SymExpr>& left = terms_of(a, single_a);
+  const std::vector<SymExpr>& right = terms_of(b, single_b);
+  for (const SymExpr& ai : left) {
+    for (const SymExpr& bj : right) products.push_back(mul2(ai, bj));
+  }
+  return within(make_add(std::move(products)), max_nodes);
+}
+
 // a * b multiplied out, refused before any product is formed when there would be more
 // products than the bound, and after, when their sum is larger than the bound.
 Bounded bounded_product(const SymExpr& a, const SymExpr& b, std::size_t max_nodes) {
   std::size_t products = 0;
   if (__builtin_mul_overflow(term_count(a), term_count(b), &products) || products > max_nodes) return std::nullopt;
-  return within(expand_product(a, b), max_nodes);
+  return product_of_sums(a, b, max_nodes);
 }
 
 // The product of the sum with itself, n times over, checked at each step. Sums that
-// the multinomial route does not serve, and powers of sums of monomials with more
-// products than the bound, come here.
+// the multinomial route does not serve come here.
 Bounded repeated_product(const SymExpr& sum, long n, std::size_t max_nodes) {
   SymExpr product = one();
   for (long i = 0; i < n; ++i) {
@@ -189,16 +228,6 @@ Bounded repeated_product(const SymExpr& sum, long n, std::size_t max_nodes) {
     product = std::move(*next);
   }
   return product;
-}
-
-// Whether multiplying out a product forms at most max_nodes products of terms: one for
-// each way of choosing a term from every factor.
-bool distributes_within(const std::vector<SymExpr>& factors, std::size_t max_nodes) {
-  std::size_t count = 1;
-  for (const SymExpr& factor : factors) {
-    if (__builtin_mul_overflow(count, term_count(factor), &count) || count > max_nodes) return false;
-  }
-  return true;
 }
 
 Bounded power_of_sum(const SymExpr& sum, long n, std::size_t max_nodes) {
@@ -214,12 +243,6 @@ std::optional<long> expandable_power(const SymExpr& exponent) {
   const mpz_class& n = exponent.as_number().numerator();
   if (n < 1 || n > max_expanded_power) return std::nullopt;
   return n.get_si();
-}
-
-const std::vector<SymExpr>& terms_of(const SymExpr& x, std::vector<SymExpr>& single) {
-  if (x.is(ExprKind::Add)) return *x.as_add().terms;
-  single.push_back(x);
-  return single;
 }
 
 }  // namespace
@@ -251,15 +274,7 @@ SymExpr subs(const SymExpr& expr, const std::vector<SubsPair>& pairs) {
   }
 }
 
-SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
-  std::vector<SymExpr> single_a, single_b, products;
-  const std::vector<SymExpr>& left = terms_of(a, single_a);
-  const std::vector<SymExpr>& right = terms_of(b, single_b);
-  for (const SymExpr& ai : left) {
-    for (const SymExpr& bj : right) products.push_back(mul2(ai, bj));
-  }
-  return make_add(std::move(products));
-}
+SymExpr expand_product(const SymExpr& a, const SymExpr& b) { return *product_of_sums(a, b, unbounded); }
 
 SymExpr expand(const SymExpr& expr) { return *expand(expr, unbounded); }
 
@@ -281,10 +296,11 @@ std::optional<SymExpr> expand(const SymExpr& expr, std::size_t max_nodes) {
         if (!expanded) return std::nullopt;
         factors.push_back(std::move(*expanded));
       }
-      if (!distributes_within(factors, max_nodes)) return std::nullopt;
+      // Each step is refused before it is taken when it would form more products than the
+      // bound, and after, when their sum is larger.
       SymExpr product = one();
       for (const SymExpr& factor : factors) {
-        Bounded next = within(expand_product(product, factor), max_nodes);
+        Bounded next = bounded_product(product, factor, max_nodes);
         if (!next) return std::nullopt;
         product = std::move(*next);
       }

@@ -16,10 +16,11 @@
 // give none as soon as a result built on the way is a tree of more than max_nodes nodes:
 // the derivative or expansion of a part, each sum, product or power made of those, and
 // each partial product. The terms of a derivative's sum are merged as they gather, and
-// held to the bound once merged. A product is refused before it is multiplied out when
-// choosing a term from each factor gives more products than the bound, as is each step
-// of a power of a sum; a power of a sum whose size is known ahead is refused before it
-// is formed. The forms without a bound build whatever the operand gives.
+// held to the bound once merged. A product is multiplied out a factor at a time, and
+// each step, of a product and of a power of a sum alike, is refused before it is taken
+// when it would form more products than the bound; a power of a sum whose size is known
+// ahead is refused before it is formed. The forms without a bound build whatever the
+// operand gives.
 
 #include <cstddef>
 #include <optional>

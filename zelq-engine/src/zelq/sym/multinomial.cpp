@@ -6,17 +6,16 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
-#include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "zelq/sym/add_mul.hpp"
-#include "zelq/sym/order.hpp"
+#include "zelq/sym/monomials.hpp"
 
-// Sections: reading the sum as monomials; counting the products; forming them; the
-// steps of repeated multiplication run on the exponents alone.
+// Sections: counting the products; forming each product once; forming the power step
+// by step.
 
 namespace sym {
 namespace {
@@ -24,87 +23,10 @@ namespace {
 // The largest power multiplied out here: its binomial coefficients fit 64 bits.
 constexpr long max_power = 64;
 
-struct BasePower {
-  std::size_t base;                      // the sum's bases, numbered in order of appearance
-  std::optional<py::Rational> exponent;  // none for the argument of an exp that is no number
-};
-
-// A term of the sum read as the powers of its bases; its coefficient stays in the term.
-using Monomial = std::vector<BasePower>;
-
-struct MonomialSum {
-  std::vector<SymExpr> bases;
-  std::vector<Monomial> terms;  // in the sum's order
-};
-
-// ---------------------------------------------------------------------------------
-// Reading the sum as monomials
-
-// The bases whose powers pow leaves plain for every rational exponent but 0 and 1, and
-// whose powers make_mul joins by adding exponents. Not so the others: exp(a)**k becomes
-// exp(k*a) and joins E; Abs(a)**(2k) becomes a**(2k); a number's roots fold into the
-// coefficient; powers of sums, products and powers are raised again.
-bool is_monomial_base(const SymExpr& base) {
-  switch (base.kind()) {
-    case ExprKind::Symbol:
-    case ExprKind::Pi: return true;
-    case ExprKind::Func: return base.as_func().kind != FuncKind::Exp && base.as_func().kind != FuncKind::Abs;
-    default: return false;
-  }
-}
-
-// The factors of a term's rest: a product's own, none for 1, else the rest alone.
-std::vector<SymExpr> factors_of(const SymExpr& rest) {
-  if (rest.is(ExprKind::Mul)) return *rest.as_mul().factors;
-  if (is_one(rest)) return {};
-  return {rest};
-}
-
-bool holds_log(const SymExpr& expr) {
-  return visit_nodes(expr, [](const SymExpr& node) { return node.is(ExprKind::Func) && node.as_func().kind == FuncKind::Log; });
-}
-
-// A factor as a power of a base for which grouping does not matter, or none. Besides
-// rational powers of monomial bases, E and exp(a) are powers of E: make_mul joins them
-// by adding exponents, and a sum of exponents simplifies only when it is 0, 1 or a
-// logarithm, the first two as if E were a monomial base; exponents without logarithms
-// never sum to one.
-struct ReadFactor {
-  SymExpr base;
-  std::optional<py::Rational> exponent;
-};
-
-std::optional<ReadFactor> read_factor(const SymExpr& factor) {
-  if (factor.is(ExprKind::E)) return ReadFactor{factor, py::Rational::from_i64(1)};
-  if (factor.is(ExprKind::Func) && factor.as_func().kind == FuncKind::Exp) {
-    const SymExpr& argument = *factor.as_func().argument;
-    if (holds_log(argument)) return std::nullopt;
-    if (argument.is_number()) return ReadFactor{SymExpr::e(), argument.as_number()};
-    return ReadFactor{SymExpr::e(), std::nullopt};
-  }
-  const bool power = factor.is(ExprKind::Pow);
-  const SymExpr& base = power ? *factor.as_pow().base : factor;
-  if (!is_monomial_base(base) || (power && !factor.as_pow().exponent->is_number())) return std::nullopt;
-  return ReadFactor{base, power ? factor.as_pow().exponent->as_number() : py::Rational::from_i64(1)};
-}
-
-// None when a factor of a term is not such a power.
-std::optional<MonomialSum> read_monomials(const SymExpr& sum) {
-  MonomialSum read;
-  std::map<SymExpr, std::size_t, ExprLess> numbers;
-  for (const SymExpr& term : *sum.as_add().terms) {
-    Monomial monomial;
-    for (const SymExpr& factor : factors_of(split_coeff(term).second)) {
-      std::optional<ReadFactor> power = read_factor(factor);
-      if (!power) return std::nullopt;
-      const auto [entry, added] = numbers.try_emplace(power->base, read.bases.size());
-      if (added) read.bases.push_back(power->base);
-      monomial.push_back({entry->second, std::move(power->exponent)});
-    }
-    read.terms.push_back(std::move(monomial));
-  }
-  return read;
-}
+// Why a power was not formed.
+enum class Unformed { TooLarge, OversizedNumber };
+template <class Number>
+using Formed = std::variant<RowSum<Number>, Unformed>;
 
 // ---------------------------------------------------------------------------------
 // Counting the products
@@ -123,21 +45,25 @@ std::uint64_t product_count(std::uint64_t m, long n) {
 }
 
 // Whether no two ways of writing n give the same monomial. It holds when every term but
-// one has a base that no other term has: two ways with equal totals for every base then
-// take each such term equally often, and so the remaining term too.
-bool products_are_distinct(const MonomialSum& sum) {
-  std::vector<std::size_t> holders(sum.bases.size(), 0);
-  for (const Monomial& term : sum.terms) {
-    for (const BasePower& power : term) ++holders[power.base];
+// one has an exponent that no other term has: two ways with equal totals then take each
+// such term equally often, and so the remaining term too.
+template <class Number>
+bool products_are_distinct(const RowSum<Number>& terms) {
+  std::vector<std::size_t> holders(terms.width(), 0);
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    for (std::size_t s = 0; s < terms.width(); ++s) holders[s] += terms.row(i)[s] != 0;
   }
-  const auto without_own_base = std::count_if(sum.terms.begin(), sum.terms.end(), [&](const Monomial& term) {
-    return std::none_of(term.begin(), term.end(), [&](const BasePower& power) { return holders[power.base] == 1; });
-  });
-  return without_own_base <= 1;
+  std::size_t without_own_exponent = 0;
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    bool own = false;
+    for (std::size_t s = 0; s < terms.width(); ++s) own = own || (terms.row(i)[s] != 0 && holders[s] == 1);
+    without_own_exponent += !own;
+  }
+  return without_own_exponent <= 1;
 }
 
 // ---------------------------------------------------------------------------------
-// Forming the products
+// Forming each product once
 
 using BinomialRow = std::array<std::uint64_t, max_power + 1>;
 
@@ -153,17 +79,32 @@ const std::array<BinomialRow, max_power + 1>& binomials() {
   return rows;
 }
 
-// n!/(k1! ... km!) as the product of C(k1 + ... + ki, ki) over i.
-SymExpr multinomial_coefficient(const std::vector<long>& k) {
-  mpz_class product = 1;
+// n!/(k1! ... km!) as the product of C(k1 + ... + ki, ki) over i: in 64 bits when it
+// fits there, as most do.
+void multinomial_coefficient(const std::vector<long>& k, mpz_class& out) {
+  std::uint64_t small = 1;
   long placed = 0;
+  bool fits = true;
   for (const long ki : k) {
     if (ki == 0) continue;
     placed += ki;
-    mpz_mul_ui(product.get_mpz_t(), product.get_mpz_t(), binomials()[placed][ki]);
+    fits = fits && !__builtin_mul_overflow(small, binomials()[placed][ki], &small);
   }
-  return SymExpr::number(py::Rational::from_integer(product));
+  if (fits) {
+    out = small;
+    return;
+  }
+  out = 1;
+  placed = 0;
+  for (const long ki : k) {
+    if (ki == 0) continue;
+    placed += ki;
+    mpz_mul_ui(out.get_mpz_t(), out.get_mpz_t(), binomials()[placed][ki]);
+  }
 }
+
+void assign(mpz_class& out, const mpz_class& n) { out = n; }
+void assign(py::Rational& out, const mpz_class& n) { out = py::Rational::from_integer(n); }
 
 // The next way of writing n as k[0] + ... + k[m-1] after `k`, starting from (n, 0, ..., 0);
 // false after the last, (0, ..., 0, n).
@@ -179,129 +120,135 @@ bool next_composition(std::vector<long>& k) {
   return false;
 }
 
-// Every product, each through make_mul from the terms' powers, made once per term and
-// power, as repeated multiplication makes them (so that a coefficient past the integer
-// limit is refused alike); make_add collects them. Products that never coincide are the
-// result's terms, so their nodes are counted as they come and none is given once they
-// pass max_nodes.
-std::optional<SymExpr> form_products(const SymExpr& sum, long n, bool distinct, std::size_t max_nodes) {
-  const std::vector<SymExpr>& terms = *sum.as_add().terms;
-  std::vector<std::vector<SymExpr>> powers(terms.size());
-  for (std::size_t i = 0; i < terms.size(); ++i) {
-    powers[i].push_back(SymExpr::integer(1));
-    for (long k = 1; k <= n; ++k) powers[i].push_back(mul2(powers[i].back(), terms[i]));
+// The exponents of the product t1**k1 * ... * tm**km.
+template <class Number>
+void product_row(const RowSum<Number>& terms, const std::vector<long>& k, std::vector<std::int64_t>& row) {
+  std::fill(row.begin(), row.end(), 0);
+  for (std::size_t i = 0; i < k.size(); ++i) {
+    if (k[i] == 0) continue;
+    for (std::size_t s = 0; s < row.size(); ++s) row[s] += k[i] * terms.row(i)[s];
   }
+}
+
+// Whether distinct products, each a term of the result, hold more than max_nodes nodes
+// at least: told from their exponents, before any coefficient is formed.
+template <class Number>
+bool distinct_products_exceed(const RowSum<Number>& terms, long n, std::size_t max_nodes, MonomialWriter& writer) {
   std::vector<long> k(terms.size(), 0);
   k.front() = n;
-  std::vector<SymExpr> products;
-  std::size_t nodes = 1;  // the sum
+  std::vector<std::int64_t> row(terms.width());
+  std::uint64_t nodes = 0;
   do {
-    std::vector<SymExpr> factors{multinomial_coefficient(k)};
-    for (std::size_t i = 0; i < k.size(); ++i) {
-      if (k[i] != 0) factors.push_back(powers[i][k[i]]);
-    }
-    products.push_back(make_mul(std::move(factors)));
-    nodes += products.back().tree_size();
-    if (distinct && nodes > max_nodes) return std::nullopt;
+    product_row(terms, k, row);
+    nodes += writer.least_nodes(row.data());
+    if (nodes > max_nodes) return true;
   } while (next_composition(k));
-  return make_add(std::move(products));
+  return false;
+}
+
+// Each term's coefficient to the powers 0 to n, each power the previous one times the
+// coefficient, as raising the term factor by factor makes them; none when one passes
+// the integer limit.
+template <class Number>
+std::optional<std::vector<std::vector<Number>>> coefficient_powers(const RowSum<Number>& terms, long n) {
+  std::vector<std::vector<Number>> powers(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    powers[i].emplace_back();
+    assign(powers[i].back(), mpz_class(1));
+    for (long k = 1; k <= n; ++k) {
+      Number next = powers[i].back();
+      if (!multiply_number(next, terms.coefficient(i))) return std::nullopt;
+      powers[i].push_back(std::move(next));
+    }
+  }
+  return powers;
+}
+
+// Every product n!/(k1! ... km!) * t1**k1 * ... * tm**km, its coefficient multiplied in
+// that order, collected by monomial in the order of the ways of writing n.
+template <class Number>
+Formed<Number> collect_products(const RowSum<Number>& terms, long n) {
+  const std::optional<std::vector<std::vector<Number>>> powers = coefficient_powers(terms, n);
+  if (!powers) return Unformed::OversizedNumber;
+  const std::size_t width = terms.width();
+  RowSum<Number> collected(width);
+  std::vector<long> k(terms.size(), 0);
+  k.front() = n;
+  std::vector<std::int64_t> row(width);
+  mpz_class multinomial;
+  Number coefficient;
+  do {
+    multinomial_coefficient(k, multinomial);
+    assign(coefficient, multinomial);
+    for (std::size_t i = 0; i < k.size(); ++i) {
+      if (k[i] != 0 && !multiply_number(coefficient, (*powers)[i][k[i]])) return Unformed::OversizedNumber;
+    }
+    product_row(terms, k, row);
+    if (!add_number(collected.at(row.data()), coefficient)) return Unformed::OversizedNumber;
+  } while (next_composition(k));
+  return collected;
 }
 
 // ---------------------------------------------------------------------------------
-// The steps of repeated multiplication run on the exponents alone
+// Forming the power step by step
 
-// Each base's exponents as whole numbers over a denominator of the base's own. Within
-// this many bits, a total over up to max_power factors fits 64 bits with room.
-constexpr std::uint64_t max_exponent_bits = 40;
-
-std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
-
-using Totals = std::vector<std::int64_t>;  // one per base
-
-struct TotalsHash {
-  std::size_t operator()(const Totals& totals) const {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const std::int64_t total : totals) hash = (hash ^ static_cast<std::uint64_t>(total)) * 1099511628211ull;
-    return static_cast<std::size_t>(hash ^ (hash >> 29));
-  }
-};
-
-// Each term's exponents as whole numbers, each base's over the least common denominator
-// of its exponents; none when an exponent is not a number, or when a denominator or an
-// exponent needs more than max_exponent_bits.
-std::optional<std::vector<Totals>> whole_exponents(const MonomialSum& sum) {
-  std::vector<mpz_class> denominators(sum.bases.size(), 1);
-  for (const Monomial& term : sum.terms) {
-    for (const BasePower& power : term) {
-      if (!power.exponent) return std::nullopt;
-      mpz_class& d = denominators[power.base];
-      mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), power.exponent->denominator().get_mpz_t());
-      if (bit_length(d) > max_exponent_bits) return std::nullopt;
-    }
-  }
-  std::vector<Totals> exponents;
-  for (const Monomial& term : sum.terms) {
-    Totals whole(sum.bases.size(), 0);
-    for (const BasePower& power : term) {
-      const py::Rational& exponent = *power.exponent;
-      const mpz_class scaled = exponent.numerator() * (denominators[power.base] / exponent.denominator());
-      if (bit_length(scaled) > max_exponent_bits) return std::nullopt;
-      whole[power.base] += scaled.get_si();
-    }
-    exponents.push_back(std::move(whole));
-  }
-  return exponents;
-}
-
-// A product with these totals holds each base it has at least once, and is at least one
-// node.
-std::size_t least_nodes(const Totals& totals) {
-  const auto bases = std::count_if(totals.begin(), totals.end(), [](std::int64_t total) { return total != 0; });
-  return std::max<std::size_t>(1, static_cast<std::size_t>(bases));
-}
-
-// Whether repeated multiplication would stay within max_nodes at every step, as far as
-// the exponents tell: each step pairs every monomial met so far with every term, and is
-// refused when those pairs outnumber max_nodes, or when the distinct monomials it gives
-// hold more than max_nodes nodes at least. Coefficients are left out, so monomials whose
-// coefficients cancel still count: the estimate is a little larger than the truth there.
-bool steps_stay_within(const std::vector<Totals>& exponents, long n, std::size_t max_nodes) {
-  std::unordered_set<Totals, TotalsHash> met{Totals(exponents.front().size(), 0)};
-  Totals total;
+// The power as the sum multiplied by itself n times over. Each step is refused before it
+// is taken when it would pair more products than max_nodes, and after, when the terms of
+// the partial product hold more nodes than that at least. A step takes the partial
+// product's terms in the order first met rather than in expression order; the sums
+// collected differ only on the way, where a sum that passes the integer limit and comes
+// back within it could be refused in one order and not the other.
+template <class Number>
+Formed<Number> multiply_by_steps(const RowSum<Number>& terms, long n, std::size_t max_nodes, MonomialWriter& writer) {
+  RowSum<Number> product(terms.width());
+  assign(product.at(std::vector<std::int64_t>(terms.width(), 0).data()), mpz_class(1));
   for (long step = 1; step <= n; ++step) {
-    if (met.size() * exponents.size() > max_nodes) return false;
-    std::unordered_set<Totals, TotalsHash> next;
-    std::size_t nodes = 1;  // the sum
-    for (const Totals& held : met) {
-      for (const Totals& term : exponents) {
-        total = held;
-        for (std::size_t b = 0; b < total.size(); ++b) total[b] += term[b];
-        if (next.insert(total).second) nodes += least_nodes(total);
-      }
+    // A partial product of one term or none (the number 0) is still one operand.
+    std::size_t pairs = 0;
+    if (__builtin_mul_overflow(std::max<std::size_t>(product.size(), 1), terms.size(), &pairs) || pairs > max_nodes) {
+      return Unformed::TooLarge;
     }
-    if (nodes > max_nodes) return false;
-    met = std::move(next);
+    std::optional<RowSum<Number>> next = multiply_rows(product, terms);
+    if (!next) return Unformed::OversizedNumber;
+    product = std::move(*next);
+    product.drop_zeros();
+    if (writer.least_nodes(product) > max_nodes) return Unformed::TooLarge;
   }
-  return true;
+  return product;
+}
+
+template <class Number>
+std::variant<SymExpr, MultinomialRefusal> power_of_terms(const RowSum<Number>& terms, long n, std::size_t max_nodes,
+                                                          MonomialWriter& writer) {
+  // The size of the result is told before it is written: from the exponents alone for
+  // distinct products, from the collected products for others, at each step for a power
+  // formed step by step.
+  const bool distinct = products_are_distinct(terms);
+  const bool each_product_once = product_count(terms.size(), n) <= max_nodes;
+  if (distinct && (!each_product_once || distinct_products_exceed(terms, n, max_nodes, writer))) {
+    return MultinomialRefusal::TooLarge;
+  }
+  Formed<Number> formed = each_product_once ? collect_products(terms, n) : multiply_by_steps(terms, n, max_nodes, writer);
+  if (const Unformed* unformed = std::get_if<Unformed>(&formed)) {
+    if (*unformed == Unformed::OversizedNumber) return SymExpr::oversized_number();
+    return MultinomialRefusal::TooLarge;
+  }
+  const RowSum<Number>& power = std::get<RowSum<Number>>(formed);
+  if (each_product_once && !distinct && writer.least_nodes(power) > max_nodes) return MultinomialRefusal::TooLarge;
+  std::optional<SymExpr> written = writer.write(power, max_nodes);
+  if (!written) return MultinomialRefusal::TooLarge;
+  return std::move(*written);
 }
 
 }  // namespace
 
 std::variant<SymExpr, MultinomialRefusal> multinomial_power(const SymExpr& sum, long n, std::size_t max_nodes) {
   if (n < 1 || n > max_power) return MultinomialRefusal::Repeat;
-  std::optional<MonomialSum> monomials = read_monomials(sum);
-  if (!monomials) return MultinomialRefusal::Repeat;
-  const bool distinct = products_are_distinct(*monomials);
-  if (product_count(monomials->terms.size(), n) > max_nodes) {
-    // Distinct products are the result's terms, each at least one node.
-    if (distinct) return MultinomialRefusal::TooLarge;
-    const std::optional<std::vector<Totals>> exponents = whole_exponents(*monomials);
-    if (exponents && !steps_stay_within(*exponents, n, max_nodes)) return MultinomialRefusal::TooLarge;
-    return MultinomialRefusal::Repeat;
-  }
-  std::optional<SymExpr> power = form_products(sum, n, distinct, max_nodes);
-  if (!power || power->tree_size() > max_nodes) return MultinomialRefusal::TooLarge;
-  return std::move(*power);
+  MonomialSpace space;
+  if (!space.read(sum) || !space.scale()) return MultinomialRefusal::Repeat;
+  MonomialWriter writer(space);
+  if (space.whole_coefficients()) return power_of_terms(space.whole_operand(0), n, max_nodes, writer);
+  return power_of_terms(space.operand(0), n, max_nodes, writer);
 }
 
 }  // namespace sym

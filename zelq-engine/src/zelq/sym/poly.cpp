@@ -52,19 +52,37 @@ bool product_within(const List& a, const List& b, IsZero is_zero, std::size_t ma
   return !__builtin_mul_overflow(nonzero_count(a, is_zero), nonzero_count(b, is_zero), &pairs) && pairs <= max_terms;
 }
 
-// Whether the list of a power, of its base's length times its exponent, stays within
-// max_terms entries.
-bool power_length_within(std::size_t base_length, std::uint64_t exponent, std::size_t max_terms) {
-  std::uint64_t length = 0;
-  return !__builtin_mul_overflow(std::uint64_t{base_length} - 1, exponent, &length) && length + 1 <= max_terms;
-}
+// The work of one power, made by repeated multiplication by its base: it is refused
+// ahead when its list would be longer than max_terms entries, and at the step whose
+// pairs of non-zero entries and filled list would bring the work of all its steps past
+// power_products_per_term times max_terms.
+class PowerWork {
+ public:
+  // None when the list of the power, of its base's length times its exponent, would be
+  // longer than max_terms.
+  static std::optional<PowerWork> start(std::size_t base_length, std::uint64_t exponent, std::size_t max_terms) {
+    std::uint64_t length = 0;
+    if (__builtin_mul_overflow(std::uint64_t{base_length} - 1, exponent, &length) || length + 1 > max_terms) {
+      return std::nullopt;
+    }
+    return PowerWork(power_products_per_term * max_terms);
+  }
 
-// Takes the work from what is left, or false when not that much is left.
-bool spend(std::uint64_t& left, std::uint64_t work) {
-  if (work > left) return false;
-  left -= work;
-  return true;
-}
+  // Takes the work of the step that multiplies a list of `power_length` entries by one of
+  // `base_length`, forming `pairs` products; false, with nothing taken, when not that
+  // much is left.
+  bool step(std::uint64_t pairs, std::size_t power_length, std::size_t base_length) {
+    const std::uint64_t work = pairs + power_length + base_length - 1;
+    if (work > left_) return false;
+    left_ -= work;
+    return true;
+  }
+
+ private:
+  explicit PowerWork(std::uint64_t left) : left_(left) {}
+
+  std::uint64_t left_;
+};
 
 // The product of two coefficient-expression lists.
 CoefficientExprs coeff_list_mul(const CoefficientExprs& a, const CoefficientExprs& b) {
@@ -122,24 +140,23 @@ class CoefficientReader {
     if (!count) return refuse(PolyRefusal::NotPolynomial);
     std::optional<CoefficientExprs> base_list = read(base);
     if (!base_list) return std::nullopt;
-    if (!power_length_within(base_list->size(), *count, max_terms_)) return refuse(PolyRefusal::TooLarge);
-    std::uint64_t products_left = power_products_per_term * max_terms_;
+    std::optional<PowerWork> work = PowerWork::start(base_list->size(), *count, max_terms_);
+    if (!work) return refuse(PolyRefusal::TooLarge);
     CoefficientExprs power{sym::SymExpr::integer(1)};
     for (long i = 0; i < *count; ++i) {
-      std::optional<CoefficientExprs> next = multiply(power, *base_list, &products_left);
+      std::optional<CoefficientExprs> next = multiply(power, *base_list, &*work);
       if (!next) return std::nullopt;
       power = std::move(*next);
     }
     return power;
   }
 
-  // a * b within the bounds, its pairs and entries also taken from `products_left` when
-  // given.
+  // a * b within the bounds, as a step of a power when `power` is given.
   std::optional<CoefficientExprs> multiply(const CoefficientExprs& a, const CoefficientExprs& b,
-                                           std::uint64_t* products_left = nullptr) {
+                                           PowerWork* power = nullptr) {
     std::size_t pairs = 0;
     if (!product_within(a, b, is_number_zero, max_terms_, pairs)) return refuse(PolyRefusal::TooLarge);
-    if (products_left && !spend(*products_left, pairs + a.size() + b.size() - 1)) return refuse(PolyRefusal::TooLarge);
+    if (power && !power->step(pairs, a.size(), b.size())) return refuse(PolyRefusal::TooLarge);
     return coeff_list_mul(a, b);
   }
 
@@ -189,10 +206,14 @@ Poly poly_neg(const Poly& p) {
   return negated;
 }
 
-PolyOutcome poly_mul(const Poly& a, const Coefficients& b, std::size_t max_terms) {
+namespace {
+
+// a * b within the bounds, as a step of a power when `power` is given.
+PolyOutcome bounded_mul(const Poly& a, const Coefficients& b, std::size_t max_terms, PowerWork* power) {
   if (a.coefficients.empty() || b.empty()) return poly_from_coeffs({}, a.generator);
   std::size_t pairs = 0;
   if (!product_within(a.coefficients, b, is_rational_zero, max_terms, pairs)) return PolyRefusal::TooLarge;
+  if (power && !power->step(pairs, a.coefficients.size(), b.size())) return PolyRefusal::TooLarge;
   Coefficients product(a.coefficients.size() + b.size() - 1);
   for (std::size_t i = 0; i < a.coefficients.size(); ++i) {
     if (a.coefficients[i].is_zero()) continue;  // a zero product leaves the entry as it is
@@ -203,17 +224,19 @@ PolyOutcome poly_mul(const Poly& a, const Coefficients& b, std::size_t max_terms
   return checked(std::move(product), a.generator);
 }
 
+}  // namespace
+
+PolyOutcome poly_mul(const Poly& a, const Coefficients& b, std::size_t max_terms) {
+  return bounded_mul(a, b, max_terms, nullptr);
+}
+
 PolyOutcome poly_pow(const Poly& p, std::uint32_t n, std::size_t max_terms) {
   Poly power = poly_from_coeffs({py::Rational::from_i64(1)}, p.generator);
   if (p.coefficients.empty() || n == 0) return n == 0 ? power : poly_from_coeffs({}, p.generator);
-  if (!power_length_within(p.coefficients.size(), n, max_terms)) return PolyRefusal::TooLarge;
-  // Each step pairs the non-zero entries and fills a dense list.
-  std::uint64_t work_left = power_products_per_term * max_terms;
-  const std::size_t pairs_per_entry = nonzero_count(p.coefficients, is_rational_zero);
+  std::optional<PowerWork> work = PowerWork::start(p.coefficients.size(), n, max_terms);
+  if (!work) return PolyRefusal::TooLarge;
   for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint64_t pairs = nonzero_count(power.coefficients, is_rational_zero) * std::uint64_t{pairs_per_entry};
-    if (!spend(work_left, pairs + power.coefficients.size() + p.coefficients.size() - 1)) return PolyRefusal::TooLarge;
-    PolyOutcome next = poly_mul(power, p.coefficients, max_terms);
+    PolyOutcome next = bounded_mul(power, p.coefficients, max_terms, &*work);
     if (std::holds_alternative<PolyRefusal>(next)) return next;
     power = std::move(std::get<Poly>(next));
   }

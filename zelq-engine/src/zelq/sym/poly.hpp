@@ -11,10 +11,12 @@
 //
 // The work is bounded. A product of two coefficient lists (in arithmetic, and in
 // reading a product or power) is refused before it is formed when it would pair more
-// non-zero coefficients, or give a longer list, than max_terms; a power, when its
-// products would number more than max_power_products in all. A coefficient that would
-// pass the runtime's integer limit is refused too, as the symbolic constructors refuse
-// such numbers.
+// non-zero coefficients, or give a longer list, than max_terms. A power, in arithmetic
+// and in reading alike, is refused ahead when its list would be longer than max_terms,
+// and at the step whose pairs and filled entries would bring its steps past
+// power_products_per_term times max_terms in all. A coefficient that would pass the
+// runtime's integer limit is refused too, as the symbolic constructors refuse such
+// numbers.
 //   poly_to_expr, poly_text  the polynomial as an expression and as text
 //
 // A polynomial whose coefficients are not all rational keeps them only as expressions;

@@ -18,8 +18,6 @@ static_assert(sizeof(long) == 8, "exponents are read as 64-bit longs");
 // The largest trial divisor of the perfect-power extraction.
 constexpr unsigned long max_trial_divisor = 99'999;
 
-std::uint64_t bit_length(const mpz_class& n) { return mpz_sizeinbase(n.get_mpz_t(), 2); }
-
 bool is_even_integer(const py::Rational& r) { return r.is_integer() && mpz_even_p(r.numerator().get_mpz_t()); }
 
 // |n| of a 64-bit integer, without overflow for the most negative one.
@@ -32,7 +30,7 @@ std::optional<py::Rational> bounded_power(const py::Rational& base, std::uint64_
     return py::Rational::from_i64(base.sign() < 0 && n % 2 == 1 ? -1 : 1);
   }
   std::uint64_t bits = 0;
-  if (__builtin_mul_overflow(n, bit_length(base.numerator()) + bit_length(base.denominator()), &bits) ||
+  if (__builtin_mul_overflow(n, py::bit_length(base.numerator()) + py::bit_length(base.denominator()), &bits) ||
       bits > py::max_integer_bits) {
     return std::nullopt;
   }
@@ -94,7 +92,7 @@ std::optional<std::pair<mpz_class, mpz_class>> extract_perfect_power(const mpz_c
   for (unsigned long t = 2; t <= max_trial_divisor && mpz_cmp_ui(rest.get_mpz_t(), t * t) >= 0; ++t) {
     // t**q >= 2**(q * floor(log2 t)); once that reaches the size of the rest, t**q cannot
     // divide it, nor can any later t.
-    if ((bit_length(mpz_class(t)) - 1) * q >= bit_length(rest)) break;
+    if ((py::bit_length(mpz_class(t)) - 1) * q >= py::bit_length(rest)) break;
     if (composite_sieve()[t]) continue;
     if (!work.spend(limbs(rest))) return std::nullopt;
     if (!mpz_divisible_ui_p(rest.get_mpz_t(), t)) continue;
@@ -108,7 +106,7 @@ std::optional<std::pair<mpz_class, mpz_class>> extract_perfect_power(const mpz_c
     outside *= power;
   }
   // A rest of 2 or more below 2**q has the q-th root 1 and is no q-th power.
-  if (rest > 1 && q < bit_length(rest)) {
+  if (rest > 1 && q < py::bit_length(rest)) {
     if (!work.spend(limbs(rest) * multiplication_work_per_limb)) return std::nullopt;
     mpz_class root;
     if (mpz_root(root.get_mpz_t(), rest.get_mpz_t(), q) != 0) {
@@ -134,7 +132,7 @@ std::optional<SymExpr> fractional_power(const py::Rational& base, const py::Rati
   if (base.is_zero()) return exponent.sign() > 0 ? SymExpr::integer(0) : SymExpr::zoo();
   if (base.sign() < 0) return std::nullopt;
   const mpz_class& q = exponent.denominator();
-  if (bit_length(q) > 32) return std::nullopt;
+  if (py::bit_length(q) > 32) return std::nullopt;
   const mpz_class k = exponent.floor();
   if (!k.fits_slong_p()) return std::nullopt;
   const mpz_class r = exponent.numerator() - k * q;
@@ -154,8 +152,8 @@ std::optional<SymExpr> fractional_power(const py::Rational& base, const py::Rati
   const py::Rational outside = py::Rational::from_parts(outside_a, outside_b);
   std::optional<py::Rational> outside_power = bounded_power(outside, r.get_ui());
   if (!outside_power) return std::nullopt;
-  if (bit_length(whole->numerator()) + bit_length(outside_power->numerator()) > py::max_integer_bits ||
-      bit_length(whole->denominator()) + bit_length(outside_power->denominator()) > py::max_integer_bits) {
+  if (py::bit_length(whole->numerator()) + py::bit_length(outside_power->numerator()) > py::max_integer_bits ||
+      py::bit_length(whole->denominator()) + py::bit_length(outside_power->denominator()) > py::max_integer_bits) {
     return std::nullopt;
   }
   py::Rational c = *whole * *outside_power;

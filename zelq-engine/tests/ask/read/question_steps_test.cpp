@@ -79,7 +79,7 @@ TEST(AskQuestionSteps, MeaningWordNote) {
     const std::vector<ask::QuestionToken> tokens = ask::tokenize(c.question);
     std::vector<ask::CandidateReading> readings = {reading("a", 1.0f), reading("b", 0.5f)};
     readings[1].doubt = {"earlier"};
-    ask::note_meaning_word(tokens, readings);
+    ask::note_meaning_word(ask::plain_words(tokens), readings);
     if (c.word == nullptr) {
       EXPECT_TRUE(readings[0].doubt.empty()) << c.question;
       continue;

@@ -124,8 +124,8 @@ TEST(AskReading, StateBindsOnceAndWritesNotes) {
   state.bind("R", lib::InputValue::text("2 k\u03A9"));
   ASSERT_EQ(state.bound.size(), 1u);
   EXPECT_EQ(state.bound.at("R").as_text(), "2 k\u03A9");
-  state.note(ask::Doubt::words_describe_result, "5", "G");
-  state.note(ask::Doubt::pairs_need_form);
+  state.note(ask::Doubt::WordsDescribeResult, "5", "G");
+  state.note(ask::Doubt::PairsNeedForm);
   EXPECT_EQ(state.doubt_notes, (std::vector<std::string>{"the words before 5 describe a result, not G",
                                                          "points written as pairs are read only by a documented form"}));
 }

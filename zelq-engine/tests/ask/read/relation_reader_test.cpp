@@ -44,7 +44,8 @@ std::vector<ask::RankedEntry> every_entry(const ask::SearchIndex& index) {
 
 Read read(const pack::Pack& model, const ask::SearchIndex& index, std::string_view question,
           const std::vector<ask::RankedEntry>& hits) {
-  const ask::RelationReadings result = ask::read_relations(model, index, ask::tokenize(question), hits);
+  const std::vector<ask::QuestionToken> tokens = ask::tokenize(question);
+  const ask::RelationReadings result = ask::read_relations(model, index, tokens, ask::plain_words(tokens), hits);
   Read out;
   for (const ask::ReaderNote& note : result.notes) out.notes.push_back(note.text);
   for (const ask::CandidateReading& reading : result.readings) out.readings.push_back(describe(reading));

@@ -184,7 +184,8 @@ TEST(PlotKit, NoteIsEscapedAndEmptyNoteWritesNothing) {
 }
 
 // The values line starts at 96 while it ends inside the document (9.03 units a character),
-// moves left as far as 2 when it would not, and is cut with "…" when wider than 516.
+// moves left as far as 2 when it would not, and is cut to 57 characters ending in "..." when
+// wider than 516.
 TEST(PlotKit, NoteMovesLeftAndLongNoteIsCut) {
   const std::string values = "sigma = 1.153e+04 1/(ohm*m);  rho = 8.676e-05 ohm*m";  // 51 characters
   struct Case {
@@ -197,7 +198,7 @@ TEST(PlotKit, NoteMovesLeftAndLongNoteIsCut) {
       {values, "<text class=\"zelqp-mt\" x=\"57.4\" y=\"20\">" + values + "</text>"},
       {std::string(57, 'v'), "<text class=\"zelqp-mt\" x=\"3.2\" y=\"20\">" + std::string(57, 'v') + "</text>"},
       {values + "; " + values,
-       "<text class=\"zelqp-mt\" x=\"3.2\" y=\"20\">" + values + "; sig\u2026</text>"},
+       "<text class=\"zelqp-mt\" x=\"3.2\" y=\"20\">" + values + "; s...</text>"},
   };
   for (const Case& c : cases) {
     std::string body;
@@ -232,10 +233,30 @@ TEST(PlotKit, TextsBesidePointsStayInsideTheDocument) {
   const Case cases[] = {{300, 100, 307}, {411, 100, 418}, {412, 100, 305}, {100, 450, 68}, {60, 600, 2}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(beside_point_x(c.x, 7, c.width), c.start) << c.x;
 
-  EXPECT_EQ(fitted_text("abc", 10, 18.1), "abc");
-  EXPECT_EQ(fitted_text("abc", 10, 18.0), "a\u2026");
-  EXPECT_EQ(fitted_text("a bcd", 10, 18.1), "a\u2026");  // the blank before the cut goes
-  EXPECT_EQ(fitted_text("\u03a9\u03a9\u03a9\u03a9", 10, 18.1), "\u03a9\u03a9\u2026");
+}
+
+// The characters that fit in a room are those whose width, as text_width measures it,
+// stays within it, where the quotient of room and advance would round either way.
+TEST(PlotKit, CharactersWithinARoomAreMeasuredAsTextsAre) {
+  struct Case {
+    double room;
+    double font_size;
+    std::size_t chars;
+  };
+  const Case cases[] = {
+      {18.1, 10, 3},
+      {18.0, 10, 2},
+      {57 * (0.602 * 15), 15, 57},                           // the quotient: 56.99...
+      {std::nextafter(19 * (0.602 * 10), 0.0), 10, 18},       // the quotient: 19
+      {516, 15, 57},                                          // a title or the values line
+      {5, 10, 0},
+  };
+  for (const Case& c : cases) {
+    const std::size_t chars = chars_within(c.room, c.font_size);
+    EXPECT_EQ(chars, c.chars) << c.room;
+    EXPECT_LE(text_width(std::string(chars, 'a'), c.font_size), c.room);
+    EXPECT_GT(text_width(std::string(chars + 1, 'a'), c.font_size), c.room);
+  }
 }
 
 TEST(PlotKit, AxisWithInfiniteEndWritesNoNonFiniteNumber) {

@@ -229,7 +229,7 @@ TEST(TruthTable, RewriteAndKarnaughLayout) {
   // inside the document.
   std::string named = karnaugh_map({"enable", "reset", "clock", "d", "e", "f"},
                                    std::vector<std::optional<double>>(64), std::nullopt, "");
-  EXPECT_NE(named.find("x=\"150.0\" y=\"68.0\" text-anchor=\"end\">enable reset cl\u2026</text>"), std::string::npos)
+  EXPECT_NE(named.find("x=\"150.0\" y=\"68.0\" text-anchor=\"end\">enable reset...</text>"), std::string::npos)
       << named;
   std::vector<Figure> documents;
   push_figure("", "k", documents, FigureBody{"t", named, "d"});

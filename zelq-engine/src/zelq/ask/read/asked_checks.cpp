@@ -53,7 +53,7 @@ std::optional<std::string> check_target(const ProcedureQuestion& question, const
                                         ReadingState& state) {
   std::optional<std::string> target = asked_output(question.procedure, question.words(), facts.asked);
   if (!target) {
-    state.note(Doubt::no_result_named);
+    state.note(Doubt::NoResultNamed);
     return target;
   }
   const std::optional<std::size_t> output = output_position(question.procedure, target);
@@ -64,7 +64,7 @@ std::optional<std::string> check_target(const ProcedureQuestion& question, const
   for (const std::string& word : quantity_words(meaning, 0, meaning.size()).head)
     for (std::string& piece : hyphen_forms(word)) pieces.push_back(std::move(piece));
   if (std::optional<std::string> unsaid = SpecificWords(std::move(pieces), facts.words).next())
-    state.note(Doubt::result_not_said, *unsaid);
+    state.note(Doubt::ResultNotSaid, *unsaid);
   return target;
 }
 
@@ -99,7 +99,7 @@ void check_mentions(const ProcedureQuestion& question, const QuestionFacts& fact
   // sign of the asked clause.
   std::optional<std::string> missing = unmentioned(facts.capital_words, question, state.unit_tokens, *entry);
   if (!missing) missing = unmentioned(facts.asked_mentions, question, state.unit_tokens, *entry);
-  if (missing) state.note(Doubt::mention_missing, *missing);
+  if (missing) state.note(Doubt::MentionMissing, *missing);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -135,7 +135,7 @@ void check_rivals(const ProcedureQuestion& question, const QuestionFacts& facts,
     if (telling.empty()) continue;
     sort_text_refs(telling);
     if (facts.words.empty() || !says_any(facts.words, telling)) {
-      state.note(Doubt::rival_word_missing, *telling.front(), rival->name);
+      state.note(Doubt::RivalWordMissing, *telling.front(), rival->name);
       return;
     }
   }
@@ -157,7 +157,7 @@ float score_target(const ProcedureQuestion& question, std::size_t target, const 
   for (const pack::ProcInput& input : procedure.inputs) {
     // Whole counts: the primary bonus plays no part here.
     if (shared_word_count(asked, question.input_words(input)) > shared) {
-      state.note(Doubt::asked_is_input, input.symbol);
+      state.note(Doubt::AskedIsInput, input.symbol);
       break;
     }
   }
@@ -181,11 +181,11 @@ void check_head_words(const std::vector<std::string>& head, const Vocabulary& vo
     if (!is_plain_noun(x)) continue;
     // Two letters or fewer: a symbol such as "vo", which no vocabulary decides.
     if (uni::char_count(x) < 3) {
-      state.note(Doubt::asked_as_symbol, x);
+      state.note(Doubt::AskedAsSymbol, x);
       return;
     }
     if (vocabulary.contains(x) || pieces_in(vocabulary, word)) continue;
-    state.note(Doubt::asked_not_capability_word, x);
+    state.note(Doubt::AskedNotCapabilityWord, x);
     return;
   }
 }
@@ -194,7 +194,7 @@ void check_of_words(const std::vector<std::string>& of_words, const WordSet& nam
   for (const std::string& word : of_words) {
     for (const std::string& piece : hyphen_forms(word)) {
       if (!is_plain_noun(piece) || named.contains(piece)) continue;
-      state.note(Doubt::of_word_not_named, piece);
+      state.note(Doubt::OfWordNotNamed, piece);
       return;
     }
   }
@@ -205,7 +205,7 @@ void check_of_words(const std::vector<std::string>& of_words, const WordSet& nam
 float check_asked_words(const ProcedureQuestion& question, const QuestionFacts& facts,
                         const std::optional<std::string>& target, ReadingState& state) {
   const QuantityWords& quantity = facts.asked_quantity;
-  if (quantity.head.empty()) state.note(Doubt::no_asked_quantity);
+  if (quantity.head.empty()) state.note(Doubt::NoAskedQuantity);
   const std::optional<std::size_t> output = output_position(question.procedure, target);
   const float own = output ? score_target(question, *output, facts.asked_quantity_forms, state) : 0.0f;
   check_head_words(quantity.head, Vocabulary(question.words(), output), state);

@@ -97,24 +97,24 @@ inline constexpr std::string_view meaning_word_note =
 
 enum class Doubt : std::uint8_t {
   ExpressionNotRead,        // {symbol}
-  needs_unit,                 // {symbol}
-  pure_number_with_unit,      // {symbol}
-  given_twice,                // {symbol}
-  pairs_need_form,
-  list_not_numbers,
-  lists_unclear,
-  words_describe_result,      // {number as written} {symbol}
-  several_choices,            // {symbol}
-  optional_mentioned,         // {meaning word} {symbol}
-  no_result_named,
-  result_not_said,            // {word of the target's meaning}
-  mention_missing,            // {word or operator sign}
-  rival_word_missing,         // {word of the name} {the other capability's name}
-  no_asked_quantity,
-  asked_is_input,             // {symbol}
-  asked_as_symbol,            // {asked word}
-  asked_not_capability_word,  // {asked word}
-  of_word_not_named,          // {word of the of-phrase}
+  NeedsUnit,                // {symbol}
+  PureNumberWithUnit,       // {symbol}
+  GivenTwice,               // {symbol}
+  PairsNeedForm,
+  ListNotNumbers,
+  ListsUnclear,
+  WordsDescribeResult,      // {number as written} {symbol}
+  SeveralChoices,           // {symbol}
+  OptionalMentioned,        // {meaning word} {symbol}
+  NoResultNamed,
+  ResultNotSaid,            // {word of the target's meaning}
+  MentionMissing,           // {word or operator sign}
+  RivalWordMissing,         // {word of the name} {the other capability's name}
+  NoAskedQuantity,
+  AskedIsInput,             // {symbol}
+  AskedAsSymbol,            // {asked word}
+  AskedNotCapabilityWord,   // {asked word}
+  OfWordNotNamed,           // {word of the of-phrase}
 };
 
 // One template per Doubt, in its order.
@@ -139,7 +139,7 @@ inline constexpr std::array<std::string_view, 19> doubt_templates = {
     "the asked '{}' is not a word of this capability",
     "the question asks about a result of '{}', which this capability does not name",
 };
-static_assert(doubt_templates.size() == static_cast<std::size_t>(Doubt::of_word_not_named) + 1);
+static_assert(doubt_templates.size() == static_cast<std::size_t>(Doubt::OfWordNotNamed) + 1);
 
 // ---------------------------------------------------------------------------------------
 // Helpers

@@ -18,15 +18,14 @@ namespace ask {
 namespace {
 
 // Whether the words occur as a run of consecutive plain words, anywhere.
-bool is_written(const std::vector<std::string>& plain, const std::vector<std::string>& phrase) {
+bool is_written(std::span<const std::string> plain, const std::vector<std::string>& phrase) {
   if (phrase.empty()) return false;  // a choice of signs only
   return std::search(plain.begin(), plain.end(), phrase.begin(), phrase.end()) != plain.end();
 }
 
 }  // namespace
 
-void read_choices(const ProcedureQuestion& question, const std::vector<std::string>& plain_words,
-                  ReadingState& state) {
+void read_choices(const ProcedureQuestion& question, std::span<const std::string> plain_words, ReadingState& state) {
   // Listed before any is bound, against the inputs bound by the earlier stages.
   const std::vector<const pack::ProcInput*> inputs = OpenChoiceInputs(question.procedure, state.bound).rest();
   for (const pack::ProcInput* input : inputs) {
@@ -34,7 +33,7 @@ void read_choices(const ProcedureQuestion& question, const std::vector<std::stri
     for (const std::string& choice : input->choices)
       if (is_written(plain_words, phrase_words(choice))) written.push_back(&choice);
     if (written.size() == 1) state.bind(input->symbol, lib::InputValue::text(*written.front()));
-    if (written.size() >= 2) state.note(Doubt::several_choices, input->symbol);
+    if (written.size() >= 2) state.note(Doubt::SeveralChoices, input->symbol);
   }
 }
 
@@ -71,7 +70,7 @@ InputsAndNeeds collect_inputs(const ProcedureQuestion& question, const WordSet& 
     } else if (input.type != pack::InputType::Choice) {
       if (std::optional<std::string> word =
               mentioned_optional_word(input, question_words, rarity, question.index.term_weights))
-        state.note(Doubt::optional_mentioned, *word, input.symbol);
+        state.note(Doubt::OptionalMentioned, *word, input.symbol);
     }
   }
   return out;
@@ -83,7 +82,8 @@ InputsAndNeeds collect_inputs(const ProcedureQuestion& question, const WordSet& 
 
 CandidateReading read_procedure(const pack::Pack& pack, const SearchIndex& index, const pack::Procedure& procedure,
                                 std::span<const QuestionToken> tokens) {
-  return read_procedure(ProcedureQuestion{pack, index, procedure, tokens}, question_facts(tokens, index));
+  const std::vector<std::string> words = plain_words(tokens);
+  return read_procedure(ProcedureQuestion{pack, index, procedure, tokens}, question_facts(tokens, words, index));
 }
 
 CandidateReading read_procedure(const ProcedureQuestion& question, const QuestionFacts& facts) {

@@ -34,8 +34,7 @@ CandidateReading read_procedure(const ProcedureQuestion& question, const Questio
 
 // Binds each open choice input of which exactly one choice is written in the question's
 // plain words; notes an input of which several are.
-void read_choices(const ProcedureQuestion& question, const std::vector<std::string>& plain_words,
-                  ReadingState& state);
+void read_choices(const ProcedureQuestion& question, std::span<const std::string> plain_words, ReadingState& state);
 
 // The inputs bound, in declared order, and the required ones left open; an optional input
 // left open whose rare meaning word the question says gets a note.

@@ -87,8 +87,8 @@ std::optional<json::Value> read_by_forms(const pack::Pack& pack, const SearchInd
 
 // The procedure readings of the first hits down to the cut; a formula hit uses up a place.
 void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::span<const QuestionToken> tokens,
-                         const std::vector<RankedEntry>& hits, const std::vector<ReaderNote>& relation_notes,
-                         std::vector<CandidateReading>& readings) {
+                         std::span<const std::string> plain_words, const std::vector<RankedEntry>& hits,
+                         const std::vector<ReaderNote>& relation_notes, std::vector<CandidateReading>& readings) {
   const float cut = hits.front().score * hit_cut_factor;
   std::optional<QuestionFacts> facts;  // read at the first procedure, for every one
   for (std::size_t k = 0; k < hits.size() && k < max_procedure_readings; ++k) {
@@ -96,7 +96,7 @@ void read_procedure_hits(const pack::Pack& pack, const SearchIndex& index, std::
     if (hit.score < cut) break;
     const pack::Procedure* procedure = pack.find_procedure(index.entries[hit.entry].key);
     if (procedure == nullptr) continue;
-    if (!facts) facts = question_facts(tokens, index);
+    if (!facts) facts = question_facts(tokens, plain_words, index);
     CandidateReading reading = read_procedure(ProcedureQuestion{pack, index, *procedure, tokens}, *facts);
     reading.score = hit.score + reading.own_score;
     for (const ReaderNote& note : relation_notes)
@@ -129,13 +129,15 @@ json::Value ask_question(const pack::Pack& pack, std::string_view text) {
   const std::vector<RankedEntry> hits = rank(search_index, SearchTerms(searched).rest());
   if (hits.empty()) return fail(engine::UnrecognizedFormat, std::string(text::no_match));
 
+  // Every reader takes the question's plain words from here.
+  const std::vector<std::string> plain = plain_words(tokens);
   RelationReadings relations;
-  if (!pack.relations.empty()) relations = read_relations(pack, search_index, tokens, hits);
+  if (!pack.relations.empty()) relations = read_relations(pack, search_index, tokens, plain, hits);
   std::vector<CandidateReading> readings = std::move(relations.readings);
-  read_procedure_hits(pack, search_index, tokens, hits, relations.notes, readings);
+  read_procedure_hits(pack, search_index, tokens, plain, hits, relations.notes, readings);
 
   sort_readings(readings);
-  note_meaning_word(tokens, readings);
+  note_meaning_word(plain, readings);
   keep_formula_readings(pack, readings);
   write_debug_lines(readings);
   return choose_reading(pack, readings, hits, relations.notes, search_index);

@@ -100,10 +100,11 @@ std::vector<Mention> asked_mentions(std::span<const QuestionToken> tokens, Quest
 // The facts
 // ---------------------------------------------------------------------------------------
 
-QuestionFacts question_facts(std::span<const QuestionToken> tokens, const SearchIndex& index) {
+QuestionFacts question_facts(std::span<const QuestionToken> tokens, std::span<const std::string> plain_words,
+                             const SearchIndex& index) {
   QuestionFacts facts;
-  facts.plain_words = plain_words(tokens);
-  facts.words = normal_forms(facts.plain_words);
+  facts.plain_words = plain_words;
+  facts.words = normal_forms(plain_words);
   facts.asked = asked_text(tokens);
   facts.asked_quantity = asked_quantity(tokens, facts.asked);
   facts.asked_quantity_forms = content_forms(facts.asked_quantity);

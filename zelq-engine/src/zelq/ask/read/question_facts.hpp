@@ -42,7 +42,7 @@ struct Mention {
 };
 
 struct QuestionFacts {
-  std::vector<std::string> plain_words;  // as plain_words reads them
+  std::span<const std::string> plain_words;  // as plain_words reads them; they outlive the facts
   WordSet words;                         // the plain words' normal forms, stop words included
   AskedText asked;                       // the asked clause and the asked words
   // The quantity the asked words open: the head after the last question verb, and its
@@ -58,6 +58,7 @@ struct QuestionFacts {
   float rarity_threshold;  // rarity_threshold of the index
 };
 
-QuestionFacts question_facts(std::span<const QuestionToken> tokens, const SearchIndex& index);
+QuestionFacts question_facts(std::span<const QuestionToken> tokens, std::span<const std::string> plain_words,
+                             const SearchIndex& index);
 
 }  // namespace ask

@@ -87,15 +87,15 @@ void sort_readings(std::vector<CandidateReading>& readings) {
   });
 }
 
-std::optional<std::string> first_meaning_word(std::span<const QuestionToken> tokens) {
-  for (std::string& word : plain_words(tokens))
-    if (MEANING_WORDS.contains(word)) return std::move(word);
+std::optional<std::string> first_meaning_word(std::span<const std::string> plain_words) {
+  for (const std::string& word : plain_words)
+    if (MEANING_WORDS.contains(word)) return word;
   return std::nullopt;
 }
 
-void note_meaning_word(std::span<const QuestionToken> tokens, std::vector<CandidateReading>& readings) {
+void note_meaning_word(std::span<const std::string> plain_words, std::vector<CandidateReading>& readings) {
   if (readings.empty()) return;
-  const std::optional<std::string> word = first_meaning_word(tokens);
+  const std::optional<std::string> word = first_meaning_word(plain_words);
   if (!word) return;
   const std::string note = msg::fill(text::meaning_word_note, *word);
   for (CandidateReading& reading : readings) reading.doubt.push_back(note);

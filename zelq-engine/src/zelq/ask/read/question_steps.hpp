@@ -106,11 +106,11 @@ inline constexpr WordTable MEANING_WORDS{std::to_array<std::string_view>({
     "neglecting", "omit", "omitting", "clockwise", "counterclockwise", "anticlockwise",
 })};
 
-// The first plain word of the question that is a meaning word.
-std::optional<std::string> first_meaning_word(std::span<const QuestionToken> tokens);
+// The first of the question's plain words that is a meaning word.
+std::optional<std::string> first_meaning_word(std::span<const std::string> plain_words);
 
 // Adds the meaning-word note for the first meaning word of the question to every reading.
-void note_meaning_word(std::span<const QuestionToken> tokens, std::vector<CandidateReading>& readings);
+void note_meaning_word(std::span<const std::string> plain_words, std::vector<CandidateReading>& readings);
 
 // When a complete reading belongs to a relation, keeps only the relations' readings, in
 // their order: a formula read completely beats a procedure read from the same words.

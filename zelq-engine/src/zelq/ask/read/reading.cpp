@@ -66,7 +66,7 @@ void ReadingState::bind(std::string_view symbol, lib::InputValue value) {
 
 WordSet question_words(std::span<const QuestionToken> tokens) { return normal_forms(plain_words(tokens)); }
 
-WordSet normal_forms(const std::vector<std::string>& words) {
+WordSet normal_forms(std::span<const std::string> words) {
   WordSet out;
   out.reserve(words.size());  // no rehashing for the hundreds of words of a long question
   for (const std::string& word : words) word_set_insert(out, normalize_word(word));

@@ -46,7 +46,8 @@ struct CandidateReading {
 };
 
 // The plain words of the question in order: each word token's lower text split at "-",
-// empty pieces dropped, "'" removed. Neither normalised nor stripped of stop words.
+// empty pieces dropped, "'" removed. Neither normalised nor stripped of stop words. The
+// question entry reads them once and hands them to every reader.
 std::vector<std::string> plain_words(std::span<const QuestionToken> tokens);
 
 struct CapabilityKind {
@@ -134,7 +135,7 @@ struct ReadingState {
 WordSet question_words(std::span<const QuestionToken> tokens);
 
 // The normal forms of the words, each once.
-WordSet normal_forms(const std::vector<std::string>& words);
+WordSet normal_forms(std::span<const std::string> words);
 
 // A word whose term weight reaches this threshold occurs in the fields of at most 15 of
 // the index's entries: ln(N / 15 + 1), computed as the term weights are (0 for no entry).

@@ -110,18 +110,18 @@ Terms read_terms(const json::Value& terms) {
 // ---------------------------------------------------------------------------------------
 
 // A run of the words equal to the phrase's words; a phrase without words never occurs.
-bool words_occur(const std::vector<std::string>& phrase, const std::vector<std::string>& words) {
+bool words_occur(const std::vector<std::string>& phrase, std::span<const std::string> words) {
   if (phrase.empty() || phrase.size() > words.size()) return false;
   return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
 }
 
-bool phrase_occurs(std::string_view phrase, const std::vector<std::string>& words) {
+bool phrase_occurs(std::string_view phrase, std::span<const std::string> words) {
   return words_occur(phrase_words(phrase), words);
 }
 
 // Sign and refine phrases of one long word also match the beginning of a word
 // ("decelerat" in "decelerates").
-bool phrase_occurs_as_prefix(std::string_view phrase, const std::vector<std::string>& words) {
+bool phrase_occurs_as_prefix(std::string_view phrase, std::span<const std::string> words) {
   const std::vector<std::string> phrase_list = phrase_words(phrase);
   if (words_occur(phrase_list, words)) return true;
   if (phrase_list.size() != 1 || phrase_list.front().size() < prefix_phrase_bytes) return false;
@@ -145,7 +145,7 @@ struct AskedLabel {
 };
 
 struct QuestionReading {
-  std::vector<std::string> words;  // plain words
+  std::span<const std::string> words;  // the question's plain words
   std::vector<ReaderNote> notes;
   WordSet situation;
   std::vector<StatedValue> values;
@@ -223,9 +223,10 @@ LabelChoice asked_label(const pack::Pack& pack, const std::vector<std::string>& 
   return out;
 }
 
-QuestionReading read_question(const pack::Pack& pack, std::span<const QuestionToken> tokens, const Terms& terms) {
+QuestionReading read_question(const pack::Pack& pack, std::span<const QuestionToken> tokens,
+                              std::span<const std::string> plain_words, const Terms& terms) {
   QuestionReading out;
-  out.words = plain_words(tokens);
+  out.words = plain_words;
 
   for (const std::string& phrase : terms.unsupported)
     if (phrase_occurs(phrase, out.words)) out.notes.push_back(reader_note(ReaderNoteKind::UnreadWording, phrase));
@@ -430,9 +431,10 @@ std::optional<CandidateReading> read_relation(const pack::Pack& pack, const Sear
 }  // namespace
 
 RelationReadings read_relations(const pack::Pack& pack, const SearchIndex& index,
-                                std::span<const QuestionToken> tokens, const std::vector<RankedEntry>& hits) {
+                                std::span<const QuestionToken> tokens, std::span<const std::string> plain_words,
+                                const std::vector<RankedEntry>& hits) {
   const Terms terms = read_terms(pack.terms);
-  QuestionReading question = read_question(pack, tokens, terms);
+  QuestionReading question = read_question(pack, tokens, plain_words, terms);
   RelationReadings out;
   const std::size_t examined = std::min(hits.size(), max_relation_hits);
   for (std::size_t i = 0; i < examined && question.label; ++i) {

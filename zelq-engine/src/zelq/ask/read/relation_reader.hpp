@@ -43,6 +43,7 @@ struct RelationReadings {
 // The readings of the relations among the hits (best first) of the whole question's
 // tokens. Never fails.
 RelationReadings read_relations(const pack::Pack& pack, const SearchIndex& index,
-                                std::span<const QuestionToken> tokens, const std::vector<RankedEntry>& hits);
+                                std::span<const QuestionToken> tokens, std::span<const std::string> plain_words,
+                                const std::vector<RankedEntry>& hits);
 
 }  // namespace ask

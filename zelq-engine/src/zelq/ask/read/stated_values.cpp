@@ -116,14 +116,14 @@ std::optional<lib::InputValue> number_value(const ProcedureQuestion& question, s
   mark_unit_tokens(state, i + 2, unit);
   if (is_dimensioned(question.pack, input)) {
     if (!unit_suits(question.pack, input, unit)) {
-      state.note(Doubt::needs_unit, input.symbol);
+      state.note(Doubt::NeedsUnit, input.symbol);
       return std::nullopt;
     }
     mark_used(state, i + 3, unit->count);
     return quantity_form(number, *unit);
   }
   if (!unit_suits(question.pack, input, unit)) {
-    state.note(Doubt::pure_number_with_unit, input.symbol);
+    state.note(Doubt::PureNumberWithUnit, input.symbol);
     return std::nullopt;
   }
   // Even an integer input gets the float: a named value is never put in integer form.
@@ -169,7 +169,7 @@ void read_named_values(const ProcedureQuestion& question, ReadingState& state) {
       case TokenKind::Other: break;
     }
     if (!read) continue;
-    if (state.bound.contains(input->symbol)) state.note(Doubt::given_twice, input->symbol);
+    if (state.bound.contains(input->symbol)) state.note(Doubt::GivenTwice, input->symbol);
     state.bind(input->symbol, std::move(*read));
     mark_used(state, i, 3);
   }
@@ -248,7 +248,7 @@ void check_result_words(const ProcedureQuestion& question, const StatedNumber& n
   // An output's words as an input's are made: its meaning and the pieces of its symbol.
   for (const OutputWords& output : question.words().outputs) {
     if (context_score(number.context, output.meaning_and_pieces) > in) {
-      state.note(Doubt::words_describe_result, question.tokens[number.position].text, input.symbol);
+      state.note(Doubt::WordsDescribeResult, question.tokens[number.position].text, input.symbol);
       return;
     }
   }

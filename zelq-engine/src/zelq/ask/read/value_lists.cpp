@@ -31,11 +31,11 @@ void collect_group(const ProcedureQuestion& question, std::size_t position, Read
   // parenthesised list may still be a list. Counted over all tokens, used or not.
   if (is_parenthesised(group) &&
       std::count_if(question.tokens.begin(), question.tokens.end(), is_parenthesised) >= 2)
-    state.note(Doubt::pairs_need_form);
+    state.note(Doubt::PairsNeedForm);
   if (std::optional<json::Value> list = parse_value_list(group.text))
     state.lists.push_back(ValueList{position, lib::InputValue::json_value(std::move(*list))});
   else
-    state.note(Doubt::list_not_numbers);
+    state.note(Doubt::ListNotNumbers);
   state.used[position] = true;
 }
 
@@ -120,7 +120,7 @@ bool place_by_words(const ProcedureQuestion& question, const std::vector<const p
   }
   const Assignment assignment = assign_pairs(scores, list_margin);
   if (!assignment.free_rows.empty()) {
-    if (any_score) state.note(Doubt::lists_unclear);
+    if (any_score) state.note(Doubt::ListsUnclear);
     return false;
   }
   for (const auto& [row, column] : assignment.pairs) state.bind(inputs[column]->symbol, state.lists[row].value);

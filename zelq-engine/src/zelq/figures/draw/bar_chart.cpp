@@ -175,8 +175,7 @@ std::vector<CategoryLabel> category_labels(const BarLayout& layout, const std::v
   for (std::size_t i = 0; i < categories.size(); i += layout.label_stride) {
     std::string name = clip_text(categories[i], chars);
     double x = centred_tick_x(category_centre(layout, i), name);
-    double half = tick_char_width * static_cast<double>(uni::char_count(name)) / 2;
-    extents.push_back({x - half, x + half});
+    extents.push_back(tick_label_extent(x, name));
     offered.push_back({i, std::move(name), x});
   }
   const std::vector<bool> drawn = spaced_labels(extents, least_tick_label_gap);

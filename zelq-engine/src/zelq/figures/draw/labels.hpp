@@ -23,7 +23,8 @@ std::string sentence_case(std::string_view text);
 std::string lowercase_first(char32_t c, std::string_view rest);
 
 // The text when it has at most n characters, else its first n − 3 characters without
-// trailing white space and "...". n is at least 3.
+// trailing white space and "...": every text a figure cuts, whether to a number of
+// characters or to a room (chars_within), is cut here. n is at least 3.
 std::string clip_text(std::string_view text, std::size_t n);
 
 // The most characters of an axis title: an x title is centred at 300, where 48 characters

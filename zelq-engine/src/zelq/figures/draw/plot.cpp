@@ -100,8 +100,7 @@ void append_x_ticks(std::string& body, const Axis& x_axis) {
   for (double v : ticks) {
     labels.push_back(num::format_sig(v, 4));
     label_xs.push_back(centred_tick_x(axis_position(x_axis, v), labels.back()));
-    double half = tick_char_width * static_cast<double>(uni::char_count(labels.back())) / 2;
-    extents.push_back({label_xs.back() - half, label_xs.back() + half});
+    extents.push_back(tick_label_extent(label_xs.back(), labels.back()));
   }
   const std::vector<bool> drawn = spaced_labels(extents, least_tick_label_gap);
   for (std::size_t i = 0; i < ticks.size(); ++i) {
@@ -122,7 +121,7 @@ void append_y_ticks(std::string& body, const Axis& y_axis) {
   for (double v : nice_ticks(y_axis)) {
     double y = axis_position(y_axis, v);
     std::string label = num::format_sig(v, 4);
-    double right = std::max(y_tick_right, std::ceil((edge_gap + text_width(label, tick_font_size)) * 10) / 10);
+    double right = std::max(y_tick_right, std::ceil((edge_gap + tick_label_width(label)) * 10) / 10);
     append_element(body,
                    "<line class=\"zelqp-g\" x1=\"{0}\" y1=\"{1:.1}\" x2=\"{2}\" "
                    "y2=\"{1:.1}\"/><text class=\"zelqp-t\" x=\"{3}\" y=\"{4:.1}\" "
@@ -210,17 +209,26 @@ double beside_point_x(double x, double gap, double width) {
   return start_x_within(x + gap, width);
 }
 
-std::string fitted_text(std::string_view text, double font_size, double room) {
-  double advance = char_advance_per_font_size * font_size;
-  std::size_t count = uni::char_count(text);
-  if (static_cast<double>(count) * advance <= room) return std::string(text);
-  double fitting = std::floor(room / advance);
-  std::size_t kept = fitting >= 1 ? static_cast<std::size_t>(fitting) - 1 : 0;
-  return std::string(uni::trim_end(text.substr(0, uni::byte_offset(text, kept)))) + "\u2026";
+std::size_t chars_within(double room, double font_size) {
+  const double advance = char_advance_per_font_size * font_size;
+  if (!(room >= advance)) return 0;
+  // The quotient's rounding may put it a character off the product that text_width
+  // measures with; the product decides.
+  auto chars = static_cast<std::size_t>(std::floor(room / advance));
+  while (static_cast<double>(chars + 1) * advance <= room) ++chars;
+  while (chars > 0 && static_cast<double>(chars) * advance > room) --chars;
+  return chars;
 }
 
-double centred_tick_x(double x, std::string_view label) {
-  return centred_x_within(x, tick_char_width * static_cast<double>(uni::char_count(label)));
+double tick_label_width(std::string_view label) {
+  return tick_char_width * static_cast<double>(uni::char_count(label));
+}
+
+double centred_tick_x(double x, std::string_view label) { return centred_x_within(x, tick_label_width(label)); }
+
+LabelExtent tick_label_extent(double x, std::string_view label) {
+  const double half = tick_label_width(label) / 2;
+  return {x - half, x + half};
 }
 
 std::vector<bool> spaced_labels(const std::vector<LabelExtent>& extents, double least_gap) {
@@ -357,7 +365,7 @@ std::optional<PlaneAxes> equal_scale_fit(const std::vector<double>& xs,
 // start is rounded down to a tenth so that it never ends further right.
 void marker_text(std::string& body, std::string_view note) {
   if (note.empty()) return;
-  std::string line = fitted_text(note, title_font_size, document_width - 2 * edge_gap);
+  std::string line = clip_text(note, chars_within(document_width - 2 * edge_gap, title_font_size));
   double x = start_x_within(frame_left, text_width(line, title_font_size));
   append_element(body, "<text class=\"zelqp-mt\" x=\"{}\" y=\"{}\">{}</text>",
                  {std::floor(x * 10) / 10, note_baseline, xml_escape(line)});

@@ -6,6 +6,7 @@
 // the kinds append to their bodies; every text it writes into an element is escaped. Every
 // kind takes the frame's and the document's geometry from the names below.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,7 +67,8 @@ std::optional<Axis> padded_axis(double lo, double hi, double first_pixel, double
 // Texts inside the document. A figure's texts are measured at 0.602 × their font size per
 // character (the advance of DejaVu Sans Mono, wider than the sans-serif faces) and keep
 // edge_gap from either edge of the document: a text placed by its content moves in from
-// the edge, and one wider than the whole document is cut.
+// the edge, and one wider than the whole document is cut by clip_text to the characters
+// that fit, "..." included.
 
 // The font sizes of the style sheet's text classes: tick labels (zelqp-t), axis titles and
 // the values line (zelqp-l, zelqp-mt), and the bar values, legends and node values
@@ -77,11 +79,19 @@ inline constexpr double small_font_size = 13;
 inline constexpr double char_advance_per_font_size = 0.602;
 inline constexpr double edge_gap = 2;
 
-// The advance of one character of the 14 px monospace tick labels (DejaVu Sans Mono).
-inline constexpr double tick_char_width = 8.43;
-
 // The width of the text at the font size, in characters (Unicode scalar values).
 double text_width(std::string_view text, double font_size);
+
+// The most characters that a text at the font size may have to fit in the room.
+std::size_t chars_within(double room, double font_size);
+
+// The advance of one character of the 14 px monospace tick labels: 0.602 × 14 rounded up
+// to hundredths, so a tick label is measured a little wider than text_width would.
+inline constexpr double tick_char_width = 8.43;
+
+// The width of a tick label (zelqp-t) or of a category label written like one, wherever
+// one is placed or kept apart from its neighbours.
+double tick_label_width(std::string_view label);
 
 // Where a text of the width centred at x is written: x moved just enough that the text
 // stays edge_gap inside the document; a text wider than that is centred on the document.
@@ -95,21 +105,19 @@ double start_x_within(double x, double width);
 // when it fits there, else left of it, else as far in as start_x_within takes it.
 double beside_point_x(double x, double gap, double width);
 
-// The text when it fits in the room at the font size, else its longest beginning that
-// fits with "…" after it (trailing blanks dropped).
-std::string fitted_text(std::string_view text, double font_size, double room);
-
-// Where a tick label centred under x is written: x moved just enough that the label,
-// measured at tick_char_width per character, stays 2 units inside the 520-wide document.
-// The tick itself stays at x; only its label moves.
-double centred_tick_x(double x, std::string_view label);
-
 // The extent of a label drawn along an axis, from its left (or top) end to its right (or
 // bottom) end, in document units.
 struct LabelExtent {
   double low = 0;
   double high = 0;
 };
+
+// Where a tick label centred under x is written: x moved just enough that the label stays
+// edge_gap inside the document. The tick itself stays at x; only its label moves.
+double centred_tick_x(double x, std::string_view label);
+
+// The extent of a tick label written centred at x.
+LabelExtent tick_label_extent(double x, std::string_view label);
 
 // Which of a row of labels, in order along their axis, are drawn so that every two drawn
 // neighbours stay at least least_gap apart: all of them when they do, else every second

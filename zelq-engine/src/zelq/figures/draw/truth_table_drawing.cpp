@@ -198,10 +198,10 @@ void append_map_titles(std::string& body, const MapLayout& layout, const std::ve
   double column_title_x = layout.left + static_cast<double>(layout.columns) * layout.cell / 2;
   double row_title_x = layout.left - row_title_gap;
   double column_room = 2 * std::min(column_title_x - edge_gap, document_width - edge_gap - column_title_x);
-  std::string column_title = fitted_text(msg::joined(std::vector<std::string>(split, variables.end()), " "),
-                                         title_font_size, column_room);
-  std::string row_title = fitted_text(msg::joined(std::vector<std::string>(variables.begin(), split), " "),
-                                      title_font_size, row_title_x - edge_gap);
+  std::string column_title = clip_text(msg::joined(std::vector<std::string>(split, variables.end()), " "),
+                                       chars_within(column_room, title_font_size));
+  std::string row_title = clip_text(msg::joined(std::vector<std::string>(variables.begin(), split), " "),
+                                    chars_within(row_title_x - edge_gap, title_font_size));
   append_element(body,
                  "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{}\" text-anchor=\"middle\">{}</text>"
                  "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\">{}</text>",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/draw/plot.hpp"
 #include "zelq/figures/draw/svg_text.hpp"
 #include "zelq/figures/kinds/kinds.hpp"
@@ -178,7 +179,7 @@ void append_root_markers(std::string& body, const std::vector<EnteredRoot>& ente
     const EnteredRoot& root = entered[i];
     double x = frame_x(axes.x, root.re);
     double y = frame_y(axes.y, root.im);
-    std::string label = fitted_text(root_text(root), title_font_size, document_width - 2 * edge_gap);
+    std::string label = clip_text(root_text(root), chars_within(document_width - 2 * edge_gap, title_font_size));
     double label_x = beside_point_x(x, label_right, text_width(label, title_font_size));
     append_element(body,
                    "<circle class=\"zelqp-m\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"6\"/><text "

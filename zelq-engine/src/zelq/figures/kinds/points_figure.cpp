@@ -12,6 +12,7 @@
 
 #include "zelq/platform/msg.hpp"
 #include "zelq/figures/draw/heat_map.hpp"
+#include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/kinds/kinds.hpp"
 #include "zelq/figures/messages.hpp"
 #include "zelq/figures/draw/plot.hpp"
@@ -367,7 +368,7 @@ std::string vectors_chart(const PlanContext& context, const std::vector<NamedVec
     double x = frame_x(plane.x, named.x);
     double y = frame_y(plane.y, named.y);
     std::string label = fill_figure_text(text::point_label, {named.name, sig4(named.x), sig4(named.y)});
-    label = fitted_text(label, small_font_size, document_width - 2 * edge_gap);
+    label = clip_text(label, chars_within(document_width - 2 * edge_gap, small_font_size));
     double label_x = beside_point_x(x, vector_label_gap, text_width(label, small_font_size));
     append_element(body,
                    "<line class=\"{}\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/><circle "

@@ -1,0 +1,55 @@
+#pragma once
+// Breaking texts into lines at a width, for every wrapped text of the window.
+//
+// A line breaks only at white space (blank, tab, carriage return, form feed, vertical tab)
+// or at a line feed, which always breaks. "0.7071", "2.197e-08", "1,000", "f_H_octc" and
+// "Ω·m" stay whole, whatever the punctuation inside them. A word is broken inside only
+// when it alone is wider than a whole line, and then at characters, as late as the line
+// allows. The blanks at a break are dropped; blanks at the start of the text or after a
+// line feed stay, as the writer's indentation.
+//
+// The functions only measure; they neither draw nor need a window, so any measure of
+// width (a font's, or a table in a test) can drive them.
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace draw {
+
+// The width of a text drawn in one style.
+using Measure = std::function<float(std::string_view)>;
+
+// A text in a style of its own; several runs wrap as one text, so a word may run across
+// two of them ("V" followed by a subscript "out" is one word).
+struct WrapRun {
+  std::string_view text;
+  Measure measure;
+};
+
+// A piece of the wrapped text: bytes [begin, end) of run `run`, drawn at x on line `line`.
+struct WrapPiece {
+  std::size_t run;
+  std::size_t begin;
+  std::size_t end;
+  float x;
+  int line;
+  bool operator==(const WrapPiece&) const = default;
+};
+
+// The runs laid out in lines no wider than width (a word alone wider than the width
+// excepted until it is broken), in the order of the text. Line feeds and dropped blanks
+// belong to no piece.
+std::vector<WrapPiece> wrap_runs(std::span<const WrapRun> runs, float width);
+
+// One text in one style: its lines, without the line feeds and the blanks at breaks.
+std::vector<std::string_view> wrap_lines(std::string_view text, float width, const Measure& measure);
+
+// One text in one style with a line feed at each break, ready for a text widget that does
+// not wrap by itself.
+std::string wrap_text(std::string_view text, float width, const Measure& measure);
+
+}  // namespace draw
