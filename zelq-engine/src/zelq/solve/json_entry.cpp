@@ -126,7 +126,7 @@ std::vector<lib::NamedInput> inputs_of(const json::Value* given) {
   if (given->is_object()) {
     inputs.reserve(given->as_object().size());
     for (const json::Member& member : given->as_object())
-      inputs.emplace_back(member.name, lib::InputValue::from_json(member.value));
+      inputs.push_back(lib::NamedInput{member.name, lib::InputValue::from_json(member.value)});
   } else if (given->is_array()) {
     inputs.reserve(given->as_array().size());
     for (const json::Value& pair : given->as_array()) {
