@@ -6,8 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -165,14 +163,16 @@ TEST(CleanValue, AgreesWithTwelveDigitTextAndKeepsItsDigits) {
     const double result = cleaned.value().as_float();
     ASSERT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(expected)) << text;
 
-    char shortest[32];
-    end = std::to_chars(shortest, shortest + sizeof shortest, std::fabs(result), std::chars_format::scientific).ptr;
+    char buffer[32];
+    end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(result), std::chars_format::scientific).ptr;
+    const std::string shortest(static_cast<const char*>(buffer), end);  // to_chars writes no terminating zero
+    const std::size_t e = shortest.find('e');
     std::string own_digits;
-    for (const char* c = shortest; c != end && *c != 'e'; ++c)
-      if (*c != '.') own_digits += *c;
+    for (const char c : shortest.substr(0, e))
+      if (c != '.') own_digits += c;
     const numtext::ShortestDigits kept = numtext::shortest_digits(result);
     ASSERT_EQ(std::string(kept.digits, static_cast<std::size_t>(kept.count)), own_digits) << text;
-    ASSERT_EQ(kept.exponent, std::atoi(std::strchr(shortest, 'e') + 1)) << text;
+    ASSERT_EQ(kept.exponent, std::stoi(shortest.substr(e + 1))) << text;
   }
 }
 
