@@ -192,7 +192,7 @@ int run_window(const CommandLine& command) {
     --frames_left;
     animating = draw::take_animation_request();
     // Keys held back for a later frame count as just arrived once they are handed over.
-    const bool keys_follow = key_order.finish_frame();
+    const bool keys_follow = key_order.finish_frame(draw::focus::field_pending());
     hand_over(window);
     if (keys_follow) frames_left = std::max(frames_left, frames_after_event + 1);
     if (draw::take_frame_request()) frames_left = std::max(frames_left, 1);
