@@ -10,6 +10,7 @@
 
 #include "support/headless_frames.hpp"
 #include "velmor/app/key_order.hpp"
+#include "velmor/state/actions.hpp"
 
 namespace {
 
@@ -29,6 +30,9 @@ constexpr NamedKey named_keys[] = {
     {"K", GLFW_KEY_K, 0},
     {"Q", GLFW_KEY_Q, 0},
     {"Z", GLFW_KEY_Z, 0},
+    {"Escape", GLFW_KEY_ESCAPE, 0},
+    {"Two", GLFW_KEY_2, 0},
+    {"Five", GLFW_KEY_5, 0},
     {"Shift", GLFW_KEY_LEFT_SHIFT, GLFW_MOD_SHIFT},
     {"Ctrl", GLFW_KEY_LEFT_CONTROL, GLFW_MOD_CONTROL},
 };
@@ -48,7 +52,7 @@ std::string_view name_of(int code) {
 
 // Reads a script of events as they arrive from the window system: "+Name" a press,
 // "-Name" a release, "*Name" a repeat, "'c" the character c, and "|" a frame drawn between
-// them. The modifiers of each key event are those of the modifier keys held at the time.
+// them ("|edit": one that leaves a text field to take up its editing in the next). The modifiers of each key event are those of the modifier keys held at the time.
 class Script {
  public:
   explicit Script(std::string_view text) : words_(std::string(text)) {}
@@ -98,16 +102,16 @@ std::string transcript(std::string_view text) {
   const auto take_ready = [&] {
     for (const app::InputEvent& event : order.take_ready()) note(describe(event));
   };
-  const auto frame = [&] {
+  const auto frame = [&](bool field_pending = false) {
     note(describe(order.start_frame()));
-    const bool more = order.finish_frame();
+    const bool more = order.finish_frame(field_pending);
     take_ready();
     return more;
   };
   Script script(text);
   for (std::string word; script.next(word);) {
-    if (word == "|") {
-      frame();
+    if (word[0] == '|') {
+      frame(word == "|edit");
       continue;
     }
     order.add(script.event(word));
@@ -144,6 +148,12 @@ TEST(KeyOrder, EventsTakeEffectInTheOrderTyped) {
       {"a held Tab walks on", "+Tab *Tab *Tab -Tab", "-Tab |tab3"},
       {"the release of a key shown pressed joins a frame of steps", "+Down | +Tab -Down -Tab",
        "+Down | -Down -Tab |tab1"},
+      {"a character typed after Return comes in the frame after it", "+Two '2 -Two +Return -Return +Five '5 -Five",
+       "+Two '2 +Return | -Two -Return +Five '5 | -Five |"},
+      {"a character typed after Ctrl+A comes in the frame after it, Ctrl released",
+       "+Ctrl +A -A -Ctrl +B 'b -B", "+Ctrl +A | -A -Ctrl +B 'b | -B |"},
+      {"a field takes up its editing in a frame of its own", "+Return |edit -Return +Five '5 -Five +Tab -Tab",
+       "+Return | -Return -Tab | +Five '5 | -Five |tab1"},
   };
   for (const Case& c : cases) EXPECT_EQ(transcript(c.script), c.expected) << c.name;
 }
@@ -158,23 +168,32 @@ class Burst {
     frames_.frame(app);
   }
 
+  // The events of a script ("|": a frame drawn between them), then frames.
   void type(std::string_view text) {
     Script script(text);
     for (std::string word; script.next(word);) {
+      if (word == "|") {
+        frame();
+        continue;
+      }
       order_.add(script.event(word));
       hand_over();
     }
     int frames_after = 2;
-    for (bool more = true; more || frames_after-- > 0;) {
-      frames_.frame(app, order_.start_frame());
-      more = order_.finish_frame();
-      hand_over();
-    }
+    for (bool more = true; more || frames_after-- > 0;) more = frame();
   }
 
   state::App app = headless::make_app();
 
  private:
+  // True when the ordering asks for another frame.
+  bool frame() {
+    frames_.frame(app, order_.start_frame());
+    const bool more = order_.finish_frame(draw::focus::field_pending());
+    hand_over();
+    return more;
+  }
+
   void hand_over() {
     ImGuiIO& io = ImGui::GetIO();
     for (const app::InputEvent& event : order_.take_ready()) {
@@ -209,6 +228,45 @@ TEST(KeyOrder, ABurstActsWhereItsTabsLead) {
     Burst burst;
     burst.type("+Ctrl +K -K -Ctrl +Z 'z -Z");
     EXPECT_EQ(burst.app.search, "z") << "the character went into the search box";
+  }
+}
+
+// Enter in a form field computes what the field holds, and what is typed right after it
+// goes on in the field, after what was there, however the frames fall between the keys.
+TEST(KeyOrder, TypingGoesOnInAFormFieldAfterEnter) {
+  const std::string_view bursts[] = {
+      "+Return -Return +Five '5 -Five",
+      "+Return | -Return +Five '5 -Five",
+      "+Return -Return | +Five '5 -Five",
+      "+Return | -Return | +Five '5 -Five",
+      "+Return +Five '5 -Return -Five",
+  };
+  for (const std::string_view keys : bursts) {
+    Burst burst;
+    state::App& app = burst.app;
+    state::open_capability(app, "electronics_engineering", "elx_zener_regulator", state::ComputeNow::No);
+    compute::InputRow& row = app.view()->form.rows[0];
+    row.value.clear();
+    app.focus = row.symbol;
+    burst.type("");
+    burst.type("+Two '2 -Two");
+    ASSERT_EQ(row.value, "2");
+    burst.type(keys);
+    ASSERT_EQ(headless::started.size(), 1u) << keys;
+    EXPECT_EQ(headless::started[0].form.rows[0].value, "2") << keys << ": Enter computes before the 5 is typed";
+    EXPECT_EQ(row.value, "25") << keys;
+  }
+}
+
+// Escape empties the search box, which takes the focus back in the next frame by the
+// toolkit's focus request: what is typed right after it goes into the empty box.
+TEST(KeyOrder, TypingGoesOnInTheSearchBoxAfterEscape) {
+  for (const std::string_view keys : {"+Escape -Escape +Z 'z -Z", "+Escape | -Escape +Z 'z -Z"}) {
+    Burst burst;
+    burst.type("+Ctrl +K -K -Ctrl +B 'b -B");
+    ASSERT_EQ(burst.app.search, "b");
+    burst.type(keys);
+    EXPECT_EQ(burst.app.search, "z") << keys;
   }
 }
 

@@ -363,6 +363,29 @@ TEST(KeyboardFocus, EnterComputesAndTheFieldKeepsTheFocus) {
   EXPECT_EQ(rows[0].value, "501");
 }
 
+// A held Enter computes once, and the field goes on being edited while the toolkit
+// repeats the key, which ends a field's editing as Enter's press does.
+TEST(KeyboardFocus, AHeldEnterComputesOnceAndTheFieldKeepsTheFocus) {
+  Keyboard keyboard;
+  state::App& app = keyboard.app;
+  state::open_capability(app, model_id, zener, state::ComputeNow::No);
+  const std::vector<compute::InputRow>& rows = app.view()->form.rows;
+  app.focus = rows[0].symbol;
+  keyboard.frame();
+  keyboard.frame();
+  keyboard.type("5");
+  ImGuiIO& io = ImGui::GetIO();
+  keyboard.frames.set_key(GLFW_KEY_ENTER, true);
+  io.DeltaTime = 0.1f;  // held past the toolkit's repeat delay of 0.275 s
+  for (int frame = 0; frame < 10; ++frame) keyboard.frame();
+  keyboard.frames.set_key(GLFW_KEY_ENTER, false);
+  io.DeltaTime = 1.0f / 60.0f;
+  keyboard.frame();
+  keyboard.type("0");
+  EXPECT_EQ(rows[0].value, "50");
+  EXPECT_EQ(headless::started.size(), 1u);
+}
+
 // A form field that the keyboard brings into view from above shows its name above it:
 // the whole input, not the field alone, comes below the window's top edge. The view is
 // scrolled to its end first, where the first inputs are out of sight above.

@@ -24,6 +24,7 @@
 #   shows A B X Y   fail unless the part of the screen at X Y as large as shot A's
 #                   rectangle shows what shot A showed, within 15 s (the same picture
 #                   moved there); it is saved as B
+# When one of the last three fails, the whole screen is saved as B-screen.png beside.
 # and velmor must still run after each step.
 set -euo pipefail
 velmor="$1"
@@ -69,6 +70,10 @@ expect "icon" "$(xprop -id "$window" -f _NET_WM_ICON 32c ' = $0 by $1' _NET_WM_I
 
 shots="${SMOKE_SHOTS:-$work/shots}"
 mkdir -p "$shots"
+fail_showing() {  # fail_showing NAME MESSAGE: with the whole screen saved as NAME-screen.png
+  "$SCREENSHOT" "$shots/$1-screen.png" || true
+  fail "$2 (see $shots/$1-screen.png)"
+}
 run_step() {  # run_step VERB [ARGUMENT...]
   local verb="$1"
   shift
@@ -98,8 +103,8 @@ run_step() {  # run_step VERB [ARGUMENT...]
         fi
         sleep 0.2
       done
-      [ "$verb" = same ] && fail "the screen did not come back from $2 to $1"
-      fail "the screen did not change from $1 to $2"
+      [ "$verb" = same ] && fail_showing "$2" "the screen did not come back from $2 to $1"
+      fail_showing "$2" "the screen did not change from $1 to $2"
       ;;
     shows)
       local width height
@@ -110,7 +115,7 @@ run_step() {  # run_step VERB [ARGUMENT...]
         cmp -s "$shots/$1.png" "$shots/$2.png" && return 0
         sleep 0.2
       done
-      fail "the screen did not show $1 at $3 $4 (see $2)"
+      fail_showing "$2" "the screen did not show $1 at $3 $4 (see $2)"
       ;;
     *) fail "unknown step: $verb" ;;
   esac

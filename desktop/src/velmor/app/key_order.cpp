@@ -16,6 +16,26 @@ bool is_shortcut(KeyUse use) { return use != KeyUse::Toolkit && use != KeyUse::S
 
 KeyUse use_of(const KeyEvent& event) { return classify_key(event.key, event.action, event.mods); }
 
+// Keys that type a character, which follows as an event of its own.
+bool types_character(int key) {
+  if (key >= GLFW_KEY_SPACE && key <= GLFW_KEY_WORLD_2) return true;
+  return key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_EQUAL && key != GLFW_KEY_KP_ENTER;
+}
+
+// Keys that only change what other keys do, and keys the window system does not name.
+bool is_modifier(int key) {
+  return key == GLFW_KEY_UNKNOWN || (key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_MENU) ||
+         (key >= GLFW_KEY_CAPS_LOCK && key <= GLFW_KEY_NUM_LOCK);
+}
+
+// A press that acts in the toolkit by itself: a key that types no character, or any key
+// with Ctrl, whose characters the toolkit ignores (unless Alt is held too, as with AltGr).
+bool acts_by_itself(const KeyEvent& event) {
+  if (event.action != GLFW_PRESS || is_modifier(event.key)) return false;
+  const bool ctrl = (event.mods & GLFW_MOD_CONTROL) != 0 && (event.mods & GLFW_MOD_ALT) == 0;
+  return ctrl || !types_character(event.key);
+}
+
 }  // namespace
 
 void KeyOrder::add(const InputEvent& event) {
@@ -37,12 +57,12 @@ std::vector<InputEvent> KeyOrder::take_ready() { return std::exchange(ready_, {}
 
 FrameInput KeyOrder::start_frame() { return std::exchange(shortcuts_, {}); }
 
-bool KeyOrder::finish_frame() {
+bool KeyOrder::finish_frame(bool field_pending) {
   const std::size_t ready_before = ready_.size();
   for (const KeyEvent& release : held_releases_) ready_.push_back(release);
   held_releases_.clear();
   pressed_.clear();
-  contents_ = Contents::Nothing;
+  contents_ = field_pending ? Contents::Closed : Contents::Nothing;
   while (!waiting_.empty() && place(waiting_.front()) == Placed::Yes) waiting_.pop_front();
   return ready_.size() > ready_before || contents_ != Contents::Nothing || !waiting_.empty();
 }
@@ -80,24 +100,22 @@ KeyOrder::Placed KeyOrder::place_shortcut(KeyUse use) {
 }
 
 KeyOrder::Placed KeyOrder::place_toolkit_key(const KeyEvent& event) {
-  const bool pressed_for_coming_frame = contains(pressed_, event.key);
-  if (event.action == GLFW_RELEASE && !pressed_for_coming_frame) {
-    // Shown pressed in an earlier frame: the release only ends the hold, whatever the
-    // coming frame holds.
-    ready_.push_back(event);
+  if (event.action == GLFW_RELEASE) {
+    // Pressed for the coming frame: it looks pressed there. Shown pressed in an earlier
+    // frame: the release only ends the hold, whatever the coming frame holds.
+    if (contains(pressed_, event.key))
+      held_releases_.push_back(event);
+    else
+      ready_.push_back(event);
     return Placed::Yes;
   }
   if (!takes_toolkit_events()) return Placed::Waits;
-  if (event.action == GLFW_RELEASE) {
-    held_releases_.push_back(event);
-    return Placed::Yes;
-  }
   // A second press before the first has been shown released would be lost.
   const bool release_held = std::any_of(held_releases_.begin(), held_releases_.end(),
                                         [&](const KeyEvent& held) { return held.key == event.key; });
   if (event.action == GLFW_PRESS && release_held) return Placed::Waits;
   if (event.action == GLFW_PRESS) pressed_.push_back(event.key);
-  contents_ = Contents::Toolkit;
+  contents_ = acts_by_itself(event) ? Contents::Closed : Contents::Toolkit;
   ready_.push_back(event);
   return Placed::Yes;
 }

@@ -16,6 +16,15 @@
 //    key shown pressed in an earlier frame, which only ends the key's hold.
 //  - A key pressed and released before the coming frame looks pressed for one frame: its
 //    release is held and handed over after the frame; a new press of it waits.
+//  - A key that acts in the toolkit by itself (Enter, Backspace, the arrows, Escape, a key
+//    with Ctrl), where others type a character, is the last event of the coming frame but
+//    for releases: the toolkit reads a frame's characters before its keys, so "2 Return 5"
+//    in one frame would put the 5 in before Enter computed.
+//  - After a frame that left a text field to take up its editing in a later one (Enter
+//    in a form field, which takes it up again in the next frame; Escape in the search
+//    box), the coming frame takes no events but releases: the toolkit reads neither keys
+//    nor characters for a field in the frame in which it takes up its editing, so they
+//    would be lost.
 //  - Repeats of Ctrl+K and Ctrl+Enter are dropped, so a held key counts once.
 // After each frame the held releases go first, then the waiting events, by the same rules.
 // The unit calls neither the window system nor the toolkit: the window hands over what it
@@ -56,13 +65,14 @@ class KeyOrder {
   FrameInput start_frame();
 
   // After a frame: the held releases and then the waiting events move on towards the
-  // next frame. True when a frame must follow: events were handed over or counted for
-  // it, or some still wait.
-  bool finish_frame();
+  // next frame. field_pending: a text field is still to take up its editing (see
+  // draw::focus::field_pending). True when a frame must follow: events were handed over
+  // or counted for it, or some still wait.
+  bool finish_frame(bool field_pending = false);
 
  private:
-  // What the coming frame holds so far.
-  enum class Contents { Nothing, Toolkit, Shortcuts };
+  // What the coming frame holds so far. Closed: it takes nothing more but releases.
+  enum class Contents { Nothing, Toolkit, Shortcuts, Closed };
   enum class Placed { Yes, Waits };
 
   Placed place(const InputEvent& event);

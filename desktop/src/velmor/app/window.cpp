@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "velmor/app/frame.hpp"
@@ -83,6 +84,23 @@ void rescale(state::App& app, GLFWwindow* window) {
   ImGui_ImplOpenGL3_CreateFontsTexture();
 }
 
+// Set by every input event. The loop draws its frames after an event counting from the
+// last one, also when it came while the loop was polling between those frames: under load
+// a key could otherwise land in the last of them, and what it did (a button pressed by
+// Enter acts in the frame after) would not be drawn until some later event.
+bool input_arrived = false;
+
+void note_input() { input_arrived = true; }
+
+// Installed before the toolkit's own callbacks, which call them in turn.
+void watch_pointer(GLFWwindow* window) {
+  glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { note_input(); });
+  glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { note_input(); });
+  glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { note_input(); });
+  glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { note_input(); });
+  glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { note_input(); });
+}
+
 // Keys and characters between two frames, put in the order they were typed (see
 // key_order.hpp); installed in place of the toolkit's own key and character callbacks,
 // which they feed.
@@ -100,11 +118,13 @@ void hand_over(GLFWwindow* window) {
 }
 
 void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  note_input();
   key_order.add(KeyEvent{key, scancode, action, mods});
   hand_over(window);
 }
 
 void on_char(GLFWwindow* window, unsigned int codepoint) {
+  note_input();
   key_order.add(CharEvent{codepoint});
   hand_over(window);
 }
@@ -141,6 +161,7 @@ int run_window(const CommandLine& command) {
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing is saved between runs
   draw::focus::enable_keyboard_navigation(ImGui::GetIO());
+  watch_pointer(window);
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   glfwSetKeyCallback(window, on_key);
   glfwSetCharCallback(window, on_char);
@@ -171,6 +192,7 @@ int run_window(const CommandLine& command) {
       glfwWaitEvents();
       frames_left = frames_after_event + 1;
     }
+    if (std::exchange(input_arrived, false)) frames_left = frames_after_event + 1;
     if (content_scale_changed) {
       content_scale_changed = false;
       rescale(app, window);
@@ -192,7 +214,7 @@ int run_window(const CommandLine& command) {
     --frames_left;
     animating = draw::take_animation_request();
     // Keys held back for a later frame count as just arrived once they are handed over.
-    const bool keys_follow = key_order.finish_frame();
+    const bool keys_follow = key_order.finish_frame(draw::focus::field_pending());
     hand_over(window);
     if (keys_follow) frames_left = std::max(frames_left, frames_after_event + 1);
     if (draw::take_frame_request()) frames_left = std::max(frames_left, 1);

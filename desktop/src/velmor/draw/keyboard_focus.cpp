@@ -232,6 +232,15 @@ bool editing() {
   return (g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID) || (s.target && s.target->stop.text_field);
 }
 
+bool field_pending() {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  const State& s = current();
+  // The toolkit's focus request (ImGui::SetKeyboardFocusHere) is taken at the start of
+  // the next frame, and a text field it reaches takes up its editing there.
+  const bool requested = g.NavMoveSubmitted && (g.NavMoveFlags & ImGuiNavMoveFlags_FocusApi) != 0;
+  return requested || (s.target && s.target->stop.text_field);
+}
+
 bool shown() {
   const ImGuiContext& g = *ImGui::GetCurrentContext();
   if (g.NavId == 0 || g.NavDisableHighlight || g.ActiveId != 0) return false;

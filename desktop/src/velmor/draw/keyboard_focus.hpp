@@ -75,6 +75,13 @@ bool shown();
 // A text field is being edited, or takes up editing in this frame: Enter is the field's.
 bool editing();
 
+// After a frame: a text field chosen to be edited has not taken its editing up yet (Enter
+// in a form field, which takes it up again in the next frame; a field that Tab or Ctrl+K
+// chose, still out of view; a field the toolkit's focus request reaches, such as the
+// search box after Escape). It does in a coming frame, and the toolkit reads neither keys
+// nor characters for a field in the frame in which it does.
+bool field_pending();
+
 // Enter on the control that shows the focus: a button, link, row, section or combo box
 // is pressed in the next frame; a text field starts editing by the toolkit's own rule.
 void press_shown();
