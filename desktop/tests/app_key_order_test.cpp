@@ -52,7 +52,9 @@ std::string_view name_of(int code) {
 
 // Reads a script of events as they arrive from the window system: "+Name" a press,
 // "-Name" a release, "*Name" a repeat, "'c" the character c, and "|" a frame drawn between
-// them ("|edit": one that leaves a text field to take up its editing in the next). The modifiers of each key event are those of the modifier keys held at the time.
+// them ("|edit": one that leaves a text field to take up its editing in the next), and
+// "click" a mouse button pressed. The modifiers of each key event are those of the
+// modifier keys held at the time.
 class Script {
  public:
   explicit Script(std::string_view text) : words_(std::string(text)) {}
@@ -114,6 +116,10 @@ std::string transcript(std::string_view text) {
       frame(word == "|edit");
       continue;
     }
+    if (word == "click") {
+      order.pointer_pressed();
+      continue;
+    }
     order.add(script.event(word));
     take_ready();
   }
@@ -154,6 +160,10 @@ TEST(KeyOrder, EventsTakeEffectInTheOrderTyped) {
        "+Ctrl +A -A -Ctrl +B 'b -B", "+Ctrl +A | -A -Ctrl +B 'b | -B |"},
       {"a field takes up its editing in a frame of its own", "+Return |edit -Return +Five '5 -Five +Tab -Tab",
        "+Return | -Return -Tab | +Five '5 | -Five |tab1"},
+      {"a key typed right after a click comes in the frame after it", "click +Escape -Escape",
+       "| +Escape | -Escape |"},
+      {"a character typed right after a click comes in the frame after it", "+A 'a -A click +B 'b -B",
+       "+A 'a | -A +B 'b | -B |"},
   };
   for (const Case& c : cases) EXPECT_EQ(transcript(c.script), c.expected) << c.name;
 }

@@ -53,6 +53,8 @@ void KeyOrder::add(const InputEvent& event) {
   if (!waiting_.empty() || place(event) == Placed::Waits) waiting_.push_back(event);
 }
 
+void KeyOrder::pointer_pressed() { contents_ = Contents::Closed; }
+
 std::vector<InputEvent> KeyOrder::take_ready() { return std::exchange(ready_, {}); }
 
 FrameInput KeyOrder::start_frame() { return std::exchange(shortcuts_, {}); }

@@ -26,6 +26,10 @@
 //    nor characters for a field in the frame in which it takes up its editing, so they
 //    would be lost.
 //  - Repeats of Ctrl+K and Ctrl+Enter are dropped, so a held key counts once.
+//  - A mouse button press closes the coming frame too: the toolkit reads the buttons
+//    themselves at the frame, and a field the click puts into editing takes keys only in
+//    the frame after, so Escape typed right after a click into the search box would
+//    otherwise be lost.
 // After each frame the held releases go first, then the waiting events, by the same rules.
 // The unit calls neither the window system nor the toolkit: the window hands over what it
 // says is ready.
@@ -57,6 +61,9 @@ class KeyOrder {
  public:
   // An event as it arrives from the window system.
   void add(const InputEvent& event);
+
+  // A mouse button went down; the toolkit reads it at the coming frame.
+  void pointer_pressed();
 
   // The events for the toolkit since the last call, in the order they are to reach it.
   std::vector<InputEvent> take_ready();

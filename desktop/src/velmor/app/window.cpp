@@ -92,19 +92,22 @@ bool input_arrived = false;
 
 void note_input() { input_arrived = true; }
 
+// Keys and characters between two frames, put in the order they were typed (see
+// key_order.hpp); installed in place of the toolkit's own key and character callbacks,
+// which they feed.
+KeyOrder key_order;
+
 // Installed before the toolkit's own callbacks, which call them in turn.
 void watch_pointer(GLFWwindow* window) {
-  glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { note_input(); });
+  glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int action, int) {
+    note_input();
+    if (action == GLFW_PRESS) key_order.pointer_pressed();
+  });
   glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { note_input(); });
   glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { note_input(); });
   glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { note_input(); });
   glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { note_input(); });
 }
-
-// Keys and characters between two frames, put in the order they were typed (see
-// key_order.hpp); installed in place of the toolkit's own key and character callbacks,
-// which they feed.
-KeyOrder key_order;
 
 void hand_over(GLFWwindow* window) {
   for (const InputEvent& event : key_order.take_ready()) {
