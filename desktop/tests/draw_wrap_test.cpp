@@ -131,6 +131,19 @@ TEST(Wrap, PropertiesAtManyWidths) {
   }
 }
 
+// The text with line feeds is its lines joined, whether or not it fits on one line.
+TEST(Wrap, TextIsItsLinesJoined) {
+  const std::string_view texts[] = {"Q = 0.7071 at K = 1", "  indented  twice", "ends in a blank ", "two\nlines", ""};
+  for (const std::string_view text : texts) {
+    for (const float width : {30.0f, 60.0f, 10000.0f}) {
+      const Lines lines = draw::wrap_lines(text, width, proportional);
+      std::string joined;
+      for (std::size_t i = 0; i < lines.size(); ++i) joined += (i == 0 ? "" : "\n") + std::string(lines[i]);
+      EXPECT_EQ(draw::wrap_text(text, width, proportional), joined) << text << " | width " << width;
+    }
+  }
+}
+
 // Runs in styles of their own wrap as one text: a word goes on across runs and is only cut
 // where blanks are, whichever run they are in.
 TEST(Wrap, RunsWrapAsOneText) {

@@ -197,9 +197,13 @@ TEST(TopicTree, LongTitlesNeverScrollTheListSideways) {
   state::App app = headless::make_app();
   const data::IndexModel& model = *data::find_model(data::catalogue(), model_id);
   std::string longest;
+  std::size_t longest_title = 0;
   for (const data::IndexTopic& topic : model.topics)
     for (const auto& [key, title, kind] : topic.caps)
-      if (title.size() > longest.size()) longest = key;
+      if (title.size() > longest_title) {
+        longest_title = title.size();
+        longest = key;
+      }
   state::open_capability(app, model_id, longest, state::ComputeNow::No);
   frames.frame(app);
   frames.frame(app);

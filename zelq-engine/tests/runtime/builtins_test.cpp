@@ -191,14 +191,21 @@ TEST(MinMax, ItemsArgumentsAndTies) {
 // Float, to the bit, the earlier one kept for equal items and for a NaN pair, one unit of
 // work each.
 TEST(MinMax, TwoFloatsAsTheFloatStepGivesThem) {
+  // Which item each keeps: min(a, b) takes b only when b < a, max(a, b) only when a < b,
+  // so a NaN or a tie (0.0 and -0.0 too) keeps the first.
+  struct Case {
+    double a, b;
+    int min_kept, max_kept;
+  };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const std::pair<double, double> pairs[] = {{1.0, 2.0}, {2.0, 1.0}, {0.0, -0.0}, {-0.0, 0.0},
-                                             {nan, 1.0}, {1.0, nan}, {3.0, 3.0}};
-  for (const auto& [a, b] : pairs) {
+  const Case cases[] = {{1.0, 2.0, 0, 1}, {2.0, 1.0, 1, 0}, {0.0, -0.0, 0, 0}, {-0.0, 0.0, 0, 0},
+                        {nan, 1.0, 0, 0}, {1.0, nan, 0, 0}, {3.0, 3.0, 0, 0}};
+  for (const Case& c : cases) {
     for (const py::Extreme which : {py::Extreme::Min, py::Extreme::Max}) {
-      const std::string row = std::to_string(a) + ", " + std::to_string(b);
-      const std::uint64_t expected = std::bit_cast<std::uint64_t>(py::float_extreme(which, a, b));
-      const std::vector<PyValue> arguments = {Flt(a), Flt(b)};
+      const std::string row = std::to_string(c.a) + ", " + std::to_string(c.b);
+      const int kept = which == py::Extreme::Min ? c.min_kept : c.max_kept;
+      const std::uint64_t expected = std::bit_cast<std::uint64_t>(kept == 0 ? c.a : c.b);
+      const std::vector<PyValue> arguments = {Flt(c.a), Flt(c.b)};
       const std::uint64_t start = py::work_counter;
       const py::Result<PyValue> gathered = py::min_max(arguments, which);
       const py::Result<PyValue> two = py::extreme_of_two(arguments[0], arguments[1], which);
@@ -206,6 +213,7 @@ TEST(MinMax, TwoFloatsAsTheFloatStepGivesThem) {
       ASSERT_TRUE(gathered.ok() && two.ok()) << row;
       EXPECT_EQ(std::bit_cast<std::uint64_t>(gathered.value().as_float()), expected) << row;
       EXPECT_EQ(std::bit_cast<std::uint64_t>(two.value().as_float()), expected) << row;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(py::float_extreme(which, c.a, c.b)), expected) << row;
     }
   }
 }

@@ -69,6 +69,9 @@ TEST(NumberLimit, RefusedNumbersAreMarkedAndTheMarkKept) {
   const Case cases[] = {
       {"product at the limit", mul({half, n(2)}), false},
       {"product past it", over, true},
+      // limit / 2 and limit / 2 + 1 bits, all ones: a product of limit + 1 bits.
+      {"product one bit past it from factors that may just fit",
+       mul({big(mpz_class(pytest::two_to(limit / 2) - 1)), big(mpz_class(pytest::two_to(limit / 2 + 1) - 1))}), true},
       {"sum at the limit", add({half, half}), false},
       {"sum past it", add({widest, widest}), true},
       {"fractions whose denominators multiply past it", add({third_power, two_power, x()}), true},
@@ -82,7 +85,9 @@ TEST(NumberLimit, RefusedNumbersAreMarkedAndTheMarkKept) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.expr.holds_oversized_number(), c.oversized) << c.label;
-    if (!c.oversized) EXPECT_TRUE(c.expr.is_number()) << c.label;
+    if (!c.oversized) {
+      EXPECT_TRUE(c.expr.is_number()) << c.label;
+    }
   }
   EXPECT_FALSE(nan().holds_oversized_number());
 }

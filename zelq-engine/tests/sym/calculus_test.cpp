@@ -154,6 +154,8 @@ TEST(Expansion, PowersOfSumsAreTheRepeatedProducts) {
       {"(x + x**2 + x**3)**8", add({x(), pw(x(), n(2)), pw(x(), n(3))}), 8},
       {"(1 + x + x**2 + x**3 + x**4)**12", add({n(1), x(), pw(x(), n(2)), pw(x(), n(3)), pw(x(), n(4))}), 12},
       {"(1 + 2*x - 2*x**2)**2", add({n(1), mul({n(2), x()}), mul({n(-2), pw(x(), n(2))})}), 2},
+      // Multinomial coefficients past 64 bits (the largest near 10^29).
+      {"(1 + x + x**2)**64", add({n(1), x(), pw(x(), n(2))}), 64},
       // Its cube has no x**2 and no x**7, which drop out of the partial products.
       {"(1 + x - x**2 - x**3)**11", add({n(1), x(), mul({n(-1), pw(x(), n(2))}), mul({n(-1), pw(x(), n(3))})}), 11},
       {"(1 + 2*x + 3*x**2 - x**3/2)**10",

@@ -75,7 +75,7 @@ class KeyOrder {
   // next frame. field_pending: a text field is still to take up its editing (see
   // draw::focus::field_pending). True when a frame must follow: events were handed over
   // or counted for it, or some still wait.
-  bool finish_frame(bool field_pending = false);
+  bool finish_frame(bool field_pending);
 
  private:
   // What the coming frame holds so far. Closed: it takes nothing more but releases.

@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "zelq/figures/draw/plot.hpp"
 #include "zelq/platform/numtext.hpp"
+#include "zelq/platform/unicode.hpp"
 
 namespace compute {
 namespace {
@@ -19,13 +21,11 @@ constexpr std::string_view legend_label = "<text class=\"zelqp-lt\"";
 // A text whose colour no rule gives is drawn black.
 constexpr std::string_view default_fill = "#000000";
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
+// Width of a halo's stroke around the letters, SVG units: half of it shows on each side.
+constexpr double halo_width = 5.0;
+// Width of the stroke that thickens an underscore, in units of its text's font size (half
+// of it on each side of the glyph).
+constexpr double underscore_stroke_em = 0.08;
 
 // What the style sheet gives the elements of one class.
 struct ClassStyle {
@@ -43,8 +43,8 @@ void apply_declarations(ClassStyle& style, std::string_view declarations) {
     at = end + 1;
     const std::size_t colon = declaration.find(':');
     if (colon == std::string_view::npos) continue;
-    const std::string_view property = trimmed(declaration.substr(0, colon));
-    const std::string_view value = trimmed(declaration.substr(colon + 1));
+    const std::string_view property = uni::trim(declaration.substr(0, colon));
+    const std::string_view value = uni::trim(declaration.substr(colon + 1));
     if (property == "fill") style.fill = std::string(value);
     if (property == "stroke") style.strokes = value != "none";
   }
@@ -65,7 +65,7 @@ Sheet read_sheet(std::string_view css) {
     std::size_t from = 0;
     while (from <= selectors.size()) {
       const std::size_t comma = std::min(selectors.find(',', from), selectors.size());
-      const std::string_view selector = trimmed(selectors.substr(from, comma - from));
+      const std::string_view selector = uni::trim(selectors.substr(from, comma - from));
       from = comma + 1;
       const bool one_class = selector.size() >= 2 && selector.front() == '.' &&
                              selector.find_first_of(" .:>[", 1) == std::string_view::npos;
@@ -82,7 +82,7 @@ std::optional<std::string_view> attribute(std::string_view tag, std::string_view
     at = tag.find(name, at);
     if (at == std::string_view::npos) return std::nullopt;
     const std::size_t value = at + name.size() + 2;
-    if (at > 0 && is_space(tag[at - 1]) && value <= tag.size() && tag.substr(at + name.size(), 2) == "=\"") {
+    if (at > 0 && uni::is_ascii_white_space(tag[at - 1]) && value <= tag.size() && tag.substr(at + name.size(), 2) == "=\"") {
       const std::size_t end = tag.find('"', value);
       if (end == std::string_view::npos) return std::nullopt;
       return tag.substr(value, end - value);
@@ -94,7 +94,7 @@ std::optional<std::string_view> attribute(std::string_view tag, std::string_view
 std::optional<double> number_attribute(std::string_view tag, std::string_view name) {
   const std::optional<std::string_view> value = attribute(tag, name);
   if (!value) return std::nullopt;
-  return numtext::parse_double(trimmed(*value));
+  return numtext::parse_double(uni::trim(*value));
 }
 
 std::vector<std::string_view> classes_of(std::string_view tag) {
@@ -102,9 +102,9 @@ std::vector<std::string_view> classes_of(std::string_view tag) {
   const std::string_view list = attribute(tag, "class").value_or("");
   std::size_t at = 0;
   while (at < list.size()) {
-    while (at < list.size() && is_space(list[at])) ++at;
+    while (at < list.size() && uni::is_ascii_white_space(list[at])) ++at;
     std::size_t end = at;
-    while (end < list.size() && !is_space(list[end])) ++end;
+    while (end < list.size() && !uni::is_ascii_white_space(list[end])) ++end;
     if (end > at) classes.push_back(list.substr(at, end - at));
     at = end;
   }
@@ -125,26 +125,26 @@ std::string with_class(std::string_view tag, std::string_view added) {
 
 std::string_view tag_name(std::string_view tag) {
   std::size_t end = 1;
-  while (end < tag.size() && !is_space(tag[end]) && tag[end] != '>' && tag[end] != '/') ++end;
+  while (end < tag.size() && !uni::is_ascii_white_space(tag[end]) && tag[end] != '>' && tag[end] != '/') ++end;
   if (end == 1 && tag.size() > 1 && tag[1] == '/') {
     ++end;
-    while (end < tag.size() && !is_space(tag[end]) && tag[end] != '>') ++end;
+    while (end < tag.size() && !uni::is_ascii_white_space(tag[end]) && tag[end] != '>') ++end;
   }
   return tag.substr(1, end - 1);
 }
 
 bool is_plot_frame(std::string_view tag) {
   const std::vector<std::string_view> classes = classes_of(tag);
-  return classes.size() == 1 && classes[0] == "zelqp-f" && number_attribute(tag, "x") == plot_frame_left &&
-         number_attribute(tag, "y") == plot_frame_top && number_attribute(tag, "width") == plot_frame_width &&
-         number_attribute(tag, "height") == plot_frame_height;
+  return classes.size() == 1 && classes[0] == "zelqp-f" && number_attribute(tag, "x") == figures::frame_left &&
+         number_attribute(tag, "y") == figures::frame_top && number_attribute(tag, "width") == figures::frame_width &&
+         number_attribute(tag, "height") == figures::frame_height;
 }
 
 bool inside_plot_frame(std::string_view text_tag) {
   const std::optional<double> x = number_attribute(text_tag, "x");
   const std::optional<double> y = number_attribute(text_tag, "y");
-  return x && y && *x >= plot_frame_left && *x <= plot_frame_left + plot_frame_width && *y >= plot_frame_top &&
-         *y <= plot_frame_top + plot_frame_height;
+  return x && y && *x >= figures::frame_left && *x <= figures::frame_right && *y >= figures::frame_top &&
+         *y <= figures::frame_bottom;
 }
 
 // A colour that can be written into a style attribute and a style sheet as it is; black

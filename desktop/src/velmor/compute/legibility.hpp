@@ -27,18 +27,6 @@
 
 namespace compute {
 
-// The plot frame that the figures' plotting kit draws, in SVG units.
-inline constexpr double plot_frame_left = 96.0;
-inline constexpr double plot_frame_top = 44.0;
-inline constexpr double plot_frame_width = 408.0;
-inline constexpr double plot_frame_height = 234.0;
-
-// Width of a halo's stroke around the letters, SVG units: half of it shows on each side.
-inline constexpr double halo_width = 5.0;
-// Width of the stroke that thickens an underscore, in units of its text's font size (half
-// of it on each side of the glyph).
-inline constexpr double underscore_stroke_em = 0.08;
-
 // The document with halos in the background colour under the texts inside its plot frame
 // (when it has one), those texts moved to the end of the document when they are its
 // children, outlines and underlays for its fill-only legend swatches and thickened

@@ -17,13 +17,6 @@
 namespace draw {
 namespace {
 
-// The byte length of the UTF-8 character that starts at text (1 for a broken sequence).
-std::size_t character_length(const char* text, const char* end) {
-  unsigned int character = 0;
-  const int length = ImTextCharFromUtf8(&character, text, end);
-  return length > 0 ? static_cast<std::size_t>(length) : 1;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 float content_scale = 1.0f;
@@ -166,10 +159,9 @@ FontScope::~FontScope() {
   ImGui::PopFont();
 }
 
-ImVec2 text_size(std::string_view text, Font font, float wrap_width) {
+ImVec2 text_size(std::string_view text, Font font) {
   const ResolvedFont resolved = resolve(font);
-  const std::string lines = wrap_width > 0.0f ? wrapped(text, resolved, wrap_width) : std::string(text);
-  return resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, -1.0f, lines.data(), lines.data() + lines.size());
+  return resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, -1.0f, text.data(), text.data() + text.size());
 }
 
 void label(std::string_view text, Font font, std::optional<Rgba> text_colour, float width) {
@@ -325,8 +317,7 @@ void columns(int n, float width, const std::function<void(int, float)>& draw) {
 bool link(std::string_view text, Font font, Rgba link_colour, float width) {
   const ResolvedFont resolved = resolve(font);
   const std::string lines = width > 0.0f ? wrapped(text, resolved, width) : std::string(text);
-  const ImVec2 size =
-      resolved.font->CalcTextSizeA(resolved.pixels, FLT_MAX, -1.0f, lines.data(), lines.data() + lines.size());
+  const ImVec2 size = text_size(lines, font);
   const ImVec2 at = ImGui::GetCursorScreenPos();
   bool clicked = false;
   {
@@ -383,7 +374,7 @@ std::string fit_text(std::string_view text, float width) {
   // character boundaries.
   std::vector<std::size_t> ends;
   for (std::size_t at = 0; at < text.size();) {
-    at += character_length(text.data() + at, text.data() + text.size());
+    at += character_length(text, at);
     ends.push_back(std::min(at, text.size()));
   }
   std::size_t low = 0, high = ends.size();  // ends[0 .. low) fit
@@ -399,8 +390,8 @@ std::string fit_text(std::string_view text, float width) {
   return std::string(kept) + std::string(ellipsis);
 }
 
-bool enter_pressed() {
-  return ImGui::IsKeyPressed(GLFW_KEY_ENTER, false) || ImGui::IsKeyPressed(GLFW_KEY_KP_ENTER, false);
+bool enter_pressed(bool with_repeats) {
+  return ImGui::IsKeyPressed(GLFW_KEY_ENTER, with_repeats) || ImGui::IsKeyPressed(GLFW_KEY_KP_ENTER, with_repeats);
 }
 
 void spinner() {

@@ -121,7 +121,8 @@ class FontScope {
   float previous_window_scale_ = 1.0f;
 };
 
-ImVec2 text_size(std::string_view text, Font font, float wrap_width = -1.0f);
+// The size of a text in a style, unwrapped (its line feeds still break it).
+ImVec2 text_size(std::string_view text, Font font);
 
 // One label wrapped at width pixels from the cursor; no colour means the default text colour.
 void label(std::string_view text, Font font, std::optional<Rgba> colour, float width);
@@ -227,8 +228,9 @@ bool tree_node(const char* id, ImGuiTreeNodeFlags flags, std::string_view text);
 // between two characters and ended with "…" (blanks before it dropped).
 std::string fit_text(std::string_view text, float width);
 
-// Enter or keypad Enter went down in this frame; a held key counts once.
-bool enter_pressed();
+// Enter or keypad Enter went down in this frame; a held key counts once, unless the
+// toolkit's repeats of it are asked for too.
+bool enter_pressed(bool with_repeats = false);
 
 // The busy spinner; it keeps frames coming while it is drawn.
 void spinner();

@@ -15,23 +15,6 @@ Kind kind_of(char c) {
   return is_blank(c) ? Kind::Blanks : Kind::Word;
 }
 
-// Bytes of the UTF-8 character that starts at text[at]: 1 for ASCII and for a byte that
-// starts no character, so a malformed text still advances.
-std::size_t character_length(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = 1;
-  if (lead >= 0xF0 && lead < 0xF8)
-    length = 4;
-  else if (lead >= 0xE0)
-    length = lead < 0xF0 ? 3 : 1;
-  else if (lead >= 0xC0)
-    length = 2;
-  if (at + length > text.size()) return 1;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
-  return length;
-}
-
 // Bytes [begin, end) of one run.
 struct Stretch {
   std::size_t run;
@@ -214,6 +197,10 @@ std::vector<std::string_view> wrap_lines(std::string_view text, float width, con
 }
 
 std::string wrap_text(std::string_view text, float width, const Measure& measure) {
+  // Most texts of a frame are one line that fits: the text itself, without taking it
+  // apart. (A blank at its end would be dropped, and a line feed breaks.)
+  const bool one_line = text.find('\n') == std::string_view::npos && (text.empty() || !is_blank(text.back()));
+  if (one_line && measure(text) <= width) return std::string(text);
   std::string joined;
   joined.reserve(text.size());
   const std::vector<std::string_view> lines = wrap_lines(text, width, measure);
@@ -222,6 +209,21 @@ std::string wrap_text(std::string_view text, float width, const Measure& measure
     joined += lines[i];
   }
   return joined;
+}
+
+std::size_t character_length(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 1;
+  if (lead >= 0xF0 && lead < 0xF8)
+    length = 4;
+  else if (lead >= 0xE0)
+    length = lead < 0xF0 ? 3 : 1;
+  else if (lead >= 0xC0)
+    length = 2;
+  if (at + length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+  return length;
 }
 
 }  // namespace draw

@@ -20,6 +20,10 @@
 
 namespace draw {
 
+// Bytes of the UTF-8 character that starts at text[at]: 1 for ASCII and for a byte that
+// starts no character, so a malformed text still advances.
+std::size_t character_length(std::string_view text, std::size_t at);
+
 // The width of a text drawn in one style.
 using Measure = std::function<float(std::string_view)>;
 

@@ -1,6 +1,5 @@
 #include "velmor/views/form_view.hpp"
 
-#include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -23,19 +22,13 @@ struct FieldPadding : draw::StyleScope {
   FieldPadding() : StyleScope(ImGuiStyleVar_FramePadding, ImVec2(draw::pt(6.0f), draw::pt(4.0f))) {}
 };
 
-// The toolkit repeats a held key by itself, and a single-line field lets go on every
-// repeat of Enter as on its press.
-bool enter_pressed_or_repeated() {
-  return ImGui::IsKeyPressed(GLFW_KEY_ENTER, true) || ImGui::IsKeyPressed(GLFW_KEY_KP_ENTER, true);
-}
-
 // Enter in a single-line field ends its editing: the field was active and lets go in
 // the frame in which Enter went down. Enter asks for Compute, and the field takes its
 // editing up again in the next frame, so it keeps the keyboard focus (and its focus
 // frame) as it does after Ctrl+Enter: typing and Tab go on from it. A held Enter counts
 // once, as a held Ctrl+Enter does, and the field takes its editing up after each repeat.
 void compute_on_enter(FormRequests& requests) {
-  if (!ImGui::IsItemDeactivated() || !enter_pressed_or_repeated()) return;
+  if (!ImGui::IsItemDeactivated() || !draw::enter_pressed(true)) return;
   if (draw::enter_pressed()) requests.compute = true;
   draw::focus::keep_editing();
 }

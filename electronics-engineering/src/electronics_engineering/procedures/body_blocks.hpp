@@ -57,7 +57,9 @@ class BlockFloat {
   // instead of waiting for the comparison at the end of the step's long computation.
   PROCEDURES_INLINE BlockFloat& operator=(const BlockFloat& other) {
     value_ = other.value_;
+#if defined(__x86_64__) || defined(__i386__)
     asm("" : "+x"(value_));
+#endif
     return *this;
   }
   PROCEDURES_INLINE double value() const { return value_; }

@@ -54,15 +54,10 @@ V clean_result(V&& d) {
 
 namespace {
 
-// The powers of ten that are doubles exactly.
-constexpr int largest_exact_power = 22;
-constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The double nearest to kept × 10^scale (kept below 2^53, the power exact), with the sign.
 double scaled(std::int64_t kept, int scale, bool negative) {
   const double whole = static_cast<double>(kept);  // at most 10^12: exact
-  const double magnitude = scale >= 0 ? whole * exact_powers[scale] : whole / exact_powers[-scale];
+  const double magnitude = numtext::times_power_of_ten(whole, scale);
   return negative ? -magnitude : magnitude;
 }
 
@@ -107,30 +102,6 @@ double through_text(double x) {
   return read_back;
 }
 
-// The shortest digits of the double nearest to the first 12 of x's shortest digits,
-// the 12th raised by one when `up`: those 12 digits themselves without their trailing
-// zeros, or a single 1 one place higher when raising carried through twelve 9s. A normal
-// double has exactly one decimal of at most 15 significant digits that reads back as it,
-// so no shorter digits can read back as the rounded value.
-numtext::ShortestDigits rounded_digits(const numtext::ShortestDigits& shortest, bool up) {
-  numtext::ShortestDigits rounded = shortest;
-  int last = 11;
-  if (up) {
-    while (last >= 0 && rounded.digits[last] == '9') rounded.digits[last--] = '0';
-    if (last < 0) {
-      rounded.digits[0] = '1';
-      rounded.count = 1;
-      ++rounded.exponent;
-      return rounded;
-    }
-    ++rounded.digits[last];
-  }
-  int count = 12;
-  while (rounded.digits[count - 1] == '0') --count;
-  rounded.count = count;
-  return rounded;
-}
-
 // The 12 significant digits that ".12g" writes (correctly rounded from the exact binary
 // value, ties to even), read back as the nearest double. The shortest digits of x decide
 // it without text: with at most 12 of them they are x's own 12 digits, which read back
@@ -144,13 +115,13 @@ double twelve_digits_by_shortest(double x) {
   if (shortest.count <= 12) return x;
   if (shortest.count == 13 && shortest.digits[12] == '5') return through_text(x);
   const int scale = shortest.exponent - 11;
-  if (scale > 22 || scale < -22) return through_text(x);
+  if (scale > numtext::largest_exact_power_of_ten || scale < -numtext::largest_exact_power_of_ten) return through_text(x);
   const bool up = shortest.digits[12] >= '5';  // beyond the tie: rounds up
   std::int64_t kept = 0;
   for (int i = 0; i < 12; ++i) kept = kept * 10 + (shortest.digits[i] - '0');
   if (up) ++kept;
   const double rounded = scaled(kept, scale, std::signbit(x));
-  numtext::remember_shortest_digits(rounded, rounded_digits(shortest, up));
+  numtext::remember_shortest_digits(rounded, digits_of(kept, shortest.exponent));
   return rounded;
 }
 
@@ -169,8 +140,9 @@ std::optional<double> twelve_digits_by_product(double x) {
   int k = 11 - ((binary * 78913) >> 18);
   double y = 0.0;
   for (int tries = 0;; ++tries) {
-    if (tries == 3 || k > largest_exact_power || k < -largest_exact_power) return std::nullopt;
-    y = k >= 0 ? magnitude * exact_powers[k] : magnitude / exact_powers[-k];
+    if (tries == 3 || k > numtext::largest_exact_power_of_ten || k < -numtext::largest_exact_power_of_ten)
+      return std::nullopt;
+    y = numtext::times_power_of_ten(magnitude, k);
     if (y < 1e11) {
       ++k;
     } else if (y > 1e12) {

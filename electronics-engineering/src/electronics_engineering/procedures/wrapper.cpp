@@ -60,7 +60,6 @@ Result<std::optional<PyValue>> float_or_none(const PyValue& v) {
 
 Result<PyValue> maximum(std::span<const PyValue> arguments) { return py::min_max(arguments, py::Extreme::Max); }
 
-
 Result<PyValue> sequence_residual(const PyValue& a, const PyValue& b) {
   if (!is_sequence(a) || !is_sequence(b)) return float_value(infinity);
   const PyValue length_a = TRY(py::builtin_len(a));

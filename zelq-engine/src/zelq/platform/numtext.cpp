@@ -254,16 +254,12 @@ std::optional<ShortestDigits> decimal_text_digits(std::string_view text) {
 // multiplication or division of two exact doubles, correctly rounded, gives the correctly
 // rounded value of the text without the general reader.
 DecimalReading read_decimal(const DecimalParts& number) {
-  static constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int largest_exact_power = 22;
   DecimalReading read;
   if (const std::optional<SignificantDigits> significant = significant_digits(number)) {
     read.digits = significant->digits;
     const int scale = significant->digits.exponent - significant->digits.count + 1;  // the value is whole × 10^scale
-    if (scale >= -largest_exact_power && scale <= largest_exact_power) {
-      const auto whole = static_cast<double>(significant->whole);
-      const double magnitude = scale >= 0 ? whole * exact_powers[scale] : whole / exact_powers[-scale];
+    if (scale >= -largest_exact_power_of_ten && scale <= largest_exact_power_of_ten) {
+      const double magnitude = times_power_of_ten(static_cast<double>(significant->whole), scale);
       read.value = number.negative ? -magnitude : magnitude;
       return read;
     }

@@ -8,6 +8,18 @@
 
 namespace numtext {
 
+// The powers of ten that are doubles exactly: 10^0 to 10^22.
+inline constexpr int largest_exact_power_of_ten = 22;
+inline constexpr double exact_powers_of_ten[largest_exact_power_of_ten + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// x × 10^k for |k| at most largest_exact_power_of_ten, by one correctly rounded operation
+// on the exact power: a product for k >= 0, a quotient for k < 0. For x a whole number
+// below 2^53 it is the double nearest to x × 10^k.
+inline double times_power_of_ten(double x, int k) {
+  return k >= 0 ? x * exact_powers_of_ten[k] : x / exact_powers_of_ten[-k];
+}
+
 // Shortest digits that read back as exactly x, in scientific notation ("1.5e-07",
 // "1e+16", "5e-324"); "inf", "-inf" and "nan" for the non-finite values.
 std::string shortest_scientific(double x);

@@ -42,6 +42,10 @@ inline std::size_t text_hash(std::string_view text) {
   for (unsigned shift = 0; i < text.size(); ++i, shift += 8)
     tail |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << shift;
   hash = (hash ^ tail) * multiplier;
+  // A product's low bits depend only on its factors' low bits: the high half is folded
+  // down once more, so that every byte of the tail reaches the low bits too.
+  hash ^= hash >> 32;
+  hash *= multiplier;
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 

@@ -102,9 +102,7 @@ class ArgMap {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
-  const_iterator find(std::string_view name) const {
-    return std::find_if(entries_.begin(), entries_.end(), [&](const value_type& entry) { return entry.first == name; });
-  }
+  const_iterator find(std::string_view name) const { return locate(entries_, name); }
   std::size_t count(std::string_view name) const { return find(name) != end() ? 1 : 0; }
   // Reading a name that has no entry is a programming error that stops the thread.
   const ProcArg& at(std::string_view name) const {
@@ -115,8 +113,7 @@ class ArgMap {
 
   // Gives the name this argument, in the place of an earlier one of the name.
   void set(std::string_view name, ProcArg arg) {
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const value_type& entry) { return entry.first == name; });
+    const auto found = locate(entries_, name);
     if (found != entries_.end()) {
       found->second = std::move(arg);
     } else {
@@ -134,8 +131,7 @@ class ArgMap {
 
   // Removes the name's argument; the number removed.
   std::size_t erase(std::string_view name) {
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const value_type& entry) { return entry.first == name; });
+    const auto found = locate(entries_, name);
     if (found == entries_.end()) return 0;
     entries_.erase(found);
     return 1;
@@ -151,6 +147,12 @@ class ArgMap {
   }
 
  private:
+  // The entry of the name, found by a walk over the few entries.
+  template <class Entries>
+  static auto locate(Entries& entries, std::string_view name) -> decltype(entries.begin()) {
+    return std::find_if(entries.begin(), entries.end(), [&](const value_type& entry) { return entry.first == name; });
+  }
+
   std::vector<value_type> entries_;
 };
 

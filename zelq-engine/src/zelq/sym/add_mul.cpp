@@ -83,8 +83,9 @@ bool is_one(const py::Rational& r) { return r.numerator() == r.denominator(); }
 
 bool whole_within_limit(const mpz_class& n) { return py::bit_length(n) <= py::max_integer_bits; }
 
-// A product of an a-bit and a b-bit number has at least a + b - 1 bits: a product of
-// whole numbers past the limit is refused before it is formed.
+// A product of an a-bit and a b-bit number has a + b - 1 or a + b bits: a product of
+// whole numbers surely past the limit is refused before it is formed, one that may reach
+// it is checked once formed.
 bool whole_product_passes_limit(const mpz_class& a, const mpz_class& b) {
   return py::bit_length(a) + py::bit_length(b) > py::max_integer_bits + 1;
 }
@@ -119,7 +120,7 @@ bool multiply_number(py::Rational& product, const py::Rational& factor) {
   if (product.is_integer() && factor.is_integer()) {
     if (whole_product_passes_limit(product.numerator(), factor.numerator())) return false;
     product = py::Rational::from_integer(product.numerator() * factor.numerator());
-    return true;
+    return within_integer_limit(product);
   }
   product = product * factor;
   return within_integer_limit(product);
@@ -143,7 +144,7 @@ bool multiply_number(mpz_class& product, const mpz_class& factor) {
   }
   if (whole_product_passes_limit(product, factor)) return false;
   product *= factor;
-  return true;
+  return whole_within_limit(product);
 }
 
 namespace {

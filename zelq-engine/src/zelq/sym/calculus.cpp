@@ -171,12 +171,6 @@ class Derivative {
 // How many terms a sum has; 1 for anything else.
 std::size_t term_count(const SymExpr& x) { return x.is(ExprKind::Add) ? x.as_add().terms->size() : 1; }
 
-const std::vector<SymExpr>& terms_of(const SymExpr& x, std::vector<SymExpr>& single) {
-  if (x.is(ExprKind::Add)) return *x.as_add().terms;
-  single.push_back(x);
-  return single;
-}
-
 template <class Number>
 Bounded product_of_rows(const RowSum<Number>& a, const RowSum<Number>& b, MonomialWriter& writer,
                         std::size_t max_nodes) {

@@ -65,6 +65,12 @@ bool is_one(const SymExpr& expr) {
   return expr.is_number() && expr.as_number().numerator() == expr.as_number().denominator();
 }
 
+const std::vector<SymExpr>& terms_of(const SymExpr& expr, std::vector<SymExpr>& single) {
+  if (expr.is(ExprKind::Add)) return *expr.as_add().terms;
+  single.push_back(expr);
+  return single;
+}
+
 void SymExpr::measure() {
   Extent extent;
   switch (kind()) {

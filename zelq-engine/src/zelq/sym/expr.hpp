@@ -224,6 +224,9 @@ const std::vector<SymExpr>& members(const SymExpr& sum_or_product);
 // Whether the expression is the number 1.
 bool is_one(const SymExpr& expr);
 
+// The terms of a sum, or the expression as a single term, which is kept in `single`.
+const std::vector<SymExpr>& terms_of(const SymExpr& expr, std::vector<SymExpr>& single);
+
 // Visits the nodes of `expr` depth first, members in stored order, until `visit`
 // answers true; gives whether it did. The walk keeps its own list of nodes still to
 // visit, so that any depth is safe.

@@ -125,13 +125,6 @@ const std::vector<SymExpr>& factors_of(const SymExpr& rest, std::vector<SymExpr>
   return single;
 }
 
-// The terms of a sum, or the expression as a single term.
-const std::vector<SymExpr>& terms_of(const SymExpr& expr, std::vector<SymExpr>& single) {
-  if (expr.is(ExprKind::Add)) return *expr.as_add().terms;
-  single.push_back(expr);
-  return single;
-}
-
 // A sum of exponents of E simplifies only when it is 0, 1 or a logarithm; without
 // logarithms, every grouping of the same terms gives the same power.
 bool holds_log(const SymExpr& expr) {

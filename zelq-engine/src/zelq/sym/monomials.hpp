@@ -88,7 +88,6 @@ class MonomialSpace {
   // the last read.
   bool scale();
 
-  std::size_t width() const { return slots_.size(); }
   // Whether every coefficient read is a whole number.
   bool whole_coefficients() const;
   // The terms of the operand read in that place, in their order; with whole coefficients

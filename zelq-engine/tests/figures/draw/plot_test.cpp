@@ -232,7 +232,6 @@ TEST(PlotKit, TextsBesidePointsStayInsideTheDocument) {
   };
   const Case cases[] = {{300, 100, 307}, {411, 100, 418}, {412, 100, 305}, {100, 450, 68}, {60, 600, 2}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(beside_point_x(c.x, 7, c.width), c.start) << c.x;
-
 }
 
 // The characters that fit in a room are those whose width, as text_width measures it,
