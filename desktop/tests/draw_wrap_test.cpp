@@ -231,7 +231,7 @@ bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 float width_of(std::string_view text) { return proportional(text); }
 
-// The line of the text that holds the byte range, if one does.
+// Whether one line holds the whole byte range.
 bool on_one_line(const std::vector<Range>& lines, Range range) {
   return std::any_of(lines.begin(), lines.end(),
                      [&](Range line) { return line.begin <= range.begin && range.end <= line.end; });
