@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/headless_toolkit.hpp"
 #include "velmor/draw/colour.hpp"
 #include "velmor/draw/palette.hpp"
 #include "velmor/draw/theme.hpp"
@@ -55,25 +56,24 @@ Rgba rgba_of(const ImVec4& c) {
   return {channel(c.x), channel(c.y), channel(c.z), channel(c.w)};
 }
 
-// Every opaque colour that a widget's fill lies over in the theme.
-std::vector<Rgba> backgrounds(draw::Theme theme) {
-  const draw::Palette colours = draw::palette(theme);
-  return {colours.background, colours.panel, colours.surface, colours.inset, draw::theme_colours(theme).window_fill};
-}
-
-double least_contrast(Rgba label, Rgba fill, draw::Theme theme) {
-  double least = 21.0;
-  for (Rgba beneath : backgrounds(theme))
-    least = std::min(least, draw::contrast_ratio(label, draw::over(fill, beneath)));
-  return least;
+// A clear fill shows the background beneath: the label reads worst on the theme's
+// lightest background (dark theme: the cards and windows) or darkest one (light theme:
+// the panels). An opaque fill hides them all.
+TEST(Contrast, LeastContrastIsOverTheBackgroundWhereTheLabelReadsWorst) {
+  const Rgba clear{0, 0, 0, 0};
+  const draw::Palette dark = draw::palette(draw::Theme::Dark), light = draw::palette(draw::Theme::Light);
+  EXPECT_DOUBLE_EQ(draw::least_contrast(dark.text, clear, draw::Theme::Dark), draw::contrast_ratio(dark.text, dark.surface));
+  EXPECT_DOUBLE_EQ(draw::least_contrast(light.text, clear, draw::Theme::Light),
+                   draw::contrast_ratio(light.text, light.panel));
+  EXPECT_DOUBLE_EQ(draw::least_contrast(white, black, draw::Theme::Light), 21.0);
 }
 
 // The fills of the states that are not rest, from the toolkit's style as each theme puts
 // it into force and from the window's own widgets, with the labels drawn on them.
 TEST(Contrast, EveryStateLabelReadsOnItsFillInBothThemes) {
-  ImGuiContext* context = ImGui::CreateContext();
+  headless::Toolkit toolkit;
   for (draw::Theme theme : {draw::Theme::Dark, draw::Theme::Light}) {
-    draw::apply_theme(*context, theme);
+    draw::apply_theme(toolkit.context(), theme);
     EXPECT_EQ(draw::applied_theme(), theme);
     const ImGuiStyle& style = ImGui::GetStyle();
     const draw::Palette colours = draw::palette(theme);
@@ -98,20 +98,19 @@ TEST(Contrast, EveryStateLabelReadsOnItsFillInBothThemes) {
 
     for (const Pair& pair : pairs) {
       const Rgba label = draw::readable_label(pair.label, pair.fill, theme);
-      EXPECT_GE(least_contrast(label, pair.fill, theme), draw::readable_contrast)
+      EXPECT_GE(draw::least_contrast(label, pair.fill, theme), draw::readable_contrast)
           << pair.what << (theme == draw::Theme::Dark ? " (dark)" : " (light)");
       // A label that reads already keeps its colour.
-      if (least_contrast(pair.label, pair.fill, theme) >= draw::readable_contrast) {
+      if (draw::least_contrast(pair.label, pair.fill, theme) >= draw::readable_contrast) {
         EXPECT_EQ(label, pair.label) << pair.what;
       }
     }
   }
-  ImGui::DestroyContext(context);
 
   // The grey label of a focused topic on the toolkit's blue: changed in the dark theme,
   // where neither grey nor the text colour reads on it.
   const Rgba hovered_blue{66, 150, 250, 204};
-  EXPECT_LT(least_contrast(draw::palette(draw::Theme::Dark).muted, hovered_blue, draw::Theme::Dark), 4.5);
+  EXPECT_LT(draw::least_contrast(draw::palette(draw::Theme::Dark).muted, hovered_blue, draw::Theme::Dark), 4.5);
   EXPECT_NE(draw::readable_label(draw::palette(draw::Theme::Dark).muted, hovered_blue, draw::Theme::Dark),
             draw::palette(draw::Theme::Dark).text);
   // In the light theme the text colour reads on it and is preferred to black.
@@ -121,19 +120,9 @@ TEST(Contrast, EveryStateLabelReadsOnItsFillInBothThemes) {
 
 // One window in a headless frame, with the dark theme and the mouse where a test puts it.
 struct WidgetTest : testing::Test {
-  ImGuiContext* context = ImGui::CreateContext();
+  headless::Toolkit toolkit;
 
-  WidgetTest() {
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    draw::apply_theme(*context, draw::Theme::Dark);
-  }
-  ~WidgetTest() override { ImGui::DestroyContext(context); }
+  WidgetTest() { draw::apply_theme(toolkit.context(), draw::Theme::Dark); }
 
   // Draws the widget in a frame and returns the colours of its vertices.
   template <class Widget>

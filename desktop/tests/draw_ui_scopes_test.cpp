@@ -5,38 +5,23 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "support/headless_toolkit.hpp"
 #include "velmor/draw/ui.hpp"
 
 namespace {
 
 // A frame with one window open, so ids and wrap widths have a window to belong to.
 struct ScopesTest : testing::Test {
-  ImGuiContext* context = ImGui::CreateContext();
-
-  ScopesTest() {
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    ImGui::NewFrame();
-    ImGui::Begin("scopes");
-  }
-  ~ScopesTest() override {
-    ImGui::End();
-    ImGui::EndFrame();
-    ImGui::DestroyContext(context);
-  }
+  headless::Toolkit toolkit;
+  headless::Window window;
 
   static bool same(ImVec4 a, ImVec4 b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 };
 
 TEST_F(ScopesTest, ColoursAndValuesHoldUntilTheScopeEnds) {
   const ImGuiStyle before = ImGui::GetStyle();
-  const ImGuiContext& toolkit = *context;
-  const int colours_before = toolkit.ColorStack.Size, values_before = toolkit.StyleVarStack.Size;
+  const ImGuiContext& context = toolkit.context();
+  const int colours_before = context.ColorStack.Size, values_before = context.StyleVarStack.Size;
   const ImVec4 red(1, 0, 0, 1), green(0, 1, 0, 1);
   {
     // A slot given twice ends with the later colour: the pushes keep the order given.
@@ -48,16 +33,16 @@ TEST_F(ScopesTest, ColoursAndValuesHoldUntilTheScopeEnds) {
     EXPECT_EQ(style.FrameBorderSize, 3.0f);
     EXPECT_EQ(style.FramePadding.x, 5.0f);
     EXPECT_EQ(style.FramePadding.y, 6.0f);
-    EXPECT_EQ(toolkit.ColorStack.Size, colours_before + 3);
-    EXPECT_EQ(toolkit.StyleVarStack.Size, values_before + 2);
+    EXPECT_EQ(context.ColorStack.Size, colours_before + 3);
+    EXPECT_EQ(context.StyleVarStack.Size, values_before + 2);
   }
   const ImGuiStyle& after = ImGui::GetStyle();
   EXPECT_TRUE(same(after.Colors[ImGuiCol_Button], before.Colors[ImGuiCol_Button]));
   EXPECT_TRUE(same(after.Colors[ImGuiCol_Text], before.Colors[ImGuiCol_Text]));
   EXPECT_EQ(after.FrameBorderSize, before.FrameBorderSize);
   EXPECT_EQ(after.FramePadding.y, before.FramePadding.y);
-  EXPECT_EQ(toolkit.ColorStack.Size, colours_before);
-  EXPECT_EQ(toolkit.StyleVarStack.Size, values_before);
+  EXPECT_EQ(context.ColorStack.Size, colours_before);
+  EXPECT_EQ(context.StyleVarStack.Size, values_before);
 }
 
 TEST_F(ScopesTest, IdsAndWrapWidthsHoldUntilTheScopeEnds) {

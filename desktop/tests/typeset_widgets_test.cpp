@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/fake_fonts.hpp"
+#include "support/headless_toolkit.hpp"
 #include "velmor/draw/palette.hpp"
 #include "velmor/typeset/widgets.hpp"
 
@@ -119,25 +120,8 @@ TEST_F(Fitting, ConditionShrinksInProportionDownTo11_625) {
 
 // A headless frame in a window of the toolkit's own font.
 struct HeadlessWindow {
-  ImGuiContext* context = ImGui::CreateContext();
-  HeadlessWindow() {
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(800, 600));
-    ImGui::Begin("formulas");
-  }
-  ~HeadlessWindow() {
-    ImGui::End();
-    ImGui::EndFrame();
-    ImGui::DestroyContext(context);
-  }
+  headless::Toolkit toolkit;
+  headless::Window window;
 };
 
 TEST(FormulaWidgets, EquationLinesAreClippedTwoPixelsBeyondTheirSpace) {

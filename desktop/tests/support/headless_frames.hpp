@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fake_engine.hpp"
+#include "headless_toolkit.hpp"
 #include "velmor/app/frame.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/state/app.hpp"
@@ -44,11 +45,8 @@ inline state::App make_app(std::optional<std::string> open = {}) {
 
 class Frames {
  public:
-  Frames() : context_(ImGui::CreateContext()) {
+  Frames() : toolkit_(ImVec2(1320, 860)) {
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1320, 860);
-    io.DeltaTime = 1.0f / 60.0f;
     draw::focus::enable_keyboard_navigation(io);
     const std::pair<ImGuiKey, int> keys[] = {
         {ImGuiKey_Tab, GLFW_KEY_TAB},
@@ -64,13 +62,7 @@ class Frames {
         {ImGuiKey_Delete, GLFW_KEY_DELETE},
     };
     for (const auto& [key, code] : keys) io.KeyMap[key] = code;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   }
-  ~Frames() { ImGui::DestroyContext(context_); }
-  Frames(const Frames&) = delete;
-  Frames& operator=(const Frames&) = delete;
 
   void frame(state::App& app, app::FrameInput input = {}) {
     ImGui::NewFrame();
@@ -80,7 +72,7 @@ class Frames {
   void set_key(int code, bool down) { ImGui::GetIO().KeysDown[code] = down; }
 
  private:
-  ImGuiContext* context_;
+  Toolkit toolkit_;
 };
 
 }  // namespace headless

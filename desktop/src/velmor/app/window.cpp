@@ -28,6 +28,10 @@
 
 VELMOR_EMBEDDED_TEXT(velmor_icon)
 
+// Sections: the window's sizes, failure and icon · content scale · input: pointer, keys and
+// characters in their order · the steps of run_window (open the window, start the toolkit,
+// the application's context, the event loop with its pacing, close).
+
 namespace app {
 namespace {
 
@@ -132,10 +136,11 @@ void on_char(GLFWwindow* window, unsigned int codepoint) {
   hand_over(window);
 }
 
-}  // namespace
+// ---- The steps of run_window
 
-int run_window(const CommandLine& command) {
-  if (!glfwInit()) return window_failure(glfw_error_text());
+// The native window with its OpenGL context current, or null when the system gives none.
+// It shows only once its size limits and icon are set, so it never appears without them.
+GLFWwindow* open_window() {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -145,31 +150,35 @@ int run_window(const CommandLine& command) {
   const std::string id = data::app_id();
   glfwWindowHintString(GLFW_X11_CLASS_NAME, id.c_str());
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, id.c_str());
-  // Shown only once its size limits and icon are set, so it never appears without them.
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-  std::string title = data::window_title();
+  const std::string title = data::window_title();
   GLFWwindow* window = glfwCreateWindow(initial_width, initial_height, title.c_str(), nullptr, nullptr);
-  if (!window) {
-    std::string reason = glfw_error_text();
-    glfwTerminate();
-    return window_failure(reason);
-  }
+  if (!window) return nullptr;
   glfwSetWindowSizeLimits(window, minimum_width, minimum_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
   set_icon(window);
   glfwShowWindow(window);
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
+  return window;
+}
 
+// The toolkit on the window: nothing saved between runs, the keyboard moving between
+// widgets, the pointer watched and the keys put in the order they were typed.
+void start_toolkit(GLFWwindow* window) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
-  ImGui::GetIO().IniFilename = nullptr;  // nothing is saved between runs
+  ImGui::GetIO().IniFilename = nullptr;
   draw::focus::enable_keyboard_navigation(ImGui::GetIO());
   watch_pointer(window);
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   glfwSetKeyCallback(window, on_key);
   glfwSetCharCallback(window, on_char);
   ImGui_ImplOpenGL3_Init("#version 150");
+}
 
+// What the application object gets of the window: its toolkit, density and system theme,
+// repaints that wake the loop, and figures made into the window's textures.
+state::AppContext app_context(GLFWwindow* window) {
   state::AppContext context;
   context.toolkit = ImGui::GetCurrentContext();
   context.scale = content_scale(window);
@@ -177,59 +186,101 @@ int run_window(const CommandLine& command) {
   context.services.repaint = [] { glfwPostEmptyEvent(); };
   context.services.upload = &upload_gl_figures;
   context.services.rasterise = &compute::render_svg;
-  state::App app = state::App::create(context, command.open, command.theme, command.ask);
-  draw::build_fonts(*context.toolkit);
-  glfwSetWindowContentScaleCallback(window, note_content_scale);
+  return context;
+}
 
-  // The loop sleeps until an event or a worker's repaint; after each it draws two more
-  // frames (layouts settle a frame late), and it draws continuously while something turns.
-  constexpr int frames_after_event = 2;
-  int frames_left = 0;
-  bool animating = false;
-  while (!glfwWindowShouldClose(window)) {
-    if (animating)
+// When the loop draws. It sleeps until an event or a worker's repaint; after each it draws
+// two more frames (layouts settle a frame late), and it draws continuously while something
+// turns.
+class FramePacing {
+ public:
+  // Waits for what the next frame needs: an event, or the next animation step, or nothing.
+  void wait() {
+    if (animating_)
       glfwWaitEventsTimeout(1.0 / 60.0);
-    else if (frames_left > 0)
+    else if (frames_left_ > 0)
       glfwPollEvents();
     else {
       glfwWaitEvents();
-      frames_left = frames_after_event + 1;
+      frames_left_ = frames_after_event + 1;
     }
-    if (std::exchange(input_arrived, false)) frames_left = frames_after_event + 1;
+    if (std::exchange(input_arrived, false)) frames_left_ = frames_after_event + 1;
+  }
+
+  // After a frame: keys held back for a later frame count as just arrived once they are
+  // handed over, and a layout that has not settled asks for one more frame.
+  void drawn(bool keys_follow) {
+    --frames_left_;
+    animating_ = draw::take_animation_request();
+    if (keys_follow) frames_left_ = std::max(frames_left_, frames_after_event + 1);
+    if (draw::take_frame_request()) frames_left_ = std::max(frames_left_, 1);
+  }
+
+ private:
+  static constexpr int frames_after_event = 2;
+  int frames_left_ = 0;
+  bool animating_ = false;
+};
+
+// One frame of the application, on the theme's background.
+void draw_frame(state::App& app, GLFWwindow* window) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
+  ImGui::NewFrame();
+  update_frame(app, key_order.start_frame());
+  ImGui::Render();
+  int width = 0, height = 0;
+  glfwGetFramebufferSize(window, &width, &height);
+  glViewport(0, 0, width, height);
+  const draw::Rgba clear = draw::palette(app.theme).background;
+  glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glfwSwapBuffers(window);
+}
+
+void run_event_loop(state::App& app, GLFWwindow* window) {
+  FramePacing pacing;
+  while (!glfwWindowShouldClose(window)) {
+    pacing.wait();
     if (content_scale_changed) {
       content_scale_changed = false;
       rescale(app, window);
     }
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
-    ImGui::NewFrame();
-    update_frame(app, key_order.start_frame());
-    ImGui::Render();
-    int width = 0, height = 0;
-    glfwGetFramebufferSize(window, &width, &height);
-    glViewport(0, 0, width, height);
-    const draw::Rgba clear = draw::palette(app.theme).background;
-    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glfwSwapBuffers(window);
-
-    --frames_left;
-    animating = draw::take_animation_request();
-    // Keys held back for a later frame count as just arrived once they are handed over.
+    draw_frame(app, window);
     const bool keys_follow = key_order.finish_frame(draw::focus::field_pending());
     hand_over(window);
-    if (keys_follow) frames_left = std::max(frames_left, frames_after_event + 1);
-    if (draw::take_frame_request()) frames_left = std::max(frames_left, 1);
+    pacing.drawn(keys_follow);
   }
+}
 
-  // The figures' textures go while their context still exists.
+// The figures' textures go while their context still exists; then the toolkit and the
+// window.
+void close_window(state::App& app, GLFWwindow* window) {
   app.screen = state::StartScreen{};
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();
   glfwDestroyWindow(window);
   glfwTerminate();
+}
+
+}  // namespace
+
+int run_window(const CommandLine& command) {
+  if (!glfwInit()) return window_failure(glfw_error_text());
+  GLFWwindow* window = open_window();
+  if (!window) {
+    std::string reason = glfw_error_text();
+    glfwTerminate();
+    return window_failure(reason);
+  }
+  start_toolkit(window);
+  state::App app = state::App::create(app_context(window), command.open, command.theme, command.ask);
+  draw::build_fonts(*ImGui::GetCurrentContext());
+  glfwSetWindowContentScaleCallback(window, note_content_scale);
+  run_event_loop(app, window);
+  close_window(app, window);
   return 0;
 }
 

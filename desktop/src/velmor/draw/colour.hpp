@@ -14,7 +14,15 @@ struct Rgba {
 // channel by channel as the toolkit's renderer blends.
 Rgba over(Rgba top, Rgba beneath);
 
-// A premultiplied colour with straight alpha, as the toolkit blends.
+// A premultiplied colour with straight alpha, as the toolkit blends: each colour channel
+// divided by the alpha (0 to 255, not yet rounded to a whole number); all zero for a
+// colour with no alpha.
+struct StraightRgba {
+  double r = 0, g = 0, b = 0, a = 0;
+};
+StraightRgba straight_alpha(Rgba premultiplied);
+
+// The same in 8 bits, each channel rounded down.
 Rgba unpremultiplied(Rgba colour);
 
 // How well two opaque colours read against each other: (L1 + 0.05) / (L2 + 0.05) with the

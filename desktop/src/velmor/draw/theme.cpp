@@ -6,6 +6,7 @@
 #include <array>
 
 #include "velmor/draw/fonts.hpp"
+#include "velmor/draw/ui.hpp"
 
 namespace draw {
 namespace {
@@ -51,21 +52,11 @@ std::array<Rgba, 5> backgrounds(Theme theme) {
   return {colours.background, colours.panel, colours.surface, colours.inset, theme_colours(theme).window_fill};
 }
 
-// The contrast of a label with the fill where it reads worst.
-double least_contrast(Rgba label, Rgba fill, Theme theme) {
-  double least = 21.0;
-  for (Rgba beneath : backgrounds(theme)) least = std::min(least, contrast_ratio(label, over(fill, beneath)));
-  return least;
-}
-
-ImVec4 colour(Rgba c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
-
-// The toolkit blends with straight alpha: a premultiplied colour is divided out first.
-ImVec4 from_premultiplied(Rgba c) {
-  if (c.a == 0) return ImVec4(0, 0, 0, 0);
-  const float alpha = c.a / 255.0f;
-  return ImVec4(std::min(c.r / 255.0f / alpha, 1.0f), std::min(c.g / 255.0f / alpha, 1.0f),
-                std::min(c.b / 255.0f / alpha, 1.0f), alpha);
+// The toolkit blends with straight alpha and takes a colour unrounded: it rounds each
+// channel to 8 bits where it draws.
+ImVec4 toolkit_colour(StraightRgba c) {
+  return ImVec4(static_cast<float>(c.r / 255.0), static_cast<float>(c.g / 255.0), static_cast<float>(c.b / 255.0),
+                static_cast<float>(c.a / 255.0));
 }
 
 }  // namespace
@@ -97,18 +88,19 @@ void apply_theme(ImGuiContext& context, Theme theme, float scale) {
     ImGui::StyleColorsLight(&style);
 
   const ThemeColours c = theme_colours(theme);
+  const ImVec4 selection_fill = toolkit_colour(straight_alpha(c.selection_fill));
   ImVec4* colours = style.Colors;
-  colours[ImGuiCol_Header] = from_premultiplied(c.selection_fill);  // selected rows
-  colours[ImGuiCol_TextSelectedBg] = from_premultiplied(c.selection_fill);
-  colours[ImGuiCol_NavHighlight] = colour(c.accent);  // the selection outline
-  colours[ImGuiCol_Border] = colour(c.border);
-  colours[ImGuiCol_Separator] = colour(c.border);
-  colours[ImGuiCol_Text] = colour(c.text);
-  colours[ImGuiCol_TableRowBgAlt] = colour(c.faint_background);
-  colours[ImGuiCol_FrameBg] = colour(c.extreme_background);
-  colours[ImGuiCol_ScrollbarBg] = colour(c.extreme_background);
-  colours[ImGuiCol_WindowBg] = colour(c.window_fill);
-  colours[ImGuiCol_PopupBg] = colour(c.window_fill);
+  colours[ImGuiCol_Header] = selection_fill;  // selected rows
+  colours[ImGuiCol_TextSelectedBg] = selection_fill;
+  colours[ImGuiCol_NavHighlight] = colour_vec(c.accent);  // the selection outline
+  colours[ImGuiCol_Border] = colour_vec(c.border);
+  colours[ImGuiCol_Separator] = colour_vec(c.border);
+  colours[ImGuiCol_Text] = colour_vec(c.text);
+  colours[ImGuiCol_TableRowBgAlt] = colour_vec(c.faint_background);
+  colours[ImGuiCol_FrameBg] = colour_vec(c.extreme_background);
+  colours[ImGuiCol_ScrollbarBg] = colour_vec(c.extreme_background);
+  colours[ImGuiCol_WindowBg] = colour_vec(c.window_fill);
+  colours[ImGuiCol_PopupBg] = colour_vec(c.window_fill);
   // Panels are drawn with their own fills; panel_fill has no toolkit colour.
 
   // The toolkit scales its own sizes rounding down; the program's are scaled exactly.
@@ -137,6 +129,12 @@ void apply_theme(ImGuiContext& context, Theme theme, float scale) {
 }
 
 Theme applied_theme() { return theme_in_force; }
+
+double least_contrast(Rgba label, Rgba fill, Theme theme) {
+  double least = 21.0;
+  for (Rgba beneath : backgrounds(theme)) least = std::min(least, contrast_ratio(label, over(fill, beneath)));
+  return least;
+}
 
 Rgba readable_label(Rgba label, Rgba fill, Theme theme) {
   const Theme other = theme == Theme::Dark ? Theme::Light : Theme::Dark;

@@ -52,6 +52,11 @@ void apply_theme(ImGuiContext& context, Theme theme, float scale = 1.0f);
 // The theme that apply_theme put into force last (dark before any).
 Theme applied_theme();
 
+// The contrast of a label on a fill of straight alpha where it reads worst: over whichever
+// of the theme's opaque backgrounds (the central area, the panels, the cards, their inset
+// boxes, the toolkit's popups) gives the least.
+double least_contrast(Rgba label, Rgba fill, Theme theme);
+
 // The colour of a label drawn on a widget's fill in a state other than rest (hovered,
 // focused, pressed, selected): the label's own colour when it reads on the fill wherever
 // the fill lies in the theme (over any of its backgrounds) with the readable contrast,

@@ -13,11 +13,10 @@
 #include "velmor/draw/keyboard_focus.hpp"
 #include "velmor/draw/theme.hpp"
 #include "velmor/draw/wrap.hpp"
+#include "zelq/platform/unicode.hpp"
 
 namespace draw {
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 float content_scale = 1.0f;
 bool frame_requested = false;
@@ -385,8 +384,7 @@ std::string fit_text(std::string_view text, float width) {
     else
       high = middle;
   }
-  std::string_view kept = text.substr(0, low == 0 ? 0 : ends[low - 1]);
-  while (!kept.empty() && is_blank(kept.back())) kept.remove_suffix(1);
+  const std::string_view kept = uni::trim_end(text.substr(0, low == 0 ? 0 : ends[low - 1]));
   return std::string(kept) + std::string(ellipsis);
 }
 

@@ -3,10 +3,20 @@
 //
 // A line breaks only at white space (blank, tab, carriage return, form feed, vertical tab)
 // or at a line feed, which always breaks. "0.7071", "2.197e-08", "1,000", "f_H_octc" and
-// "Ω·m" stay whole, whatever the punctuation inside them. A word is broken inside only
-// when it alone is wider than a whole line, and then at characters, as late as the line
-// allows. The blanks at a break are dropped; blanks at the start of the text or after a
-// line feed stay, as the writer's indentation.
+// "Ω·m" stay whole, whatever the punctuation inside them.
+//
+// Some white space binds. A number stays on the line of its unit ("2e-08 F", "-3 dB"), and
+// "=" or a comparison on the line of the words on both sides of it ("Q = 0.7071.";
+// "C1 = 2e-08 F" is one group). A group wider than a line parts after its relation first
+// ("C1 =" / "2e-08 F"); a number leaves its unit, or a name its "=", only when the two
+// alone are wider than a line. A number is digits with the marks of decimals, thousands,
+// an exponent or a range ("-4.7e+3", "1,000", "10-90") that ends in a digit ("8," ends a
+// phrase instead); its unit is the next word when the engine reads it as a unit, or "dB".
+//
+// A word is broken inside only when it alone is wider than a whole line, and then at
+// characters, as late as the line allows. The blanks at a break are dropped; blanks at the
+// start of the text or after a line feed stay, as the writer's indentation, and a word that
+// does not fit after them starts the next line.
 //
 // The functions only measure; they neither draw nor need a window, so any measure of
 // width (a font's, or a table in a test) can drive them.
