@@ -211,7 +211,9 @@ TEST(BodyLayer, FloatBlocksFirstRunOnDoubles) {
     block_room = c.room;
     const BlockFloat x = stepping(BlockFloat(0.0), BlockFloat(3.0), BlockFloat(4.0), BlockFloat(c.d));
     EXPECT_EQ(block_room, c.room_after) << c.d << " " << c.room;
-    if (c.room_after >= 0) EXPECT_EQ(x.value(), -3.0);
+    if (c.room_after >= 0) {
+      EXPECT_EQ(x.value(), -3.0);
+    }
   }
   block_room = 0;
 }
