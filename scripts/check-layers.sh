@@ -15,8 +15,8 @@
 # Within a library its folders stand on floors of their own, named below (inner_floors).
 #
 #   check-layers.sh [LINKS [ROOT]]
-#     LINKS  a link table; by default ROOT/build/release/link-table, refreshed first by
-#            configuring that build again when a CMake file is newer than it
+#     LINKS  a link table; by default ROOT/build/release/link-table, which must be newer
+#            than every CMake file (configure that build again when it is not)
 #     ROOT   the project folder, by default this script's parent
 set -euo pipefail
 root="${2:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
@@ -42,7 +42,8 @@ inner_floors=(
 )
 
 # The default table is the release build's; CMake rewrites it at every configure, so one
-# older than a CMake file may miss a changed link line.
+# older than a CMake file may miss a changed link line. The check only reads: it leaves
+# configuring the build to its owner.
 if [ -z "$links" ]; then
   build="$root/build/release"
   links="$build/link-table"
@@ -53,8 +54,8 @@ if [ -z "$links" ]; then
   newer=$(find "$root" \( -path "$root/build" -o -path "$root/.git" \) -prune -o \
                \( -name CMakeLists.txt -o -name '*.cmake' \) -newer "$links" -print -quit)
   if [ -n "$newer" ]; then
-    echo "configuring $build again: ${newer#"$root"/} is newer than its link table" >&2
-    cmake "$build" >/dev/null
+    echo "${newer#"$root"/} is newer than the link table $links: configure again (cmake $build)" >&2
+    exit 2
   fi
 fi
 if [ ! -f "$links" ]; then

@@ -194,15 +194,28 @@ TEST(BodyLayer, FloatBlocksFailAndCountAsStepByStep) {
 }
 
 // The first run is on doubles, counting its units down from the room it is given, and
-// gives up where a step would raise.
+// gives up, its room below zero, where a step would raise or the room is spent; from
+// then on every comparison is false, which ends the loop.
 TEST(BodyLayer, FloatBlocksFirstRunOnDoubles) {
-  block_room = 100;
-  const BlockFloat x = stepping(BlockFloat(0.0), BlockFloat(3.0), BlockFloat(4.0), BlockFloat(2.0));
-  EXPECT_EQ(x.value(), -3.0);
-  EXPECT_EQ(block_room, 90);
-  EXPECT_THROW(stepping(BlockFloat(0.0), BlockFloat(3.0), BlockFloat(4.0), BlockFloat(0.0)), BlockDeclined);
-  block_room = 5;
-  EXPECT_THROW(stepping(BlockFloat(0.0), BlockFloat(3.0), BlockFloat(4.0), BlockFloat(2.0)), BlockDeclined);
+  struct Case {
+    double d;
+    std::int64_t room;
+    std::int64_t room_after;
+  };
+  const Case cases[] = {
+      {2.0, 100, 90},
+      {0.0, 100, block_gave_up - 2},  // "/" by zero, then its "+" and the last "<"
+      {2.0, 5, -2},                   // the room spent in the second round
+  };
+  for (const Case& c : cases) {
+    block_room = c.room;
+    const BlockFloat x = stepping(BlockFloat(0.0), BlockFloat(3.0), BlockFloat(4.0), BlockFloat(c.d));
+    EXPECT_EQ(block_room, c.room_after) << c.d << " " << c.room;
+    if (c.room_after >= 0) {
+      EXPECT_EQ(x.value(), -3.0);
+    }
+  }
+  block_room = 0;
 }
 
 V refusing(V x) {

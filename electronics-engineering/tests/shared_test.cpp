@@ -279,14 +279,27 @@ TEST(Constants, AreTheNearestDoubles) {
   EXPECT_EQ(text, "1.602176634e-19 1.380649e-23 8.8541878128e-12 273.15 ");
 }
 
+// A thread builds the Tuple once and shares it between its reads; another thread has
+// its own, for a value's count is not safe to touch from two threads. The other thread
+// compares the payloads while both Tuples are alive, so that two addresses tell two
+// payloads apart.
 TEST(Constants, EachThreadReadsItsOwnTuple) {
-  auto read = [] { return py::repr(rectifier_circuits().value()); };
-  const std::string expected = "('half-wave', 'bridge', 'center-tapped')";
-  EXPECT_EQ(read(), expected);
-  EXPECT_EQ(read(), expected);
-  std::string other_thread;
-  std::thread([&] { other_thread = read(); }).join();
-  EXPECT_EQ(other_thread, expected);
+  const py::PyValue mine = rectifier_circuits().value();
+  EXPECT_EQ(py::repr(mine), "('half-wave', 'bridge', 'center-tapped')");
+  EXPECT_TRUE(rectifier_circuits().value().same_block(mine));
+  const py::Block* const my_payload = mine.block();
+  std::string other_text;
+  bool other_shares_its_own = false;
+  bool other_has_mine = true;
+  std::thread([&] {
+    const py::PyValue other = rectifier_circuits().value();
+    other_text = py::repr(other);
+    other_shares_its_own = rectifier_circuits().value().same_block(other);
+    other_has_mine = other.block() == my_payload;
+  }).join();
+  EXPECT_EQ(other_text, py::repr(mine));
+  EXPECT_TRUE(other_shares_its_own);
+  EXPECT_FALSE(other_has_mine);
 }
 
 }  // namespace

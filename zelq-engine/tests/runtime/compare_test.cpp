@@ -85,6 +85,9 @@ TEST(Compare, LessAndLessOrEqual) {
       {List({Int(1)}), Set({Int(1)}), no_rational, PyError::type("unsupported operand for <=")},
       {Mpf("1.5"), Int(2), true, true},
       {Mpf("1.5"), Str("a"), false, PyError::unsupported("nan or not a number")},
+      // "<" orders the Mpf exactly, below the double 0.1; "<=" rounds it to that double.
+      {Flt(0.1), Mpf("0.1", 100), false, true},
+      {Bool(false), Mpf("0.1", 100), true, true},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(same_result(py::lt(c.a, c.b), c.less)) << describe(c.a) << " < " << describe(c.b);

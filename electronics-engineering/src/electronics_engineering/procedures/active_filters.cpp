@@ -148,8 +148,8 @@ void check_order(const V& n, std::int64_t most, std::string_view message) {
 }
 
 // The pole angle of section k of n: 2k - 1 and 2n stay exact Ints, pi is the double
-// nearest to it, written out rather than computed.
-V section_angle(const V& k, const V& n) { return ((2 * k - 1) * 3.141592653589793) / (2 * n); }
+// nearest to it.
+V section_angle(const V& k, const V& n) { return ((2 * k - 1) * pi) / (2 * n); }
 
 // Every Butterworth section sits at the cutoff frequency; section k has the Q
 // 1/(2 sin theta_k). Walking k down from n // 2 gives the Qs in ascending order.

@@ -47,8 +47,6 @@ void refuse(std::string_view message) { raise(py::PyError::value(std::string(mes
 
 thread_local constinit std::int64_t block_room = 0;
 
-void decline_block() { throw BlockDeclined{}; }
-
 // ---------------------------------------------------------------------------------
 // Eager helpers
 

@@ -94,6 +94,7 @@ inline constexpr std::string_view checked_names{Names.text, Names.length};
 
 inline constexpr double ln2 = 0.6931471805599453;
 inline constexpr double ln3 = 1.0986122886681098;
+inline constexpr double pi = 3.141592653589793;
 inline constexpr double two_pi = 6.283185307179586;
 inline constexpr double q_e = 1.602176634e-19;    // elementary charge, C
 inline constexpr double k_b = 1.380649e-23;       // Boltzmann constant, J/K

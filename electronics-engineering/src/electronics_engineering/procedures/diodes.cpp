@@ -155,7 +155,7 @@ V elx_rectifier_averages(V Vm, V circuit, V Von) {
   require(drop < Vm, "the diode drops must be below the peak voltage");
   V theta1 = asin(drop / Vm);
   V c1 = cos(theta1);
-  V span = 3.141592653589793 - 2.0 * theta1;
+  V span = pi - 2.0 * theta1;
   V h = ((2.0 * Vm) * c1 - drop * span) / two_pi;
   // Close to Vm the terms cancel and m can come out slightly negative; the square root
   // then refuses with "math domain error".

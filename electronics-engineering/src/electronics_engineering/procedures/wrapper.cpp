@@ -80,7 +80,8 @@ Result<PyValue> sequence_residual(const PyValue& a, const PyValue& b) {
 Result<PyValue> number_residual(const PyValue& a, const PyValue& b) {
   // Two evaluations mostly agree to the bit. Equal finite Floats skip the general path's
   // conversions and comparisons: its one counted subtraction gives the residual, +0.0.
-  if (a.is_float() && b.is_float() && a.as_float() == b.as_float() && std::isfinite(a.as_float())) {
+  if (a.is_float() && b.is_float() && py::float_compare(py::ComparisonOp::Equal, a.as_float(), b.as_float()) &&
+      std::isfinite(a.as_float())) {
     return py::sub(a, b);
   }
   const std::optional<PyValue> x = TRY(float_or_none(a));

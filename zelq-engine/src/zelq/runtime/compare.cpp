@@ -3,7 +3,8 @@
 //   compare        the three-way order: integers, the hooks' own orders (multi-precision),
 //                  expressions, exact numbers, floats, texts, then lists and tuples item
 //                  by item
-//   lt, le         the counted operators with their shorter float paths and set rules
+//   lt, le         the counted operators on the pairs that are not compared as doubles:
+//                  sets, an Mpf under "<", and compare()
 //   Sets           subset test and removal of repeats
 //   sort           insertion or merge sort that finishes even when comparisons fail
 #include "zelq/runtime/compare.hpp"
@@ -94,16 +95,6 @@ Result<Ordering> compare(const PyValue& a, const PyValue& b) {
 // ---------------------------------------------------------------------------------
 // lt, le
 
-namespace {
-
-// The pairs that "<" compares as plain floats: a Float with a Float, Int or Bool, and
-// an Int or Bool with a Float.
-bool float_pair(const PyValue& a, const PyValue& b) {
-  return (a.is_float() && (b.is_float() || is_small_integer(b))) || (is_small_integer(a) && b.is_float());
-}
-
-}  // namespace
-
 Result<bool> lt_any(const PyValue& a, const PyValue& b) {
   if (!count_work()) [[unlikely]]
     return work_limit_reached();
@@ -112,7 +103,6 @@ Result<bool> lt_any(const PyValue& a, const PyValue& b) {
     return is_subset(a, b) && !is_subset(b, a);
   }
   if (const KindOps* hook = pair_hook<&KindOps::compare>(a, b)) return hook->compare(a, b) == Ordering::Less;
-  if (float_pair(a, b)) return float_compare(ComparisonOp::Less, to_f64(a).value(), to_f64(b).value());
   Ordering order = TRY(compare(a, b));
   return order == Ordering::Less;
 }
@@ -123,11 +113,6 @@ Result<bool> le_any(const PyValue& a, const PyValue& b) {
   if (a.is_set() || b.is_set()) {
     if (!a.is_set() || !b.is_set()) return unsupported_operand("<=");
     return is_subset(a, b);
-  }
-  bool exact_pair = a.is_bigint() || b.is_bigint() || (is_small_integer(a) && is_small_integer(b));
-  if (!exact_pair && is_number_kind(a) && is_number_kind(b)) {
-    // An Mpf takes part here rounded to the nearest float, unlike under "<".
-    return float_compare(ComparisonOp::LessOrEqual, to_f64(a).value(), to_f64(b).value());
   }
   Ordering order = TRY(compare(a, b));
   return order != Ordering::Greater;

@@ -25,26 +25,38 @@ inline constexpr std::size_t max_insertion_sort_length = 20;
 // The order of a against b; counts no work.
 Result<Ordering> compare(const PyValue& a, const PyValue& b);
 
-// a < b and a <= b; each counts one unit of work before anything else. Two Floats, and an
-// Int meeting a Float (either way round, the Int by its nearest double: a literal bound
-// such as `0 < x` in a body), take the float step inline (false for a NaN); the other
+// a < b and a <= b; each counts one unit of work before anything else. The pairs that
+// compared_as_doubles names take the float step inline (false for a NaN); the other
 // pairs go to lt_any and le_any.
 Result<bool> lt_any(const PyValue& a, const PyValue& b);
 Result<bool> le_any(const PyValue& a, const PyValue& b);
 
-inline bool int_float_pair(const PyValue& a, const PyValue& b) {
-  return (a.is_int() && b.is_float()) || (a.is_float() && b.is_int());
+// The pairs of numbers that "<" and "<=" compare as two doubles: under "<", both among
+// Bool, Int and Float with a Float among them (an Int meeting a Float by its nearest
+// double: a literal bound such as `0 < x` in a body); under "<=", both among Bool, Int,
+// Float and Mpf with a Float or an Mpf among them, an Mpf rounded to its nearest double.
+// The other pairs of numbers take compare()'s order, or under "<" an Mpf's own.
+template <ComparisonOp Op>
+[[gnu::always_inline]] inline bool compared_as_doubles(const PyValue& a, const PyValue& b) {
+  static_assert(Op != ComparisonOp::Equal, "equality is py::eq");
+  const auto inexact = [](const PyValue& v) { return v.is_float() || (Op == ComparisonOp::LessOrEqual && v.is_mpf()); };
+  const auto number = [&](const PyValue& v) { return v.is_bool() || v.is_int() || inexact(v); };
+  return number(a) && number(b) && (inexact(a) || inexact(b));
 }
-inline double int_or_float(const PyValue& v) {
-  return v.is_int() ? static_cast<double>(v.as_int()) : v.as_float();
+
+// The double of an operand that compared_as_doubles admits.
+[[gnu::always_inline]] inline double compared_double(const PyValue& v) {
+  if (v.is_float()) return v.as_float();
+  if (v.is_int()) return static_cast<double>(v.as_int());
+  return to_f64(v).value();  // a Bool, or an Mpf under "<="
 }
 
 template <ComparisonOp Op>
 [[gnu::always_inline]] inline Result<bool> ordered(const PyValue& a, const PyValue& b) {
-  static_assert(Op != ComparisonOp::Equal, "equality is py::eq");
+  // Two Floats, the pair met most, read without the tests of the general rule.
   if (a.is_float() && b.is_float()) [[likely]]
     return counted_float_compare(Op, a.as_float(), b.as_float());
-  if (int_float_pair(a, b)) return counted_float_compare(Op, int_or_float(a), int_or_float(b));
+  if (compared_as_doubles<Op>(a, b)) return counted_float_compare(Op, compared_double(a), compared_double(b));
   return Op == ComparisonOp::Less ? lt_any(a, b) : le_any(a, b);
 }
 

@@ -101,7 +101,9 @@ bool eq_any(const PyValue& a, const PyValue& b) {
   if (either(Kind::Complex)) {
     std::optional<Complex> x = to_complex(a);
     std::optional<Complex> y = to_complex(b);
-    if (x && y) return x->re == y->re && x->im == y->im;
+    if (x && y) {
+      return float_compare(ComparisonOp::Equal, x->re, y->re) && float_compare(ComparisonOp::Equal, x->im, y->im);
+    }
   }
   if (either(Kind::BigInt) || either(Kind::Fraction)) {
     Result<std::optional<Ordering>> order = cmp_exact(a, b);
@@ -111,7 +113,7 @@ bool eq_any(const PyValue& a, const PyValue& b) {
   if (is_real_scalar(a) && is_real_scalar(b)) {
     if (auto pair = int_pair(a, b)) return pair->first == pair->second;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    return to_f64(a).value_or(nan) == to_f64(b).value_or(nan);
+    return float_compare(ComparisonOp::Equal, to_f64(a).value_or(nan), to_f64(b).value_or(nan));
   }
   return false;
 }
