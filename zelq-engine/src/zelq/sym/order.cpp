@@ -129,8 +129,8 @@ void sort_exprs(std::vector<SymExpr>& exprs) {
 
 std::size_t expr_hash(const SymExpr& expr) {
   constexpr int max_hashed_nodes = 24;
-  std::uint64_t hash = 14695981039346656037ull;
-  auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+  WordHash hash;
+  auto mix = [&hash](std::uint64_t value) { hash.mix(value); };
   auto mix_integer = [&mix](const mpz_class& n) {
     mix(static_cast<std::uint64_t>(mpz_size(n.get_mpz_t())) << 1 | (sgn(n) < 0));
     mix(mpz_getlimbn(n.get_mpz_t(), 0));
@@ -171,7 +171,7 @@ std::size_t expr_hash(const SymExpr& expr) {
       default: break;
     }
   }
-  return static_cast<std::size_t>(hash ^ (hash >> 29));
+  return hash.value();
 }
 
 void collect_symbols(const SymExpr& expr, std::vector<Shared<std::string>>& names) {
