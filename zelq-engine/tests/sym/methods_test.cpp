@@ -158,8 +158,8 @@ TEST_F(SymbolicMethods, HugeWalksAreRefusedNotRun) {
   EXPECT_EQ(show(method(e, "subs", {x, Int(0)})), unsupported("expression too large"));
   EXPECT_EQ(show(method(e, "expand", {})), unsupported("expression too large"));
   EXPECT_EQ(show(call("diff", {e, x})), unsupported("expression too large"));
-  // About a second in an optimised build; without the bound these run for ever.
-  EXPECT_LT(pytest::thread_cpu_time() - start, pytest::work_limit(std::chrono::seconds(30)));
+  // A fifth of a second in an optimised build; without the bound these run for ever.
+  EXPECT_LT(pytest::thread_cpu_time() - start, pytest::work_limit(std::chrono::seconds(5)));
 }
 
 TEST_F(SymbolicMethods, GrowingResultsAreRefusedWhileTheyGrow) {
