@@ -246,15 +246,17 @@ std::optional<WholeOperand> MonomialSpace::whole_operand(std::size_t index) cons
 }
 
 bool whole_form_refuses_alike(std::initializer_list<OperandPower> powers) {
-  const bool whole = std::all_of(powers.begin(), powers.end(), [](const OperandPower& p) { return p.operand.denominator == 1; });
-  if (whole) return true;
-  std::uint64_t bits = 0;
+  auto whole = [](const OperandPower& p) { return p.operand.denominator == 1; };
+  if (std::all_of(powers.begin(), powers.end(), whole)) return true;
+  std::uint64_t bits = 0;  // of the product of the powers' bounds
   for (const OperandPower& p : powers) {
     mpz_class magnitude = 0;
     for (std::size_t i = 0; i < p.operand.rows.size(); ++i) magnitude += abs(p.operand.rows.coefficient(i));
-    const std::uint64_t own = std::max(py::bit_length(magnitude), py::bit_length(p.operand.denominator));
+    const std::uint64_t bound_bits = std::max(py::bit_length(magnitude), py::bit_length(p.operand.denominator));
     std::uint64_t power_bits = 0;
-    if (__builtin_mul_overflow(own, p.exponent, &power_bits) || __builtin_add_overflow(bits, power_bits, &bits)) return false;
+    if (__builtin_mul_overflow(bound_bits, p.exponent, &power_bits) || __builtin_add_overflow(bits, power_bits, &bits)) {
+      return false;
+    }
   }
   return bits <= py::max_integer_bits;
 }
