@@ -1,9 +1,16 @@
 // Cost of symbolic work through the runtime's Expr values:
 //   expand_power_of_sum         an integer power of a four-term sum, 1,771 terms in the
-//                               result; the expression is read once, each iteration
-//                               expands it again
+//                               result (each expansion below reads its expression once
+//                               and expands it again in each iteration)
 //   expand_coinciding_products  a power of an eight-term sum whose 10 million products
 //                               coincide in 3,256 terms, formed step by step
+//   expand_fraction_power       a power of an eight-term sum with fraction coefficients,
+//                               each of its 19,448 products formed once
+//   expand_fraction_distinct    a power of a four-term sum with fraction coefficients
+//                               whose 455 products are distinct
+//   expand_fraction_coinciding  a power of a six-term sum with fraction coefficients
+//                               whose 53,130 products coincide in 861 terms, formed step
+//                               by step
 //   expand_product_of_powers    (x+1)**64*(x+2)**64*(x+3)**64, 193 terms, a factor at a
 //                               time
 //   differentiate_large_sum     the derivative of an expanded power of 44,171 nodes, whose
@@ -30,31 +37,37 @@ py::PyValue read(const char* text) {
   return pysym::call("S", argument).value();
 }
 
-void expand_power_of_sum(benchmark::State& state) {
-  const py::PyValue expression = read("(x+y+z+1)**20");
+// The expression is read once; each iteration expands it again.
+void expand_text(benchmark::State& state, const char* text) {
+  const py::PyValue expression = read(text);
   for (auto _ : state) {
     py::Result<py::PyValue> expanded = py::call_method(expression, "expand", {});
     benchmark::DoNotOptimize(expanded);
   }
 }
+
+void expand_power_of_sum(benchmark::State& state) { expand_text(state, "(x+y+z+1)**20"); }
 BENCHMARK(expand_power_of_sum)->Unit(benchmark::kMillisecond);
 
 void expand_coinciding_products(benchmark::State& state) {
-  const py::PyValue expression = read("(x + y + x*y + x**2 + y**2 + x**2*y + x*y**2 + 1)**30");
-  for (auto _ : state) {
-    py::Result<py::PyValue> expanded = py::call_method(expression, "expand", {});
-    benchmark::DoNotOptimize(expanded);
-  }
+  expand_text(state, "(x + y + x*y + x**2 + y**2 + x**2*y + x*y**2 + 1)**30");
 }
 BENCHMARK(expand_coinciding_products)->Unit(benchmark::kMillisecond);
 
-void expand_product_of_powers(benchmark::State& state) {
-  const py::PyValue expression = read("(x+1)**64*(x+2)**64*(x+3)**64");
-  for (auto _ : state) {
-    py::Result<py::PyValue> expanded = py::call_method(expression, "expand", {});
-    benchmark::DoNotOptimize(expanded);
-  }
+void expand_fraction_power(benchmark::State& state) {
+  expand_text(state, "(1 + x/2 + x**2/3 + x**3/4 + x**4/5 + x**5/6 + x**6/7 + x**7/8)**10");
 }
+BENCHMARK(expand_fraction_power)->Unit(benchmark::kMillisecond);
+
+void expand_fraction_distinct(benchmark::State& state) { expand_text(state, "(x/3 + y/5 + z/7 + 1/2)**12"); }
+BENCHMARK(expand_fraction_distinct)->Unit(benchmark::kMillisecond);
+
+void expand_fraction_coinciding(benchmark::State& state) {
+  expand_text(state, "(x/2 + y/3 + x*y/5 + x**2/7 + y**2/11 + 1)**20");
+}
+BENCHMARK(expand_fraction_coinciding)->Unit(benchmark::kMillisecond);
+
+void expand_product_of_powers(benchmark::State& state) { expand_text(state, "(x+1)**64*(x+2)**64*(x+3)**64"); }
 BENCHMARK(expand_product_of_powers)->Unit(benchmark::kMillisecond);
 
 void differentiate_large_sum(benchmark::State& state) {

@@ -53,6 +53,7 @@ TEST(Arithmetic, BigProductSizeGuard) {
       {"product far past the limit", py::mul, largest, largest, beyond_64_bits},
       {"sums have no limit", py::add, largest, largest, Big(two_to(4194304))},
       {"a zero factor", py::mul, Int(0), largest, Int(0)},
+      {"a zero factor of a sum past the limit", py::mul, Big(two_to(4194304)), Int(0), Int(0)},
   });
 }
 

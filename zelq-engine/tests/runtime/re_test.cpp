@@ -245,7 +245,7 @@ TEST(ReOperations, CatastrophicBacktrackingStopsWithAnError) {
       {call(evil, "sub", {Str("-"), subject(40)}), "Other: re.error: match limit exceeded"},
   };
   for (const Case& c : cases) EXPECT_EQ(show(c.result), c.expected);
-  EXPECT_LT(pytest::thread_cpu_time() - started, pytest::work_limit(std::chrono::seconds(20)));
+  EXPECT_LT(pytest::thread_cpu_time() - started, pytest::work_limit(std::chrono::seconds(5)));
 }
 
 TEST(ReOperations, Split) {

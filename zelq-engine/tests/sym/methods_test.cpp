@@ -158,8 +158,8 @@ TEST_F(SymbolicMethods, HugeWalksAreRefusedNotRun) {
   EXPECT_EQ(show(method(e, "subs", {x, Int(0)})), unsupported("expression too large"));
   EXPECT_EQ(show(method(e, "expand", {})), unsupported("expression too large"));
   EXPECT_EQ(show(call("diff", {e, x})), unsupported("expression too large"));
-  // About a second in an optimised build; without the bound these run for ever.
-  EXPECT_LT(pytest::thread_cpu_time() - start, pytest::work_limit(std::chrono::seconds(30)));
+  // A fifth of a second in an optimised build; without the bound these run for ever.
+  EXPECT_LT(pytest::thread_cpu_time() - start, pytest::work_limit(std::chrono::seconds(5)));
 }
 
 TEST_F(SymbolicMethods, GrowingResultsAreRefusedWhileTheyGrow) {
@@ -244,6 +244,11 @@ TEST_F(SymbolicMethods, LargeNumbersAndProductsAreBounded) {
     return product;
   };
   const PyValue wide_term = sum(product(huge, x), Int(1));  // 100003**245760*x + 1
+  // Fractions whose parts keep within the limit, though over their common denominator
+  // the product of the whole numbers would pass it.
+  const PyValue wide_power = power(Expr(sym::SymExpr::integer(2)), 1050000);
+  const PyValue narrow_fraction = py::truediv(Int(1), power(Expr(sym::SymExpr::integer(3)), 662500)).value();
+  auto fraction_term = [&](const PyValue& variable) { return sum(product(wide_power, variable), narrow_fraction); };
   auto read = [](const char* text) { return call("S", {Str(text)}).value(); };
   auto binomial_powers = [this](int count) {  // (x + 1)**64 * (x + 2)**64 * ...
     PyValue factors = Int(1);
@@ -269,6 +274,9 @@ TEST_F(SymbolicMethods, LargeNumbersAndProductsAreBounded) {
       {"expand((100003**245760*x + 1)**2)", method(power(wide_term, 2), "expand", {}), integer_too_large},
       {"expand((100003**245760*x + 1)*(100003**245760*x + y))",
        method(product(wide_term, sum(wide_term, y)), "expand", {}), integer_too_large},
+      {"expand((2**1050000*x + 3**-662500)**2)", method(power(fraction_term(x), 2), "expand", {}), "<3 terms>"},
+      {"expand((2**1050000*x + 3**-662500)*(2**1050000*y + 3**-662500))",
+       method(product(fraction_term(x), fraction_term(y)), "expand", {}), "<4 terms>"},
       // A product is multiplied out a factor at a time, each step refused before it is
       // taken when it would pair more terms than the node limit: 969 with 969, 1,771 with
       // 1,771. The binomial powers pair 577 terms with 65 at the last step.
@@ -298,6 +306,7 @@ TEST_F(SymbolicMethods, ExpansionsAreFormedOnTheirExponents) {
   const Case cases[] = {
       {"(x + y + x*y + x**2 + y**2 + x**2*y + x*y**2 + 1)**30", "<3256 terms>", 250ms},
       {"(x - x**2 + x**3 - x**4 + x**5 - x**6 + x**7 - 1)**10", "<71 terms>", 20ms},
+      {"(1 + x/2 + x**2/3 + x**3/4 + x**4/5 + x**5/6 + x**6/7 + x**7/8)**10", "<71 terms>", 20ms},
       {"(1 + y + x + x**2 + x*y)**25", "<1001 terms>", 40ms},
       {"(cos(y) - z + x + 1 + x**(-1))**30", too_large, 60ms},
       {"(x+1)**64*(x+2)**64*(x+3)**64", "<193 terms>", 30ms},

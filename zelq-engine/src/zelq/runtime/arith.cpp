@@ -28,8 +28,6 @@ PyError unsupported_operand(std::string_view op) { return PyError::type(msg::fil
 
 PyError integer_beyond_64_bits() { return PyError::unsupported(text::integer_beyond_64_bits); }
 
-std::uint64_t bit_length(const mpz_class& n) { return n == 0 ? 0 : mpz_sizeinbase(n.get_mpz_t(), 2); }
-
 namespace {
 
 std::int64_t small_integer(const PyValue& v) { return v.is_bool() ? std::int64_t{v.as_bool()} : v.as_int(); }
@@ -72,8 +70,17 @@ std::optional<std::pair<PyValue, PyValue>> float_operands(const PyValue& a, cons
 PyValue sub_overflow(std::int64_t x, std::int64_t y) { return from_bigint(big_of(x) - big_of(y)); }
 
 Result<PyValue> bigint_guarded(const mpz_class& n) {
-  if (bit_length(n) > max_integer_bits) return integer_beyond_64_bits();
+  if (!within_integer_limit(n)) return integer_beyond_64_bits();
   return from_bigint(n);
+}
+
+bool multiply_within_integer_limit(const mpz_class& x, const mpz_class& y, mpz_class& product) {
+  // An a-bit times a b-bit number has a + b − 1 or a + b bits: the sure cases are refused
+  // before multiplying, the others checked once the product is formed.
+  const std::uint64_t x_bits = bit_length(x), y_bits = bit_length(y);
+  if (x_bits != 0 && y_bits != 0 && x_bits + y_bits - 1 > max_integer_bits) return false;
+  mpz_mul(product.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+  return within_integer_limit(product);
 }
 
 Complex complex_multiply(Complex x, Complex y) {
@@ -137,11 +144,9 @@ PyValue small_arithmetic(std::int64_t x, std::int64_t y, Op op) {
 }
 
 Result<PyValue> big_product(const mpz_class& x, const mpz_class& y) {
-  // The product has bits(x) + bits(y) − 1 or bits(x) + bits(y) bits: refuse the sure
-  // cases before multiplying, check the exact size afterwards.
-  std::uint64_t x_bits = bit_length(x), y_bits = bit_length(y);
-  if (x_bits != 0 && y_bits != 0 && x_bits + y_bits - 1 > max_integer_bits) return integer_beyond_64_bits();
-  return bigint_guarded(x * y);
+  mpz_class product;
+  if (!multiply_within_integer_limit(x, y, product)) return integer_beyond_64_bits();
+  return from_bigint(product);
 }
 
 Result<PyValue> big_arithmetic(const mpz_class& x, const mpz_class& y, Op op) {

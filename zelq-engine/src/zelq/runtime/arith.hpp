@@ -98,6 +98,17 @@ Result<Complex> complex_divide(Complex x, Complex y);
 Complex complex_multiply(Complex x, Complex y);
 
 // Significant bits of |n|; 0 for zero.
-std::uint64_t bit_length(const mpz_class& n);
+inline std::uint64_t bit_length(const mpz_class& n) {
+  return mpz_sgn(n.get_mpz_t()) == 0 ? 0 : mpz_sizeinbase(n.get_mpz_t(), 2);
+}
+
+// Whether n has at most max_integer_bits significant bits.
+inline bool within_integer_limit(const mpz_class& n) { return bit_length(n) <= max_integer_bits; }
+
+// product = x * y, false when the product passes max_integer_bits (product is then left
+// as it was, or holds the product). The one limit of big-integer products: the runtime's
+// "*" and the numbers of the symbolic constructors keep to it. product may be x or y
+// itself.
+bool multiply_within_integer_limit(const mpz_class& x, const mpz_class& y, mpz_class& product);
 
 }  // namespace py

@@ -81,19 +81,37 @@ SymExpr distribute(const py::Rational& c, const SymExpr& sum) {
 
 bool is_one(const py::Rational& r) { return r.numerator() == r.denominator(); }
 
-bool whole_within_limit(const mpz_class& n) { return py::bit_length(n) <= py::max_integer_bits; }
-
-// A product of an a-bit and a b-bit number has a + b - 1 or a + b bits: a product of
-// whole numbers surely past the limit is refused before it is formed, one that may reach
-// it is checked once formed.
-bool whole_product_passes_limit(const mpz_class& a, const mpz_class& b) {
-  return py::bit_length(a) + py::bit_length(b) > py::max_integer_bits + 1;
+// n == 1 read from the number's one limb, without a call into the library: the test that
+// most products of coefficients stop at.
+bool is_one(const mpz_class& n) {
+  const mpz_srcptr z = n.get_mpz_t();
+  return mpz_sgn(z) > 0 && mpz_size(z) == 1 && mpz_getlimbn(z, 0) == 1;
 }
 
 }  // namespace
 
 // No arithmetic is done when an operand is 0 or 1 (most terms have no coefficient and
-// most products one number at most), and terms over one denominator, as like terms mostly
+// most products one number at most).
+bool add_number(mpz_class& sum, const mpz_class& term) {
+  if (term == 0) return true;
+  if (sum == 0) {
+    sum = term;
+    return true;
+  }
+  sum += term;
+  return py::within_integer_limit(sum);
+}
+
+bool multiply_number(mpz_class& product, const mpz_class& factor) {
+  if (is_one(factor)) return true;
+  if (is_one(product)) {
+    product = factor;
+    return true;
+  }
+  return py::multiply_within_integer_limit(product, factor, product);
+}
+
+// Whole numbers take the rules above; terms over one denominator, as like terms mostly
 // are, are added without cross products.
 bool add_number(py::Rational& sum, const py::Rational& term) {
   if (term.is_zero()) return true;
@@ -102,8 +120,12 @@ bool add_number(py::Rational& sum, const py::Rational& term) {
     return true;
   }
   if (sum.is_integer() && term.is_integer()) {
-    sum = py::Rational::from_integer(sum.numerator() + term.numerator());
-  } else if (sum.denominator() == term.denominator()) {
+    mpz_class whole = sum.numerator();
+    const bool within = add_number(whole, term.numerator());
+    sum = py::Rational::from_integer(whole);
+    return within;
+  }
+  if (sum.denominator() == term.denominator()) {
     sum = py::Rational::from_parts(sum.numerator() + term.numerator(), sum.denominator());
   } else {
     sum = sum + term;
@@ -118,33 +140,13 @@ bool multiply_number(py::Rational& product, const py::Rational& factor) {
     return true;
   }
   if (product.is_integer() && factor.is_integer()) {
-    if (whole_product_passes_limit(product.numerator(), factor.numerator())) return false;
-    product = py::Rational::from_integer(product.numerator() * factor.numerator());
-    return within_integer_limit(product);
+    mpz_class whole = product.numerator();
+    if (!multiply_number(whole, factor.numerator())) return false;
+    product = py::Rational::from_integer(whole);
+    return true;
   }
   product = product * factor;
   return within_integer_limit(product);
-}
-
-bool add_number(mpz_class& sum, const mpz_class& term) {
-  if (term == 0) return true;
-  if (sum == 0) {
-    sum = term;
-    return true;
-  }
-  sum += term;
-  return whole_within_limit(sum);
-}
-
-bool multiply_number(mpz_class& product, const mpz_class& factor) {
-  if (factor == 1) return true;
-  if (product == 1) {
-    product = factor;
-    return true;
-  }
-  if (whole_product_passes_limit(product, factor)) return false;
-  product *= factor;
-  return whole_within_limit(product);
 }
 
 namespace {
@@ -277,7 +279,7 @@ SymExpr make_mul(std::vector<SymExpr> factors) {
 }
 
 bool within_integer_limit(const py::Rational& r) {
-  return whole_within_limit(r.numerator()) && whole_within_limit(r.denominator());
+  return py::within_integer_limit(r.numerator()) && py::within_integer_limit(r.denominator());
 }
 
 SymExpr mul2(SymExpr a, SymExpr b) {

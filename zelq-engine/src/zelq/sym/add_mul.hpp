@@ -29,16 +29,16 @@ SymExpr mul2(SymExpr a, SymExpr b);
 // other factors (the one factor itself when there is only one); anything else (1, term).
 std::pair<py::Rational, SymExpr> split_coeff(const SymExpr& term);
 
-// The constructors' arithmetic on numbers: sum += term and product *= factor; false, with
-// the operand unchanged or past the limit, when the result would pass the integer limit.
-// Terms collected outside the constructors are added and multiplied by these rules too,
-// so that the same numbers are refused.
-bool add_number(py::Rational& sum, const py::Rational& term);
-bool multiply_number(py::Rational& product, const py::Rational& factor);
-// The same for whole numbers, computed in place: what the two above do when both
-// numbers are whole.
+// The constructors' arithmetic on numbers: sum += term and product *= factor, computed in
+// place; false, with the operand unchanged or past the limit, when the result would pass
+// the integer limit (a product of whole numbers is bounded as the runtime's "*" bounds
+// it). Terms collected outside the constructors are added and multiplied by these rules
+// too, so that the same numbers are refused.
 bool add_number(mpz_class& sum, const mpz_class& term);
 bool multiply_number(mpz_class& product, const mpz_class& factor);
+// The same for fractions; two whole ones take the two rules above.
+bool add_number(py::Rational& sum, const py::Rational& term);
+bool multiply_number(py::Rational& product, const py::Rational& factor);
 
 // Whether a number keeps to the runtime's integer limit, numerator and denominator: the
 // numbers that the symbolic operations build do.

@@ -9,12 +9,10 @@
 #include "zelq/sym/multinomial.hpp"
 #include "zelq/sym/order.hpp"
 #include "zelq/sym/pow.hpp"
+#include "zelq/sym/step_bound.hpp"
 
 namespace sym {
 namespace {
-
-// The largest power of a sum that expand multiplies out.
-constexpr long max_expanded_power = 64;
 
 // The size bound of the unbounded forms: no tree reaches it.
 constexpr std::size_t unbounded = std::numeric_limits<std::size_t>::max();
@@ -171,12 +169,13 @@ class Derivative {
 // How many terms a sum has; 1 for anything else.
 std::size_t term_count(const SymExpr& x) { return x.is(ExprKind::Add) ? x.as_add().terms->size() : 1; }
 
+// The product of terms whose coefficients are the numbers of the rows over `denominator`.
 template <class Number>
-Bounded product_of_rows(const RowSum<Number>& a, const RowSum<Number>& b, MonomialWriter& writer,
-                        std::size_t max_nodes) {
+Bounded product_of_rows(const RowSum<Number>& a, const RowSum<Number>& b, const mpz_class& denominator,
+                        MonomialWriter& writer, std::size_t max_nodes) {
   std::optional<RowSum<Number>> product = multiply_rows(a, b);
   if (!product) return SymExpr::oversized_number();
-  return writer.write(*product, max_nodes);
+  return writer.write(*product, denominator, max_nodes);
 }
 
 // a * b multiplied out, or none when the result is a tree of more than max_nodes nodes.
@@ -190,10 +189,12 @@ Bounded product_of_sums(const SymExpr& a, const SymExpr& b, std::size_t max_node
   MonomialSpace space;
   if (space.read(a) && space.read(b) && space.scale()) {
     MonomialWriter writer(space);
-    if (space.whole_coefficients()) {
-      return product_of_rows(space.whole_operand(0), space.whole_operand(1), writer, max_nodes);
+    const std::optional<WholeOperand> whole_a = space.whole_operand(0), whole_b = space.whole_operand(1);
+    if (whole_a && whole_b && whole_form_refuses_alike({{*whole_a, 1}, {*whole_b, 1}})) {
+      return product_of_rows(whole_a->rows, whole_b->rows, whole_a->denominator * whole_b->denominator, writer,
+                             max_nodes);
     }
-    return product_of_rows(space.operand(0), space.operand(1), writer, max_nodes);
+    return product_of_rows(space.operand(0), space.operand(1), mpz_class(1), writer, max_nodes);
   }
   std::vector<SymExpr> single_a, single_b, products;
   const std::vector<SymExpr>& left = terms_of(a, single_a);
@@ -207,8 +208,7 @@ Bounded product_of_sums(const SymExpr& a, const SymExpr& b, std::size_t max_node
 // a * b multiplied out, refused before any product is formed when there would be more
 // products than the bound, and after, when their sum is larger than the bound.
 Bounded bounded_product(const SymExpr& a, const SymExpr& b, std::size_t max_nodes) {
-  std::size_t products = 0;
-  if (__builtin_mul_overflow(term_count(a), term_count(b), &products) || products > max_nodes) return std::nullopt;
+  if (!step_pairs(term_count(a), term_count(b), max_nodes)) return std::nullopt;
   return product_of_sums(a, b, max_nodes);
 }
 
@@ -231,7 +231,7 @@ Bounded power_of_sum(const SymExpr& sum, long n, std::size_t max_nodes) {
   return repeated_product(sum, n, max_nodes);
 }
 
-// n when the exponent is an integer from 1 to 64.
+// n when the exponent is an integer from 1 to max_expanded_power.
 std::optional<long> expandable_power(const SymExpr& exponent) {
   if (!exponent.is_number() || !exponent.as_number().is_integer()) return std::nullopt;
   const mpz_class& n = exponent.as_number().numerator();

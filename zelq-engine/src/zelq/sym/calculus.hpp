@@ -4,7 +4,8 @@
 //   diff            the derivative with respect to a Symbol, by name
 //   subs            simultaneous substitution of Symbols by name, rebuilt canonically
 //   expand_product  a * b multiplied out term by term
-//   expand          products and integer powers (up to 64) of sums multiplied out
+//   expand          products and integer powers (up to max_expanded_power, 64) of sums
+//                   multiplied out
 //   has             whether an expression is, or holds, another one
 //
 // Every result is built through the canonical constructors, so their simplifications

@@ -60,5 +60,6 @@ inline constexpr std::string_view expr_required = "expected an Expr value, got {
 inline constexpr std::string_view poly_required = "expected a Poly value, got {}";
 inline constexpr std::string_view fixed_pattern = "a fixed pattern";
 inline constexpr std::string_view polynomial_arithmetic_refused = "polynomial arithmetic refused a reading";
+inline constexpr std::string_view power_not_expanded = "a power of a sum outside the expanded powers";
 
 }  // namespace sym::text

@@ -13,10 +13,10 @@
 namespace sym {
 namespace {
 
-std::uint64_t mix_row(const std::int64_t* row, std::size_t width) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (std::size_t i = 0; i < width; ++i) hash = (hash ^ static_cast<std::uint64_t>(row[i])) * 1099511628211ull;
-  return hash ^ (hash >> 29);
+std::size_t row_hash(const std::int64_t* row, std::size_t width) {
+  WordHash hash;
+  for (std::size_t i = 0; i < width; ++i) hash.mix(static_cast<std::uint64_t>(row[i]));
+  return hash.value();
 }
 
 }  // namespace
@@ -32,14 +32,19 @@ bool is_zero(const py::Rational& r) { return r.is_zero(); }
 bool is_unit(const mpz_class& n) { return n == 1; }
 bool is_unit(const py::Rational& r) { return r.is_integer() && r.numerator() == 1; }
 
-py::Rational as_rational(const mpz_class& n) { return py::Rational::from_integer(n); }
-const py::Rational& as_rational(const py::Rational& r) { return r; }
+// A coefficient over a denominator, as the reduced fraction.
+py::Rational over(const mpz_class& n, const mpz_class& denominator) {
+  return denominator == 1 ? py::Rational::from_integer(n) : py::Rational::from_parts(n, denominator);
+}
+py::Rational over(const py::Rational& r, const mpz_class& denominator) {
+  return denominator == 1 ? r : r / py::Rational::from_integer(denominator);
+}
 
 }  // namespace
 
 template <class Number>
 std::size_t RowSum<Number>::hash(const std::int64_t* row) const {
-  return static_cast<std::size_t>(mix_row(row, width_));
+  return row_hash(row, width_);
 }
 
 template <class Number>
@@ -51,7 +56,9 @@ Number& RowSum<Number>::at(const std::int64_t* row) {
     const std::uint32_t held = index_[place];
     if (held == 0) {
       index_[place] = static_cast<std::uint32_t>(size() + 1);
-      rows_.insert(rows_.end(), row, row + width_);
+      // Word by word: the inlined appends cost less than a range insertion, which the
+      // compiler may leave out of line.
+      for (std::size_t s = 0; s < width_; ++s) rows_.push_back(row[s]);
       coefficients_.emplace_back();
       return coefficients_.back();
     }
@@ -219,20 +226,39 @@ bool MonomialSpace::scale() {
   return true;
 }
 
-bool MonomialSpace::whole_coefficients() const {
-  for (const RowSum<py::Rational>& operand : operands_) {
-    for (std::size_t i = 0; i < operand.size(); ++i) {
-      if (!operand.coefficient(i).is_integer()) return false;
-    }
+std::optional<WholeOperand> MonomialSpace::whole_operand(std::size_t index) const {
+  const RowSum<py::Rational>& read = operands_[index];
+  WholeOperand whole{RowSum<mpz_class>(read.width()), 1};
+  mpz_class& denominator = whole.denominator;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const mpz_class& own = read.coefficient(i).denominator();
+    if (own == 1 || own == denominator) continue;
+    mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(), own.get_mpz_t());
+    if (!py::within_integer_limit(denominator)) return std::nullopt;
   }
-  return true;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const py::Rational& c = read.coefficient(i);
+    mpz_class& scaled = whole.rows.at(read.row(i));
+    scaled = c.numerator();
+    if (c.denominator() != denominator) scaled *= denominator / c.denominator();
+  }
+  return whole;
 }
 
-RowSum<mpz_class> MonomialSpace::whole_operand(std::size_t index) const {
-  const RowSum<py::Rational>& read = operands_[index];
-  RowSum<mpz_class> whole(read.width());
-  for (std::size_t i = 0; i < read.size(); ++i) whole.at(read.row(i)) = read.coefficient(i).numerator();
-  return whole;
+bool whole_form_refuses_alike(std::initializer_list<OperandPower> powers) {
+  auto whole = [](const OperandPower& p) { return p.operand.denominator == 1; };
+  if (std::all_of(powers.begin(), powers.end(), whole)) return true;
+  std::uint64_t bits = 0;  // of the product of the powers' bounds
+  for (const OperandPower& p : powers) {
+    mpz_class magnitude = 0;
+    for (std::size_t i = 0; i < p.operand.rows.size(); ++i) magnitude += abs(p.operand.rows.coefficient(i));
+    const std::uint64_t bound_bits = std::max(py::bit_length(magnitude), py::bit_length(p.operand.denominator));
+    std::uint64_t power_bits = 0;
+    if (__builtin_mul_overflow(bound_bits, p.exponent, &power_bits) || __builtin_add_overflow(bits, power_bits, &bits)) {
+      return false;
+    }
+  }
+  return bits <= py::max_integer_bits;
 }
 
 // ---------------------------------------------------------------------------------
@@ -268,7 +294,7 @@ template std::optional<RowSum<py::Rational>> multiply_rows(const RowSum<py::Rati
 // Writing row sums
 
 std::size_t MonomialWriter::RowHash::operator()(const std::vector<std::int64_t>& exponents) const {
-  return static_cast<std::size_t>(mix_row(exponents.data(), exponents.size()));
+  return row_hash(exponents.data(), exponents.size());
 }
 
 MonomialWriter::MonomialWriter(const MonomialSpace& space) : space_(space) {
@@ -340,13 +366,14 @@ std::uint64_t MonomialWriter::least_nodes(const RowSum<Number>& sum) {
 }
 
 template <class Number>
-std::optional<SymExpr> MonomialWriter::write(const RowSum<Number>& sum, std::size_t max_nodes) {
+std::optional<SymExpr> MonomialWriter::write(const RowSum<Number>& sum, const mpz_class& denominator,
+                                             std::size_t max_nodes) {
   std::vector<SymExpr> terms;
   std::uint64_t term_nodes = 0;  // the sum holds them all, and one more node for itself
   for (std::size_t i = 0; i < sum.size(); ++i) {
     const Number& coefficient = sum.coefficient(i);
     if (is_zero(coefficient)) continue;
-    std::vector<SymExpr> factors{SymExpr::number(as_rational(coefficient))};
+    std::vector<SymExpr> factors{SymExpr::number(over(coefficient, denominator))};
     for (std::size_t g = 0; g < groups_.size(); ++g) {
       if (const SymExpr* p = power(g, sum.row(i))) factors.push_back(*p);
     }
@@ -361,7 +388,7 @@ std::optional<SymExpr> MonomialWriter::write(const RowSum<Number>& sum, std::siz
 
 template std::uint64_t MonomialWriter::least_nodes(const RowSum<mpz_class>&);
 template std::uint64_t MonomialWriter::least_nodes(const RowSum<py::Rational>&);
-template std::optional<SymExpr> MonomialWriter::write(const RowSum<mpz_class>&, std::size_t);
-template std::optional<SymExpr> MonomialWriter::write(const RowSum<py::Rational>&, std::size_t);
+template std::optional<SymExpr> MonomialWriter::write(const RowSum<mpz_class>&, const mpz_class&, std::size_t);
+template std::optional<SymExpr> MonomialWriter::write(const RowSum<py::Rational>&, const mpz_class&, std::size_t);
 
 }  // namespace sym

@@ -1,8 +1,9 @@
 #pragma once
 // Sums of monomials multiplied out on their exponents, for expansion.
 //
-//   MonomialSpace   the terms of some expressions read as rows of whole exponents
 //   RowSum          rows with their coefficients; like rows meet by a hash
+//   MonomialSpace   the terms of some expressions read as rows of whole exponents
+//   WholeOperand    an operand's coefficients as whole numbers over one denominator
 //   multiply_rows   the product of two row sums, pair by pair
 //   MonomialWriter  a row sum written as its canonical sum
 //
@@ -23,14 +24,18 @@
 // The coefficients are added and multiplied by the constructors' rules (add_number,
 // multiply_number), each product's factors and each collected sum's terms in the order
 // in which the constructors would meet them, so that the same numbers past the integer
-// limit are refused. When every coefficient read is whole, they are kept as whole
-// numbers and computed in place (Number = mpz_class); otherwise as fractions
-// (Number = py::Rational).
+// limit are refused. They are formed as whole numbers (Number = mpz_class): each
+// operand's coefficients over their least common denominator, so that a product costs
+// integer multiplications only and each collected sum is divided once, when it is
+// written. That refuses what the fractions would refuse when every denominator is 1,
+// and when no number formed either way can come near the limit; otherwise the
+// coefficients are formed as the fractions themselves (Number = py::Rational).
 
 #include <gmpxx.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -74,6 +79,28 @@ class RowSum {
   std::vector<std::uint32_t> index_;  // open addressing: a row's position + 1, 0 when free
 };
 
+// An operand's terms with whole coefficients: the coefficient of row i is
+// rows.coefficient(i) / denominator.
+struct WholeOperand {
+  RowSum<mpz_class> rows;
+  mpz_class denominator;
+};
+
+// One operand of a product of operands, and how many times it is a factor.
+struct OperandPower {
+  const WholeOperand& operand;
+  std::uint64_t exponent;
+};
+
+// Whether the sums of products that multiplying out the powers of these operands forms,
+// formed on the whole coefficients, pass the integer limit exactly where the same
+// formed on the fractions do. So they do when every denominator is 1, as the numbers are
+// then the same; and when no number can come near the limit either way: every sum of
+// products of the whole numbers, and the numerator and denominator of every sum of
+// products of the fractions, is at most the product of the powers of the larger of each
+// operand's denominator and the sum of its whole coefficients' magnitudes.
+bool whole_form_refuses_alike(std::initializer_list<OperandPower> powers);
+
 // The terms of some expressions (the terms of a sum, or an expression as a single term),
 // each read as a row over slots that all of them share: one slot per base, one for the
 // number in E's exponent and one for each other term of E's exponent.
@@ -88,12 +115,11 @@ class MonomialSpace {
   // the last read.
   bool scale();
 
-  // Whether every coefficient read is a whole number.
-  bool whole_coefficients() const;
-  // The terms of the operand read in that place, in their order; with whole coefficients
-  // only when every coefficient is whole.
+  // The terms of the operand read in that place, in their order.
   const RowSum<py::Rational>& operand(std::size_t index) const { return operands_[index]; }
-  RowSum<mpz_class> whole_operand(std::size_t index) const;
+  // The same with whole coefficients over their least common denominator; none when that
+  // denominator passes the integer limit.
+  std::optional<WholeOperand> whole_operand(std::size_t index) const;
 
   enum class SlotKind { Base, ENumber, ETerm };
   struct Slot {
@@ -139,10 +165,10 @@ class MonomialWriter {
   // The same for one row, as a term of its own.
   std::uint64_t least_nodes(const std::int64_t* row);
 
-  // The canonical sum of the rows whose coefficient is not 0; none once its terms
-  // hold more than max_nodes nodes.
+  // The canonical sum of the rows whose coefficient is not 0, each coefficient over the
+  // denominator; none once its terms hold more than max_nodes nodes.
   template <class Number>
-  std::optional<SymExpr> write(const RowSum<Number>& sum, std::size_t max_nodes);
+  std::optional<SymExpr> write(const RowSum<Number>& sum, const mpz_class& denominator, std::size_t max_nodes);
 
  private:
   struct Group {

@@ -11,17 +11,17 @@
 #include <variant>
 #include <vector>
 
+#include "zelq/platform/result.hpp"
 #include "zelq/sym/add_mul.hpp"
+#include "zelq/sym/messages.hpp"
 #include "zelq/sym/monomials.hpp"
+#include "zelq/sym/step_bound.hpp"
 
 // Sections: counting the products; forming each product once; forming the power step
 // by step.
 
 namespace sym {
 namespace {
-
-// The largest power multiplied out here: its binomial coefficients fit 64 bits.
-constexpr long max_power = 64;
 
 // Why a power was not formed.
 enum class Unformed { TooLarge, OversizedNumber };
@@ -65,12 +65,12 @@ bool products_are_distinct(const RowSum<Number>& terms) {
 // ---------------------------------------------------------------------------------
 // Forming each product once
 
-using BinomialRow = std::array<std::uint64_t, max_power + 1>;
+using BinomialRow = std::array<std::uint64_t, max_expanded_power + 1>;
 
-const std::array<BinomialRow, max_power + 1>& binomials() {
-  static const std::array<BinomialRow, max_power + 1> rows = [] {
-    std::array<BinomialRow, max_power + 1> pascal{};
-    for (std::size_t r = 0; r <= max_power; ++r) {
+const std::array<BinomialRow, max_expanded_power + 1>& binomials() {
+  static const std::array<BinomialRow, max_expanded_power + 1> rows = [] {
+    std::array<BinomialRow, max_expanded_power + 1> pascal{};
+    for (std::size_t r = 0; r <= max_expanded_power; ++r) {
       pascal[r][0] = 1;
       for (std::size_t k = 1; k <= r; ++k) pascal[r][k] = pascal[r - 1][k - 1] + (k < r ? pascal[r - 1][k] : 0);
     }
@@ -204,10 +204,7 @@ Formed<Number> multiply_by_steps(const RowSum<Number>& terms, long n, std::size_
   assign(product.at(std::vector<std::int64_t>(terms.width(), 0).data()), mpz_class(1));
   for (long step = 1; step <= n; ++step) {
     // A partial product of one term or none (the number 0) is still one operand.
-    std::size_t pairs = 0;
-    if (__builtin_mul_overflow(std::max<std::size_t>(product.size(), 1), terms.size(), &pairs) || pairs > max_nodes) {
-      return Unformed::TooLarge;
-    }
+    if (!step_pairs(std::max<std::size_t>(product.size(), 1), terms.size(), max_nodes)) return Unformed::TooLarge;
     std::optional<RowSum<Number>> next = multiply_rows(product, terms);
     if (!next) return Unformed::OversizedNumber;
     product = std::move(*next);
@@ -217,9 +214,10 @@ Formed<Number> multiply_by_steps(const RowSum<Number>& terms, long n, std::size_
   return product;
 }
 
+// The power of terms whose coefficients are the numbers of `terms` over `denominator`.
 template <class Number>
-std::variant<SymExpr, MultinomialRefusal> power_of_terms(const RowSum<Number>& terms, long n, std::size_t max_nodes,
-                                                          MonomialWriter& writer) {
+std::variant<SymExpr, MultinomialRefusal> power_of_terms(const RowSum<Number>& terms, const mpz_class& denominator,
+                                                          long n, std::size_t max_nodes, MonomialWriter& writer) {
   // The size of the result is told before it is written: from the exponents alone for
   // distinct products, from the collected products for others, at each step for a power
   // formed step by step.
@@ -235,7 +233,9 @@ std::variant<SymExpr, MultinomialRefusal> power_of_terms(const RowSum<Number>& t
   }
   const RowSum<Number>& power = std::get<RowSum<Number>>(formed);
   if (each_product_once && !distinct && writer.least_nodes(power) > max_nodes) return MultinomialRefusal::TooLarge;
-  std::optional<SymExpr> written = writer.write(power, max_nodes);
+  mpz_class power_denominator;
+  mpz_pow_ui(power_denominator.get_mpz_t(), denominator.get_mpz_t(), static_cast<unsigned long>(n));
+  std::optional<SymExpr> written = writer.write(power, power_denominator, max_nodes);
   if (!written) return MultinomialRefusal::TooLarge;
   return std::move(*written);
 }
@@ -243,12 +243,15 @@ std::variant<SymExpr, MultinomialRefusal> power_of_terms(const RowSum<Number>& t
 }  // namespace
 
 std::variant<SymExpr, MultinomialRefusal> multinomial_power(const SymExpr& sum, long n, std::size_t max_nodes) {
-  if (n < 1 || n > max_power) return MultinomialRefusal::Repeat;
+  if (n < 1 || n > max_expanded_power) zelq::stop_thread(text::power_not_expanded);
   MonomialSpace space;
   if (!space.read(sum) || !space.scale()) return MultinomialRefusal::Repeat;
   MonomialWriter writer(space);
-  if (space.whole_coefficients()) return power_of_terms(space.whole_operand(0), n, max_nodes, writer);
-  return power_of_terms(space.operand(0), n, max_nodes, writer);
+  const std::optional<WholeOperand> whole = space.whole_operand(0);
+  if (whole && whole_form_refuses_alike({{*whole, static_cast<std::uint64_t>(n)}})) {
+    return power_of_terms(whole->rows, whole->denominator, n, max_nodes, writer);
+  }
+  return power_of_terms(space.operand(0), mpz_class(1), n, max_nodes, writer);
 }
 
 }  // namespace sym

@@ -21,12 +21,17 @@
 
 namespace sym {
 
+// The largest power of a sum that expand multiplies out; the binomial coefficients of its
+// powers fit 64 bits.
+inline constexpr long max_expanded_power = 64;
+
 enum class MultinomialRefusal {
   Repeat,    // the caller multiplies repeatedly: not a sum of monomials
   TooLarge,  // the result, or a partial product on the way, would pass max_nodes nodes
 };
 
-// sum**n multiplied out, for an Add `sum` and n from 1 to 64, within max_nodes nodes.
+// sum**n multiplied out, for an Add `sum` and n from 1 to max_expanded_power (another n
+// stops the thread), within max_nodes nodes.
 std::variant<SymExpr, MultinomialRefusal> multinomial_power(const SymExpr& sum, long n, std::size_t max_nodes);
 
 }  // namespace sym

@@ -129,18 +129,17 @@ void sort_exprs(std::vector<SymExpr>& exprs) {
 
 std::size_t expr_hash(const SymExpr& expr) {
   constexpr int max_hashed_nodes = 24;
-  std::uint64_t hash = 14695981039346656037ull;
-  auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
-  auto mix_integer = [&mix](const mpz_class& n) {
-    mix(static_cast<std::uint64_t>(mpz_size(n.get_mpz_t())) << 1 | (sgn(n) < 0));
-    mix(mpz_getlimbn(n.get_mpz_t(), 0));
+  WordHash hash;
+  auto mix_integer = [&hash](const mpz_class& n) {
+    hash.mix(static_cast<std::uint64_t>(mpz_size(n.get_mpz_t())) << 1 | (sgn(n) < 0));
+    hash.mix(mpz_getlimbn(n.get_mpz_t(), 0));
   };
   std::array<const SymExpr*, max_hashed_nodes> todo;
   std::size_t pending = 0;
   todo[pending++] = &expr;
   for (int visited = 0; pending > 0 && visited < max_hashed_nodes; ++visited) {
     const SymExpr& node = *todo[--pending];
-    mix(static_cast<std::uint64_t>(node.kind()));
+    hash.mix(static_cast<std::uint64_t>(node.kind()));
     auto queue = [&todo, &pending](const SymExpr& member) {
       if (pending < todo.size()) todo[pending++] = &member;
     };
@@ -150,13 +149,13 @@ std::size_t expr_hash(const SymExpr& expr) {
         mix_integer(node.as_number().denominator());
         break;
       case ExprKind::Symbol:
-        for (const char byte : *node.as_symbol().name) mix(static_cast<unsigned char>(byte));
+        for (const char byte : *node.as_symbol().name) hash.mix(static_cast<unsigned char>(byte));
         break;
       case ExprKind::Add:
       case ExprKind::Mul: {
         // The first members, as many as the walk has room for.
         const std::vector<SymExpr>& items = members(node);
-        mix(items.size());
+        hash.mix(items.size());
         for (std::size_t i = std::min(items.size(), todo.size() - pending); i-- > 0;) queue(items[i]);
         break;
       }
@@ -165,13 +164,13 @@ std::size_t expr_hash(const SymExpr& expr) {
         queue(*node.as_pow().base);
         break;
       case ExprKind::Func:
-        mix(static_cast<std::uint64_t>(node.as_func().kind));
+        hash.mix(static_cast<std::uint64_t>(node.as_func().kind));
         queue(*node.as_func().argument);
         break;
       default: break;
     }
   }
-  return static_cast<std::size_t>(hash ^ (hash >> 29));
+  return hash.value();
 }
 
 void collect_symbols(const SymExpr& expr, std::vector<Shared<std::string>>& names) {

@@ -5,6 +5,7 @@
 //   expr_eq           structural equality
 //   sort_exprs        stable ascending sort of a list of expressions
 //   stable_sort_short the stable sort that serves it, for any element type
+//   WordHash          the word mix of the hashes
 //   expr_hash         a hash that agrees with equality, by which like terms meet
 //   collect_symbols   the Symbol names of an expression, in order of first occurrence
 //
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,17 @@ template <class T, class Less>
 void stable_sort_short(std::vector<T>& items, Less less) {
   stable_sort_short(items.begin(), items.end(), less);
 }
+
+// FNV-1a over 64-bit words, with the high bits folded into the low ones that a table
+// takes its place from: the one mix of expr_hash and of the hashes of exponent rows.
+class WordHash {
+ public:
+  void mix(std::uint64_t word) { hash_ = (hash_ ^ word) * 1099511628211ull; }
+  std::size_t value() const { return static_cast<std::size_t>(hash_ ^ (hash_ >> 29)); }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
 
 // A hash that agrees with expr_eq: structurally equal expressions hash alike. It reads
 // only the first nodes of a walk, so that it costs little on any expression; those that

@@ -7,6 +7,7 @@
 #include "zelq/sym/order.hpp"
 #include "zelq/sym/pow.hpp"
 #include "zelq/sym/print.hpp"
+#include "zelq/sym/step_bound.hpp"
 
 namespace pysym {
 namespace {
@@ -49,7 +50,11 @@ bool is_rational_zero(const py::Rational& c) { return c.is_zero(); }
 template <class List, class IsZero>
 bool product_within(const List& a, const List& b, IsZero is_zero, std::size_t max_terms, std::size_t& pairs) {
   if (a.size() + b.size() - 1 > max_terms) return false;
-  return !__builtin_mul_overflow(nonzero_count(a, is_zero), nonzero_count(b, is_zero), &pairs) && pairs <= max_terms;
+  const std::optional<std::size_t> step =
+      sym::step_pairs(nonzero_count(a, is_zero), nonzero_count(b, is_zero), max_terms);
+  if (!step) return false;
+  pairs = *step;
+  return true;
 }
 
 // The work of one power, made by repeated multiplication by its base: it is refused
