@@ -68,7 +68,9 @@ TEST(GuardPath, ClipsStraightLinesToTheBox) {
   for (const auto& c : cases) EXPECT_EQ(compute::guard_path(c.d), c.guarded) << c.d;
 }
 
-TEST(GuardGeometry, RewritesOnlyGuardedAttributesAfterABlank) {
+// Attributes as the XML reader reads them: after any white space, in either quote, a ">"
+// in a value included; text, comments and sections that only look like attributes stay.
+TEST(GuardGeometry, RewritesOnlyGuardedAttributesOfTags) {
   const struct {
     const char* svg;
     const char* guarded;
@@ -76,7 +78,11 @@ TEST(GuardGeometry, RewritesOnlyGuardedAttributesAfterABlank) {
       {R"(<rect x="250000" width="12.25"/>)", R"(<rect x="100000" width="12.25"/>)"},
       {R"(<path d="M0,0 L1000000,170"/>)", R"(<path d="M0,0 L4520,0.77"/>)"},
       {R"(<line stroke-width="500000" x2="-7e5"/>)", R"(<line stroke-width="500000" x2="-100000"/>)"},
-      {"<rect\tx=\"500000\"/>", "<rect\tx=\"500000\"/>"},
+      {"<rect\tx=\"500000\"\ny = '-3e5' height='1'/>", "<rect\tx=\"100000\"\ny = '-100000' height='1'/>"},
+      {R"(<rect data-a="x>" y="500000"/>)", R"(<rect data-a="x>" y="100000"/>)"},
+      {R"(<text x="1">x="500000"<!-- y="500000" --><![CDATA[ r="500000"]]></text>)",
+       R"(<text x="1">x="500000"<!-- y="500000" --><![CDATA[ r="500000"]]></text>)"},
+      {R"(<rect dx="500000" x:y="500000"/>)", R"(<rect dx="500000" x:y="500000"/>)"},
       {R"x(<g transform="translate(900000)"/>)x", R"x(<g transform="translate(900000)"/>)x"},
       {R"(<rect x="500000)", R"(<rect x="500000)"},  // no closing quote: the rest as is
   };
