@@ -128,11 +128,13 @@ TEST(LegibleSvg, SwatchesOnPlatesWithTheirFillAtFullStrength) {
     EXPECT_NE(legible.find(expected), std::string::npos) << expected << "\n" << legible;
 }
 
-// Underscores, hyphens and minus signs thinner than 0.12 em are stroked to that thickness
-// in their text's colour: an underscore by 0.081 em in the monospace face (0.039 em thick),
-// 0.05 em in the proportional face and 0.027 em in the bold one; a hyphen by 0.04 em, a
-// minus sign by 0.037 em; the bold face's hyphen is thick enough. References are passed over whole, and only texts are drawn: a title keeps its
-// underscores as they are.
+// Underscores, hyphens, minus signs and points are stroked in their text's colour to the
+// thickness at which they show in the smallest window: an underscore to 0.12 em, by
+// 0.081 em in the monospace face (0.039 em thick), 0.05 em in the proportional face and
+// 0.027 em in the bold one; a hyphen or minus sign to 0.16 em, by 0.08 em (0.018 em in the
+// bold face); a point to 0.19 em, by 0.041 em in the monospace face (the bold point is as
+// thick already). References are passed over whole, and only texts are drawn: a title
+// keeps its underscores as they are.
 TEST(LegibleSvg, ThinGlyphsStrokedInTheirTextsColour) {
   auto stroked = [](const char* colour, const char* width, const char* glyphs) {
     return std::string(R"(<tspan style="stroke:)") + colour + ";stroke-width:" + width +
@@ -144,15 +146,17 @@ TEST(LegibleSvg, ThinGlyphsStrokedInTheirTextsColour) {
   } cases[] = {
       {R"(<text class="zelqp-mt" x="10" y="20">A_mid = -12.5</text>)",
        R"(<text class="zelqp-mt" x="10" y="20">A)" + stroked("#18a874", "0.081", "_") + "mid = " +
-           stroked("#18a874", "0.040", "-") + "12.5</text>"},
+           stroked("#18a874", "0.080", "-") + "12" + stroked("#18a874", "0.041", ".") + "5</text>"},
       {R"(<text class="zelqp-lt" x="10" y="300">V_out__max-1</text>)",
        R"(<text class="zelqp-lt" x="10" y="300">V)" + stroked("#7f7c8a", "0.050", "_") + "out" +
-           stroked("#7f7c8a", "0.050", "__") + "max" + stroked("#7f7c8a", "0.040", "-") + "1</text>"},
-      {R"(<text class="zelqp-l" x="300.0" y="326">Drain-source_V</text>)",
-       R"(<text class="zelqp-l" x="300.0" y="326">Drain-source)" + stroked("#7f7c8a", "0.027", "_") + "V</text>"},
+           stroked("#7f7c8a", "0.050", "__") + "max" + stroked("#7f7c8a", "0.080", "-") + "1</text>"},
+      {R"(<text class="zelqp-l" x="300.0" y="326">Drain-source_V 2.5</text>)",
+       R"(<text class="zelqp-l" x="300.0" y="326">Drain)" + stroked("#7f7c8a", "0.018", "-") + "source" +
+           stroked("#7f7c8a", "0.027", "_") + "V 2.5</text>"},
       {"<text class=\"zelqp-t\" x=\"90\" y=\"50\">\u2212\u2212-0.5 &#45; &amp;x-;</text>",
-       "<text class=\"zelqp-t\" x=\"90\" y=\"50\">" + stroked("#85828f", "0.037", "\u2212\u2212") +
-           stroked("#85828f", "0.040", "-") + "0.5 &#45; &amp;x" + stroked("#85828f", "0.040", "-") + ";</text>"},
+       "<text class=\"zelqp-t\" x=\"90\" y=\"50\">" + stroked("#85828f", "0.077", "\u2212\u2212") +
+           stroked("#85828f", "0.080", "-") + "0" + stroked("#85828f", "0.041", ".") + "5 &#45; &amp;x" +
+           stroked("#85828f", "0.080", "-") + ";</text>"},
       // A colour that would break the copy is not taken over.
       {R"x(<text fill="url(&quot;#a&quot;)">a_b</text>)x",
        R"x(<text fill="url(&quot;#a&quot;)">a)x" + stroked("#000000", "0.050", "_") + "b</text>"},
@@ -182,12 +186,12 @@ TEST(LegibleSvg, TextsInsideTheFrameAreDrawnLast) {
       legible.find(R"(<rect class="zelqp-s2")"),
       legible.find(">saturation</text>"),
       legible.find(R"(<circle class="zelqp-m")"),
-      legible.find(">Q = 0.7071 at K = 1</text>"),
+      legible.find(" at K = 1</text>"),
   };
   for (std::size_t i = 0; i < order.size(); ++i) ASSERT_NE(order[i], std::string::npos) << i << "\n" << legible;
   for (std::size_t i = 1; i < order.size(); ++i) EXPECT_GT(order[i], order[i - 1]) << i;
   EXPECT_EQ(plates_of(legible).size(), 3u);
-  EXPECT_TRUE(legible.ends_with("Q = 0.7071 at K = 1</text></svg>"));
+  EXPECT_TRUE(legible.ends_with(" at K = 1</text></svg>"));
   EXPECT_LT(legible.find(R"(<text class="zelqp-t")"), order[0]);
 }
 
@@ -295,8 +299,8 @@ ValuesLine values_line(const Draw& draw, std::string_view note, char32_t glyph) 
     bool differs = false;
     for (int y = static_cast<int>(window_scale * line_top);
          x < static_cast<int>(line.with->width) && y < static_cast<int>(window_scale * line_bottom) && !differs; ++y)
-      differs = std::fabs(figure_pixels::texel(*line.with, x, y)[3] - figure_pixels::texel(*line.without, x, y)[3]) >
-                0.25f;
+      differs = figure_pixels::ink_differs(figure_pixels::texel(*line.with, x, y),
+                                           figure_pixels::texel(*line.without, x, y));
     if (differs && start < 0) start = x;
     if (!differs && start >= 0) {
       line.glyphs.push_back({start, x});
@@ -355,32 +359,34 @@ std::vector<int> every_window_width() {
   return widths;
 }
 
-// The values line of the common-emitter figures: each underscore, minus sign and point
-// shows at least half as strongly as the letters' stems, in both themes, at every width
-// the window shows it; each of the equals signs' two bars is as thick as a hyphen was, and
-// a stroke would run them together, so they are checked as they are, in the smallest
+// The values line of the common-emitter figures, in both themes. Its underscores show at
+// least half as strongly as the letters' stems at every width the window shows it, and
+// its minus sign and points at least as strongly as its underscores; its equals signs,
+// whose two bars a stroke would run together, are checked as they are, in the smallest
 // window and in one 1320 wide. The planner's own document, rasterised as it is, leaves
 // the underscores and, in the dark theme, the minus all but invisible in the smallest
 // window.
-TEST(RenderSvg, ThinGlyphsOfTheValuesLineShowAsStronglyAsHalfTheStems) {
+TEST(RenderSvg, ThinGlyphsOfTheValuesLineShowAsStronglyAsTheUnderscores) {
   const std::string_view note = "f_H_octc = 1.017e+06 Hz;  A_mid = -100";
   const std::vector<int> window_widths{figure_pixels::smallest_window_width, figure_pixels::wide_window_width};
-  const struct {
-    char32_t glyph;
-    std::size_t count;
-    bool every_width;
-  } cases[] = {{U'_', 3, true}, {U'-', 1, true}, {U'.', 1, true}, {U'=', 2, false}};
-  for (const auto& c : cases)
-    for (const draw::Theme theme : {draw::Theme::Light, draw::Theme::Dark}) {
-      const draw::Rgba card = draw::palette(theme).surface;
+  for (const draw::Theme theme : {draw::Theme::Light, draw::Theme::Dark}) {
+    const draw::Rgba card = draw::palette(theme).surface;
+    auto weakest = [&](char32_t glyph, std::size_t count, const std::vector<int>& widths) {
       const ValuesLine line = values_line(
-          [&](const std::string& svg) { return compute::render_svg(svg, theme, window_scale); }, note, c.glyph);
-      ASSERT_TRUE(line.with && line.without);
-      ASSERT_EQ(line.glyphs.size(), c.count) << static_cast<char>(c.glyph);
-      const Showing weakest = weakest_glyph(line, card, c.every_width ? every_window_width() : window_widths);
-      EXPECT_GE(weakest.share, 0.5f) << "glyph " << static_cast<char>(c.glyph) << ", theme "
-                                     << static_cast<int>(theme) << ", contrast " << weakest.ratio << ":1";
+          [&](const std::string& svg) { return compute::render_svg(svg, theme, window_scale); }, note, glyph);
+      EXPECT_TRUE(line.with && line.without);
+      EXPECT_EQ(line.glyphs.size(), count) << static_cast<char>(glyph);
+      return line.glyphs.size() == count ? weakest_glyph(line, card, widths) : Showing{0.0f, 1.0};
+    };
+    const Showing underscores = weakest(U'_', 3, every_window_width());
+    EXPECT_GE(underscores.share, 0.5f) << "theme " << static_cast<int>(theme);
+    for (const auto& [glyph, count] : {std::pair{U'-', 1u}, std::pair{U'.', 1u}}) {
+      const Showing shown = weakest(glyph, count, every_window_width());
+      EXPECT_GE(shown.share, underscores.share)
+          << static_cast<char>(glyph) << ", theme " << static_cast<int>(theme) << ", contrast " << shown.ratio << ":1";
     }
+    EXPECT_GE(weakest(U'=', 2, window_widths).share, 0.5f) << "theme " << static_cast<int>(theme);
+  }
   for (const auto& [glyph, theme] : {std::pair{U'_', draw::Theme::Light}, std::pair{U'-', draw::Theme::Dark}}) {
     const ValuesLine plain =
         values_line([](const std::string& svg) { return compute::rasterise(svg, window_scale); }, note, glyph);

@@ -33,6 +33,14 @@ inline std::array<float, 4> texel(const compute::FigureImage& image, int x, int 
           image.pixels[at + 3] / 255.0f};
 }
 
+// Whether two texels differ by ink: in alpha, or in colour where both are opaque enough.
+inline bool ink_differs(const std::array<float, 4>& first, const std::array<float, 4>& second) {
+  if (std::fabs(first[3] - second[3]) > 0.25f) return true;
+  for (int k = 0; k < 3; ++k)
+    if (std::fabs(first[k] * first[3] - second[k] * second[3]) > 0.25f) return true;
+  return false;
+}
+
 inline Rgb rgb_of(draw::Rgba colour) { return {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f}; }
 
 inline draw::Rgba rgba_of(const Rgb& colour) {

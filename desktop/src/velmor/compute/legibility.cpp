@@ -41,16 +41,20 @@ constexpr double plate_margin_x = 3.0;
 constexpr double plate_margin_y = 2.0;
 constexpr double swatch_margin = 2.0;
 constexpr double plate_corner = 3.0;
-// The thickness a thin glyph is stroked to, in units of its text's font size: that of an
-// underscore of the values line (DejaVu Sans Mono's, 0.039, with a stroke of 0.08), which
-// shows at the smallest window's scale as strongly as half the letters' stems.
-constexpr double thin_glyph_thickness_em = 0.12;
-// The thin glyphs: underscore, hyphen and minus sign.
+// The thin glyphs and the thickness each is stroked to, in units of its text's font size:
+// the thickness at which it shows in the smallest window as strongly as the letters'
+// stems, measured on the values line in DejaVu Sans Mono, whose underscore is 0.039 thick
+// (stroked by 0.08 em), hyphen 0.080 (by 0.08 em, so short a glyph needs more to show)
+// and point 0.149 (by 0.04 em).
 struct ThinGlyph {
   char32_t glyph;
   std::string_view utf8;
+  double thickness_em;
 };
-constexpr std::array<ThinGlyph, 3> thin_glyphs{{{U'_', "_"}, {U'-', "-"}, {U'\u2212', "\u2212"}}};
+constexpr std::array<ThinGlyph, 4> thin_glyphs{
+    {{U'_', "_", 0.12}, {U'-', "-", 0.16}, {U'\u2212', "\u2212", 0.16}, {U'.', ".", 0.19}}};
+// A thinner stroke would change nothing one can see.
+constexpr double least_stroke_em = 0.01;
 
 // ---------------------------------------------------------------------------------------
 // Looks
@@ -322,6 +326,23 @@ std::string plate(const Box& box, draw::Rgba background, const MarkupPiece& unde
   return rect + " style=\"fill:" + hex(background) + ";stroke:none\"/>";
 }
 
+// The background of the whole document, in its own coordinates: its view box, else its
+// viewport.
+std::string background(const MarkupPiece& root, draw::Rgba colour) {
+  std::string box = R"(x="0" y="0" width="100%" height="100%")";
+  std::vector<double> numbers;
+  std::string_view view_box = attribute(root, "viewBox").value_or("");
+  while (!view_box.empty()) {
+    const std::size_t end = std::min(view_box.find_first_of(" \t\n\r,"), view_box.size());
+    if (end > 0) numbers.push_back(numtext::parse_double(view_box.substr(0, end)).value_or(0.0));
+    view_box = end < view_box.size() ? view_box.substr(end + 1) : std::string_view();
+  }
+  if (numbers.size() == 4)
+    box = "x=\"" + short_number(numbers[0]) + "\" y=\"" + short_number(numbers[1]) + "\" width=\"" +
+          short_number(numbers[2]) + "\" height=\"" + short_number(numbers[3]) + "\"";
+  return "<rect " + box + " style=\"fill:" + hex(colour) + ";stroke:none\"/>";
+}
+
 // The plate under a text of that content; none for a text without ink or position.
 std::optional<Box> text_plate(const MarkupPiece& tag, const Look& look, std::string_view content) {
   const std::optional<double> x = number_attribute(tag, "x");
@@ -364,14 +385,15 @@ std::string full_strength(const MarkupPiece& swatch, const Look& look) {
   return rect + " style=\"fill:" + usable_colour(opaque(look.fill)) + "\"/>";
 }
 
-// The width of the stroke, in units of the font size, that brings the glyph to the
-// thickness of a thin glyph (half of it on each side); 0 for a glyph as thick already.
-double thickening_em(char32_t glyph, draw::Face face) {
+// The width of the stroke, in units of the font size, that brings the glyph of the face to
+// its thickness (half of it on each side); 0 for a glyph as thick already, or nearly.
+double thickening_em(const ThinGlyph& thin, draw::Face face) {
   const FontMetrics& font = metrics(face);
   if (!font.ready) return 0.0;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (!stbtt_GetCodepointBox(&font.info, static_cast<int>(glyph), &x0, &y0, &x1, &y1)) return 0.0;
-  return std::max(0.0, thin_glyph_thickness_em - (y1 - y0) * font.per_em);
+  if (!stbtt_GetCodepointBox(&font.info, static_cast<int>(thin.glyph), &x0, &y0, &x1, &y1)) return 0.0;
+  const double stroke = thin.thickness_em - (y1 - y0) * font.per_em;
+  return stroke >= least_stroke_em ? stroke : 0.0;
 }
 
 // The thin glyph that starts the text; none for another character.
@@ -382,14 +404,14 @@ const ThinGlyph* thin_glyph_at(std::string_view text) {
 }
 
 // Character data of a text in that colour and face with each run of one thin glyph that
-// is thinner than thin_glyph_thickness_em in a span stroked in the text's colour;
+// is thinner in the face than its thickness in a span stroked in the text's colour;
 // references are passed over whole.
 void append_text_data(std::string& out, std::string_view data, std::string_view fill, draw::Face face) {
   std::size_t at = 0;
   std::size_t copied = 0;
   while (at < data.size()) {
     const ThinGlyph* thin = thin_glyph_at(data.substr(at));
-    const double stroke = thin ? thickening_em(thin->glyph, face) : 0.0;
+    const double stroke = thin ? thickening_em(*thin, face) : 0.0;
     if (stroke <= 0.0) {
       at = data[at] == '&' ? std::min(data.find(';', at), data.size()) : at + 1;
       continue;
@@ -497,6 +519,7 @@ class LegibleCopy {
     }
     if (lifting) sink_ = &items_;
     *sink_ += tag.text;
+    if (open_.empty() && tag.kind == MarkupKind::StartTag) *sink_ += background(tag, background_);
     if (tag.kind == MarkupKind::StartTag)
       open_.push_back({look, in_text() || tag.name == "text", lifting});
     else if (lifting)
