@@ -2,7 +2,7 @@
 //
 //   looks          what the style sheet and the attributes give an element
 //   faces          a text's extent in the face the renderer draws it in
-//   added markup   plates, full-strength swatches and stroked thin glyphs
+//   added markup   the background, plates, full-strength swatches and stroked thin glyphs
 //   the copy       the document written piece by piece
 
 #include "velmor/compute/legibility.hpp"

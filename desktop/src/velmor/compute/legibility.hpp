@@ -14,18 +14,23 @@
 //   swatches    a legend swatch lies on a plate of its own, and a swatch that is only a
 //               fill gets that fill at full strength under it: a shading's translucent
 //               swatch, drawn on the shading of its own colour, would not show at all.
-//   thin glyphs the underscore, the hyphen and the minus sign are much thinner than the
-//               letters' stems: in DejaVu Sans Mono at 15 units an underscore is 0.59
-//               units thick and a hyphen 1.2, about one row of the 2× image. The window
-//               shows that image at down to a third of its size in the smallest window,
-//               sampling it linearly without mipmaps (each screen pixel blends the four
-//               texels nearest its centre), so a row that thin falls between the samples
-//               or leaves a dim trace: "f_H_octc" reads "f H octc" and "-100" reads
-//               "100". Each of them, in every text, is stroked in its text's own colour
-//               to 0.12 em (1.8 units at 15), over three texel rows that no sampling
-//               misses; a face's glyph as thick already (the bold hyphen) is left as it
-//               is. The equals sign's bars are as thin, but a stroke would run them
+//   thin glyphs the underscore, the hyphen, the minus sign and the point are much thinner
+//               than the letters' stems: in DejaVu Sans Mono at 15 units an underscore
+//               is 0.59 units thick and a hyphen 1.2, about one row of the 2× image. The
+//               window shows that image at down to a third of its size in the smallest
+//               window, sampling it linearly without mipmaps (each screen pixel blends
+//               the four texels nearest its centre), so a row that thin falls between the
+//               samples or leaves a dim trace: "f_H_octc" reads "f H octc" and "-100"
+//               reads "100". Each of them, in every text, is stroked in its text's own
+//               colour to the thickness at which it shows there as strongly as the stems
+//               (an underscore to 0.12 em, a hyphen or minus to 0.16, a point to 0.19);
+//               a face's glyph as thick already (the bold hyphen) is left as it is. The
+//               equals sign's bars are as thin as a hyphen's, but a stroke would run them
 //               together into one block.
+//   background  the document is drawn on the colour it is shown on. The window blends
+//               neighbouring texels' colours before their alphas weigh them, so a fully
+//               transparent texel, black in a straight-alpha image, would draw a grey
+//               seam along the edge of every plate that borders an empty place.
 
 #include <string>
 #include <string_view>
@@ -34,10 +39,11 @@
 
 namespace compute {
 
-// The document with plates in the background colour under the texts inside its plot
-// frame (when it has the figures' frame), those texts and their legend swatches moved to
-// the end of the document when they are its children, legend swatches on plates with
-// their fills at full strength, and thin glyphs stroked. Everything added is written
+// The document on the background colour, with plates in that colour under the texts
+// inside its plot frame (when it has the figures' frame), those texts, their legend
+// swatches and the marks of points moved to the end of the document when they are its
+// children, legend swatches on plates with their fills at full strength, and thin glyphs
+// stroked. Everything added is written
 // with its own style attribute; colours taken from the figure keep their spelling, so a
 // later recolouring reaches them too. The document is read as the XML reader reads it
 // (svg_markup.hpp); one that reader rejects stays one it rejects.
