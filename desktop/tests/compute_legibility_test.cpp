@@ -1,28 +1,33 @@
-// The window's copy of a figure: halos under the texts inside the plot frame, outlined
-// legend swatches and underscores that stay visible when the window shows the figure
-// scaled down. Documents are made by the figures' own drawing kit.
+// The window's copy of a figure: plates under the texts inside the plot frame, legend
+// swatches on plates at full strength, thin glyphs that stay visible when the window
+// shows the figure scaled down, and documents the XML reader reads as the renderer's
+// does. Documents are made by the figures' own drawing kit, or by hand where the kit
+// never writes what they hold.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "figure_pixels.hpp"
 #include "velmor/compute/legibility.hpp"
 #include "velmor/compute/render.hpp"
 #include "velmor/draw/palette.hpp"
 #include "zelq/figures/draw/document.hpp"
 #include "zelq/figures/draw/plot.hpp"
+#include "zelq/platform/unicode.hpp"
 
 namespace {
 
+using figure_pixels::window_scale;
+
 constexpr draw::Rgba white{255, 255, 255};
-constexpr float window_scale = 2.0f;  // the window rasterises figures at twice their size
 
 // A marker label inside the frame, as the line charts write it.
 const std::string marker_label =
@@ -44,97 +49,150 @@ std::string figure(const std::string& body_after_axes, bool axes = true, std::st
   return list.at(0).svg;
 }
 
-// The start tags of the texts of a document, in order, each with its content.
-std::vector<std::string> texts_of(const std::string& svg) {
-  std::vector<std::string> texts;
-  const std::regex text_element(R"(<text[^>]*>.*?</text>)");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text_element); it != std::sregex_iterator(); ++it)
-    texts.push_back(it->str());
-  return texts;
+struct Plate {
+  double left, top, right, bottom;
+};
+
+// The plates of a copy in the colour, in document order.
+std::vector<Plate> plates_of(const std::string& svg, const std::string& colour = "#ffffff") {
+  std::vector<Plate> plates;
+  const std::regex plate(R"re(<rect x="([-0-9.]+)" y="([-0-9.]+)" width="([0-9.]+)" height="([0-9.]+)" rx="3" )re"
+                         R"re(style="fill:)re" +
+                         colour + R"re(;stroke:none"/>)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), plate); it != std::sregex_iterator(); ++it) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    plates.push_back({x, y, x + std::stod((*it)[3]), y + std::stod((*it)[4])});
+  }
+  return plates;
 }
 
-TEST(LegibleSvg, HalosOnlyUnderTextsInsideThePlotFrame) {
+// Each text inside the frame lies on a plate as wide as its characters at the monospace
+// advance of the figures (the face it is drawn in) and 3 units more on either side, placed
+// by its anchor, from above its digits to below its baseline (its underscores included).
+// The ticks, the titles, the note and the legend above the frame get none.
+TEST(LegibleSvg, PlatesUnderTextsInsideThePlotFrame) {
+  const struct {
+    std::string text;
+    double start;       // where its characters begin
+    std::size_t chars;  // how many
+    bool descends;      // holds an underscore
+  } cases[] = {
+      {marker_label, 310.0, 19, false},
+      {R"(<text class="zelqp-mt" x="300.0" y="128.5" text-anchor="middle">Q = 0.7071 at C1 = 2e-08</text>)",
+       300.0 - 24 * 0.602 * 15 / 2, 24, false},
+      {R"(<text class="zelqp-mt" x="386.6" y="200.5" text-anchor="end">Rs_max = 19.15</text>)",
+       386.6 - 14 * 0.602 * 15, 14, true},
+  };
   std::string body;
   figures::legend(body, {{"V_out", "zelqp-c"}, {"P_diss", "zelqp-s2"}});
-  body += marker_label;
-  body += R"(<rect class="zelqp-s2" x="104" y="261.0" width="12" height="10"/>)"
-          R"(<text class="zelqp-lt" x="120" y="270.0">saturation</text>)";
+  for (const auto& c : cases) body += c.text;
   const std::string svg = figure(body);
   const std::string legible = compute::legible_svg(svg, white);
 
-  int halos = 0;
-  for (const std::string& text : texts_of(legible)) {
-    const bool inside = text.find("Q = 0.7071 at K = 1") != std::string::npos ||
-                        text.find(">saturation<") != std::string::npos;
-    EXPECT_EQ(text.find("velmor-halo") != std::string::npos, inside) << text;
-    halos += inside;
+  const std::vector<Plate> plates = plates_of(legible);
+  ASSERT_EQ(plates.size(), 2 + std::size(cases)) << "the two swatches' and the texts' inside the frame";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const Plate& plate = plates[2 + i];
+    const double width = static_cast<double>(c.chars) * figures::char_advance_per_font_size * figures::title_font_size;
+    EXPECT_NEAR(plate.left, c.start - 3, 0.02) << c.text;
+    EXPECT_NEAR(plate.right, c.start + width + 3, 0.03) << c.text;
+    const double baseline = std::stod(std::regex_replace(c.text, std::regex(R"re(.* y="([0-9.]+)".*)re"), "$1"));
+    EXPECT_LT(plate.top, baseline - 0.729 * figures::title_font_size) << "above the digits' tops";
+    EXPECT_GT(plate.bottom, baseline + (c.descends ? 0.236 * figures::title_font_size : 0.0)) << c.text;
+    EXPECT_LT(plate.bottom - plate.top, 1.3 * figures::title_font_size) << c.text;
   }
-  EXPECT_EQ(halos, 2) << "the ticks, titles, note and the legend above the frame have none";
-  EXPECT_NE(legible.find(".velmor-halo{paint-order:stroke;stroke:#ffffff;stroke-width:5px;stroke-linejoin:round"),
-            std::string::npos);
   const draw::Rgba dark_card = draw::palette(draw::Theme::Dark).surface;
-  EXPECT_NE(compute::legible_svg(svg, dark_card).find("stroke:#1d1c25;"), std::string::npos);
+  EXPECT_EQ(plates_of(compute::legible_svg(svg, dark_card), "#1d1c25").size(), plates.size());
 
   // Without the kit's frame no text is inside a plot.
-  const std::string unframed = compute::legible_svg(figure(marker_label, false), white);
-  EXPECT_EQ(unframed.find("class=\"zelqp-mt velmor-halo\""), std::string::npos);
+  EXPECT_TRUE(plates_of(compute::legible_svg(figure(marker_label, false), white)).empty());
 }
 
-TEST(LegibleSvg, FillOnlySwatchesGetAnOutlineAndAnUnderlay) {
+// A swatch lies on a plate, 2 units around it; a fill-only swatch (a shading's, drawn
+// translucent) gets its fill at full strength under it, in the spelling of the figure's
+// colour, which the dark theme recolours; a line's swatch keeps its outline alone.
+TEST(LegibleSvg, SwatchesOnPlatesWithTheirFillAtFullStrength) {
   std::string body;
-  figures::legend(body, {{"curve", "zelqp-c2"}, {"shade", "zelqp-s2"}});
+  figures::legend(body, {{"curve", "zelqp-c2"}, {"shade", "zelqp-s2"}, {"guide", "zelqp-s4"}});
   const std::string legible = compute::legible_svg(figure(body, false), white);
-  // The swatch that is only a fill, drawn over the card's colour and outlined; the line
-  // swatch keeps its own stroke in the series' colour.
-  EXPECT_NE(legible.find(R"(<rect x="447.0" y="28" width="12" height="10" fill="#ffffff"/>)"
-                         R"(<rect class="zelqp-s2 velmor-swatch" x="447.0" y="28" width="12" height="10"/>)"),
-            std::string::npos)
-      << legible;
-  EXPECT_NE(legible.find(R"(<rect class="zelqp-c2" x=)"), std::string::npos);
-  EXPECT_NE(legible.find(".velmor-swatch{stroke:#7f7c8a;stroke-width:1px}"), std::string::npos)
-      << "outlined in the legend's text colour, which the dark theme recolours";
+  for (const char* expected :
+       {R"(<rect x="388" y="26" width="16" height="14" rx="3" style="fill:#ffffff;stroke:none"/>)"
+        R"(<rect x="390.0" y="28" width="12" height="10" style="fill:#18a874"/>)"
+        R"(<rect class="zelqp-s2" x="390.0" y="28" width="12" height="10"/>)",
+        R"(<rect x="445" y="26" width="16" height="14" rx="3" style="fill:#ffffff;stroke:none"/>)"
+        R"(<rect x="447.0" y="28" width="12" height="10" style="fill:#8a8794"/>)"
+        R"(<rect class="zelqp-s4" x="447.0" y="28" width="12" height="10"/>)",
+        R"(<rect x="331" y="26" width="16" height="14" rx="3" style="fill:#ffffff;stroke:none"/>)"
+        R"(<rect class="zelqp-c2" x="333.0" y="28" width="12" height="10"/>)"})
+    EXPECT_NE(legible.find(expected), std::string::npos) << expected << "\n" << legible;
 }
 
-TEST(LegibleSvg, UnderscoresStrokedInTheirTextsColour) {
-  const std::string body = R"(<text class="zelqp-lt" x="10" y="300">V_out__max</text>)"
-                           R"(<text class="zelqp-bt" fill="#123456" x="10" y="320">r_pi &amp; x</text>)";
-  const std::string legible = compute::legible_svg(figure(body, false, ""), white);
-  EXPECT_NE(legible.find(R"(V<tspan class="velmor-underscore" style="stroke:#7f7c8a">_</tspan>out)"
-                         R"(<tspan class="velmor-underscore" style="stroke:#7f7c8a">__</tspan>max)"),
-            std::string::npos)
-      << legible;
-  EXPECT_NE(legible.find(R"(r<tspan class="velmor-underscore" style="stroke:#123456">_</tspan>pi &amp; x)"),
-            std::string::npos);
-  EXPECT_NE(legible.find(".velmor-underscore{stroke-width:0.08em;"), std::string::npos);
-  // A colour that would break the copy is not taken over.
-  EXPECT_NE(compute::legible_svg(R"x(<svg><text fill="url(&quot;#a&quot;)">a_b</text></svg>)x", white)
-                .find(R"(style="stroke:#000000")"),
-            std::string::npos);
-  // Only texts are drawn: a title or description keeps its underscores as they are.
-  EXPECT_EQ(compute::legible_svg("<svg><title>a_b</title><desc>c_d</desc><text>e_f</text></svg>", white),
-            R"(<svg><title>a_b</title><desc>c_d</desc><text>e<tspan class="velmor-underscore" )"
-            R"(style="stroke:#000000">_</tspan>f</text></svg>)");
+// Underscores, hyphens, minus signs and points are stroked in their text's colour to the
+// thickness at which they show in the smallest window: an underscore to 0.12 em, by
+// 0.081 em in the monospace face (0.039 em thick), 0.05 em in the proportional face and
+// 0.027 em in the bold one; a hyphen or minus sign to 0.16 em, by 0.08 em (0.018 em in the
+// bold face); a point to 0.19 em, by 0.041 em in the monospace face (the bold point is as
+// thick already). References are passed over whole, and only texts are drawn: a title
+// keeps its underscores as they are.
+TEST(LegibleSvg, ThinGlyphsStrokedInTheirTextsColour) {
+  auto stroked = [](const char* colour, const char* width, const char* glyphs) {
+    return std::string(R"(<tspan style="stroke:)") + colour + ";stroke-width:" + width +
+           R"(em;stroke-linejoin:miter;stroke-linecap:butt">)" + glyphs + "</tspan>";
+  };
+  const struct {
+    const char* text;
+    std::string copied;
+  } cases[] = {
+      {R"(<text class="zelqp-mt" x="10" y="20">A_mid = -12.5</text>)",
+       R"(<text class="zelqp-mt" x="10" y="20">A)" + stroked("#18a874", "0.081", "_") + "mid = " +
+           stroked("#18a874", "0.080", "-") + "12" + stroked("#18a874", "0.041", ".") + "5</text>"},
+      {R"(<text class="zelqp-lt" x="10" y="300">V_out__max-1</text>)",
+       R"(<text class="zelqp-lt" x="10" y="300">V)" + stroked("#7f7c8a", "0.050", "_") + "out" +
+           stroked("#7f7c8a", "0.050", "__") + "max" + stroked("#7f7c8a", "0.080", "-") + "1</text>"},
+      {R"(<text class="zelqp-l" x="300.0" y="326">Drain-source_V 2.5</text>)",
+       R"(<text class="zelqp-l" x="300.0" y="326">Drain)" + stroked("#7f7c8a", "0.018", "-") + "source" +
+           stroked("#7f7c8a", "0.027", "_") + "V 2.5</text>"},
+      {"<text class=\"zelqp-t\" x=\"90\" y=\"50\">\u2212\u2212-0.5 &#45; &amp;x-;</text>",
+       "<text class=\"zelqp-t\" x=\"90\" y=\"50\">" + stroked("#85828f", "0.077", "\u2212\u2212") +
+           stroked("#85828f", "0.080", "-") + "0" + stroked("#85828f", "0.041", ".") + "5 &#45; &amp;x" +
+           stroked("#85828f", "0.080", "-") + ";</text>"},
+      // A colour that would break the copy is not taken over.
+      {R"x(<text fill="url(&quot;#a&quot;)">a_b</text>)x",
+       R"x(<text fill="url(&quot;#a&quot;)">a)x" + stroked("#000000", "0.050", "_") + "b</text>"},
+      {"<title>a_b</title><desc>c-d</desc>", "<title>a_b</title><desc>c-d</desc>"},
+  };
+  for (const auto& c : cases) {
+    const std::string legible = compute::legible_svg(figure(c.text, false, ""), white);
+    EXPECT_NE(legible.find(c.copied), std::string::npos) << c.copied << "\n" << legible;
+  }
 }
 
-// A legend inside the frame comes before the axes and the curves in the planner's document;
-// in the window's copy it and the other texts inside the frame come last, the ticks and
-// titles stay where they were.
+// A legend inside the frame comes before the axes and the curves in the planner's document,
+// and a marker before its label; in the window's copy the texts inside the frame, their
+// swatches and the marks of points come last, in their own order over all of their plates;
+// the ticks and titles stay where they were.
 TEST(LegibleSvg, TextsInsideTheFrameAreDrawnLast) {
   const std::string legend = R"(<rect class="zelqp-s2" x="104" y="261.0" width="12" height="10"/>)"
                              R"(<text class="zelqp-lt" x="120" y="270.0">saturation</text>)";
   const std::string curve = R"(<path class="zelqp-c" d="M96.0,270.0 L504.0,270.0"/>)";
+  const std::string marker = R"(<circle class="zelqp-m" cx="300.0" cy="219.3" r="6"/>)";
   const std::string legible =
-      compute::legible_svg(figure(curve + marker_label, true, "Q = 0.7071", legend), white);
-  const std::size_t path = legible.find("<path class=\"zelqp-c\"");
-  const std::size_t swatch = legible.find(R"(<rect class="zelqp-s2 velmor-swatch")");
-  const std::size_t label = legible.find(">saturation</text>");
-  const std::size_t marker = legible.find(">Q = 0.7071 at K = 1</text>");
-  ASSERT_NE(path, std::string::npos);
-  EXPECT_GT(swatch, path);
-  EXPECT_GT(label, swatch);
-  EXPECT_GT(marker, label) << "in their own order";
-  EXPECT_TRUE(legible.ends_with("Q = 0.7071 at K = 1</text></svg>"));
-  EXPECT_LT(legible.find(R"(<text class="zelqp-t")"), path);
+      compute::legible_svg(figure(curve + marker + marker_label, true, "Q = 0.7071", legend), white);
+  const std::vector<std::size_t> order = {
+      legible.find("<path class=\"zelqp-c\""),
+      legible.rfind(R"(rx="3" style="fill:#ffffff;stroke:none"/>)"),  // the last plate
+      legible.find(R"(style="fill:#18a874"/>)"),                        // the swatch at full strength
+      legible.find(R"(<rect class="zelqp-s2")"),
+      legible.find(">saturation</text>"),
+      legible.find(R"(<circle class="zelqp-m")"),
+      legible.find(" at K = 1</text>"),
+  };
+  for (std::size_t i = 0; i < order.size(); ++i) ASSERT_NE(order[i], std::string::npos) << i << "\n" << legible;
+  for (std::size_t i = 1; i < order.size(); ++i) EXPECT_GT(order[i], order[i - 1]) << i;
+  EXPECT_EQ(plates_of(legible).size(), 3u);
+  EXPECT_TRUE(legible.ends_with(" at K = 1</text></svg>"));
+  EXPECT_LT(legible.find(R"(<text class="zelqp-t")"), order[0]);
 }
 
 // Everything the window adds can be taken out again, leaving the planner's document (whose
@@ -146,208 +204,196 @@ TEST(LegibleSvg, AddsToTheDocumentAndChangesNothingElse) {
   body += R"(<text class="zelqp-mt" x="300" y="150" text-anchor="middle">f_T = 5.305e+08 at Cpi = 1e-11</text>)";
   const std::string svg = figure(body, true, "f_T = 5.305e+08 Hz;  r_pi = 2500 ohm");
   std::string legible = compute::legible_svg(svg, white);
-  for (const char* added : {R"(<tspan class="velmor-underscore" style="stroke:#[0-9a-f]{6}">)", R"(</tspan>)",
-                            R"( velmor-(halo|swatch))", R"(<rect [^>]*fill="#ffffff"/>)",
-                            R"(\.velmor-[a-z]+\{[^}]*\})"})
+  for (const char* added : {R"(<tspan style="stroke:#[0-9a-f]{6};stroke-width:0\.0[0-9]{2}em;[^"]*">)", R"(</tspan>)",
+                            R"(<rect [^>]*style="fill:#[0-9a-f]{6}(;stroke:none)?"/>)"})
     legible = std::regex_replace(legible, std::regex(added), "");
   EXPECT_EQ(legible, svg);
 }
 
-// ---------------------------------------------------------------------------------------
-// Pixels
-
-std::array<float, 4> texel(const compute::FigureImage& image, int x, int y) {
-  x = std::clamp(x, 0, static_cast<int>(image.width) - 1);
-  y = std::clamp(y, 0, static_cast<int>(image.height) - 1);
-  const std::size_t at = (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4;
-  return {image.pixels[at] / 255.0f, image.pixels[at + 1] / 255.0f, image.pixels[at + 2] / 255.0f,
-          image.pixels[at + 3] / 255.0f};
-}
-
-bool near_colour(const std::array<float, 4>& pixel, draw::Rgba colour, float tolerance) {
-  return pixel[3] > 0.9f && std::fabs(pixel[0] - colour.r / 255.0f) < tolerance &&
-         std::fabs(pixel[1] - colour.g / 255.0f) < tolerance && std::fabs(pixel[2] - colour.b / 255.0f) < tolerance;
-}
-
-// Pixels of the curve's colour within `reach` pixels of a letter of the label.
-int curve_pixels_at_letters(const compute::FigureImage& drawn, const compute::FigureImage& letters, int reach) {
-  constexpr draw::Rgba curve{0xe0, 0x30, 0x6f};
-  int count = 0;
-  for (int y = 0; y < static_cast<int>(drawn.height); ++y)
-    for (int x = 0; x < static_cast<int>(drawn.width); ++x) {
-      if (!near_colour(texel(drawn, x, y), curve, 0.1f)) continue;
-      bool at_letter = false;
-      for (int dy = -reach; dy <= reach && !at_letter; ++dy)
-        for (int dx = -reach; dx <= reach && !at_letter; ++dx) at_letter = texel(letters, x + dx, y + dy)[3] > 0.5f;
-      count += at_letter;
-    }
-  return count;
-}
-
-// A thick curve runs straight through the digits of a marker label inside the frame, and
-// another through a legend entry drawn before it: halos keep them a clear pixel away from
-// every letter, in both themes, while the planner's document, rasterised as it is, draws
-// them right up to and over the letters.
-TEST(RenderSvg, HalosKeepCurvesOffTheLettersInsideTheFrame) {
-  const std::string label = R"(<text class="zelqp-mt" x="200" y="160">Q = 0.7071 at K = 1</text>)";
-  // A legend entry of a shading, which comes first, and a curve drawn later across it.
-  const std::string legend = R"(<text class="zelqp-lt" x="120" y="270.0">saturation</text>)";
-  const std::string curve = R"(<path class="zelqp-c" d="M96.0,155.0 L504.0,155.0 M96.0,266.0 L504.0,266.0"/>)";
-  const std::string with_curve = figure(curve + label, true, "Q = 0.7071", legend);
-  const auto letters = compute::rasterise(figure(legend + label, false), window_scale);
-  const auto plain = compute::rasterise(with_curve, window_scale);
-  ASSERT_TRUE(letters && plain);
-  EXPECT_GT(curve_pixels_at_letters(*plain, *letters, 2), 100);
-  for (const draw::Theme theme : {draw::Theme::Light, draw::Theme::Dark}) {
-    const auto haloed = compute::render_svg(with_curve, theme, window_scale);
-    ASSERT_TRUE(haloed);
-    EXPECT_EQ(curve_pixels_at_letters(*haloed, *letters, 2), 0);
-    // Between two letters, where the curve ran, the card's own colour.
-    const draw::Rgba card = draw::palette(theme).surface;
-    int card_pixels = 0;
-    for (int x = 2 * 200; x < 2 * 360; ++x) card_pixels += near_colour(texel(*haloed, x, 2 * 155), card, 0.02f);
-    EXPECT_GT(card_pixels, 40);
+// Documents written by hand that the planner never writes, each read by the renderer as it
+// is: the copy of each is read too, and the text inside the frame got its plate (the
+// reader found it). A class in single quotes or after a tab, a ">" inside a value, a text
+// inside a text, a swatch with an end tag, comments and sections holding what looks like
+// markup, and white space wherever XML allows it.
+TEST(LegibleSvg, CopiesReadWhereTheOriginalsRead) {
+  const char* label_inside = R"(<text class="zelqp-mt" x="310.0" y="229.3">Q = 0.7071 at K = 1</text>)";
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"single quotes", R"(<text class='zelqp-mt' x='310.0' y='229.3' fill='#e0306f'>Q_1 = -0.7</text>)"},
+      {"after a tab", "<text\tclass=\"zelqp-mt\"\tx=\"310.0\"\ny=\"229.3\" >Q_1 = -0.7</text >"},
+      {"blanks around =", R"(<text class = "zelqp-mt" x= "310.0" y ="229.3">Q_1</text>)"},
+      {"> in a value", R"(<text class="zelqp-mt" x="310.0" y="229.3" data-note="a>b_c">Q_1 = -0.7</text>)"},
+      {"text inside a text",
+       R"(<text class="zelqp-mt" x="310.0" y="229.3">a_b<text x="320" y="240">c_d</text>e-f</text>)"},
+      {"swatch with an end tag",
+       std::string(R"(<rect class="zelqp-s2" x="104" y="261.0" width="12" height="10"></rect>)"
+                   R"(<text class="zelqp-lt" x="120" y="270.0">saturation</text>)") +
+           label_inside},
+      {"swatch, blank, label",
+       std::string(R"(<rect class="zelqp-s2" x="104" y="261.0" width="12" height="10"/> )"
+                   R"(<text class="zelqp-lt" x="120" y="270.0">saturation</text>)") +
+           label_inside},
+      {"comment in a text", R"(<text class="zelqp-mt" fill="a--b" x="310.0" y="229.3">a<!-- b > c_d -->e</text>)"},
+      {"comment holding a tag", std::string(R"(<!-- <text class="zelqp-mt" x="310" y="229"> -->)") + label_inside},
+      {"CDATA in a text", R"(<text class="zelqp-mt" x="310.0" y="229.3">a_<![CDATA[<b>_-]]>c-</text>)"},
+      {"instruction", std::string(R"(<?velmor a="<"?>)") + label_inside},
+      {"references", R"(<text class="zelqp-mt" x="310.0" y="229.3">a &lt;&#45;&#x2212;&amp;_ b</text>)"},
+      {"empty text", R"(<text class="zelqp-mt" x="310.0" y="229.3"/>)"},
+  };
+  for (const auto& c : cases) {
+    const std::string svg = figure(c.body);
+    ASSERT_NE(compute::rasterise(svg, 0.25f), nullptr) << c.name << ": the renderer reads the original";
+    for (const draw::Theme theme : {draw::Theme::Light, draw::Theme::Dark})
+      EXPECT_NE(compute::render_svg(svg, theme, 0.25f), nullptr) << c.name;
+    const std::size_t plates = plates_of(compute::legible_svg(svg, white)).size();
+    EXPECT_EQ(plates, std::string_view(c.name) == "empty text" ? 0u : c.body.starts_with("<rect") ? 3u : 1u)
+        << c.name;
   }
-}
-
-TEST(RenderSvg, SwatchOutlineShowsOnAShadeOfItsOwnColour) {
-  const std::string shade = R"(<rect class="zelqp-s2" x="96" y="44" width="408" height="234"/>)";
-  const std::string entry = R"(<rect class="zelqp-s2" x="104" y="261.0" width="12" height="10"/>)"
-                            R"(<text class="zelqp-lt" x="120" y="270.0">saturation</text>)";
-  for (const draw::Theme theme : {draw::Theme::Light, draw::Theme::Dark}) {
-    const auto image = compute::render_svg(figure(shade + entry), theme, window_scale);
-    ASSERT_TRUE(image);
-    const draw::Rgba legend_text =
-        theme == draw::Theme::Dark ? draw::Rgba{0xb9, 0xb6, 0xc4} : draw::Rgba{0x7f, 0x7c, 0x8a};
-    // The swatch's left edge, at x = 104, halfway down.
-    EXPECT_TRUE(near_colour(texel(*image, 2 * 104, 2 * 266), legend_text, 0.12f));
-    // Inside, the swatch has the colour the shade has on the card.
-    const std::array<float, 4> inside = texel(*image, 2 * 110, 2 * 266);
-    const std::array<float, 4> shaded = texel(*image, 2 * 320, 2 * 190);
-    const draw::Rgba card = draw::palette(theme).surface;
-    for (int c = 0; c < 3; ++c) {
-      const float card_channel = (c == 0 ? card.r : c == 1 ? card.g : card.b) / 255.0f;
-      EXPECT_NEAR(inside[c], shaded[c] * shaded[3] + card_channel * (1.0f - shaded[3]), 0.02f);
-    }
-  }
+  // A style sheet in a CDATA section, with a comment before it, is read as the sheet.
+  const std::string sheet = std::regex_replace(figure(label_inside), std::regex("<style>(.*?)</style>"),
+                                               "<style><!-- sheet --><![CDATA[$1]]></style>");
+  EXPECT_NE(compute::legible_svg(sheet, white).find("stroke:#18a874"), std::string::npos);
+  // A document the reader rejects stays rejected.
+  for (const char* broken : {"<svg xmlns=\"http://www.w3.org/2000/svg\"><text>a_b</svg>",
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\"><text x=\"1>a_b</text></svg>"})
+    EXPECT_EQ(compute::render_svg(broken, draw::Theme::Light, 1.0f), nullptr) << broken;
 }
 
 // ---------------------------------------------------------------------------------------
-// Underscores as the window shows them
+// Thin glyphs as the window shows them
 //
-// The window draws a figure's 2× image at its card's width: about 330 pixels in the
-// smallest window (760 wide, side panel as it opens), at most 832 pixels (0.8 × 1040). The
-// texture is sampled with linear filtering and no mipmaps, so each screen pixel blends the
-// four texels nearest to its centre, and the image is blended over the card.
-
-struct ShownBand {
-  int width;
-  int top, bottom;  // rows of the shown image
-  std::vector<float> luminance;  // (bottom - top) × width
-  float at(int x, int y) const { return luminance[static_cast<std::size_t>(y - top) * width + x]; }
-};
-
-float luminance(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
-
-// Rows of document units [from_y, to_y) of the image as the window shows it `width`
-// pixels wide, its corner `offset` pixels off the pixel grid.
-ShownBand shown(const compute::FigureImage& image, int width, float offset, draw::Rgba card, float from_y, float to_y) {
-  const float height = width * static_cast<float>(image.height) / static_cast<float>(image.width);
-  const float per_unit = width / 520.0f;
-  ShownBand band{width, static_cast<int>(from_y * per_unit), static_cast<int>(std::ceil(to_y * per_unit)), {}};
-  const float card_rgb[3] = {card.r / 255.0f, card.g / 255.0f, card.b / 255.0f};
-  for (int py = band.top; py < band.bottom; ++py)
-    for (int px = 0; px < width; ++px) {
-      const float s = (px + 0.5f - offset) / width * image.width - 0.5f;
-      const float t = (py + 0.5f - offset) / height * image.height - 0.5f;
-      const int x0 = static_cast<int>(std::floor(s)), y0 = static_cast<int>(std::floor(t));
-      const float fx = s - x0, fy = t - y0;
-      const auto a = texel(image, x0, y0), b = texel(image, x0 + 1, y0), c = texel(image, x0, y0 + 1),
-                 d = texel(image, x0 + 1, y0 + 1);
-      float sampled[4];
-      for (int k = 0; k < 4; ++k)
-        sampled[k] = (1 - fx) * (1 - fy) * a[k] + fx * (1 - fy) * b[k] + (1 - fx) * fy * c[k] + fx * fy * d[k];
-      float rgb[3];
-      for (int k = 0; k < 3; ++k) rgb[k] = sampled[k] * sampled[3] + card_rgb[k] * (1.0f - sampled[3]);
-      band.luminance.push_back(luminance(rgb[0], rgb[1], rgb[2]));
-    }
-  return band;
-}
-
-// The values line drawn twice: with its underscores, and with an en space in place of each
-// (as wide as the underscore in the monospace face, and without ink), so that the two
-// differ only by the underscores.
-struct ValuesLine {
-  std::shared_ptr<const compute::FigureImage> with, without;
-  std::vector<std::pair<int, int>> underscores;  // columns of the 2× image
-};
+// The window draws a figure's 2× image at its card's width: 330 pixels in the smallest
+// window, 424 in a window 1320 wide, at most 832 pixels (0.8 × 1040), sampled with linear
+// filtering and blended over the card.
 
 constexpr float note_baseline = 20.0f;
+// The rows of the values line: from the tops of its tallest letters to below its
+// underscores.
+constexpr float line_top = note_baseline - 13.0f;
+constexpr float line_bottom = note_baseline + 9.0f;
 
-ValuesLine values_line(const std::function<std::shared_ptr<const compute::FigureImage>(const std::string&)>& draw) {
-  const std::string note = "f_H_octc = 1200;  A_mid = -12.5;  t_rise = 2.2e-08";
+// The values line drawn twice: as it is, and with an en space in place of each of some
+// characters (as wide in the monospace face, and without ink), so that the two differ
+// only by those characters.
+struct ValuesLine {
+  std::shared_ptr<const compute::FigureImage> with, without;
+  std::vector<std::pair<int, int>> glyphs;  // columns of the 2× image
+};
+
+using Draw = std::function<std::shared_ptr<const compute::FigureImage>(const std::string&)>;
+
+ValuesLine values_line(const Draw& draw, std::string_view note, char32_t glyph) {
   std::string spaced;
-  for (const char c : note) spaced += c == '_' ? std::string("\u2002") : std::string(1, c);
+  for (const char32_t c : uni::decode_valid(note)) {
+    if (c == glyph)
+      spaced += "\u2002";
+    else
+      uni::append_utf8(spaced, c);
+  }
   ValuesLine line{draw(figure("", true, note)), draw(figure("", true, spaced)), {}};
   if (!line.with || !line.without) return line;
-  // The underscores' columns: where the two images differ below the baseline.
   int start = -1;
   for (int x = 0; x <= static_cast<int>(line.with->width); ++x) {
     bool differs = false;
-    for (int y = static_cast<int>(2 * note_baseline); x < static_cast<int>(line.with->width) &&
-                                                        y < static_cast<int>(2 * (note_baseline + 8)) && !differs;
-         ++y)
-      differs = std::fabs(texel(*line.with, x, y)[3] - texel(*line.without, x, y)[3]) > 0.25f;
+    for (int y = static_cast<int>(window_scale * line_top);
+         x < static_cast<int>(line.with->width) && y < static_cast<int>(window_scale * line_bottom) && !differs; ++y)
+      differs = figure_pixels::ink_differs(figure_pixels::texel(*line.with, x, y),
+                                           figure_pixels::texel(*line.without, x, y));
     if (differs && start < 0) start = x;
     if (!differs && start >= 0) {
-      line.underscores.push_back({start, x});
+      line.glyphs.push_back({start, x});
       start = -1;
     }
   }
   return line;
 }
 
-// The weakest underscore's contrast with the card, as a fraction of the contrast of the
-// line's stems, over the widths the window shows and two positions on the pixel grid.
-float weakest_underscore(const ValuesLine& line, draw::Rgba card, int narrowest) {
-  const float card_luminance = luminance(card.r / 255.0f, card.g / 255.0f, card.b / 255.0f);
-  float weakest = 1.0f;
-  for (int width = narrowest; width <= 832; width += 3)
+// How the weakest of the glyphs shows over the widths the window shows the figure at and
+// two positions on the pixel grid: its strongest pixel's contrast with the card as a
+// fraction of that of the line's stems, and that pixel's contrast ratio with the card.
+struct Showing {
+  float share = 2.0f;
+  double ratio = 21.0;
+};
+
+Showing weakest_glyph(const ValuesLine& line, draw::Rgba card, const std::vector<int>& widths) {
+  const float card_luminance = figure_pixels::luminance(figure_pixels::rgb_of(card));
+  Showing weakest;
+  for (const int width : widths)
     for (const float offset : {0.0f, 0.5f}) {
-      const ShownBand with = shown(*line.with, width, offset, card, note_baseline - 13, note_baseline + 9);
-      const ShownBand without = shown(*line.without, width, offset, card, note_baseline - 13, note_baseline + 9);
+      const auto with = figure_pixels::shown(*line.with, width, offset, card, line_top, line_bottom);
+      const auto without = figure_pixels::shown(*line.without, width, offset, card, line_top, line_bottom);
       const float per_texel = static_cast<float>(width) / static_cast<float>(line.with->width);
-      const int baseline = static_cast<int>(note_baseline * width / 520.0f);
       float stems = 0.0f;
-      for (int y = with.top; y < baseline; ++y)
-        for (int x = 0; x < width; ++x) stems = std::max(stems, std::fabs(without.at(x, y) - card_luminance));
-      for (const auto& [first, last] : line.underscores) {
+      for (int y = with.top; y < with.bottom; ++y)
+        for (int x = 0; x < width; ++x)
+          stems = std::max(stems, std::fabs(figure_pixels::luminance(without.at(x, y)) - card_luminance));
+      for (const auto& [first, last] : line.glyphs) {
         float strongest = 0.0f;
+        figure_pixels::Rgb pixel{};
         for (int y = with.top; y < with.bottom; ++y)
           for (int x = std::max(static_cast<int>(first * per_texel) - 1, 0);
-               x <= std::min(static_cast<int>(last * per_texel) + 1, width - 1); ++x)
-            strongest = std::max(strongest, std::fabs(with.at(x, y) - without.at(x, y)));
-        weakest = std::min(weakest, strongest / stems);
+               x <= std::min(static_cast<int>(last * per_texel) + 1, width - 1); ++x) {
+            const float difference =
+                std::fabs(figure_pixels::luminance(with.at(x, y)) - figure_pixels::luminance(without.at(x, y)));
+            if (difference > strongest) {
+              strongest = difference;
+              pixel = with.at(x, y);
+            }
+          }
+        if (strongest / stems < weakest.share) {
+          weakest.share = strongest / stems;
+          weakest.ratio = draw::contrast_ratio(figure_pixels::rgba_of(pixel), card);
+        }
       }
     }
   return weakest;
 }
 
-TEST(RenderSvg, UnderscoresOfTheValuesLineShowAsStronglyAsHalfTheStems) {
+std::vector<int> every_window_width() {
+  std::vector<int> widths;
+  for (int width = figure_pixels::smallest_window_width - 10; width <= figure_pixels::widest_figure_width; width += 3)
+    widths.push_back(width);
+  return widths;
+}
+
+// The values line of the common-emitter figures, in both themes. Its underscores show at
+// least half as strongly as the letters' stems at every width the window shows it, and
+// its minus sign and points at least as strongly as its underscores; its equals signs,
+// whose two bars a stroke would run together, are checked as they are, in the smallest
+// window and in one 1320 wide. The planner's own document, rasterised as it is, leaves
+// the underscores and, in the dark theme, the minus all but invisible in the smallest
+// window.
+TEST(RenderSvg, ThinGlyphsOfTheValuesLineShowAsStronglyAsTheUnderscores) {
+  const std::string_view note = "f_H_octc = 1.017e+06 Hz;  A_mid = -100";
+  const std::vector<int> window_widths{figure_pixels::smallest_window_width, figure_pixels::wide_window_width};
   for (const draw::Theme theme : {draw::Theme::Light, draw::Theme::Dark}) {
     const draw::Rgba card = draw::palette(theme).surface;
-    const ValuesLine line =
-        values_line([&](const std::string& svg) { return compute::render_svg(svg, theme, window_scale); });
-    ASSERT_TRUE(line.with && line.without);
-    ASSERT_EQ(line.underscores.size(), 4u) << "f_H_octc has two, A_mid and t_rise one each";
-    const float weakest = weakest_underscore(line, card, 320);
-    EXPECT_GE(weakest, 0.5f) << "theme " << static_cast<int>(theme);
+    auto weakest = [&](char32_t glyph, std::size_t count, const std::vector<int>& widths) {
+      const ValuesLine line = values_line(
+          [&](const std::string& svg) { return compute::render_svg(svg, theme, window_scale); }, note, glyph);
+      EXPECT_TRUE(line.with && line.without);
+      EXPECT_EQ(line.glyphs.size(), count) << static_cast<char>(glyph);
+      return line.glyphs.size() == count ? weakest_glyph(line, card, widths) : Showing{0.0f, 1.0};
+    };
+    const Showing underscores = weakest(U'_', 3, every_window_width());
+    EXPECT_GE(underscores.share, 0.5f) << "theme " << static_cast<int>(theme);
+    for (const auto& [glyph, count] : {std::pair{U'-', 1u}, std::pair{U'.', 1u}}) {
+      const Showing shown = weakest(glyph, count, every_window_width());
+      EXPECT_GE(shown.share, underscores.share)
+          << static_cast<char>(glyph) << ", theme " << static_cast<int>(theme) << ", contrast " << shown.ratio << ":1";
+    }
+    EXPECT_GE(weakest(U'=', 2, window_widths).share, 0.5f) << "theme " << static_cast<int>(theme);
   }
-  // The planner's own document, rasterised as it is: the underscore's one thin row of
-  // texels all but vanishes between the samples of a scaled-down image.
-  const ValuesLine plain = values_line([](const std::string& svg) { return compute::rasterise(svg, window_scale); });
-  ASSERT_TRUE(plain.with && plain.without);
-  EXPECT_LT(weakest_underscore(plain, draw::palette(draw::Theme::Light).surface, 320), 0.2f);
+  for (const auto& [glyph, theme] : {std::pair{U'_', draw::Theme::Light}, std::pair{U'-', draw::Theme::Dark}}) {
+    const ValuesLine plain =
+        values_line([](const std::string& svg) { return compute::rasterise(svg, window_scale); }, note, glyph);
+    ASSERT_TRUE(plain.with && plain.without);
+    EXPECT_LT(weakest_glyph(plain, draw::palette(theme).surface, {figure_pixels::smallest_window_width}).share, 0.3f)
+        << static_cast<char>(glyph);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "velmor/compute/render.hpp"
 #include "velmor/compute/svg_guard.hpp"
+#include "velmor/draw/palette.hpp"
 
 namespace {
 
@@ -68,7 +69,9 @@ TEST(GuardPath, ClipsStraightLinesToTheBox) {
   for (const auto& c : cases) EXPECT_EQ(compute::guard_path(c.d), c.guarded) << c.d;
 }
 
-TEST(GuardGeometry, RewritesOnlyGuardedAttributesAfterABlank) {
+// Attributes as the XML reader reads them: after any white space, in either quote, a ">"
+// in a value included; text, comments and sections that only look like attributes stay.
+TEST(GuardGeometry, RewritesOnlyGuardedAttributesOfTags) {
   const struct {
     const char* svg;
     const char* guarded;
@@ -76,7 +79,11 @@ TEST(GuardGeometry, RewritesOnlyGuardedAttributesAfterABlank) {
       {R"(<rect x="250000" width="12.25"/>)", R"(<rect x="100000" width="12.25"/>)"},
       {R"(<path d="M0,0 L1000000,170"/>)", R"(<path d="M0,0 L4520,0.77"/>)"},
       {R"(<line stroke-width="500000" x2="-7e5"/>)", R"(<line stroke-width="500000" x2="-100000"/>)"},
-      {"<rect\tx=\"500000\"/>", "<rect\tx=\"500000\"/>"},
+      {"<rect\tx=\"500000\"\ny = '-3e5' height='1'/>", "<rect\tx=\"100000\"\ny = '-100000' height='1'/>"},
+      {R"(<rect data-a="x>" y="500000"/>)", R"(<rect data-a="x>" y="100000"/>)"},
+      {R"(<text x="1">x="500000"<!-- y="500000" --><![CDATA[ r="500000"]]></text>)",
+       R"(<text x="1">x="500000"<!-- y="500000" --><![CDATA[ r="500000"]]></text>)"},
+      {R"(<rect dx="500000" x:y="500000"/>)", R"(<rect dx="500000" x:y="500000"/>)"},
       {R"x(<g transform="translate(900000)"/>)x", R"x(<g transform="translate(900000)"/>)x"},
       {R"(<rect x="500000)", R"(<rect x="500000)"},  // no closing quote: the rest as is
   };
@@ -176,17 +183,38 @@ TEST(RenderSvg, SizeFromTheDocumentAndScale) {
   }
 }
 
-TEST(RenderSvg, StraightAlphaPixelsInRgbaOrderScaled) {
+TEST(Rasterise, StraightAlphaPixelsInRgbaOrderScaled) {
   const auto image =
-      compute::render_svg(document(R"(<rect x="0" y="0" width="10" height="10" fill="#ff8000"/>)"
-                                   R"(<rect x="20" y="0" width="10" height="10" fill="#ffffff" fill-opacity="0.5"/>)",
-                                   R"(width="40" height="20")"),
-                          draw::Theme::Light, 2.0f);
+      compute::rasterise(document(R"(<rect x="0" y="0" width="10" height="10" fill="#ff8000"/>)"
+                                  R"(<rect x="20" y="0" width="10" height="10" fill="#ffffff" fill-opacity="0.5"/>)",
+                                  R"(width="40" height="20")"),
+                         2.0f);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(pixel_at(*image, 5, 5), (std::array<std::uint8_t, 4>{255, 128, 0, 255}));
   EXPECT_EQ(pixel_at(*image, 19, 19), (std::array<std::uint8_t, 4>{255, 128, 0, 255}));  // scaled by 2
   EXPECT_EQ(pixel_at(*image, 50, 10), (std::array<std::uint8_t, 4>{255, 255, 255, 128}));
   EXPECT_EQ(pixel_at(*image, 50, 30), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+}
+
+// The window's copy is drawn on the card's colour: no pixel of its image is transparent,
+// so that the window's linear filtering, which blends the colours of neighbouring texels
+// before their alphas weigh them, draws no dark seam along the edge of a shape that
+// borders an empty place (a plate, a swatch's plate, a letter).
+TEST(RenderSvg, DrawnOnTheCardsColour) {
+  for (const char* size : {R"(width="40" height="20")", R"(viewBox="-10 -5 40 20")"})
+    for (const draw::Theme theme : {draw::Theme::Light, draw::Theme::Dark}) {
+      const auto image = compute::render_svg(
+          document(R"(<rect x="0" y="0" width="10" height="10" fill="#ff8000" fill-opacity="0.5"/>)", size), theme,
+          2.0f);
+      ASSERT_NE(image, nullptr);
+      const draw::Rgba card = draw::palette(theme).surface;
+      EXPECT_EQ(pixel_at(*image, image->width - 1, 0), (std::array<std::uint8_t, 4>{card.r, card.g, card.b, 255}))
+          << size;
+      EXPECT_EQ(pixel_at(*image, image->width - 1, image->height - 1),
+                (std::array<std::uint8_t, 4>{card.r, card.g, card.b, 255}))
+          << size;
+      EXPECT_EQ(pixel_at(*image, 30, 30)[3], 255) << size;
+    }
 }
 
 TEST(RenderSvg, DarkThemeRecoloursGreys) {

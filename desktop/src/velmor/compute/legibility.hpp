@@ -2,23 +2,35 @@
 // The window's copy of a figure document, made easier to read before it is rasterised.
 // The planner's document itself is never changed; only the text handed to the renderer.
 //
-//   halos       every text inside the plot frame is drawn over a halo in the colour the
-//               figure is shown on, so curves, grid lines and shading stop at the edges of
-//               its letters instead of running through its digits; those texts, with
-//               their legend swatches, are drawn last, so that a curve drawn after a legend
-//               inside the frame passes under it, not over it
-//   swatches    a legend swatch that is only a fill gets an outline in the legend's text
-//               colour, so it shows on a shading of its own colour, and the background
-//               under it, so a translucent swatch keeps its colour on another shading
-//   underscores the underscore glyph is much thinner than the letters' stems: in DejaVu
-//               Sans Mono at 15 units it is 0.59 units thick, about 1.2 rows of the 2×
-//               image. The window shows that image at down to a third of its size in the
-//               smallest window, sampling it linearly without mipmaps (each screen pixel
-//               blends the four texels nearest its centre), so a row that thin falls
-//               between the samples or leaves a dim trace, and "f_H_octc" reads "f H
-//               octc". Every underscore of every text is thickened with a stroke in the
-//               text's own colour to about 1.8 units there, over three texel rows that no
-//               sampling misses.
+//   plates      every text inside the plot frame is drawn on a plate of the colour the
+//               figure is shown on: a slightly rounded rectangle over the text's extent
+//               in the face it is drawn in, a few units wider, so that no curve, grid
+//               line or shading shows between its letters or words ("0.7071" does not
+//               read "0:7071" where a curve crosses its point). Those texts, with their
+//               legend swatches, are drawn last, their plates first, so that a curve
+//               drawn after a legend inside the frame passes under it, not over it; and
+//               the marks of points (markers and dots) with them, so that the plate of a
+//               label placed beside a mark does not cover the mark.
+//   swatches    a legend swatch lies on a plate of its own, and a swatch that is only a
+//               fill gets that fill at full strength under it: a shading's translucent
+//               swatch, drawn on the shading of its own colour, would not show at all.
+//   thin glyphs the underscore, the hyphen, the minus sign and the point are much thinner
+//               than the letters' stems: in DejaVu Sans Mono at 15 units an underscore
+//               is 0.59 units thick and a hyphen 1.2, about one row of the 2× image. The
+//               window shows that image at down to a third of its size in the smallest
+//               window, sampling it linearly without mipmaps (each screen pixel blends
+//               the four texels nearest its centre), so a row that thin falls between the
+//               samples or leaves a dim trace: "f_H_octc" reads "f H octc" and "-100"
+//               reads "100". Each of them, in every text, is stroked in its text's own
+//               colour to the thickness at which it shows there as strongly as the stems
+//               (an underscore to 0.12 em, a hyphen or minus to 0.16, a point to 0.19);
+//               a face's glyph as thick already (the bold hyphen) is left as it is. The
+//               equals sign's bars are as thin as a hyphen's, but a stroke would run them
+//               together into one block.
+//   background  the document is drawn on the colour it is shown on. The window blends
+//               neighbouring texels' colours before their alphas weigh them, so a fully
+//               transparent texel, black in a straight-alpha image, would draw a grey
+//               seam along the edge of every plate that borders an empty place.
 
 #include <string>
 #include <string_view>
@@ -27,11 +39,14 @@
 
 namespace compute {
 
-// The document with halos in the background colour under the texts inside its plot frame
-// (when it has one), those texts moved to the end of the document when they are its
-// children, outlines and underlays for its fill-only legend swatches and thickened
-// underscores. Added rules go at the end of the document's first style sheet; colours
-// taken from the figure keep their spelling, so a later recolouring reaches them too.
+// The document on the background colour, with plates in that colour under the texts
+// inside its plot frame (when it has the figures' frame), those texts, their legend
+// swatches and the marks of points moved to the end of the document when they are its
+// children, legend swatches on plates with their fills at full strength, and thin glyphs
+// stroked. Everything added is written
+// with its own style attribute; colours taken from the figure keep their spelling, so a
+// later recolouring reaches them too. The document is read as the XML reader reads it
+// (svg_markup.hpp); one that reader rejects stays one it rejects.
 std::string legible_svg(std::string_view svg, draw::Rgba background);
 
 }  // namespace compute

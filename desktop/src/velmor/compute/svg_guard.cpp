@@ -7,14 +7,13 @@
 #include <optional>
 #include <vector>
 
+#include "velmor/compute/svg_markup.hpp"
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
+#include "zelq/platform/unicode.hpp"
 
 namespace compute {
 namespace {
-
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_name_char(char c) { return is_ascii_letter(c) || ascii::is_digit(c) || c == '-' || c == '_'; }
 
 bool is_guarded(std::string_view name) {
   static constexpr std::array<std::string_view, 15> guarded{"d",  "x",  "y",  "r",  "cx", "cy",    "x1",    "y1",
@@ -58,7 +57,7 @@ std::optional<std::vector<Segment>> clippable_segments(std::string_view d) {
     number.clear();
   };
   for (const char c : d) {
-    if (is_ascii_letter(c) && c != 'e' && c != 'E') {
+    if (uni::is_ascii_letter(c) && c != 'e' && c != 'E') {
       finish_number();
       segments.push_back({c, {}});
     } else if (c == ' ' || c == ',') {
@@ -233,26 +232,24 @@ std::string guard_path(std::string_view d) {
 std::string guard_geometry(std::string_view svg) {
   std::string out;
   out.reserve(svg.size());
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t equals = svg.find("=\"", from);
-    if (equals == std::string_view::npos) break;
-    const std::size_t value_start = equals + 2;
-    const std::size_t value_end = svg.find('"', value_start);
-    if (value_end == std::string_view::npos) break;
-    std::size_t name_start = equals;
-    while (name_start > 0 && is_name_char(svg[name_start - 1])) --name_start;
-    const std::string_view name = svg.substr(name_start, equals - name_start);
-    const std::string_view value = svg.substr(value_start, value_end - value_start);
-    out.append(svg.substr(from, value_start - from));
-    if (name_start > 0 && svg[name_start - 1] == ' ' && is_guarded(name))
-      out += name == "d" ? guard_path(value) : clamp_numbers(value);
-    else
-      out.append(value);
-    out += '"';
-    from = value_end + 1;
+  MarkupReader reader(svg);
+  while (const std::optional<MarkupPiece> piece = reader.next()) {
+    if (!piece->opens()) {
+      out += piece->text;
+      continue;
+    }
+    // The tag as written, with the values of its guarded attributes replaced.
+    std::size_t copied = 0;
+    AttributeReader attributes(*piece);
+    while (const std::optional<Attribute> attribute = attributes.next()) {
+      if (!is_guarded(attribute->name)) continue;
+      const std::size_t value_at = static_cast<std::size_t>(attribute->value.data() - piece->text.data());
+      out += piece->text.substr(copied, value_at - copied);
+      out += attribute->name == "d" ? guard_path(attribute->value) : clamp_numbers(attribute->value);
+      copied = value_at + attribute->value.size();
+    }
+    out += piece->text.substr(copied);
   }
-  out.append(svg.substr(from));
   return out;
 }
 

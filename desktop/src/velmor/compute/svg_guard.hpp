@@ -35,8 +35,9 @@ std::string clamp_numbers(std::string_view value);
 // number goes beyond it; any other path has its numbers clamped.
 std::string guard_path(std::string_view d);
 
-// The document with the values of its geometry attributes (d, x, y, r, cx, cy, x1, y1,
-// x2, y2, rx, ry, width, height, points) guarded; only attributes preceded by a blank.
+// The document with the values of the geometry attributes (d, x, y, r, cx, cy, x1, y1,
+// x2, y2, rx, ry, width, height, points) of its tags guarded: attributes as the XML
+// reader reads them (svg_markup.hpp), never text that only looks like one.
 std::string guard_geometry(std::string_view svg);
 
 // The document with the figure's three greys replaced by the dark theme's; alpha
