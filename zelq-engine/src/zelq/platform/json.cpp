@@ -323,8 +323,8 @@ std::size_t write_special(std::string& out, std::string_view text, std::size_t i
   const auto byte = static_cast<unsigned char>(text[i]);
   if (byte >= 0x80) {
     // Copy one well-formed sequence as it is; a malformed byte becomes U+FFFD.
-    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-    if (i + length <= text.size() && uni::is_valid_utf8(text.substr(i, length))) {
+    const std::size_t length = uni::utf8_sequence_length(byte);
+    if (length != 0 && i + length <= text.size() && uni::is_valid_utf8(text.substr(i, length))) {
       out.append(text.substr(i, length));
       return i + length;
     }
@@ -635,9 +635,8 @@ Status Reader::read_escape(std::string& out) {
 }
 
 Status Reader::skip_utf8_sequence() {
-  const auto lead = static_cast<unsigned char>(text_[index_]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (index_ + length > text_.size() || !uni::is_valid_utf8(text_.substr(index_, length))) {
+  const std::size_t length = uni::utf8_sequence_length(static_cast<unsigned char>(text_[index_]));
+  if (length == 0 || index_ + length > text_.size() || !uni::is_valid_utf8(text_.substr(index_, length))) {
     ++index_;
     return error_here(text::invalid_code_point);
   }

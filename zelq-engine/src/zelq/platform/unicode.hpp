@@ -13,6 +13,19 @@ namespace uni {
 // True when the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
 bool is_valid_utf8(std::string_view bytes);
 
+// The length of the UTF-8 sequence that a byte starts, as its high bits announce it: 1
+// for ASCII, 2 for 0xC0 to 0xDF, 3 for 0xE0 to 0xEF, 4 for 0xF0 to 0xF7; 0 for a byte
+// that starts none (a continuation byte, 0x80 to 0xBF, or 0xF8 to 0xFF). Whether the
+// sequence is well-formed is is_valid_utf8's to tell.
+constexpr std::size_t utf8_sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xC0) return 0;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  if (lead < 0xF8) return 4;
+  return 0;
+}
+
 // The scalar values of well-formed UTF-8; none for malformed bytes.
 std::optional<std::u32string> decode(std::string_view bytes);
 
