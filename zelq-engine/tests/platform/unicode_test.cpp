@@ -77,6 +77,17 @@ TEST(Ascii, DigitsAreTheTenAsciiDigitsOnly) {
     EXPECT_FALSE(ascii::is_digit(c)) << "U+" << std::hex << static_cast<unsigned>(c);
 }
 
+// A byte of a multi-byte character, negative as a char, is no letter; nor is a letter of
+// another script, even one that case-maps to an ASCII letter (the Kelvin sign to k).
+TEST(Unicode, AsciiLettersAreTheFiftyTwoOnly) {
+  std::string letters;
+  for (int byte = -128; byte < 128; ++byte)
+    if (uni::is_ascii_letter(static_cast<char>(byte))) letters += static_cast<char>(byte);
+  EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  for (char32_t c : {U'\u00E9', U'\uFF21', U'\u0391', U'\u212A', U'\U00010041'})
+    EXPECT_FALSE(uni::is_ascii_letter(c)) << "U+" << std::hex << static_cast<unsigned>(c);
+}
+
 TEST(Unicode, FullCaseMapping) {
   struct Case {
     std::string actual;
