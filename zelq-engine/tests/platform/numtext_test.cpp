@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "zelq/platform/numtext.hpp"
 
@@ -89,6 +91,39 @@ TEST(NumText, DecimalDigits) {
   auto rounded = numtext::decimal_digits(9.99, 1);
   EXPECT_EQ(rounded.digits, "10");
   EXPECT_EQ(rounded.exponent, 1);
+}
+
+// The digits a thread keeps are its own. One thread is told false digits for a value, so
+// that they show wherever they are read; a thread it starts finds the value's own digits,
+// and what that thread is told in turn does not reach the first.
+TEST(NumText, EachThreadKeepsItsOwnShortestDigits) {
+  constexpr double x = 1.234e-200;  // a value no other test writes
+  auto told = [](const char* digits, int exponent) {
+    numtext::ShortestDigits kept;
+    kept.count = static_cast<int>(std::strlen(digits));
+    std::memcpy(kept.digits, digits, static_cast<std::size_t>(kept.count));
+    kept.exponent = exponent;
+    return kept;
+  };
+  auto found = [&] {
+    const numtext::ShortestDigits digits = numtext::shortest_digits(x);
+    return std::string(digits.digits, static_cast<std::size_t>(digits.count)) + "e" + std::to_string(digits.exponent);
+  };
+  std::string first_before, second_found, first_after;
+  std::thread first([&] {
+    numtext::remember_shortest_digits(x, told("99", 7));
+    first_before = found();
+    std::thread second([&] {
+      second_found = found();
+      numtext::remember_shortest_digits(x, told("88", 7));
+    });
+    second.join();
+    first_after = found();
+  });
+  first.join();
+  EXPECT_EQ(first_before, "99e7");  // kept as told
+  EXPECT_EQ(second_found, "1234e-200");
+  EXPECT_EQ(first_after, "99e7");
 }
 
 TEST(NumText, RoundToSignificantEnds) {
