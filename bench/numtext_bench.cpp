@@ -20,4 +20,15 @@ void parse_text(benchmark::State& state) {
 }
 BENCHMARK(parse_text);
 
+// A new value each time, as the outputs of all-new requests are: the rounding that
+// cleans every Float a procedure reports.
+void round_to_twelve_digits(benchmark::State& state) {
+  double x = 0.1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(numtext::round_to_significant(x, 12));
+    x = x * 1.0000001 + 0.37;
+  }
+}
+BENCHMARK(round_to_twelve_digits);
+
 }  // namespace

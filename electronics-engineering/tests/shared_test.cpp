@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,7 +10,6 @@
 #include <thread>
 
 #include "electronics_engineering/procedures/body.hpp"
-#include "zelq/platform/numtext.hpp"
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/powmod.hpp"
 #include "zelq/runtime/work.hpp"
@@ -131,49 +128,6 @@ TEST(CleanValue, RoundsFloatsToTwelveSignificantDigits) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(describe(attempt([&] { return clean_value(c.value); })), c.expected) << py::repr(c.value);
-}
-
-// Over many values, near the ties of the 12th digit too: the Float that ".12g" writes,
-// read back, and the digits the thread keeps for it are its own shortest ones.
-TEST(CleanValue, AgreesWithTwelveDigitTextAndKeepsItsDigits) {
-  std::uint64_t state = 2024;
-  auto next = [&](std::uint64_t bound) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return (state >> 33) % bound;
-  };
-  for (int round = 0; round < 30000; ++round) {
-    // 13 to 17 digits, the 13th a 5 (a tie, or next to one) in a third of the values.
-    std::string digits = std::to_string(1 + next(9));
-    const std::uint64_t count = 13 + next(5);
-    while (digits.size() < count) digits += static_cast<char>('0' + next(10));
-    if (next(3) == 0) digits[12] = '5';
-    const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" +
-                             std::to_string(static_cast<int>(next(80)) - 40);
-    double x = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), x);
-    if (next(4) == 0) x = std::nextafter(x, next(2) == 0 ? 0.0 : 1e300);
-    if (next(2) == 0) x = -x;
-
-    char twelve[32];
-    const char* end = std::to_chars(twelve, twelve + sizeof twelve, x, std::chars_format::scientific, 11).ptr;
-    double expected = 0.0;
-    std::from_chars(twelve, end, expected);
-    const py::Result<py::PyValue> cleaned = attempt([&] { return clean_value(V(Flt(x))); });
-    ASSERT_TRUE(cleaned.ok() && cleaned.value().is_float()) << text;
-    const double result = cleaned.value().as_float();
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(expected)) << text;
-
-    char buffer[32];
-    end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(result), std::chars_format::scientific).ptr;
-    const std::string shortest(static_cast<const char*>(buffer), end);  // to_chars writes no terminating zero
-    const std::size_t e = shortest.find('e');
-    std::string own_digits;
-    for (const char c : shortest.substr(0, e))
-      if (c != '.') own_digits += c;
-    const numtext::ShortestDigits kept = numtext::shortest_digits(result);
-    ASSERT_EQ(std::string(kept.digits, static_cast<std::size_t>(kept.count)), own_digits) << text;
-    ASSERT_EQ(kept.exponent, std::stoi(shortest.substr(e + 1))) << text;
-  }
 }
 
 TEST(CleanResult, KeepsKeysAndOrder) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "zelq/platform/numtext.hpp"
 
@@ -88,6 +91,123 @@ TEST(NumText, DecimalDigits) {
   auto rounded = numtext::decimal_digits(9.99, 1);
   EXPECT_EQ(rounded.digits, "10");
   EXPECT_EQ(rounded.exponent, 1);
+}
+
+// The digits a thread keeps are its own. One thread is told false digits for a value, so
+// that they show wherever they are read; a thread it starts finds the value's own digits,
+// and what that thread is told in turn does not reach the first.
+TEST(NumText, EachThreadKeepsItsOwnShortestDigits) {
+  constexpr double x = 1.234e-200;  // a value no other test writes
+  auto told = [](const char* digits, int exponent) {
+    numtext::ShortestDigits kept;
+    kept.count = static_cast<int>(std::strlen(digits));
+    std::memcpy(kept.digits, digits, static_cast<std::size_t>(kept.count));
+    kept.exponent = exponent;
+    return kept;
+  };
+  auto found = [&] {
+    const numtext::ShortestDigits digits = numtext::shortest_digits(x);
+    return std::string(digits.digits, static_cast<std::size_t>(digits.count)) + "e" + std::to_string(digits.exponent);
+  };
+  std::string first_before, second_found, first_after;
+  std::thread first([&] {
+    numtext::remember_shortest_digits(x, told("99", 7));
+    first_before = found();
+    std::thread second([&] {
+      second_found = found();
+      numtext::remember_shortest_digits(x, told("88", 7));
+    });
+    second.join();
+    first_after = found();
+  });
+  first.join();
+  EXPECT_EQ(first_before, "99e7");  // kept as told
+  EXPECT_EQ(second_found, "1234e-200");
+  EXPECT_EQ(first_after, "99e7");
+}
+
+TEST(NumText, RoundToSignificantEnds) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double x;
+    int significant;
+    double expected;
+  };
+  const Case cases[] = {
+      {0.6666666666666666, 12, 0.666666666667},
+      {2.5, 1, 2.0},  // ties to even on the exact value
+      {3.5, 1, 4.0},
+      {0.125, 2, 0.12},
+      {99.9, 2, 100.0},  // rounding up adds a digit
+      {0.1 + 0.2, 0, 0.3},  // no digit is one digit
+      {0.1 + 0.2, 16, 0.3},
+      {0.1 + 0.2, 17, 0.30000000000000004},  // 17 digits are every double's own
+      {5e-324, 12, 5e-324},
+      {1.7976931348623157e308, 12, 1.79769313486e308},
+      {-inf, 12, -inf},
+      {-0.0, 12, -0.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(numtext::round_to_significant(c.x, c.significant)),
+              std::bit_cast<std::uint64_t>(c.expected))
+        << c.x << " to " << c.significant;
+  }
+  EXPECT_TRUE(std::isnan(numtext::round_to_significant(std::numeric_limits<double>::quiet_NaN(), 12)));
+}
+
+// Over many values, near the ties of the last digit kept too: the double that the text
+// with that many digits reads back as, and the digits the thread keeps for it are its own
+// shortest ones. Twelve digits, which every answer's numbers are rounded to, get the most
+// values; the others reach the ends of the routes: one digit, 15 (the most that are scaled
+// exactly) and 16.
+TEST(NumText, RoundToSignificantAgreesWithTheTextAndKeepsItsDigits) {
+  std::uint64_t state = 2024;
+  auto next = [&](std::uint64_t bound) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return (state >> 33) % bound;
+  };
+  struct Run {
+    int significant;
+    int rounds;
+  };
+  for (const Run run : {Run{12, 30000}, Run{1, 5000}, Run{7, 5000}, Run{15, 5000}, Run{16, 5000}}) {
+    const auto significant = static_cast<std::size_t>(run.significant);
+    for (int round = 0; round < run.rounds; ++round) {
+      // More digits than are kept, the first dropped a 5 (a tie, or next to one) in a
+      // third of the values.
+      std::string digits = std::to_string(1 + next(9));
+      const std::uint64_t count = significant + 1 + next(17 - significant);
+      while (digits.size() < count) digits += static_cast<char>('0' + next(10));
+      if (next(3) == 0) digits[significant] = '5';
+      const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" +
+                               std::to_string(static_cast<int>(next(80)) - 40);
+      double x = 0.0;
+      std::from_chars(text.data(), text.data() + text.size(), x);
+      if (next(4) == 0) x = std::nextafter(x, next(2) == 0 ? 0.0 : 1e300);
+      if (next(2) == 0) x = -x;
+
+      char rounded_text[32];
+      const char* end =
+          std::to_chars(rounded_text, rounded_text + sizeof rounded_text, x, std::chars_format::scientific,
+                        run.significant - 1).ptr;
+      double expected = 0.0;
+      std::from_chars(rounded_text, end, expected);
+      const double result = numtext::round_to_significant(x, run.significant);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(expected))
+          << text << " to " << run.significant;
+
+      char buffer[32];
+      end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(result), std::chars_format::scientific).ptr;
+      const std::string shortest(static_cast<const char*>(buffer), end);  // to_chars writes no terminating zero
+      const std::size_t e = shortest.find('e');
+      std::string own_digits;
+      for (const char c : shortest.substr(0, e))
+        if (c != '.') own_digits += c;
+      const numtext::ShortestDigits kept = numtext::shortest_digits(result);
+      ASSERT_EQ(std::string(kept.digits, static_cast<std::size_t>(kept.count)), own_digits) << text;
+      ASSERT_EQ(kept.exponent, std::stoi(shortest.substr(e + 1))) << text;
+    }
+  }
 }
 
 // The number at the start of a text, taken apart; what follows it is left to the caller.

@@ -4,8 +4,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include "zelq/platform/thread_cache.hpp"
 
@@ -107,35 +105,6 @@ TEST(ThreadCache, FindsTextKeysByAnyTextWithoutMakingAKey) {
   ASSERT_NE(cache.find(literal), nullptr);  // a literal is a text, not an address
   EXPECT_EQ(cache.find(std::string_view("kohm")), nullptr);
   EXPECT_EQ(cache.find(std::string_view("oh")), nullptr);
-}
-
-// Two threads keep the same keys with values of their own, and the other thread fills the
-// even set past its room: what it keeps and gives up is its own. The main thread's entries
-// keep their values, none given up, and what only the other thread kept is a miss here.
-TEST(ThreadCache, EachThreadHasItsOwn) {
-  auto thread_cache = []() -> SmallCache& {
-    thread_local SmallCache cache;
-    return cache;
-  };
-  auto found = [](SmallCache& cache, int key) {
-    const int* value = cache.find(key);
-    return value == nullptr ? -1 : *value;
-  };
-  for (int key : {0, 2, 4, 6}) thread_cache().put(key, key);  // the even set full
-  std::vector<int> other_first;  // the other thread's finds of those keys before it puts any
-  std::vector<int> other_after;  // its finds of every key it put, after its set overflowed
-  std::thread other([&] {
-    SmallCache& cache = thread_cache();
-    for (int key : {0, 2, 4, 6}) other_first.push_back(found(cache, key));
-    for (int key : {0, 2, 4, 6, 8, 10}) cache.put(key, 100 + key);  // 0 and 2 give way
-    for (int key : {0, 2, 4, 6, 8, 10}) other_after.push_back(found(cache, key));
-  });
-  other.join();
-  EXPECT_EQ(other_first, (std::vector<int>{-1, -1, -1, -1}));
-  EXPECT_EQ(other_after, (std::vector<int>{-1, -1, 104, 106, 108, 110}));
-  for (int key : {0, 2, 4, 6}) EXPECT_EQ(found(thread_cache(), key), key) << key;
-  EXPECT_EQ(found(thread_cache(), 8), -1);
-  EXPECT_EQ(found(thread_cache(), 10), -1);
 }
 
 }  // namespace

@@ -21,6 +21,30 @@ TEST(Unicode, RejectsMalformedUtf8) {
   EXPECT_TRUE(uni::is_valid_utf8(""));
 }
 
+TEST(Unicode, Utf8SequenceLengthFromTheLeadByte) {
+  struct Case {
+    unsigned char lead;
+    std::size_t length;
+  };
+  constexpr Case cases[] = {
+      {0x00, 1}, {'a', 1}, {0x7F, 1},  // ASCII
+      {0x80, 0}, {0xBF, 0},            // continuation bytes start nothing
+      {0xC0, 2}, {0xDF, 2},            // 0xC0 and 0xC1 start only overlong forms, still two bytes long
+      {0xE0, 3}, {0xEF, 3},
+      {0xF0, 4}, {0xF7, 4},            // 0xF5 to 0xF7 start only values beyond U+10FFFF
+      {0xF8, 0}, {0xFF, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(uni::utf8_sequence_length(c.lead), c.length) << int{c.lead};
+  // Every character's encoding is as long as its first byte says.
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates are no characters
+    std::string encoded;
+    uni::append_utf8(encoded, c);
+    ASSERT_EQ(uni::utf8_sequence_length(static_cast<unsigned char>(encoded[0])), encoded.size())
+        << "U+" << std::hex << static_cast<unsigned>(c);
+  }
+}
+
 // The hand-written list of white space is the Unicode White_Space property, character
 // for character.
 TEST(Unicode, WhiteSpaceIsTheWhiteSpaceProperty) {
@@ -51,6 +75,17 @@ TEST(Ascii, DigitsAreTheTenAsciiDigitsOnly) {
   EXPECT_EQ(digits, "0123456789");
   for (char32_t c : {U'\u0663', U'\uFF13', U'\u00B2', U'\U0001D7D9'}) 
     EXPECT_FALSE(ascii::is_digit(c)) << "U+" << std::hex << static_cast<unsigned>(c);
+}
+
+// A byte of a multi-byte character, negative as a char, is no letter; nor is a letter of
+// another script, even one that case-maps to an ASCII letter (the Kelvin sign to k).
+TEST(Unicode, AsciiLettersAreTheFiftyTwoOnly) {
+  std::string letters;
+  for (int byte = -128; byte < 128; ++byte)
+    if (uni::is_ascii_letter(static_cast<char>(byte))) letters += static_cast<char>(byte);
+  EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  for (char32_t c : {U'\u00E9', U'\uFF21', U'\u0391', U'\u212A', U'\U00010041'})
+    EXPECT_FALSE(uni::is_ascii_letter(c)) << "U+" << std::hex << static_cast<unsigned>(c);
 }
 
 TEST(Unicode, FullCaseMapping) {

@@ -10,6 +10,7 @@
 
 #include "zelq/model/units.hpp"
 #include "zelq/platform/ascii.hpp"
+#include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/num.hpp"
 
 namespace explain {
@@ -25,12 +26,10 @@ constexpr std::array<std::pair<std::string_view, PlaceholderKind>, 4> placeholde
     {"unit", PlaceholderKind::Unit},
 }};
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool is_identifier(std::string_view name) {
-  if (name.empty() || !(is_ascii_letter(name[0]) || name[0] == '_')) return false;
+  if (name.empty() || !(uni::is_ascii_letter(name[0]) || name[0] == '_')) return false;
   for (char c : name.substr(1)) {
-    if (!(is_ascii_letter(c) || ascii::is_digit(c) || c == '_')) return false;
+    if (!(uni::is_ascii_letter(c) || ascii::is_digit(c) || c == '_')) return false;
   }
   return true;
 }

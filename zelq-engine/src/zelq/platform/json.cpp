@@ -254,25 +254,41 @@ bool is_number_text(std::string_view text) {
 
 namespace {
 
-// Printable ASCII other than the quotation mark and the backslash. Everything else ends a
-// run of plain bytes and is looked at on its own, by the writer and by the reader.
-constexpr std::array<bool, 256> plain_in_string = [] {
-  std::array<bool, 256> plain{};
-  for (int byte = 0x20; byte < 0x80; ++byte) plain[byte] = byte != '"' && byte != '\\';
-  return plain;
-}();
-
 // The offset of the first byte of eight (read little-endian, so the low byte comes first)
-// that is not plain, or 8 when all are. Each test marks the high bit of a byte it matches;
-// a borrow can mark bytes after a match but never before it, so the lowest mark is exact.
-int first_special_byte(std::uint64_t word) {
+// that is not plain, or 8 when all are: is_plain_string_byte's four tests on each byte at
+// once. Each test marks the high bit of a byte it matches; a borrow can mark bytes after
+// a match but never before it, so the lowest mark is exact.
+constexpr int first_special_byte(std::uint64_t word) {
+  static_assert(first_byte_beyond_ascii == 0x80, "the bytes beyond ASCII are those with the high bit");
   constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
   auto zero_bytes = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
-  const std::uint64_t marks = (word & highs)                         // 0x80 and above
-                              | ((word - ones * 0x20) & ~word & highs)  // below 0x20
+  const std::uint64_t marks = (word & highs)                                      // beyond ASCII
+                              | ((word - ones * first_plain_byte) & ~word & highs)  // below the blank
                               | zero_bytes(word ^ (ones * '"')) | zero_bytes(word ^ (ones * '\\'));
   return marks == 0 ? 8 : std::countr_zero(marks) / 8;
 }
+
+// Every byte, at every place in a word of plain bytes, is found as is_plain_string_byte
+// says.
+static_assert([] {
+  constexpr std::uint64_t plain_word = 0x6161616161616161;  // "aaaaaaaa"
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int place = 0; place < 8; ++place) {
+      const int shift = 8 * place;
+      const std::uint64_t word = (plain_word & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t(byte) << shift);
+      if (first_special_byte(word) != (is_plain_string_byte(static_cast<unsigned char>(byte)) ? 8 : place))
+        return false;
+    }
+  }
+  return true;
+}());
+
+// is_plain_string_byte of every byte, for the last few bytes of a run: one look-up each.
+constexpr auto plain_string_bytes = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0; byte < 256; ++byte) plain[byte] = is_plain_string_byte(static_cast<unsigned char>(byte));
+  return plain;
+}();
 
 // The end of the run of plain bytes that starts at `from`: eight bytes at a time while
 // the text lasts, then byte by byte.
@@ -286,7 +302,7 @@ std::size_t end_of_plain_run(std::string_view text, std::size_t from) {
       if (const int special = first_special_byte(word); special < 8) return i + special;
     }
   }
-  while (i < text.size() && plain_in_string[static_cast<unsigned char>(bytes[i])]) ++i;
+  while (i < text.size() && plain_string_bytes[static_cast<unsigned char>(bytes[i])]) ++i;
   return i;
 }
 
@@ -307,8 +323,8 @@ std::size_t write_special(std::string& out, std::string_view text, std::size_t i
   const auto byte = static_cast<unsigned char>(text[i]);
   if (byte >= 0x80) {
     // Copy one well-formed sequence as it is; a malformed byte becomes U+FFFD.
-    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-    if (i + length <= text.size() && uni::is_valid_utf8(text.substr(i, length))) {
+    const std::size_t length = uni::utf8_sequence_length(byte);
+    if (length != 0 && i + length <= text.size() && uni::is_valid_utf8(text.substr(i, length))) {
       out.append(text.substr(i, length));
       return i + length;
     }
@@ -619,9 +635,8 @@ Status Reader::read_escape(std::string& out) {
 }
 
 Status Reader::skip_utf8_sequence() {
-  const auto lead = static_cast<unsigned char>(text_[index_]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (index_ + length > text_.size() || !uni::is_valid_utf8(text_.substr(index_, length))) {
+  const std::size_t length = uni::utf8_sequence_length(static_cast<unsigned char>(text_[index_]));
+  if (length == 0 || index_ + length > text_.size() || !uni::is_valid_utf8(text_.substr(index_, length))) {
     ++index_;
     return error_here(text::invalid_code_point);
   }

@@ -187,6 +187,16 @@ void write_to(std::string& out, const Value& value, Layout layout = Layout::Comp
 // becomes U+FFFD, so the output is always valid).
 void write_string(std::string& out, std::string_view text);
 
+// The bytes that a JSON string holds as they are: printable ASCII, from the blank up to
+// the first byte beyond ASCII, other than the quotation mark and the backslash. The
+// writer and the reader pass over runs of them; every other byte is escaped, refused or
+// read as part of a UTF-8 sequence on its own.
+inline constexpr unsigned char first_plain_byte = ' ';
+inline constexpr unsigned char first_byte_beyond_ascii = 0x80;
+constexpr bool is_plain_string_byte(unsigned char byte) {
+  return byte >= first_plain_byte && byte < first_byte_beyond_ascii && byte != '"' && byte != '\\';
+}
+
 // A writer of one JSON text into a string whose room is made ahead: the parts are stored
 // in place, without a capacity check and a call for every character, and the string grows
 // only when a part needs more room than was expected. For writers that build a long text
@@ -215,7 +225,7 @@ class TextWriter {
       std::size_t i = 0;
       for (; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') break;
+        if (!is_plain_string_byte(byte)) break;
         at[i + 1] = static_cast<char>(byte);
       }
       if (i == text.size()) {

@@ -1,6 +1,10 @@
+// Number text: the texts of a double and their digits (with the digits each thread
+// keeps), the rounding of a double to significant digits, and decimal number text read.
+
 #include "zelq/platform/numtext.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -9,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/thread_cache.hpp"
@@ -35,6 +40,9 @@ bool is_plain_decimal(std::string_view text) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------
+// Texts of a double and their digits
 
 std::string shortest_scientific(double x) {
   if (!std::isfinite(x)) return non_finite_text(x);
@@ -100,6 +108,169 @@ ShortestDigits shortest_digits(double x) {
 // The digits of a number are always the same, so keeping them again over a kept copy
 // changes nothing and spares a look-up first.
 void remember_shortest_digits(double x, const ShortestDigits& digits) { kept_digits.put(magnitude_bits(x), digits); }
+
+// ---------------------------------------------------------------------------------
+// Rounding to significant digits
+//
+// Three routes give the same double: one product with an exact power of ten, which
+// settles nearly every value without any text; the shortest digits, for a product that
+// is a half or a power of ten that is not exact; the text, for the few that neither
+// settles. The first two are made for each
+// count of digits that they serve, so that the bounds and the digit writing of the count
+// asked for are constants, as in a routine written for it alone.
+
+namespace {
+
+// The rounded digits are read back as a whole number below 2^53 scaled by one exact
+// power of ten, which holds up to 15 of them.
+constexpr int most_exactly_scaled_digits = 15;
+
+// 10^n as whole numbers, for n up to most_exactly_scaled_digits.
+constexpr auto whole_powers_of_ten = [] {
+  std::array<std::int64_t, most_exactly_scaled_digits + 1> powers{};
+  std::int64_t power = 1;
+  for (std::int64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// Two decimal digits for each number below 100.
+constexpr auto digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the last `count` decimal digits of value so that they end at `end`, two at a
+// time.
+void write_digits_ending_at(char* end, std::uint32_t value, int count) {
+  for (; count >= 2; count -= 2, value /= 100) {
+    end -= 2;
+    std::memcpy(end, &digit_pairs[2 * (value % 100)], 2);
+  }
+  if (count == 1) end[-1] = static_cast<char>('0' + value % 10);
+}
+
+// The shortest digits of the double nearest to `significant` digits held as a whole
+// number (10^(significant-1) to 10^significant) whose first digit's place is `exponent`:
+// those digits without their trailing zeros, or a single 1 one place higher for
+// 10^significant. A normal double has exactly one decimal of at most 15 significant
+// digits that reads back as it, so no shorter digits read back as it.
+template <int significant>
+ShortestDigits digits_of(std::int64_t kept, int exponent) {
+  ShortestDigits digits;
+  if (kept == whole_powers_of_ten[significant]) {
+    digits.digits[0] = '1';
+    digits.count = 1;
+    digits.exponent = exponent + 1;
+    return digits;
+  }
+  // Eight digits at a time in 32 bits.
+  constexpr std::int64_t eight_digits = 100'000'000;
+  constexpr int low_count = std::min(significant, 8);
+  char* const low_start = digits.digits + significant - low_count;
+  write_digits_ending_at(low_start + low_count, static_cast<std::uint32_t>(kept % eight_digits), low_count);
+  write_digits_ending_at(low_start, static_cast<std::uint32_t>(kept / eight_digits), significant - low_count);
+  digits.count = significant;
+  while (digits.digits[digits.count - 1] == '0') --digits.count;
+  digits.exponent = exponent;
+  return digits;
+}
+
+// The double nearest to kept × 10^scale (kept below 2^53, the power exact) with the sign
+// of x; the thread keeps its digits for the texts written next.
+template <int significant>
+double rounded_with_digits(double x, std::int64_t kept, int scale) {
+  const double magnitude = times_power_of_ten(static_cast<double>(kept), scale);  // kept is exact
+  const double rounded = std::signbit(x) ? -magnitude : magnitude;
+  kept_digits.put(magnitude_bits(rounded), digits_of<significant>(kept, scale + significant - 1));
+  return rounded;
+}
+
+// The text with `significant` digits and back, for the cases the digits cannot settle
+// (at most 16 digits come here).
+double through_text(double x, int significant) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, significant - 1);
+  double read_back = 0.0;
+  std::from_chars(text, written.ptr, read_back, std::chars_format::scientific);
+  return read_back;
+}
+
+// The shortest digits of x decide the rounding without text: with at most `significant`
+// of them they are x's own rounded digits, which read back as x; with more, rounding
+// them rounds x the same way unless they end exactly at a tie ("...5" as the first digit
+// dropped and the last one), where only the binary value can tell. The kept digits as a
+// whole number read back exactly when the power of ten is exact.
+template <int significant>
+double rounded_by_shortest_digits(double x) {
+  const ShortestDigits shortest = shortest_digits(x);
+  if (shortest.count <= significant) return x;
+  if (shortest.count == significant + 1 && shortest.digits[significant] == '5') return through_text(x, significant);
+  const int scale = shortest.exponent - (significant - 1);
+  if (scale > largest_exact_power_of_ten || scale < -largest_exact_power_of_ten) return through_text(x, significant);
+  std::int64_t kept = 0;
+  for (int i = 0; i < significant; ++i) kept = kept * 10 + (shortest.digits[i] - '0');
+  if (shortest.digits[significant] >= '5') ++kept;  // beyond the tie: rounds up
+  return rounded_with_digits<significant>(x, kept, scale);
+}
+
+// The same rounding by one product, without the shortest digits: y = |x| × 10^k with k
+// such that y lies in [10^(significant-1), 10^significant] is the exact product rounded
+// once. Rounding keeps order, and every whole number and half is a double there, so y
+// lies on the same side of each as the exact product, or on it: the whole number nearest
+// to y is the exact product's rounded to those digits unless y is a half itself, which
+// the exact product may lie on either side of. With at most `significant` shortest
+// digits, y is next to the whole number they make, which reads back as x. The shortest
+// digits settle a y that is a half, and an x whose power of ten is not exact.
+template <int significant>
+double rounded_to(double x) {
+  const double magnitude = std::fabs(x);
+  // The power of two of a normal double, and floor(its log10) within one: 78913 / 2^18
+  // is log10(2) to within what matters for powers up to 2^1024. A subnormal x gives a k
+  // beyond the exact powers.
+  const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
+  int k = (significant - 1) - ((binary * 78913) >> 18);
+  double y = 0.0;
+  for (int tries = 0;; ++tries) {
+    if (tries == 3 || k > largest_exact_power_of_ten || k < -largest_exact_power_of_ten)
+      return rounded_by_shortest_digits<significant>(x);
+    y = times_power_of_ten(magnitude, k);
+    if (y < exact_powers_of_ten[significant - 1]) {
+      ++k;
+    } else if (y > exact_powers_of_ten[significant]) {
+      --k;
+    } else {
+      break;
+    }
+  }
+  const auto whole = static_cast<std::int64_t>(y);  // y is positive: its whole part
+  const double fraction = y - static_cast<double>(whole);  // exact: y and its whole part are that close
+  if (fraction == 0.5) return rounded_by_shortest_digits<significant>(x);
+  return rounded_with_digits<significant>(x, whole + (fraction > 0.5 ? 1 : 0), -k);
+}
+
+// rounded_to for 1 to most_exactly_scaled_digits digits, at index digits - 1.
+template <int... counts>
+constexpr std::array<double (*)(double), sizeof...(counts)> roundings(std::integer_sequence<int, counts...>) {
+  return {&rounded_to<counts + 1>...};
+}
+constexpr auto rounding_to = roundings(std::make_integer_sequence<int, most_exactly_scaled_digits>{});
+
+}  // namespace
+
+double round_to_significant(double x, int significant) {
+  if (x == 0.0 || !std::isfinite(x)) return x;
+  // No digit is one digit, as "%.0g" writes.
+  if (significant <= most_exactly_scaled_digits) return rounding_to[std::max(significant, 1) - 1](x);
+  // More digits than a whole number below 2^53 holds; 17 are every double's own.
+  return shortest_digits(x).count <= significant ? x : through_text(x, significant);
+}
 
 // ---------------------------------------------------------------------------------
 // Decimal number text

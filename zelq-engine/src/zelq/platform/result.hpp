@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -136,60 +137,31 @@ struct Unit {
 template <class E>
 class [[nodiscard]] Result<void, E> {
  public:
-  Result() {}
+  Result() = default;
   Result(Unit) {}
-  Result(const E& error) : failed_(true) { new (&error_) E(error); }
-  Result(E&& error) : failed_(true) { new (&error_) E(std::move(error)); }
+  Result(const E& error) : error_(error) {}
+  Result(E&& error) : error_(std::move(error)) {}
 
-  // The error lives in a union, as in a Result with a value: a success, the common case,
-  // makes and drops no error object.
-  Result(const Result& other) : failed_(other.failed_) {
-    if (failed_) new (&error_) E(other.error_);
-  }
-  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<E>) : failed_(other.failed_) {
-    if (failed_) new (&error_) E(std::move(other.error_));
-  }
-  Result& operator=(const Result& other) {
-    if (this != &other) {
-      Result copy(other);
-      *this = std::move(copy);
-    }
-    return *this;
-  }
-  Result& operator=(Result&& other) noexcept(std::is_nothrow_move_constructible_v<E>) {
-    if (this != &other) {
-      destroy();
-      failed_ = other.failed_;
-      if (failed_) new (&error_) E(std::move(other.error_));
-    }
-    return *this;
-  }
-  ~Result() { destroy(); }
-
-  bool ok() const { return !failed_; }
+  bool ok() const { return !error_.has_value(); }
   explicit operator bool() const { return ok(); }
   Unit value() const {
-    if (failed_) stop_thread(platform::text::value_of_error);
+    if (error_) stop_thread(platform::text::value_of_error);
     return {};
   }
   const E& error() const& {
-    if (!failed_) stop_thread(platform::text::error_of_value);
-    return error_;
+    if (!error_) stop_thread(platform::text::error_of_value);
+    return *error_;
   }
   E&& error() && {
-    if (!failed_) stop_thread(platform::text::error_of_value);
-    return std::move(error_);
+    if (!error_) stop_thread(platform::text::error_of_value);
+    return std::move(*error_);
   }
 
  private:
-  void destroy() {
-    if (failed_) error_.~E();
-  }
-
-  union {
-    E error_;
-  };
-  bool failed_ = false;
+  // A success, the common case, makes and drops no error object. Against a union managed
+  // by hand, the JSON reader, which returns one at almost every step, runs about 1% more
+  // instructions (0.1% of a whole request's) and no time that a benchmark tells apart.
+  std::optional<E> error_;
 };
 
 }  // namespace zelq

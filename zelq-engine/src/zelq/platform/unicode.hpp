@@ -13,6 +13,19 @@ namespace uni {
 // True when the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
 bool is_valid_utf8(std::string_view bytes);
 
+// The length of the UTF-8 sequence that a byte starts, as its high bits announce it: 1
+// for ASCII, 2 for 0xC0 to 0xDF, 3 for 0xE0 to 0xEF, 4 for 0xF0 to 0xF7; 0 for a byte
+// that starts none (a continuation byte, 0x80 to 0xBF, or 0xF8 to 0xFF). Whether the
+// sequence is well-formed is is_valid_utf8's to tell.
+constexpr std::size_t utf8_sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xC0) return 0;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  if (lead < 0xF8) return 4;
+  return 0;
+}
+
 // The scalar values of well-formed UTF-8; none for malformed bytes.
 std::optional<std::u32string> decode(std::string_view bytes);
 
@@ -50,7 +63,9 @@ bool is_case_ignorable(char32_t c);
 // The same two properties of an ASCII character, for texts that need no decoding: tab to
 // carriage return and the blank are white space, the letters A to Z and a to z alphabetic.
 constexpr bool is_ascii_white_space(char c) { return (c >= '\t' && c <= '\r') || c == ' '; }
-constexpr bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Takes a char as well: a byte of a multi-byte UTF-8 character, negative as a char, is
+// far above 'z' as a char32_t.
+constexpr bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 // The decimal digit value of a character of general category Nd (0 to 9), or -1.
 int decimal_digit_value(char32_t c);
 

@@ -26,7 +26,6 @@
 namespace pyfmt {
 namespace {
 
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool is_alignment(char32_t c) { return c == U'<' || c == U'=' || c == U'>' || c == U'^'; }
 
 // Reads the run of ASCII digits at `position` (advancing it) as an unsigned 64-bit
@@ -273,7 +272,7 @@ ShortForm read_short_form(std::string_view spec_text) {
     rest.remove_prefix(1);
   }
   std::size_t split = 0;
-  while (split < rest.size() && !is_ascii_letter(rest[split]) && rest[split] != U'%') ++split;
+  while (split < rest.size() && !uni::is_ascii_letter(rest[split]) && rest[split] != U'%') ++split;
   const std::u32string_view precision_part = rest.substr(0, split);
   if (!precision_part.empty() && precision_part[0] == U'.') form.precision = unsigned_number(precision_part.substr(1));
   form.type = std::u32string(rest.substr(split));

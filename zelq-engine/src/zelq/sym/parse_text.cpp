@@ -90,10 +90,9 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 // ---------------------------------------------------------------------------------
 // Tokenizer
 
-bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_identifier_start(char32_t c) { return is_ascii_letter(c) || c == '_' || uni::is_alphabetic(c); }
+bool is_identifier_start(char32_t c) { return uni::is_ascii_letter(c) || c == '_' || uni::is_alphabetic(c); }
 bool is_identifier_part(char32_t c) {
-  return is_ascii_letter(c) || ascii::is_digit(c) || c == '_' || uni::is_alphabetic(c) || uni::is_numeric(c);
+  return uni::is_ascii_letter(c) || ascii::is_digit(c) || c == '_' || uni::is_alphabetic(c) || uni::is_numeric(c);
 }
 
 bool is_string_prefix(std::u32string_view identifier) {
@@ -169,7 +168,7 @@ class Tokenizer {
     while (i_ < c_.size()) {
       const char32_t c = c_[i_];
       const bool exponent_sign = (c == '+' || c == '-') && (c_[i_ - 1] == 'e' || c_[i_ - 1] == 'E');
-      if (!is_ascii_letter(c) && !ascii::is_digit(c) && c != '.' && c != '_' && !exponent_sign) break;
+      if (!uni::is_ascii_letter(c) && !ascii::is_digit(c) && c != '.' && c != '_' && !exponent_sign) break;
       ++i_;
     }
     tokens_.push_back({Token::Kind::Number, slice(begin, i_)});

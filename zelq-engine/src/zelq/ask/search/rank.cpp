@@ -36,12 +36,12 @@ struct CutChars {
 
 // The first max_compared_chars characters of a text. Vocabulary terms and query words
 // come from the tokenizer and are valid UTF-8; a malformed byte still gives a character
-// and never a read past the end.
+// (a byte that starts no sequence is one of its own) and never a read past the end.
 CutChars first_chars(std::string_view text) {
   CutChars out;
   for (std::size_t i = 0; i < text.size() && out.size < max_compared_chars;) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t length = std::max<std::size_t>(uni::utf8_sequence_length(lead), 1);
     char32_t c = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
       c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);

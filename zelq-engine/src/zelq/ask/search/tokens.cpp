@@ -61,21 +61,19 @@ std::string valid_text(std::string_view text) {
 // Character classes (ASCII answered without the Unicode tables)
 // ---------------------------------------------------------------------------------------
 
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-
 bool is_white(char32_t c) {
   if (c < 0x80) return c == U' ' || (c >= U'\t' && c <= U'\r');
   return uni::is_white_space(c);
 }
 
 bool is_alphabetic(char32_t c) {
-  if (c < 0x80) return is_ascii_letter(c);
+  if (c < 0x80) return uni::is_ascii_letter(c);
   return uni::is_alphabetic(c);
 }
 
 // Alphabetic or numeric: "²" and "½" continue a word.
 bool is_alphanumeric(char32_t c) {
-  if (c < 0x80) return is_ascii_letter(c) || ascii::is_digit(c);
+  if (c < 0x80) return uni::is_ascii_letter(c) || ascii::is_digit(c);
   return uni::is_alphabetic(c) || uni::is_numeric(c);
 }
 

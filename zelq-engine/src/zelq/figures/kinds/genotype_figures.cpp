@@ -23,7 +23,6 @@ constexpr std::size_t max_genes = 8;
 constexpr std::uint64_t grid_solves = 8;
 constexpr std::size_t min_grid_cells = 4;
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -31,7 +30,7 @@ std::optional<std::vector<std::string>> genotype_genes(std::string_view text) {
   if (text.size() < 2 || text.size() > 2 * max_genes || text.size() % 2 != 0) return std::nullopt;
   std::vector<std::string> genes;
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    if (!is_ascii_letter(text[i]) || !is_ascii_letter(text[i + 1]) ||
+    if (!uni::is_ascii_letter(text[i]) || !uni::is_ascii_letter(text[i + 1]) ||
         ascii_lower(text[i]) != ascii_lower(text[i + 1])) {
       return std::nullopt;
     }

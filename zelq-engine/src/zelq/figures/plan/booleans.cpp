@@ -17,8 +17,7 @@ namespace {
 
 constexpr std::size_t max_variables = 6;
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_word_start(char c) { return is_ascii_letter(c) || c == '_'; }
+bool is_word_start(char c) { return uni::is_ascii_letter(c) || c == '_'; }
 bool is_word_char(char c) { return is_word_start(c) || ascii::is_digit(c); }
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -84,7 +83,7 @@ std::optional<std::vector<BoolAssignment>> parse_bool_assignments(std::string_vi
     ++at;
     while (at < text.size() && is_blank(text[at])) ++at;
     const std::size_t value_start = at;
-    while (at < text.size() && (is_ascii_letter(text[at]) || ascii::is_digit(text[at]))) ++at;
+    while (at < text.size() && (uni::is_ascii_letter(text[at]) || ascii::is_digit(text[at]))) ++at;
     if (at == value_start) return std::nullopt;
     if (!is_truth_value(lowered(text.substr(value_start, at - value_start)))) return std::nullopt;
     const bool repeated = std::any_of(entries.begin(), entries.end(),
