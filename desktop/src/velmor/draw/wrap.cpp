@@ -6,7 +6,7 @@
 #include "zelq/platform/unicode.hpp"
 
 // Sections: tokens (words, blanks, line feeds) · what keeps together · lines · the
-// entry points · characters.
+// entry points, the length of a character among them.
 
 namespace draw {
 namespace {
@@ -317,17 +317,6 @@ LaidOut laid_out(std::span<const WrapRun> runs, float width) {
   return {lines.take_pieces(), line_count};
 }
 
-// ---- Characters
-
-// Bytes of the UTF-8 sequence that a lead byte starts: 1 for ASCII and for a byte that
-// starts none.
-std::size_t sequence_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) return 4;
-  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
 }  // namespace
 
 // ---- The entry points
@@ -369,7 +358,8 @@ std::string wrap_text(std::string_view text, float width, const Measure& measure
 }
 
 std::size_t character_length(std::string_view text, std::size_t at) {
-  const std::size_t length = sequence_length(static_cast<unsigned char>(text[at]));
+  // A byte that starts no character is one of its own, so a malformed text still advances.
+  const std::size_t length = std::max<std::size_t>(uni::utf8_sequence_length(static_cast<unsigned char>(text[at])), 1);
   if (at + length > text.size()) return 1;
   for (std::size_t i = 1; i < length; ++i)
     if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
