@@ -1,5 +1,8 @@
-# How the test executables compile. Every test file includes GoogleTest, whose headers
-# take longer to read than most tests take to compile: read them once. Test code needs no
+# How the test executables compile. Every test file includes GoogleTest and the engine's
+# headers, which take longer to read than most tests take to compile: the files compile in
+# batches of 12, one translation unit each (so a batch reads the headers once), over the
+# precompiled GoogleTest header. The files of a batch share one anonymous namespace, so
+# their file-scope helpers have names of their own across the executable. Test code needs no
 # heavy optimisation, as the code under test keeps the build type's: lightly optimised in
 # the optimised build, which keeps it quick on small machines, and not at all under the
 # sanitizers, where optimising the instrumented case tables took more than a third of
@@ -7,6 +10,7 @@
 # so the sanitized tests still run in time.
 function(velmor_test_executable target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   if(VELMOR_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   else()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/headless_frames.hpp"
+#include "support/real_model_ids.hpp"
 #include "velmor/app/frame.hpp"
 #include "velmor/data/family.hpp"
 #include "velmor/state/actions.hpp"
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr std::string_view model_id = "electronics_engineering";
-constexpr std::string_view zener = "elx_zener_regulator";
+using real_model::model_id;
+using real_model::zener;
 constexpr std::string_view diode = "elx_diode_voltage";
 
 std::size_t uploads = 0;

@@ -57,10 +57,10 @@ std::vector<compute::InputRow> form_rows() {
   row.meaning = "row meaning";
   return {row};
 }
-const std::vector<compute::InputRow> rows = form_rows();
+const std::vector<compute::InputRow> x_form_rows = form_rows();
 
 compute::ShownAnswer read(const std::string& text, const std::optional<std::string>& target = std::nullopt) {
-  return compute::read_answer(nullptr, text, 0.0, {"k", rows, target, no_echo});
+  return compute::read_answer(nullptr, text, 0.0, {"k", x_form_rows, target, no_echo});
 }
 
 TEST(ShownAnswer, OutcomeAndMessage) {
@@ -155,7 +155,8 @@ TEST(ShownAnswer, CatalogueMeaningsAndExplanation) {
         R"({"symbol":"y","meaning":"second y"},{"symbol":"x","meaning":"output x"}]}},"explain":{"k":)" +
         c.explain + "}}");
     ASSERT_EQ(catalogue.explain.size(), 1u) << c.explain;
-    const compute::ShownAnswer shown = compute::read_answer(&catalogue, answer, 0.0, {"k", rows, std::nullopt, echo});
+    const compute::ShownAnswer shown =
+        compute::read_answer(&catalogue, answer, 0.0, {"k", x_form_rows, std::nullopt, echo});
     EXPECT_EQ(shown.explanation, c.explanation) << c.explain;
     EXPECT_EQ(value_field(shown, &compute::ShownValue::meaning), (Texts{"first y", "row meaning"}));
     EXPECT_EQ(value_field(shown, &compute::ShownValue::unit), (Texts{"", "V"}));

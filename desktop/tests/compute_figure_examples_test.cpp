@@ -197,7 +197,7 @@ std::optional<std::string> shading_at(const std::string& svg, double x, double y
   return found;
 }
 
-draw::Rgba pixel_at(const compute::FigureImage& image, int width, double x, double y, draw::Rgba card) {
+draw::Rgba shown_colour_at(const compute::FigureImage& image, int width, double x, double y, draw::Rgba card) {
   const float per_unit = width / figure_pixels::document_width;
   const auto row = figure_pixels::shown(image, width, 0.0f, card, static_cast<float>(y), static_cast<float>(y) + 1.0f);
   return figure_pixels::rgba_of(row.at(static_cast<int>(x * per_unit), row.top));
@@ -229,7 +229,7 @@ TEST(WorkedExampleFigures, LegendSwatchesDifferFromTheShadingUnderThem) {
         ASSERT_TRUE(image && before);
         for (const int width : {static_cast<int>(image->width), figure_pixels::smallest_window_width,
                                 figure_pixels::wide_window_width}) {
-          const draw::Rgba shown = pixel_at(*image, width, swatch.centre_x, swatch.centre_y, card);
+          const draw::Rgba shown = shown_colour_at(*image, width, swatch.centre_x, swatch.centre_y, card);
           EXPECT_GE(draw::contrast_ratio(shown, shading), 2.0)
               << swatch.entry << ", width " << width << ", theme " << static_cast<int>(theme);
           for (const auto& [channel, wanted] : {std::pair{shown.r, series.r}, {shown.g, series.g}, {shown.b, series.b}})
@@ -237,7 +237,7 @@ TEST(WorkedExampleFigures, LegendSwatchesDifferFromTheShadingUnderThem) {
           if (own)
             weakest_before = std::min(
                 weakest_before,
-                draw::contrast_ratio(pixel_at(*before, width, swatch.centre_x, swatch.centre_y, card), shading));
+                draw::contrast_ratio(shown_colour_at(*before, width, swatch.centre_x, swatch.centre_y, card), shading));
         }
       }
     }

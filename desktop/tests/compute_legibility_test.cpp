@@ -27,7 +27,7 @@ namespace {
 
 using figure_pixels::window_scale;
 
-constexpr draw::Rgba white{255, 255, 255};
+constexpr draw::Rgba white_card{255, 255, 255};
 
 // A marker label inside the frame, as the line charts write it.
 const std::string marker_label =
@@ -87,7 +87,7 @@ TEST(LegibleSvg, PlatesUnderTextsInsideThePlotFrame) {
   figures::legend(body, {{"V_out", "zelqp-c"}, {"P_diss", "zelqp-s2"}});
   for (const auto& c : cases) body += c.text;
   const std::string svg = figure(body);
-  const std::string legible = compute::legible_svg(svg, white);
+  const std::string legible = compute::legible_svg(svg, white_card);
 
   const std::vector<Plate> plates = plates_of(legible);
   ASSERT_EQ(plates.size(), 2 + std::size(cases)) << "the two swatches' and the texts' inside the frame";
@@ -106,7 +106,7 @@ TEST(LegibleSvg, PlatesUnderTextsInsideThePlotFrame) {
   EXPECT_EQ(plates_of(compute::legible_svg(svg, dark_card), "#1d1c25").size(), plates.size());
 
   // Without the kit's frame no text is inside a plot.
-  EXPECT_TRUE(plates_of(compute::legible_svg(figure(marker_label, false), white)).empty());
+  EXPECT_TRUE(plates_of(compute::legible_svg(figure(marker_label, false), white_card)).empty());
 }
 
 // A swatch lies on a plate, 2 units around it; a fill-only swatch (a shading's, drawn
@@ -115,7 +115,7 @@ TEST(LegibleSvg, PlatesUnderTextsInsideThePlotFrame) {
 TEST(LegibleSvg, SwatchesOnPlatesWithTheirFillAtFullStrength) {
   std::string body;
   figures::legend(body, {{"curve", "zelqp-c2"}, {"shade", "zelqp-s2"}, {"guide", "zelqp-s4"}});
-  const std::string legible = compute::legible_svg(figure(body, false), white);
+  const std::string legible = compute::legible_svg(figure(body, false), white_card);
   for (const char* expected :
        {R"(<rect x="388" y="26" width="16" height="14" rx="3" style="fill:#ffffff;stroke:none"/>)"
         R"(<rect x="390.0" y="28" width="12" height="10" style="fill:#18a874"/>)"
@@ -163,7 +163,7 @@ TEST(LegibleSvg, ThinGlyphsStrokedInTheirTextsColour) {
       {"<title>a_b</title><desc>c-d</desc>", "<title>a_b</title><desc>c-d</desc>"},
   };
   for (const auto& c : cases) {
-    const std::string legible = compute::legible_svg(figure(c.text, false, ""), white);
+    const std::string legible = compute::legible_svg(figure(c.text, false, ""), white_card);
     EXPECT_NE(legible.find(c.copied), std::string::npos) << c.copied << "\n" << legible;
   }
 }
@@ -178,7 +178,7 @@ TEST(LegibleSvg, TextsInsideTheFrameAreDrawnLast) {
   const std::string curve = R"(<path class="zelqp-c" d="M96.0,270.0 L504.0,270.0"/>)";
   const std::string marker = R"(<circle class="zelqp-m" cx="300.0" cy="219.3" r="6"/>)";
   const std::string legible =
-      compute::legible_svg(figure(curve + marker + marker_label, true, "Q = 0.7071", legend), white);
+      compute::legible_svg(figure(curve + marker + marker_label, true, "Q = 0.7071", legend), white_card);
   const std::vector<std::size_t> order = {
       legible.find("<path class=\"zelqp-c\""),
       legible.rfind(R"(rx="3" style="fill:#ffffff;stroke:none"/>)"),  // the last plate
@@ -203,7 +203,7 @@ TEST(LegibleSvg, AddsToTheDocumentAndChangesNothingElse) {
   body += marker_label;
   body += R"(<text class="zelqp-mt" x="300" y="150" text-anchor="middle">f_T = 5.305e+08 at Cpi = 1e-11</text>)";
   const std::string svg = figure(body, true, "f_T = 5.305e+08 Hz;  r_pi = 2500 ohm");
-  std::string legible = compute::legible_svg(svg, white);
+  std::string legible = compute::legible_svg(svg, white_card);
   for (const char* added : {R"(<tspan style="stroke:#[0-9a-f]{6};stroke-width:0\.0[0-9]{2}em;[^"]*">)", R"(</tspan>)",
                             R"(<rect [^>]*style="fill:#[0-9a-f]{6}(;stroke:none)?"/>)"})
     legible = std::regex_replace(legible, std::regex(added), "");
@@ -247,14 +247,14 @@ TEST(LegibleSvg, CopiesReadWhereTheOriginalsRead) {
     ASSERT_NE(compute::rasterise(svg, 0.25f), nullptr) << c.name << ": the renderer reads the original";
     for (const draw::Theme theme : {draw::Theme::Light, draw::Theme::Dark})
       EXPECT_NE(compute::render_svg(svg, theme, 0.25f), nullptr) << c.name;
-    const std::size_t plates = plates_of(compute::legible_svg(svg, white)).size();
+    const std::size_t plates = plates_of(compute::legible_svg(svg, white_card)).size();
     EXPECT_EQ(plates, std::string_view(c.name) == "empty text" ? 0u : c.body.starts_with("<rect") ? 3u : 1u)
         << c.name;
   }
   // A style sheet in a CDATA section, with a comment before it, is read as the sheet.
   const std::string sheet = std::regex_replace(figure(label_inside), std::regex("<style>(.*?)</style>"),
                                                "<style><!-- sheet --><![CDATA[$1]]></style>");
-  EXPECT_NE(compute::legible_svg(sheet, white).find("stroke:#18a874"), std::string::npos);
+  EXPECT_NE(compute::legible_svg(sheet, white_card).find("stroke:#18a874"), std::string::npos);
   // A document the reader rejects stays rejected.
   for (const char* broken : {"<svg xmlns=\"http://www.w3.org/2000/svg\"><text>a_b</svg>",
                              "<svg xmlns=\"http://www.w3.org/2000/svg\"><text x=\"1>a_b</text></svg>"})

@@ -152,7 +152,7 @@ std::string document(const std::string& body, const char* size = R"(width="520" 
   return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + size + ">" + body + "</svg>";
 }
 
-std::array<std::uint8_t, 4> pixel_at(const compute::FigureImage& image, std::uint32_t x, std::uint32_t y) {
+std::array<std::uint8_t, 4> image_pixel_at(const compute::FigureImage& image, std::uint32_t x, std::uint32_t y) {
   const std::size_t at = (std::size_t{y} * image.width + x) * 4;
   return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
 }
@@ -190,10 +190,10 @@ TEST(Rasterise, StraightAlphaPixelsInRgbaOrderScaled) {
                                   R"(width="40" height="20")"),
                          2.0f);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(pixel_at(*image, 5, 5), (std::array<std::uint8_t, 4>{255, 128, 0, 255}));
-  EXPECT_EQ(pixel_at(*image, 19, 19), (std::array<std::uint8_t, 4>{255, 128, 0, 255}));  // scaled by 2
-  EXPECT_EQ(pixel_at(*image, 50, 10), (std::array<std::uint8_t, 4>{255, 255, 255, 128}));
-  EXPECT_EQ(pixel_at(*image, 50, 30), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(image_pixel_at(*image, 5, 5), (std::array<std::uint8_t, 4>{255, 128, 0, 255}));
+  EXPECT_EQ(image_pixel_at(*image, 19, 19), (std::array<std::uint8_t, 4>{255, 128, 0, 255}));  // scaled by 2
+  EXPECT_EQ(image_pixel_at(*image, 50, 10), (std::array<std::uint8_t, 4>{255, 255, 255, 128}));
+  EXPECT_EQ(image_pixel_at(*image, 50, 30), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
 }
 
 // The window's copy is drawn on the card's colour: no pixel of its image is transparent,
@@ -208,12 +208,12 @@ TEST(RenderSvg, DrawnOnTheCardsColour) {
           2.0f);
       ASSERT_NE(image, nullptr);
       const draw::Rgba card = draw::palette(theme).surface;
-      EXPECT_EQ(pixel_at(*image, image->width - 1, 0), (std::array<std::uint8_t, 4>{card.r, card.g, card.b, 255}))
+      EXPECT_EQ(image_pixel_at(*image, image->width - 1, 0), (std::array<std::uint8_t, 4>{card.r, card.g, card.b, 255}))
           << size;
-      EXPECT_EQ(pixel_at(*image, image->width - 1, image->height - 1),
+      EXPECT_EQ(image_pixel_at(*image, image->width - 1, image->height - 1),
                 (std::array<std::uint8_t, 4>{card.r, card.g, card.b, 255}))
           << size;
-      EXPECT_EQ(pixel_at(*image, 30, 30)[3], 255) << size;
+      EXPECT_EQ(image_pixel_at(*image, 30, 30)[3], 255) << size;
     }
 }
 
@@ -223,8 +223,8 @@ TEST(RenderSvg, DarkThemeRecoloursGreys) {
   const auto dark = compute::render_svg(svg, draw::Theme::Dark, 1.0f);
   ASSERT_NE(light, nullptr);
   ASSERT_NE(dark, nullptr);
-  EXPECT_EQ(pixel_at(*light, 1, 1), (std::array<std::uint8_t, 4>{0x8a, 0x87, 0x94, 255}));
-  EXPECT_EQ(pixel_at(*dark, 1, 1), (std::array<std::uint8_t, 4>{0xa1, 0x9e, 0xac, 255}));
+  EXPECT_EQ(image_pixel_at(*light, 1, 1), (std::array<std::uint8_t, 4>{0x8a, 0x87, 0x94, 255}));
+  EXPECT_EQ(image_pixel_at(*dark, 1, 1), (std::array<std::uint8_t, 4>{0xa1, 0x9e, 0xac, 255}));
 }
 
 TEST(RenderSvg, HugeCoordinatesAreGuarded) {
@@ -232,7 +232,7 @@ TEST(RenderSvg, HugeCoordinatesAreGuarded) {
   const auto image = compute::render_svg(document(R"(<path d="M0,100 L1e200,100" stroke="#000000" stroke-width="4"/>)"),
                                          draw::Theme::Light, 1.0f);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(pixel_at(*image, 260, 100)[3], 255);
+  EXPECT_EQ(image_pixel_at(*image, 260, 100)[3], 255);
 }
 
 TEST(RenderSvg, GenericFamiliesUseTheEmbeddedFaces) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-compute::InputRow row(std::string symbol, std::string value, std::string unit, std::string unit_kind,
-                      std::string type = "number") {
+compute::InputRow input_row(std::string symbol, std::string value, std::string unit, std::string unit_kind,
+                            std::string type = "number") {
   compute::InputRow r;
   r.symbol = std::move(symbol);
   r.value = std::move(value);
@@ -43,15 +43,16 @@ TEST(EngineRequest, RowsSentAsTexts) {
       {"", "V", "V", "{}"},
   };
   for (const auto& c : cases) {
-    const compute::EngineRequest request = compute::build_request(form_of({row("x", c.value, c.unit, c.unit_kind)}));
+    const compute::EngineRequest request =
+        compute::build_request(form_of({input_row("x", c.value, c.unit, c.unit_kind)}));
     EXPECT_EQ(request.text, R"({"key":"k","inputs":)" + c.sent + R"(,"target":null})") << c.value << c.unit;
   }
 }
 
 TEST(EngineRequest, TargetRowIsNeverSent) {
-  const auto form = form_of({row("a", "1", "V", "V"), row("b", "2", "V", "V")}, "a");
+  const auto form = form_of({input_row("a", "1", "V", "V"), input_row("b", "2", "V", "V")}, "a");
   EXPECT_EQ(compute::build_request(form).text, R"({"key":"k","inputs":{"b":"2 V"},"target":"a"})");
-  const auto empty_target = form_of({row("a", "1", "V", "V")}, "");
+  const auto empty_target = form_of({input_row("a", "1", "V", "V")}, "");
   EXPECT_EQ(compute::build_request(empty_target).text, R"({"key":"k","inputs":{"a":"1 V"},"target":""})");
 }
 
@@ -97,8 +98,8 @@ TEST(EngineRequest, EchoValues) {
 }
 
 TEST(EngineRequest, EchoKeepsTheTrimmedUnitOnlyWhenItWasSent) {
-  const auto form = form_of({row("a", " 2.2 ", " k", "ohm"), row("n", "4", "kg", "1"), row("s", "", "V", "V"),
-                             row("b", "TRUE", "", "1", "boolean")});
+  const auto form = form_of({input_row("a", " 2.2 ", " k", "ohm"), input_row("n", "4", "kg", "1"),
+                             input_row("s", "", "V", "V"), input_row("b", "TRUE", "", "1", "boolean")});
   EXPECT_EQ(json::write(compute::build_request(form).input_echo),
             R"({"a":{"value":2.2,"unit":"k"},"n":{"value":4,"unit":""},"b":{"value":true,"unit":""}})");
 }
@@ -117,7 +118,7 @@ std::string slow_engine(const pack::Pack&, std::string_view) {
 }
 
 TEST(RunRequest, TimesTheEngineCall) {
-  const auto form = form_of({row("a", "1", "V", "V")});
+  const auto form = form_of({input_row("a", "1", "V", "V")});
   const compute::RequestResult result = compute::run_request(data::MODELS[0], form, &slow_engine);
   EXPECT_EQ(result.answer.outcome, engine::InvalidInput);
   EXPECT_GE(result.answer.ms, 30.0);

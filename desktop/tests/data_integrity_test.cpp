@@ -233,7 +233,7 @@ std::vector<double> numbers_of_input(const Tokens& tokens, const std::string& na
 
 // The numbers of an input's value: a JSON number, or the numbers of its text (a quantity
 // such as "0.5 V" or "0.02 1/V", or the entries of a list such as "[1, 2, -0.5]").
-std::vector<double> numbers_of(const json::Value& value) {
+std::vector<double> numbers_of_value(const json::Value& value) {
   if (value.is_number()) return {value.to_double().value_or(std::numeric_limits<double>::quiet_NaN())};
   std::vector<double> numbers;
   if (value.is_string())
@@ -280,7 +280,7 @@ std::vector<std::string> checked_inputs_in_question_order(const pack::Procedure&
   for (const json::Member& input : form.find("inputs")->as_object()) {
     const pack::ProcInput* declared = find_input(procedure, input.name);
     if (declared == nullptr || declared->type == pack::InputType::Choice) continue;
-    const std::size_t checks = numbers_of(input.value).size();
+    const std::size_t checks = numbers_of_value(input.value).size();
     named.push_back({q.find(msg::fill(" {} = ", input.name)), input.name, checks});
   }
   std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.position < b.position; });
@@ -316,7 +316,7 @@ void expect_check(const json::Value& form, const json::Value& check, const std::
       continue;
     }
     EXPECT_FALSE(old_value != nullptr && *old_value == input.value) << where;
-    EXPECT_EQ(numbers_of(input.value), numbers_of_input(modified, changed)) << where;
+    EXPECT_EQ(numbers_of_value(input.value), numbers_of_input(modified, changed)) << where;
     EXPECT_EQ(input.value.is_number(), old_value != nullptr && old_value->is_number()) << where;
     EXPECT_EQ(is_list_text(input.value), old_value != nullptr && is_list_text(*old_value)) << where;
   }

@@ -17,7 +17,7 @@
 namespace {
 
 // A catalogue root around the given capability records.
-std::string catalogue(std::string_view caps, std::string_view more = "") {
+std::string catalogue_text(std::string_view caps, std::string_view more = "") {
   return R"({"id":"m","dist":"d","display":"M","version":"1",)" + std::string(more) + R"("caps":{)" +
          std::string(caps) + "}}";
 }
@@ -26,29 +26,29 @@ bool is_empty(const data::ModelData& read) { return read.id.empty() && read.disp
 
 TEST(ModelData, DefectsGiveTheEmptyData) {
   const std::string cases[] = {
-      catalogue(R"("k":{"name":"N","eq":[["x",256]]})"),
-      catalogue(R"("k":{"name":"N","eq":[["x",-1]]})"),
-      catalogue(R"("k":{"name":"N","eq":[["x",1.5]]})"),
-      catalogue(R"("k":{"name":"N","eq":[["x","2"]]})"),
-      catalogue(R"("k":{"name":"N","example":{"Vin":["20"]}})"),
-      catalogue(R"("k":[])"),
-      catalogue(R"("k":{"kind":"procedure"})"),
-      catalogue(R"("k":{"name":"N","outputs":[{"symbol":"a","symbol":"b"}]})"),
-      catalogue(R"("k":{"name":"N","name":"M"})"),
-      catalogue(R"("k":{"name":"N","conditions":"c"})"),
-      catalogue("", R"("explain":[],)"),
+      catalogue_text(R"("k":{"name":"N","eq":[["x",256]]})"),
+      catalogue_text(R"("k":{"name":"N","eq":[["x",-1]]})"),
+      catalogue_text(R"("k":{"name":"N","eq":[["x",1.5]]})"),
+      catalogue_text(R"("k":{"name":"N","eq":[["x","2"]]})"),
+      catalogue_text(R"("k":{"name":"N","example":{"Vin":["20"]}})"),
+      catalogue_text(R"("k":[])"),
+      catalogue_text(R"("k":{"kind":"procedure"})"),
+      catalogue_text(R"("k":{"name":"N","outputs":[{"symbol":"a","symbol":"b"}]})"),
+      catalogue_text(R"("k":{"name":"N","name":"M"})"),
+      catalogue_text(R"("k":{"name":"N","conditions":"c"})"),
+      catalogue_text("", R"("explain":[],)"),
       R"({"id":"m","caps":{}})",
       R"({"id":"m","display":"M"})",
       R"({"id":"m","id":"m","display":"M","caps":{}})",
       R"(["m","d","M","1",{}])",
-      catalogue("") + " x",
+      catalogue_text("") + " x",
       "not json",
   };
   for (const std::string& text : cases) EXPECT_TRUE(is_empty(data::read_model_data(text))) << text;
 }
 
 TEST(ModelData, ReadsRecordsWithTheirDefaults) {
-  const data::ModelData read = data::read_model_data(catalogue(
+  const data::ModelData read = data::read_model_data(catalogue_text(
       R"("a":{"name":"A","eq":[["x",2],["y",255]],"conditions":["c1","c2"],"cond_math":[null,["g",[]]],)"
       R"("outputs":[{"symbol":"v","meaning":"first"},{"symbol":"v","meaning":"second"}]},)"
       R"("b":["Only a name"],)"
@@ -85,7 +85,7 @@ TEST(ModelData, ReadsRecordsWithTheirDefaults) {
 // A record written as an array gives its members in declaration order, which is not the
 // order in which the embedded text writes them.
 TEST(ModelData, CapabilityAsAnArrayFollowsTheDeclarationOrder) {
-  const data::ModelData read = data::read_model_data(catalogue(
+  const data::ModelData read = data::read_model_data(catalogue_text(
       R"("k":["N","procedure","P",[["x",0]],["g",[]],["c"],[null],[["v","speed","m/s"]],"Q","t",{"a":["1",""]}])"));
   const data::CapData* k = data::find_capability(read, "k");
   ASSERT_NE(k, nullptr);
@@ -106,8 +106,8 @@ TEST(ModelData, CapabilityAsAnArrayFollowsTheDeclarationOrder) {
 
 TEST(ModelData, LaterKeysReplaceEarlierOnes) {
   const data::ModelData read = data::read_model_data(
-      catalogue(R"("k":{"name":"first"},"k":{"name":"second"})",
-                R"("explain":{"k":{"short":"{out:y}"},"k":{"standard":"s","short":null}},)"));
+      catalogue_text(R"("k":{"name":"first"},"k":{"name":"second"})",
+                     R"("explain":{"k":{"short":"{out:y}"},"k":{"standard":"s","short":null}},)"));
   EXPECT_EQ(data::find_capability(read, "k")->name, "second");
   const data::Explain* explain = data::find_explain(read, "k");
   ASSERT_NE(explain, nullptr);
@@ -125,7 +125,7 @@ TEST(ModelData, OptionalRootMembersDefaultToEmpty) {
 TEST(ModelData, ConcurrentFirstCallsReadOnce) {
   data::ModelSlot slot;
   std::atomic<int> reads{0};
-  const std::string text = catalogue(R"("k":{"name":"N"})");
+  const std::string text = catalogue_text(R"("k":{"name":"N"})");
   auto source = [&]() -> std::string_view {
     ++reads;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the others arrive meanwhile

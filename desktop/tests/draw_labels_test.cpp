@@ -22,7 +22,7 @@
 namespace {
 
 using draw::Rgba;
-constexpr Rgba black{0, 0, 0, 255}, white{255, 255, 255, 255};
+constexpr Rgba opaque_black{0, 0, 0, 255}, opaque_white{255, 255, 255, 255};
 
 TEST(Contrast, RatiosOfKnownPairs) {
   struct Case {
@@ -30,13 +30,13 @@ TEST(Contrast, RatiosOfKnownPairs) {
     double ratio;
   };
   const Case cases[] = {
-      {black, white, 21.0},
-      {white, black, 21.0},
-      {{119, 119, 119, 255}, white, 4.48},  // #777777, just short of readable
-      {{118, 118, 118, 255}, white, 4.54},  // #767676, just readable
-      {{0, 0, 255, 255}, white, 8.59},
-      {{255, 0, 0, 255}, black, 5.25},
-      {{66, 150, 250, 255}, white, 3.01},  // the toolkit's hovered button
+      {opaque_black, opaque_white, 21.0},
+      {opaque_white, opaque_black, 21.0},
+      {{119, 119, 119, 255}, opaque_white, 4.48},  // #777777, just short of readable
+      {{118, 118, 118, 255}, opaque_white, 4.54},  // #767676, just readable
+      {{0, 0, 255, 255}, opaque_white, 8.59},
+      {{255, 0, 0, 255}, opaque_black, 5.25},
+      {{66, 150, 250, 255}, opaque_white, 3.01},  // the toolkit's hovered button
       {{29, 28, 37, 255}, {29, 28, 37, 255}, 1.0},
   };
   for (const Case& c : cases)
@@ -45,9 +45,9 @@ TEST(Contrast, RatiosOfKnownPairs) {
 }
 
 TEST(Contrast, FillOverABackground) {
-  EXPECT_EQ(draw::over({66, 150, 250, 255}, black), (Rgba{66, 150, 250, 255}));
+  EXPECT_EQ(draw::over({66, 150, 250, 255}, opaque_black), (Rgba{66, 150, 250, 255}));
   EXPECT_EQ(draw::over({66, 150, 250, 0}, {29, 28, 37, 255}), (Rgba{29, 28, 37, 255}));
-  EXPECT_EQ(draw::over({255, 255, 255, 102}, black), (Rgba{102, 102, 102, 255}));
+  EXPECT_EQ(draw::over({255, 255, 255, 102}, opaque_black), (Rgba{102, 102, 102, 255}));
   EXPECT_EQ(draw::over({66, 150, 250, 204}, {23, 22, 29, 255}), (Rgba{57, 124, 206, 255}));
 }
 
@@ -65,7 +65,7 @@ TEST(Contrast, LeastContrastIsOverTheBackgroundWhereTheLabelReadsWorst) {
   EXPECT_DOUBLE_EQ(draw::least_contrast(dark.text, clear, draw::Theme::Dark), draw::contrast_ratio(dark.text, dark.surface));
   EXPECT_DOUBLE_EQ(draw::least_contrast(light.text, clear, draw::Theme::Light),
                    draw::contrast_ratio(light.text, light.panel));
-  EXPECT_DOUBLE_EQ(draw::least_contrast(white, black, draw::Theme::Light), 21.0);
+  EXPECT_DOUBLE_EQ(draw::least_contrast(opaque_white, opaque_black, draw::Theme::Light), 21.0);
 }
 
 // The fills of the states that are not rest, from the toolkit's style as each theme puts
@@ -93,8 +93,8 @@ TEST(Contrast, EveryStateLabelReadsOnItsFillInBothThemes) {
     const Rgba tint = draw::unpremultiplied(views::row_tint(colours.accent, theme));
     for (Rgba label : {colours.text, colours.muted}) pairs.push_back({"highlighted result", label, tint});
     // The Compute button: white on the accent, lighter when hovered, darker when pressed.
-    pairs.push_back({"hovered Compute", white, {0xeb, 0x4a, 0x84, 255}});
-    pairs.push_back({"pressed Compute", white, {0xc4, 0x26, 0x5f, 255}});
+    pairs.push_back({"hovered Compute", opaque_white, {0xeb, 0x4a, 0x84, 255}});
+    pairs.push_back({"pressed Compute", opaque_white, {0xc4, 0x26, 0x5f, 255}});
 
     for (const Pair& pair : pairs) {
       const Rgba label = draw::readable_label(pair.label, pair.fill, theme);

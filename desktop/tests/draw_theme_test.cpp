@@ -22,7 +22,7 @@ struct ThemeTest : testing::Test {
 };
 
 // Every size and colour of the style, as numbers.
-std::vector<float> numbers_of(const ImGuiStyle& style) {
+std::vector<float> numbers_of_style(const ImGuiStyle& style) {
   std::vector<float> numbers;
   for (const ImVec4& c : style.Colors) numbers.insert(numbers.end(), {c.x, c.y, c.z, c.w});
   for (float value : {style.Alpha,
@@ -67,10 +67,10 @@ void expect_colour(const ImVec4& actual, const ImVec4& expected, const char* wha
 }
 
 TEST_F(ThemeTest, SwitchingBackLeavesExactlyTheThemesValues) {
-  const std::vector<float> dark_once = numbers_of(applied(draw::Theme::Dark));
+  const std::vector<float> dark_once = numbers_of_style(applied(draw::Theme::Dark));
   applied(draw::Theme::Light);
-  EXPECT_EQ(numbers_of(applied(draw::Theme::Dark)), dark_once);
-  EXPECT_NE(numbers_of(applied(draw::Theme::Light)), dark_once);
+  EXPECT_EQ(numbers_of_style(applied(draw::Theme::Dark)), dark_once);
+  EXPECT_NE(numbers_of_style(applied(draw::Theme::Light)), dark_once);
 }
 
 TEST_F(ThemeTest, SelectionFillIsTheShadedAccent) {

@@ -8,6 +8,7 @@
 
 namespace {
 
+using fake_engine::keys_of;
 using fake_engine::state;
 
 constexpr std::string_view unread_message =
@@ -34,12 +35,6 @@ struct QuestionTest : testing::Test {
                                                                  : search::NotUnderstood{};
   }
 };
-
-std::vector<std::string> keys_of(const std::vector<search::CapabilityHit>& hits) {
-  std::vector<std::string> keys;
-  for (const search::CapabilityHit& hit : hits) keys.push_back(hit.key);
-  return keys;
-}
 
 // {"capability": c, "name": ""} for each key.
 std::string alternatives(std::initializer_list<std::string> keys) {

@@ -9,6 +9,7 @@
 
 namespace {
 
+using fake_engine::keys_of;
 using fake_engine::state;
 
 struct SearchTest : testing::Test {
@@ -18,12 +19,6 @@ struct SearchTest : testing::Test {
     return search::search(query, limit, fake_engine::engine, cache);
   }
 };
-
-std::vector<std::string> keys_of(const std::vector<search::CapabilityHit>& hits) {
-  std::vector<std::string> keys;
-  for (const search::CapabilityHit& hit : hits) keys.push_back(hit.key);
-  return keys;
-}
 
 using Calls = std::vector<std::pair<std::string, std::size_t>>;
 

@@ -10,13 +10,14 @@
 #include <thread>
 
 #include "support/fake_engine.hpp"
+#include "support/real_model_ids.hpp"
 #include "velmor/state/actions.hpp"
 #include "velmor/state/app.hpp"
 
 namespace {
 
-constexpr std::string_view model_id = "electronics_engineering";
-constexpr std::string_view zener = "elx_zener_regulator";
+using real_model::model_id;
+using real_model::zener;
 
 std::vector<state::ComputeJob> started;
 bool record_start(state::ComputeJob job) {

@@ -15,9 +15,8 @@ using typeset_test::display_style;
 using typeset_test::items_of;
 using typeset_test::text_item;
 using typeset_test::text_style;
+using typeset_test::tolerance;
 using typeset_test::Typesetter;
-
-constexpr float tolerance = 1e-4f;
 
 // Where a text item's glyphs reach: the extents of its atom around its baseline.
 float right_of(const typeset::Text& item) { return item.top_left.x + item.text->width; }

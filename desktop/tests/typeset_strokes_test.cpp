@@ -14,9 +14,9 @@ using typeset_test::baseline_of;
 using typeset_test::display_style;
 using typeset_test::items_of;
 using typeset_test::text_item;
+using typeset_test::tolerance;
 using typeset_test::Typesetter;
 
-constexpr float tolerance = 1e-4f;
 constexpr float size = 20;
 
 // A body of the given extent in ems, marked by a dot at its origin.
@@ -30,7 +30,7 @@ typeset::MathBox body_box(float width, float height, float depth) {
 }
 
 // A matrix's rows, written as JSON text.
-json::Array rows(const char* text) { return json::parse(text).value().as_array(); }
+json::Array matrix_rows(const char* text) { return json::parse(text).value().as_array(); }
 
 float body_x(const typeset::MathBox& box) { return items_of<typeset::Dot>(box).at(0)->centre.x; }
 
@@ -262,8 +262,8 @@ TEST(FormulaMatrices, ColumnsAlignmentAndGaps) {
   };
   Typesetter typesetter;
   for (const Case& c : cases) {
-    const typeset::MathBox box =
-        typeset::matrix(typesetter.context, rows(c.rows), "", "", typeset::matrix_columns(c.alignment), size, size);
+    const typeset::MathBox box = typeset::matrix(typesetter.context, matrix_rows(c.rows), "", "",
+                                                 typeset::matrix_columns(c.alignment), size, size);
     for (const auto& [text, x] : c.cells) EXPECT_NEAR(text_item(box, text).top_left.x, x * size, tolerance) << c.alignment << " " << text;
     EXPECT_NEAR(box.width, c.width * size, tolerance) << c.alignment;
   }
@@ -272,21 +272,22 @@ TEST(FormulaMatrices, ColumnsAlignmentAndGaps) {
 TEST(FormulaMatrices, RowsAreStackedAroundTheAxis) {
   Typesetter typesetter;
   // A digit row is 0.74 em high and at least 0.2 em deep; rows are 0.28 em apart.
-  const typeset::MathBox one = typeset::matrix(typesetter.context, rows(R"~([[["n","1"]]])~"), "", "",
+  const typeset::MathBox one = typeset::matrix(typesetter.context, matrix_rows(R"~([[["n","1"]]])~"), "", "",
                                                typeset::MatrixColumns::Centred, size, size);
   EXPECT_NEAR(one.height + one.depth, 0.94f * size, tolerance);
   EXPECT_NEAR((one.depth - one.height) / 2, -0.3f * size, tolerance);
   EXPECT_EQ(one.items.size(), 1u);  // the cell alone: no delimiter strokes
 
-  const typeset::MathBox two = typeset::matrix(typesetter.context, rows(R"~([[["n","1"]],[["n","2"]]])~"), "", "",
-                                               typeset::MatrixColumns::Centred, size, size);
+  const typeset::MathBox two = typeset::matrix(typesetter.context, matrix_rows(R"~([[["n","1"]],[["n","2"]]])~"), "",
+                                               "", typeset::MatrixColumns::Centred, size, size);
   EXPECT_NEAR(baseline_of(text_item(two, "2")) - baseline_of(text_item(two, "1")), 1.22f * size, tolerance);
   EXPECT_NEAR(two.height + two.depth, 2.16f * size, tolerance);
   EXPECT_NEAR((two.depth - two.height) / 2, -0.3f * size, tolerance);
 
   // Cells are set below display style.
-  const typeset::MathBox fraction = typeset::matrix(typesetter.context, rows(R"~([[["f",["n","1"],["n","2"]]]])~"), "",
-                                                    "", typeset::MatrixColumns::Centred, size, size);
+  const typeset::MathBox fraction =
+      typeset::matrix(typesetter.context, matrix_rows(R"~([[["f",["n","1"],["n","2"]]]])~"), "", "",
+                      typeset::MatrixColumns::Centred, size, size);
   EXPECT_EQ(text_item(fraction, "1").text->size, typeset::script_size(display_style(size)));
 }
 

@@ -25,7 +25,7 @@ constexpr std::string_view A = R"(["i","AAAAAA"])";
 constexpr std::string_view B = R"(["i","BBBBBB"])";
 constexpr std::string_view C = R"(["i","CCCCCC"])";
 
-std::string row(std::initializer_list<std::string_view> nodes) {
+std::string row_node(std::initializer_list<std::string_view> nodes) {
   std::string text;
   for (std::string_view node : nodes) text += (text.empty() ? "" : ",") + std::string(node);
   return R"(["g",[)" + text + "]]";
@@ -53,18 +53,18 @@ TEST_F(Fitting, EquationBreaksOnlyAtWideTopLevelSpaces) {
     std::vector<float> sizes;
   } cases[] = {
       // 0.98 em is no break; the segment [B s0.98 C] is 146.58 wide.
-      {row({A, R"(["s",1.0])", B, R"(["s",0.98])", C}), 150, {{"AAAAAA"}, {"BBBBBB", "CCCCCC"}}, {21, 21}},
+      {row_node({A, R"(["s",1.0])", B, R"(["s",0.98])", C}), 150, {{"AAAAAA"}, {"BBBBBB", "CCCCCC"}}, {21, 21}},
       // A space nested in a group is not at the top level: one segment, shrunk to fit.
-      {row({A, R"(["g",[["s",1.0]]])", B}), 120, {{"AAAAAA", "BBBBBB"}}, {120.0f / 147.0f * 21.0f}},
+      {row_node({A, R"(["g",[["s",1.0]]])", B}), 120, {{"AAAAAA", "BBBBBB"}}, {120.0f / 147.0f * 21.0f}},
       // A narrow space is no break either, and shrinking stops at 0.7 of the size.
-      {row({A, R"(["s",0.25])", B}), 80, {{"AAAAAA", "BBBBBB"}}, {0.7f * 21.0f}},
+      {row_node({A, R"(["s",0.25])", B}), 80, {{"AAAAAA", "BBBBBB"}}, {0.7f * 21.0f}},
       // 21 + 63 + 63 = 147: a segment that exactly fits stays on the line.
-      {row({A, R"(["s",1.0])", B, R"(["s",1.0])", C}), 147, {{"AAAAAA", "BBBBBB"}, {"CCCCCC"}}, {21, 21}},
-      {row({A, R"(["s",1.0])", B, R"(["s",1.0])", C}), 146, {{"AAAAAA"}, {"BBBBBB"}, {"CCCCCC"}}, {21, 21, 21}},
+      {row_node({A, R"(["s",1.0])", B, R"(["s",1.0])", C}), 147, {{"AAAAAA", "BBBBBB"}, {"CCCCCC"}}, {21, 21}},
+      {row_node({A, R"(["s",1.0])", B, R"(["s",1.0])", C}), 146, {{"AAAAAA"}, {"BBBBBB"}, {"CCCCCC"}}, {21, 21, 21}},
       // Below 80 the formula is fitted to 80: each 63-wide segment fits unshrunk.
-      {row({A, R"(["s",1.0])", B}), 50, {{"AAAAAA"}, {"BBBBBB"}}, {21, 21}},
+      {row_node({A, R"(["s",1.0])", B}), 50, {{"AAAAAA"}, {"BBBBBB"}}, {21, 21}},
       // A formula that fits is the one line, whatever its spaces.
-      {row({A, R"(["s",1.0])", B}), 147, {{"AAAAAA", "BBBBBB"}}, {21}},
+      {row_node({A, R"(["s",1.0])", B}), 147, {{"AAAAAA", "BBBBBB"}}, {21}},
   };
   for (const auto& c : cases) {
     const typeset::EquationLines fitted = typeset::equation_lines(tree(c.tree), c.available, lay_out);
@@ -84,7 +84,7 @@ TEST_F(Fitting, EquationBreaksOnlyAtWideTopLevelSpaces) {
 
 TEST_F(Fitting, LeadingWideSpaceStaysWithTheFirstSegment) {
   const typeset::EquationLines fitted =
-      typeset::equation_lines(tree(row({R"(["s",1.0])", A, R"(["s",1.0])", B})), 100, lay_out);
+      typeset::equation_lines(tree(row_node({R"(["s",1.0])", A, R"(["s",1.0])", B})), 100, lay_out);
   ASSERT_EQ(fitted.lines.size(), 2u);
   EXPECT_EQ(fitted.lines[0].box.width, 21.0f + 63.0f);
   EXPECT_EQ(texts_of(fitted.lines[1].box), std::vector<std::string>{"BBBBBB"});
@@ -92,7 +92,7 @@ TEST_F(Fitting, LeadingWideSpaceStaysWithTheFirstSegment) {
 
 TEST_F(Fitting, SegmentsOnALineAreOneEmApart) {
   const typeset::EquationLines fitted =
-      typeset::equation_lines(tree(row({A, R"(["s",2.0])", B, R"(["s",1.5])", C})), 150, lay_out);
+      typeset::equation_lines(tree(row_node({A, R"(["s",2.0])", B, R"(["s",1.5])", C})), 150, lay_out);
   ASSERT_EQ(fitted.lines.size(), 2u);
   EXPECT_EQ(fitted.lines[0].box.width, 63.0f + 21.0f + 63.0f);
   const std::vector<const typeset::Text*> texts = items_of<typeset::Text>(fitted.lines[0].box);
@@ -128,7 +128,7 @@ TEST(FormulaWidgets, EquationLinesAreClippedTwoPixelsBeyondTheirSpace) {
   HeadlessWindow window;
   data::CapData capability;
   // Three wide segments and a row too long for 100 pixels even alone.
-  capability.math = tree(row({A, R"(["s",1.0])", R"(["i","DDDDDDDDDDDDDDDDDDDDDDDDDDD"])", R"(["s",1.0])", C}));
+  capability.math = tree(row_node({A, R"(["s",1.0])", R"(["i","DDDDDDDDDDDDDDDDDDDDDDDDDDD"])", R"(["s",1.0])", C}));
   ImDrawList& list = *ImGui::GetWindowDrawList();
   const int clip_depth = list._ClipRectStack.Size;
   const int commands = list.CmdBuffer.Size;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "support/headless_frames.hpp"
+#include "support/real_model_ids.hpp"
 #include "velmor/data/family.hpp"
 #include "velmor/draw/palette.hpp"
 #include "velmor/state/actions.hpp"
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr std::string_view model_id = "electronics_engineering";
-constexpr std::string_view zener = "elx_zener_regulator";
+using real_model::model_id;
+using real_model::zener;
 
 TEST(SearchBox, KeysOneFrameEach) {
   struct Case {

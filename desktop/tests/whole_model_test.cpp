@@ -21,7 +21,7 @@ using data_test::member_names;
 using data_test::text_member;
 
 const json::Value& model_data() { return data_test::embedded_model_data(); }
-const json::Value& catalogue() { return data_test::embedded_catalogue(); }
+const json::Value& model_catalogue() { return data_test::embedded_catalogue(); }
 
 bool has_input(const json::Value& procedure, const std::string& name) {
   for (const json::Value& input : array_member(procedure, "inputs"))
@@ -84,7 +84,7 @@ TEST(WholeModel, FormsAreTheProceduresQuestions) {
 // the worked question (its first template) and the outputs; the equation is a group and
 // every condition has one tree or null when any has one.
 TEST(WholeModel, CatalogueRecordsAgreeWithTheProcedures) {
-  const json::Value& caps = *catalogue().find("caps");
+  const json::Value& caps = *model_catalogue().find("caps");
   for (const json::Value& procedure : array_member(model_data(), "procedures")) {
     const std::string key = text_member(procedure, "key");
     const json::Value* record = caps.find(key);
@@ -134,9 +134,9 @@ Counts model_data_counts() {
 
 Counts catalogue_counts() {
   Counts counts;
-  for (const json::Value& topic : array_member(catalogue(), "topics"))
+  for (const json::Value& topic : array_member(model_catalogue(), "topics"))
     counts["topic " + text_member(topic, "name")] = static_cast<int>(array_member(topic, "caps").size());
-  for (const json::Member& cap : catalogue().find("caps")->as_object()) {
+  for (const json::Member& cap : model_catalogue().find("caps")->as_object()) {
     const json::Value& record = cap.value;
     ++counts["records"];
     ++counts["trees"];  // the equation

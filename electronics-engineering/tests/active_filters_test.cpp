@@ -3,7 +3,6 @@
 // and failures); then, through the dispatcher, the values that a request cannot carry.
 // Expected numbers are the 12-digit values that the result cleaning reports.
 
-#include <limits>
 #include <string>
 
 #include "support/domain_test.hpp"
@@ -11,8 +10,6 @@
 namespace {
 
 using namespace domain_test;
-
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // ---------------------------------------------------------------------------------
 // Sallen-Key sections
@@ -92,15 +89,19 @@ TEST(ActiveFilterAnswers, SallenKeyValueKinds) {
 
 TEST(ActiveFilterProcedures, SallenKeyChecks) {
   expect_cases({
-      {sk_highpass, {{"C1", Flt(1e-08)}, {"C2", Flt(1e-08)}, {"R1", Flt(nan)}, {"R2", Flt(22500)}, {"K", Flt(1)}},
+      {sk_highpass,
+       {{"C1", Flt(1e-08)}, {"C2", Flt(1e-08)}, {"R1", Flt(not_a_number)}, {"R2", Flt(22500)}, {"K", Flt(1)}},
        refused("C1, C2, R1, R2 and K must be a positive number")},
-      {sk_lowpass, {{"R1", Flt(10000)}, {"R2", Flt(10000)}, {"C1", Flt(2e-08)}, {"C2", Flt(1e-08)}, {"K", Bool(true)}},
+      {sk_lowpass,
+       {{"R1", Flt(10000)}, {"R2", Flt(10000)}, {"C1", Flt(2e-08)}, {"C2", Flt(1e-08)}, {"K", Bool(true)}},
        refused("R1, R2, C1, C2 and K must be a positive number")},
       // An infinite K makes D minus infinity.
       {sk_lowpass,
        {{"R1", Flt(10000)}, {"R2", Flt(10000)}, {"C1", Flt(2e-08)}, {"C2", Flt(1e-08)}, {"K", Flt(1e308)}},
        refused("the gain K makes the filter unstable (the s coefficient is not positive)")},
-      {sk_design, {{"fc", Flt(1000)}, {"Q", Flt(nan)}, {"C", Flt(1e-08)}}, refused("fc, Q and C must be a positive number")},
+      {sk_design,
+       {{"fc", Flt(1000)}, {"Q", Flt(not_a_number)}, {"C", Flt(1e-08)}},
+       refused("fc, Q and C must be a positive number")},
       // A missing input fails before the body runs.
       {sk_design, {{"fc", Flt(1000)}, {"Q", Flt(0.7071)}}, "failed"},
   });
@@ -284,8 +285,10 @@ TEST(ActiveFilterProcedures, SectionOrderChecks) {
       {chebyshev, {{"n", Flt(4)}, {"ripple", Flt(0.5)}}, up_to_16},
       {chebyshev, {{"n", Int(17)}, {"ripple", Flt(0.5)}}, up_to_16},
       // The order is checked before the ripple; a NaN ripple fails its range.
-      {chebyshev, {{"n", Int(1)}, {"ripple", Flt(nan)}}, up_to_16},
-      {chebyshev, {{"n", Int(4)}, {"ripple", Flt(nan)}}, refused("the passband ripple must be between 0.001 and 6 dB")},
+      {chebyshev, {{"n", Int(1)}, {"ripple", Flt(not_a_number)}}, up_to_16},
+      {chebyshev,
+       {{"n", Int(4)}, {"ripple", Flt(not_a_number)}},
+       refused("the passband ripple must be between 0.001 and 6 dB")},
   });
 }
 

@@ -18,27 +18,20 @@ constexpr const char* transition = "elx_transition_frequency";
 constexpr const char* miller = "elx_miller_high_cutoff";
 constexpr const char* low_cutoff = "elx_low_frequency_cutoff";
 
-Inputs named(std::initializer_list<const char*> names, std::initializer_list<double> values) {
-  Inputs inputs;
-  auto value = values.begin();
-  for (const char* name : names) inputs.emplace_back(name, Flt(*value++));
-  return inputs;
-}
-
 Inputs cascode_inputs(double IC, double beta, double VT, double VA, double RL) {
-  return named({"IC", "beta", "VT", "VA", "RL"}, {IC, beta, VT, VA, RL});
+  return float_inputs({"IC", "beta", "VT", "VA", "RL"}, {IC, beta, VT, VA, RL});
 }
 Inputs small_signal_inputs(double IC, double beta, double VT, double VA) {
-  return named({"IC", "beta", "VT", "VA"}, {IC, beta, VT, VA});
+  return float_inputs({"IC", "beta", "VT", "VA"}, {IC, beta, VT, VA});
 }
 Inputs transition_inputs(double gm, double beta, double Cpi, double Cmu) {
-  return named({"gm", "beta", "Cpi", "Cmu"}, {gm, beta, Cpi, Cmu});
+  return float_inputs({"gm", "beta", "Cpi", "Cmu"}, {gm, beta, Cpi, Cmu});
 }
 Inputs miller_inputs(double gm, double r_pi, double Cpi, double Cmu, double RLp, double Rsigp) {
-  return named({"gm", "r_pi", "Cpi", "Cmu", "RLp", "Rsigp"}, {gm, r_pi, Cpi, Cmu, RLp, Rsigp});
+  return float_inputs({"gm", "r_pi", "Cpi", "Cmu", "RLp", "Rsigp"}, {gm, r_pi, Cpi, Cmu, RLp, Rsigp});
 }
 Inputs low_cutoff_inputs(std::initializer_list<double> values) {
-  return named({"Rsig", "RB", "r_pi", "beta", "RE", "RC", "RL", "C1", "C2", "CE"}, values);
+  return float_inputs({"Rsig", "RB", "r_pi", "beta", "RE", "RC", "RL", "C1", "C2", "CE"}, values);
 }
 
 // The outputs that do not depend on RL.

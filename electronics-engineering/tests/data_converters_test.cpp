@@ -4,7 +4,6 @@
 // dispatcher, the bodies' own checks of values that coercion stops before a body runs.
 // Expected numbers are the 12-digit values that the result cleaning reports.
 
-#include <limits>
 #include <string>
 
 #include "support/domain_test.hpp"
@@ -12,8 +11,6 @@
 namespace {
 
 using namespace domain_test;
-
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // ---------------------------------------------------------------------------------
 // Analog to digital
@@ -131,13 +128,13 @@ TEST(DataConverterProcedures, AnalogToDigitalChecks) {
       {adc_code, converter_inputs(Flt(3.2), Flt(5), Int(0)), resolution},
       {adc_code, converter_inputs(Flt(3.2), Flt(5), Int(17)), resolution},
       {adc_code, converter_inputs(Flt(3.2), Flt(5), Flt(8)), resolution},
-      {adc_code, converter_inputs(Flt(nan), Flt(0), Int(8)), vref_positive},
-      {adc_code, converter_inputs(Flt(nan), Flt(5), Int(8)), refused("every input must be a finite number")},
+      {adc_code, converter_inputs(Flt(not_a_number), Flt(0), Int(8)), vref_positive},
+      {adc_code, converter_inputs(Flt(not_a_number), Flt(5), Int(8)), refused("every input must be a finite number")},
       // A resolution that is refused is never compared with the input.
       {adc_code, converter_inputs(Flt(6), Flt(5), Int(17)), resolution},
       {sar, converter_inputs(Flt(3.2), Flt(5), Int(0)), resolution},
       {sar, converter_inputs(Flt(3.2), Flt(5), Int(17)), resolution},
-      {sar, converter_inputs(Flt(nan), Flt(0), Int(8)), vref_positive},
+      {sar, converter_inputs(Flt(not_a_number), Flt(0), Int(8)), vref_positive},
       {adc_code, converter_inputs(Flt(3.2), Flt(5), Int(8)),
        R"(code=163 bits="10100011" LSB=0.01953125 V_code=3.18359375 error=0.01640625)"},
       {dual_slope, dual_slope_inputs(0.5, 1, Int(0)), whole_count},
@@ -305,15 +302,20 @@ TEST(DataConverterAnswers, NoiseAndResolution) {
 
 TEST(DataConverterProcedures, NoiseAndResolutionChecks) {
   expect_cases({
-      {enob, {{"SINAD", Flt(62.5)}, {"n", Int(33)}},
+      {enob,
+       {{"SINAD", Flt(62.5)}, {"n", Int(33)}},
        refused("the nominal resolution must be a whole number of bits from 1 to 32")},
-      {enob, {{"SINAD", Flt(nan)}, {"n", Int(33)}}, refused("every input must be a finite number")},
+      {enob, {{"SINAD", Flt(not_a_number)}, {"n", Int(33)}}, refused("every input must be a finite number")},
       {quantization, {{"n", Int(0)}}, refused("the resolution must be a whole number of bits from 1 to 32")},
       // A NaN ratio or fraction fails its comparison and is refused.
-      {quantization, {{"n", Int(12)}, {"OSR", Flt(nan)}}, refused("the oversampling ratio must be at least 1")},
-      {quantization, {{"n", Int(12)}, {"A_frac", Flt(nan)}},
+      {quantization,
+       {{"n", Int(12)}, {"OSR", Flt(not_a_number)}},
+       refused("the oversampling ratio must be at least 1")},
+      {quantization,
+       {{"n", Int(12)}, {"A_frac", Flt(not_a_number)}},
        refused("the amplitude fraction must be in (0, 1] of full scale")},
-      {jitter, {{"f", Flt(1e8)}, {"tj", Flt(1e-12)}, {"n", Flt(14)}},
+      {jitter,
+       {{"f", Flt(1e8)}, {"tj", Flt(1e-12)}, {"n", Flt(14)}},
        refused("the resolution must be a whole number of bits from 1 to 32")},
       // A finite 2 pi f tj above about 1.3e154 overflows the power of ten: a failure.
       {jitter, {{"f", Flt(1e160)}, {"tj", Flt(1)}, {"n", Int(14)}}, "failed"},

@@ -1,8 +1,6 @@
 // The Shockley-equation procedures through the dispatcher: the worked examples, the
 // exponent guard at 700, the inverse below -Is and the bisection's operating point.
 
-#include <limits>
-
 #include "support/domain_test.hpp"
 
 namespace {
@@ -23,9 +21,7 @@ Inputs point(double VS, double R, double Is, double n, double T) {
   return {{"VS", Flt(VS)}, {"R", Flt(R)}, {"Is", Flt(Is)}, {"n", Flt(n)}, {"T", Flt(T)}};
 }
 
-const double inf = std::numeric_limits<double>::infinity();
 const std::string shockley_positive = refused("Is, n and T must be a positive number");
-const std::string not_finite = refused("every input must be a finite number");
 const std::string overflow = refused("the forward voltage is far beyond any real diode (exp overflow)");
 
 TEST(DiodeEquations, ShockleyCurrent) {
@@ -37,9 +33,9 @@ TEST(DiodeEquations, ShockleyCurrent) {
       // The guard lies at VD = 700 VT = 18.0963998505 V.
       {current, current_at(1e-14, 1, 18.09, 300), "ID=7.91816551636e+289 VT=0.0258519997864"},
       {current, current_at(1e-14, 1, 18.1, 300), overflow},
-      {current, current_at(1e-14, 1, inf, 300), not_finite},
+      {current, current_at(1e-14, 1, infinity, 300), refused(not_finite)},
       // The positivity check comes first, whatever VD is.
-      {current, current_at(0, 1, inf, 300), shockley_positive},
+      {current, current_at(0, 1, infinity, 300), shockley_positive},
       {current, current_at(1e-14, 1, 0.65, -300), shockley_positive},
   });
 }
@@ -51,7 +47,7 @@ TEST(DiodeEquations, DiodeVoltage) {
       {voltage, voltage_at(0, 1e-14, 1, 300), "VD=0.0 VT=0.0258519997864"},
       {voltage, voltage_at(-0.5e-14, 1e-14, 1, 300), "VD=-0.0179192407638 VT=0.0258519997864"},
       {voltage, voltage_at(-1e-14, 1e-14, 1, 300), refused("a diode current cannot be below -Is")},
-      {voltage, voltage_at(-inf, 1e-14, 1, 300), not_finite},
+      {voltage, voltage_at(-infinity, 1e-14, 1, 300), refused(not_finite)},
       {voltage, voltage_at(0.001, 1e-14, 0, 300), shockley_positive},
   });
 }

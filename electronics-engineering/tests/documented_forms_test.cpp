@@ -28,7 +28,7 @@ const std::set<std::string> keys = {
     "elx_heat_sink_temperatures",     "elx_heat_sink_required",
 };
 
-std::string text_member(const json::Value& form, const char* name) {
+std::string text_member_or_empty(const json::Value& form, const char* name) {
   const json::Value* member = form.find(name);
   return member != nullptr && member->is_string() ? member->as_string() : "";
 }
@@ -36,18 +36,19 @@ std::string text_member(const json::Value& form, const char* name) {
 TEST(DocumentedForms, SolvedFormsSolveWithTheirInputs) {
   std::set<std::string> seen;
   for (const json::Value& form : electronics_engineering::model().forms) {
-    const std::string key = text_member(form, "key");
+    const std::string key = text_member_or_empty(form, "key");
     if (keys.count(key) == 0) continue;
     seen.insert(key);
-    ASSERT_EQ(text_member(form, "outcome"), "SOLVED") << text_member(form, "q");
+    ASSERT_EQ(text_member_or_empty(form, "outcome"), "SOLVED") << text_member_or_empty(form, "q");
     const json::Value* inputs = form.find("inputs");
-    ASSERT_NE(inputs, nullptr) << text_member(form, "q");
+    ASSERT_NE(inputs, nullptr) << text_member_or_empty(form, "q");
     json::Object request;
     request.append("key", json::Value(key));
     request.append("inputs", *inputs);
     const json::Value answer =
         json::parse(engine::solve_json(electronics_engineering::model(), json::write(json::Value(request)))).value();
-    EXPECT_EQ(text_member(answer, "outcome"), "SOLVED") << text_member(form, "q") << ": " << json::write(answer);
+    EXPECT_EQ(text_member_or_empty(answer, "outcome"), "SOLVED")
+        << text_member_or_empty(form, "q") << ": " << json::write(answer);
   }
   EXPECT_EQ(seen, keys);
 }
@@ -116,11 +117,11 @@ TEST(DocumentedForms, EveryPlainValueIsASlot) {
   const pack::Pack& model = electronics_engineering::model();
   std::size_t slots_expected = 0;
   for (const json::Value& form : model.forms) {
-    const std::string q = text_member(form, "q");
+    const std::string q = text_member_or_empty(form, "q");
     const std::optional<ask::FormEntry> entry = ask::form_entry(model, form);
     const json::Value* inputs = form.find("inputs");
-    const bool solved = text_member(form, "outcome") == "SOLVED";
-    if (solved && (text_member(form, "key").empty() || inputs == nullptr || !inputs->is_object())) {
+    const bool solved = text_member_or_empty(form, "outcome") == "SOLVED";
+    if (solved && (text_member_or_empty(form, "key").empty() || inputs == nullptr || !inputs->is_object())) {
       EXPECT_FALSE(entry.has_value()) << q;
       continue;
     }

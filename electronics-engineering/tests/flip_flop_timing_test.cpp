@@ -3,7 +3,6 @@
 // then answers through the engine's JSON entry. Expected numbers are the 12-digit values
 // that the result cleaning reports, so they compare exactly.
 
-#include <limits>
 #include <string>
 
 #include "support/domain_test.hpp"
@@ -14,9 +13,6 @@ using namespace domain_test;
 
 constexpr const char* setup_hold = "elx_setup_hold_timing";
 constexpr const char* mtbf = "elx_metastability_mtbf";
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 Inputs timing_inputs(double T, double tcq, double tpd, double tsu, double tskew, double tccq, double tcd, double th) {
   return {{"T", Flt(T)},         {"tcq", Flt(tcq)},   {"tpd", Flt(tpd)}, {"tsu", Flt(tsu)},
@@ -56,10 +52,11 @@ TEST(FlipFlopTimingProcedures, SlacksAndVerdicts) {
       {setup_hold, timing_inputs(1, 0, 0, 0, 0, 0, 0, 0), refused(no_path)},
       {setup_hold, timing_inputs(1, 1, 1, 1, 3, 0, 0, 0), refused(no_path)},  // the skew as long as the path
       // The checks in order: the period first, then the delays, then the skew.
-      {setup_hold, timing_inputs(0, -1, 0, 0, inf, 0, 0, 0), refused("the clock period T must be a positive number")},
-      {setup_hold, timing_inputs(1, 0, 0, 0, inf, 0, 0, -1),
+      {setup_hold, timing_inputs(0, -1, 0, 0, infinity, 0, 0, 0),
+       refused("the clock period T must be a positive number")},
+      {setup_hold, timing_inputs(1, 0, 0, 0, infinity, 0, 0, -1),
        refused("tcq, tpd, tsu, tccq, tcd and th must be zero or positive")},
-      {setup_hold, timing_inputs(1, 1, 1, 1, nan, 0, 0, 0), refused("every input must be a finite number")},
+      {setup_hold, timing_inputs(1, 1, 1, 1, not_a_number, 0, 0, 0), refused("every input must be a finite number")},
   });
 }
 

@@ -25,7 +25,6 @@ using namespace domain_test;
 using procedures::Entry;
 using procedures::InputSpec;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 // ---------------------------------------------------------------------------------
 // Domain static
@@ -315,7 +314,7 @@ TEST_F(Wrapper, WorkLimitReachedInTheCheck) {
 }
 
 TEST_F(Wrapper, SolvedOutputsKeepTextsAndInfinities) {
-  const py::PyValue result = py::new_dict({{Str("type"), Str("n-type")}, {Str("big"), Flt(inf)}});
+  const py::PyValue result = py::new_dict({{Str("type"), Str("n-type")}, {Str("big"), Flt(infinity)}});
   const py::ArgMap args = {{"x", Flt(1.0)}};
   calls = 1;  // the wrapper's call of the test body is its second
   second_act = Act::Echo;

@@ -7,7 +7,7 @@ namespace {
 
 using namespace domain_test;
 
-constexpr const char* key = "elx_led_series_resistor";
+constexpr const char* led_resistor = "elx_led_series_resistor";
 
 Inputs led(double Vs, double Vf, double If) { return {{"Vs", Flt(Vs)}, {"Vf", Flt(Vf)}, {"If", Flt(If)}}; }
 Inputs led(double Vs, double Vf, double If, py::ProcArg n) {
@@ -17,24 +17,24 @@ Inputs led(double Vs, double Vf, double If, py::ProcArg n) {
 }
 
 const std::string count = refused("the number of LEDs in series must be a whole number of at least 1");
-const std::string positive = refused("Vs, Vf and If must be a positive number");
+const std::string led_positive = refused("Vs, Vf and If must be a positive number");
 
 TEST(LedSeriesResistor, WorkedExamplesAndRefusals) {
   expect_cases({
       // Without n the count is the integer 1; P_R is 0.060000000000000005 before rounding.
-      {key, led(5, 2, 0.02), "R=150.0 P_R=0.06 P_LED=0.04"},
-      {key, led(5, 2, 0.02, Int(1)), "R=150.0 P_R=0.06 P_LED=0.04"},
-      {key, led(12, 3.1, 0.015, Int(3)), "R=180.0 P_R=0.0405 P_LED=0.1395"},
-      {key, led(5, 2, 0.02, Int(2)), "R=50.0 P_R=0.02 P_LED=0.08"},
+      {led_resistor, led(5, 2, 0.02), "R=150.0 P_R=0.06 P_LED=0.04"},
+      {led_resistor, led(5, 2, 0.02, Int(1)), "R=150.0 P_R=0.06 P_LED=0.04"},
+      {led_resistor, led(12, 3.1, 0.015, Int(3)), "R=180.0 P_R=0.0405 P_LED=0.1395"},
+      {led_resistor, led(5, 2, 0.02, Int(2)), "R=50.0 P_R=0.02 P_LED=0.08"},
       // A Bool is an integer kind to the count check.
-      {key, led(5, 2, 0.02, Bool(true)), "R=150.0 P_R=0.06 P_LED=0.04"},
-      {key, led(4, 2, 0.02, Int(2)), refused("the supply must exceed the total forward voltage")},
-      {key, led(5, 2, 0, Int(2)), positive},
-      {key, led(5, 0, 0.02), positive},
+      {led_resistor, led(5, 2, 0.02, Bool(true)), "R=150.0 P_R=0.06 P_LED=0.04"},
+      {led_resistor, led(4, 2, 0.02, Int(2)), refused("the supply must exceed the total forward voltage")},
+      {led_resistor, led(5, 2, 0, Int(2)), led_positive},
+      {led_resistor, led(5, 0, 0.02), led_positive},
       // Coercion keeps these from a request; the body refuses them itself.
-      {key, led(5, 2, 0.02, Int(0)), count},
-      {key, led(5, 2, 0.02, Flt(2.0)), count},
-      {key, led(5, 2, 0.02, Str("2")), count},
+      {led_resistor, led(5, 2, 0.02, Int(0)), count},
+      {led_resistor, led(5, 2, 0.02, Flt(2.0)), count},
+      {led_resistor, led(5, 2, 0.02, Str("2")), count},
   });
 }
 

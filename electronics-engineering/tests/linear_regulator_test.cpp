@@ -13,9 +13,11 @@ constexpr const char* adjustable = "elx_adjustable_regulator_output";
 Inputs linear(double Vin, double Vout, double Iload, double Iq) {
   return {{"Vin", Flt(Vin)}, {"Vout", Flt(Vout)}, {"Iload", Flt(Iload)}, {"Iq", Flt(Iq)}};
 }
-Inputs divider(double R1, double R2, double Vref) { return {{"R1", Flt(R1)}, {"R2", Flt(R2)}, {"Vref", Flt(Vref)}}; }
-Inputs divider(double R1, double R2, double Vref, double Iadj) {
-  Inputs inputs = divider(R1, R2, Vref);
+Inputs adjustable_inputs(double R1, double R2, double Vref) {
+  return {{"R1", Flt(R1)}, {"R2", Flt(R2)}, {"Vref", Flt(Vref)}};
+}
+Inputs adjustable_inputs(double R1, double R2, double Vref, double Iadj) {
+  Inputs inputs = adjustable_inputs(R1, R2, Vref);
   inputs.emplace_back("Iadj", Flt(Iadj));
   return inputs;
 }
@@ -36,10 +38,10 @@ TEST(LinearRegulators, EfficiencyAndAdjustableOutput) {
       // The positivity check runs before the other two.
       {efficiency, linear(5, 5, 0, -1), refused("Vin, Vout and Iload must be a positive number")},
       {efficiency, linear(12, 5, 0.5, -0.001), refused("the quiescent current Iq must be zero or positive")},
-      {adjustable, divider(240, 720, 1.25), "Vout=5.0 I_R1=0.00520833333333"},
-      {adjustable, divider(240, 2000, 1.25, 5e-05), "Vout=11.7666666667 I_R1=0.00520833333333"},
-      {adjustable, divider(240, 0, 1.25), refused("R1, R2 and Vref must be a positive number")},
-      {adjustable, divider(240, 720, 1.25, -1e-06), refused("Iadj must be zero or positive")},
+      {adjustable, adjustable_inputs(240, 720, 1.25), "Vout=5.0 I_R1=0.00520833333333"},
+      {adjustable, adjustable_inputs(240, 2000, 1.25, 5e-05), "Vout=11.7666666667 I_R1=0.00520833333333"},
+      {adjustable, adjustable_inputs(240, 0, 1.25), refused("R1, R2 and Vref must be a positive number")},
+      {adjustable, adjustable_inputs(240, 720, 1.25, -1e-06), refused("Iadj must be zero or positive")},
   });
 }
 

@@ -3,7 +3,6 @@
 // answers through the engine's JSON entry, as one line each and byte for byte. Expected numbers are the 12-digit
 // values that the result cleaning reports, so they compare exactly.
 
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,10 +15,8 @@ namespace {
 using namespace domain_test;
 
 constexpr const char* drain = "elx_mosfet_drain_current";
-constexpr const char* divider = "elx_mosfet_divider_bias";
+constexpr const char* mosfet_divider = "elx_mosfet_divider_bias";
 constexpr const char* body_effect = "elx_mosfet_body_effect";
-
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 Inputs drain_inputs(double kn, double Vt, double VGS, double VDS) {
   return {{"kn", Flt(kn)}, {"Vt", Flt(Vt)}, {"VGS", Flt(VGS)}, {"VDS", Flt(VDS)}};
@@ -28,7 +25,7 @@ Inputs with_lam(Inputs inputs, double lam) {
   inputs.emplace_back("lam", Flt(lam));
   return inputs;
 }
-Inputs divider_inputs(double VDD, double R1, double R2, double RD, double RS, double kn, double Vt) {
+Inputs mosfet_divider_inputs(double VDD, double R1, double R2, double RD, double RS, double kn, double Vt) {
   return {{"VDD", Flt(VDD)}, {"R1", Flt(R1)}, {"R2", Flt(R2)}, {"RD", Flt(RD)},
           {"RS", Flt(RS)},   {"kn", Flt(kn)}, {"Vt", Flt(Vt)}};
 }
@@ -43,14 +40,14 @@ const char* const gate_off = "the gate voltage is below the threshold: the trans
 // The outputs shared by the dispatcher's cases and the answers.
 const std::string saturated_example = solved({{"region", "saturation"}, {"ID", 0.004}, {"VOV", 2.0}, {"VDS_sat", 2.0}});
 const std::string triode_second = solved({{"region", "triode"}, {"ID", 0.000525}, {"VOV", 1.3}, {"VDS_sat", 1.3}});
-const std::string divider_example = solved({{"VG", 5.0},
-                                            {"VGS", 2.9364916731},
-                                            {"VOV", 1.4364916731},
-                                            {"ID", 0.0020635083269},
-                                            {"VS", 2.0635083269},
-                                            {"VD", 8.19042252124},
-                                            {"VDS", 6.12691419435}});
-const std::string divider_second = solved(
+const std::string mosfet_divider_example = solved({{"VG", 5.0},
+                                                   {"VGS", 2.9364916731},
+                                                   {"VOV", 1.4364916731},
+                                                   {"ID", 0.0020635083269},
+                                                   {"VS", 2.0635083269},
+                                                   {"VD", 8.19042252124},
+                                                   {"VDS", 6.12691419435}});
+const std::string mosfet_divider_second = solved(
     {{"VG", 3.84}, {"VGS", 3.84}, {"VOV", 2.84}, {"ID", 0.0040328}, {"VS", 0.0}, {"VD", 3.12784}, {"VDS", 3.12784}});
 
 TEST(MosfetProcedures, DrainCurrentByRegion) {
@@ -74,26 +71,28 @@ TEST(MosfetProcedures, DrainCurrentByRegion) {
        solved({{"region", "triode"}, {"ID", 0.0}, {"VOV", 2.0}, {"VDS_sat", 2.0}})},
       {drain, drain_inputs(0, 1, 3, 5), refused("kn and Vt must be a positive number")},
       {drain, drain_inputs(0.002, 0, 3, 5), refused("kn and Vt must be a positive number")},
-      {drain, drain_inputs(0.002, 1, inf, 5), refused("every input must be a finite number")},
+      {drain, drain_inputs(0.002, 1, infinity, 5), refused("every input must be a finite number")},
       {drain, drain_inputs(0.002, 1, 3, -1), refused("VDS and lambda must be zero or positive")},
       {drain, with_lam(drain_inputs(0.002, 1, 3, 5), -0.01), refused("VDS and lambda must be zero or positive")},
       // The checks run in order: kn before the gate, the gate before VDS.
-      {drain, drain_inputs(0, 1, inf, -1), refused("kn and Vt must be a positive number")},
-      {drain, drain_inputs(0.002, 1, inf, -1), refused("every input must be a finite number")},
+      {drain, drain_inputs(0, 1, infinity, -1), refused("kn and Vt must be a positive number")},
+      {drain, drain_inputs(0.002, 1, infinity, -1), refused("every input must be a finite number")},
   });
 }
 
 TEST(MosfetProcedures, DividerBiasQPointAndRefusals) {
   expect_cases({
-      {divider, divider_inputs(15, 1000000, 500000, 3300, 1000, 0.002, 1.5), divider_example},
+      {mosfet_divider, mosfet_divider_inputs(15, 1000000, 500000, 3300, 1000, 0.002, 1.5), mosfet_divider_example},
       // Without a source resistor the overdrive is the whole VG - Vt.
-      {divider, divider_inputs(12, 680000, 320000, 2200, 0, 0.001, 1), divider_second},
+      {mosfet_divider, mosfet_divider_inputs(12, 680000, 320000, 2200, 0, 0.001, 1), mosfet_divider_second},
       // VDS comes to about 2.016 V, below VOV = 3.16 V; with twice the kn it is negative.
-      {divider, divider_inputs(13, 680000, 320000, 2200, 0, 0.001, 1), refused(triode_bias)},
-      {divider, divider_inputs(12, 680000, 320000, 2200, 0, 0.002, 1), refused(triode_bias)},
-      {divider, divider_inputs(15, 1000000, 500000, 3300, 1000, 0.002, 5), refused(gate_off)},  // VG equal to Vt
-      {divider, divider_inputs(15, 1000000, 500000, 3300, -1, 0.002, 1.5), refused("RS must be zero or positive")},
-      {divider, divider_inputs(15, 1000000, 500000, 3300, -1, 0.002, 0),
+      {mosfet_divider, mosfet_divider_inputs(13, 680000, 320000, 2200, 0, 0.001, 1), refused(triode_bias)},
+      {mosfet_divider, mosfet_divider_inputs(12, 680000, 320000, 2200, 0, 0.002, 1), refused(triode_bias)},
+      {mosfet_divider, mosfet_divider_inputs(15, 1000000, 500000, 3300, 1000, 0.002, 5),
+       refused(gate_off)},  // VG equal to Vt
+      {mosfet_divider, mosfet_divider_inputs(15, 1000000, 500000, 3300, -1, 0.002, 1.5),
+       refused("RS must be zero or positive")},
+      {mosfet_divider, mosfet_divider_inputs(15, 1000000, 500000, 3300, -1, 0.002, 0),
        refused("VDD, R1, R2, RD, kn and Vt must be a positive number")},
   });
 }
@@ -218,10 +217,10 @@ TEST(MosfetAnswers, ValuesAndMessages) {
       {request(drain, {{"Vt", "1 V"}, {"VGS", "3 V"}, {"VDS", "5 V"}}),
        "NEEDS_INPUT: elx_mosfet_drain_current needs kn (process transconductance times aspect ratio, mu Cox W/L). "
        "Example: solve('elx_mosfet_drain_current', kn='0.002 A/V^2', Vt='1 V', VGS='3 V', VDS='5 V')."},
-      {request_with(divider, divider_second_texts), answered(0.0040328, divider_second)},
-      {request_with(divider, divider_second_texts, "kn", "2 mA/V^2"), divider_name + triode_bias + "."},
-      {request_with(divider, divider_example_texts, "Vt", "5 V"), divider_name + gate_off + "."},
-      {request_with(divider, divider_example_texts, "RS", "-1"), divider_name + "RS must be zero or positive."},
+      {request_with(mosfet_divider, divider_second_texts), answered(0.0040328, mosfet_divider_second)},
+      {request_with(mosfet_divider, divider_second_texts, "kn", "2 mA/V^2"), divider_name + triode_bias + "."},
+      {request_with(mosfet_divider, divider_example_texts, "Vt", "5 V"), divider_name + gate_off + "."},
+      {request_with(mosfet_divider, divider_example_texts, "RS", "-1"), divider_name + "RS must be zero or positive."},
       {request_with(body_effect, body_example),
        answered(1.13475135185, solved({{"Vt", 1.13475135185}, {"dVt", 0.434751351853}}))},
       {request(body_effect, {{"Vt0", "0.5 V"}, {"gamma", "0.5"}, {"phi2F", "0.8 V"}, {"VSB", "1 V"}}),

@@ -3,7 +3,6 @@
 // then answers through the engine's JSON entry, with the inputs as the desktop sends them.
 // Expected numbers are the 12-digit values that the result cleaning reports.
 
-#include <limits>
 #include <string>
 
 #include "support/domain_test.hpp"
@@ -12,19 +11,14 @@ namespace {
 
 using namespace domain_test;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-const char* const not_finite = "every input must be a finite number";
-
 // ---------------------------------------------------------------------------------
 // Feedback and frequency response
 
-constexpr const char* feedback = "elx_negative_feedback";
+constexpr const char* negative_feedback = "elx_negative_feedback";
 constexpr const char* phase_margin = "elx_two_pole_phase_margin";
 constexpr const char* bandwidth = "elx_closed_loop_bandwidth";
 
-Inputs feedback_inputs(double A, double beta, double fH) {
+Inputs negative_feedback_inputs(double A, double beta, double fH) {
   return {{"A", Flt(A)}, {"beta", Flt(beta)}, {"fH", Flt(fH)}};
 }
 Inputs phase_inputs(double A0, double f1, double f2, double beta) {
@@ -42,24 +36,24 @@ TEST(OpAmpProcedures, FeedbackAndFrequencyResponse) {
   const std::string second_phase = solved({{"f_c", 616846.563288}, {"PM_deg", 17.9735245301}, {"Af", 0.9999500025}});
   const std::string worked_bandwidth = solved({{"G0", 10.0}, {"noise_gain", 10.0}, {"f_3dB", 100000.0}});
   expect_cases({
-      {feedback, feedback_inputs(10000, 0.01, 1000),
+      {negative_feedback, negative_feedback_inputs(10000, 0.01, 1000),
        solved({{"Af", 99.0099009901},
                {"loop_gain", 100.0},
                {"desensitivity", 101.0},
                {"desensitivity_dB", 40.0864274757},
                {"fH_closed", 101000.0}})},
-      {feedback, feedback_inputs(200000, 0.1, 10),
+      {negative_feedback, negative_feedback_inputs(200000, 0.1, 10),
        solved({{"Af", 9.999500025},
                {"loop_gain", 20000.0},
                {"desensitivity", 20001.0},
                {"desensitivity_dB", 86.0210341969},
                {"fH_closed", 200010.0}})},
       // The loop gain overflows: infinite outputs, and the closed-loop gain is 0.0.
-      {feedback, feedback_inputs(1e200, 1e200, 1000),
+      {negative_feedback, negative_feedback_inputs(1e200, 1e200, 1000),
        "Af=0.0 loop_gain=null desensitivity=null desensitivity_dB=null fH_closed=null"},
-      {feedback, feedback_inputs(10000, 0, 1000), feedback_positive},
-      {feedback, feedback_inputs(-10000, 0.01, 1000), feedback_positive},
-      {feedback, feedback_inputs(10000, 0.01, 0), feedback_positive},
+      {negative_feedback, negative_feedback_inputs(10000, 0, 1000), feedback_positive},
+      {negative_feedback, negative_feedback_inputs(-10000, 0.01, 1000), feedback_positive},
+      {negative_feedback, negative_feedback_inputs(10000, 0.01, 0), feedback_positive},
       {phase_margin, phase_inputs(100000, 10, 1000000, 0.1),
        solved({{"f_c", 99508.5486792}, {"PM_deg", 84.3230453856}, {"Af", 9.99900009999}})},
       {phase_margin, phase_inputs(20000, 100, 200000, 1), second_phase},
@@ -69,7 +63,7 @@ TEST(OpAmpProcedures, FeedbackAndFrequencyResponse) {
       {phase_margin, phase_inputs(2, 10, 1000000, 0.5), no_crossover},  // a loop gain of exactly 1
       {phase_margin, phase_inputs(1, 10, 1000000, 0.5), no_crossover},
       {phase_margin, phase_inputs(0, 10, 1000000, 0.5), phase_positive},
-      {phase_margin, phase_inputs(100000, 10, 1000000, nan), phase_positive},
+      {phase_margin, phase_inputs(100000, 10, 1000000, not_a_number), phase_positive},
       // f1^2 f2^2 underflows to zero and the division by it fails.
       {phase_margin, phase_inputs(100000, 1e-82, 1e-82, 0.1), "failed"},
       // An infinite loop gain makes the crossover NaN; the closed-loop gain is still 0.0.
@@ -90,15 +84,15 @@ TEST(OpAmpProcedures, FeedbackAndFrequencyResponseAnswer) {
   const char* const phase_name = "Phase margin of a two-pole amplifier with feedback: ";
   const std::string second_bandwidth = solved({{"G0", -10.0}, {"noise_gain", 11.0}, {"f_3dB", 909090.909091}});
   expect_request_lines({
-      {feedback, R"({"A":10000.0,"beta":0.01,"fH":"1000 Hz"})",
+      {negative_feedback, R"({"A":10000.0,"beta":0.01,"fH":"1000 Hz"})",
        "SOLVED 99.0099009901: " + solved({{"Af", 99.0099009901},
                                           {"loop_gain", 100.0},
                                           {"desensitivity", 101.0},
                                           {"desensitivity_dB", 40.0864274757},
                                           {"fH_closed", 101000.0}})},
-      {feedback, R"({"A":1e200,"beta":1e200,"fH":"1000 Hz"})",
+      {negative_feedback, R"({"A":1e200,"beta":1e200,"fH":"1000 Hz"})",
        "SOLVED 0.0: Af=0.0 loop_gain=null desensitivity=null desensitivity_dB=null fH_closed=null"},
-      {feedback, R"({"A":10000.0,"beta":0,"fH":"1000 Hz"})",
+      {negative_feedback, R"({"A":10000.0,"beta":0,"fH":"1000 Hz"})",
        "INVALID_INPUT: Negative feedback: closed-loop gain and bandwidth extension: A, beta and fH must be a positive "
        "number."},
       {phase_margin, R"({"A0":100000.0,"f1":"10 Hz","f2":"1000000 Hz","beta":0.1})",
@@ -148,14 +142,14 @@ TEST(OpAmpProcedures, BasicGainStages) {
       {inverting, inverting_inputs(1e300, 1e-300, 0.5), "G=null Vout=null Zin=1e-300"},
       {inverting, inverting_inputs(0, 10000, 0.5), inverting_positive},
       {inverting, inverting_inputs(100000, -1, 0.5), inverting_positive},
-      {inverting, inverting_inputs(100000, 10000, nan), refused(not_finite)},
+      {inverting, inverting_inputs(100000, 10000, not_a_number), refused(not_finite)},
       // The resistors are checked first, even when Vin is not finite as well.
-      {inverting, inverting_inputs(0, 10000, inf), inverting_positive},
+      {inverting, inverting_inputs(0, 10000, infinity), inverting_positive},
       // 3.0000000000000004 before the rounding.
       {noninverting, noninverting_inputs(90000, 10000, 0.3), solved({{"G", 10.0}, {"Vout", 3.0}})},
       {noninverting, noninverting_inputs(22000, 4700, 1.2), solved({{"G", 5.68085106383}, {"Vout", 6.8170212766}})},
       {noninverting, noninverting_inputs(22000, 0, 1.2), refused("Rf and Rg must be a positive number")},
-      {noninverting, noninverting_inputs(22000, 4700, -inf), refused(not_finite)},
+      {noninverting, noninverting_inputs(22000, 4700, -infinity), refused(not_finite)},
       {finite_gain, finite_gain_inputs(100000, 1000, 10000, 0.01),
        solved({{"G", -99.0000990001}, {"G_ideal", -100.0}, {"Vout", -0.990000990001}, {"error", 0.00999900999901}})},
       {finite_gain, finite_gain_inputs(10000, 1000, 1000, 0.1),
@@ -165,7 +159,7 @@ TEST(OpAmpProcedures, BasicGainStages) {
        solved({{"G", -100.0}, {"G_ideal", -100.0}, {"Vout", -1.0}, {"error", 0.0}})},
       {finite_gain, finite_gain_inputs(100000, 1000, 0, 0.01), finite_positive},
       {finite_gain, finite_gain_inputs(100000, 1000, -10000, 0.01), finite_positive},
-      {finite_gain, finite_gain_inputs(100000, 1000, 10000, inf), refused(not_finite)},
+      {finite_gain, finite_gain_inputs(100000, 1000, 10000, infinity), refused(not_finite)},
       // G_ideal underflows to zero and the gain error divides by it.
       {finite_gain, finite_gain_inputs(1e-300, 1e300, 10000, 0.01), "failed"},
   });
@@ -221,9 +215,9 @@ TEST(OpAmpProcedures, AmplifiersOfSeveralInputs) {
       {summing, summing_inputs(Vec({1, 2, 3}), Vec({1, 2}), 1000), one_resistor_each},
       {summing, summing_inputs(Vec({1, 2, 3}), Vec({1, 2}), 0), refused("Rf must be a positive number")},
       // The pairs are tested in order, the voltage of a pair before its resistor.
-      {summing, summing_inputs(Vec({1, inf}), Vec({0, 1}), 1000),
+      {summing, summing_inputs(Vec({1, infinity}), Vec({0, 1}), 1000),
        refused("every input resistor must be a positive number")},
-      {summing, summing_inputs(Vec({inf, 1}), Vec({0, 1}), 1000), refused(not_finite)},
+      {summing, summing_inputs(Vec({infinity, 1}), Vec({0, 1}), 1000), refused(not_finite)},
       {difference, difference_inputs(10000, 100000, 10000, 100000, 1, 1.2),
        solved({{"Vout", 2.0}, {"Ad", 10.0}, {"Acm", 0.0}})},
       {difference, difference_inputs(10000, 50000, 10500, 49000, 2, 2.1),
@@ -233,9 +227,9 @@ TEST(OpAmpProcedures, AmplifiersOfSeveralInputs) {
        solved({{"Vout", 0.0909090909091}, {"Ad", 0.454545454545}, {"Acm", 0.0}})},
       {difference, difference_inputs(10000, 50000, 10500, 49000, 1, 1),
        solved({{"Vout", -0.0588235294118}, {"Ad", 4.97058823529}, {"Acm", -0.0588235294118}})},
-      {difference, difference_inputs(10000, 100000, 0, 100000, 1, inf),
+      {difference, difference_inputs(10000, 100000, 0, 100000, 1, infinity),
        refused("R1, R2, R3 and R4 must be a positive number")},
-      {difference, difference_inputs(10000, 100000, 10000, 100000, nan, 1.2), refused(not_finite)},
+      {difference, difference_inputs(10000, 100000, 10000, 100000, not_a_number, 1.2), refused(not_finite)},
       // 0.5100000000000005 before the rounding.
       {instrumentation, instrumentation_inputs(25000, 1000, 10000, 10000, 1, 1.01),
        solved({{"G", 51.0}, {"G_stage1", 51.0}, {"Vout", 0.51}})},
@@ -247,7 +241,7 @@ TEST(OpAmpProcedures, AmplifiersOfSeveralInputs) {
        solved({{"G", 51.0}, {"G_stage1", 51.0}, {"Vout", 0.0}})},
       {instrumentation, instrumentation_inputs(25000, 0, 10000, 10000, 1, 1.01),
        refused("R1, RG, R2 and R3 must be a positive number")},
-      {instrumentation, instrumentation_inputs(25000, 1000, 10000, 10000, 1, -inf), refused(not_finite)},
+      {instrumentation, instrumentation_inputs(25000, 1000, 10000, 10000, 1, -infinity), refused(not_finite)},
   });
 }
 
@@ -324,7 +318,7 @@ TEST(OpAmpProcedures, LargeSignalAndDcLimits) {
        solved({{"f_max", 1.0}, {"Vp_max", 1.0}, {"slope_needed", 6.28318530718}, {"limited", "slew-limited"}})},
       {slew, slew_inputs(0, 10, 20000), slew_positive},
       {slew, slew_inputs(500000, -1, 20000), slew_positive},
-      {slew, slew_inputs(500000, 10, inf), slew_positive},
+      {slew, slew_inputs(500000, 10, infinity), slew_positive},
       {offset, offset_inputs(0.002, 1e-07, 1e-08, 100000, 10000, 0),
        solved({{"Vout_Vos", 0.022}, {"Vout_bias", 0.0105}, {"Vout_total", 0.0325}, {"Rp_optimal", 9090.90909091}})},
       {offset, offset_inputs(0.001, 8e-08, 2e-08, 100000, 10000, 9100),
@@ -341,7 +335,7 @@ TEST(OpAmpProcedures, LargeSignalAndDcLimits) {
       {offset, offset_inputs(0.002, 1e-07, 1e-08, 100000, 10000, -1), refused("Rp must be zero or positive")},
       {offset, offset_inputs(0.002, 1e-07, 1e-08, 0, 10000, 0), resistors},
       // The finiteness check runs first.
-      {offset, offset_inputs(inf, 1e-07, 1e-08, -1, 10000, 0), refused(not_finite)},
+      {offset, offset_inputs(infinity, 1e-07, 1e-08, -1, 10000, 0), refused(not_finite)},
       {schmitt, schmitt_inputs(90000, 10000, 12, -12, 0),
        solved({{"V_TH", 1.2}, {"V_TL", -1.2}, {"hysteresis", 2.4}, {"center", 0.0}})},
       {schmitt, schmitt_inputs(100000, 22000, 4.8, 0.1, 2.5),
@@ -354,7 +348,7 @@ TEST(OpAmpProcedures, LargeSignalAndDcLimits) {
       {schmitt, schmitt_inputs(90000, 10000, 12, 12, 0), saturation},
       {schmitt, schmitt_inputs(90000, 10000, -12, 12, 0), saturation},
       {schmitt, schmitt_inputs(0, 10000, -12, 12, 0), resistors},
-      {schmitt, schmitt_inputs(90000, 10000, nan, -12, 0), refused(not_finite)},
+      {schmitt, schmitt_inputs(90000, 10000, not_a_number, -12, 0), refused(not_finite)},
   });
 }
 
@@ -429,7 +423,7 @@ TEST(OpAmpProcedures, IntegratorAndDifferentiator) {
       {integrator, integrator_inputs(10000, 1e-06, 0, 0.002, 1.5),
        solved({{"Vout", 1.5}, {"slope", 0.0}, {"f_unity", 15.9154943092}})},
       {integrator, integrator_inputs(10000, 1e-06, 0.5, 0), integrator_positive},
-      {integrator, integrator_inputs(10000, 1e-06, 0.5, 0.002, nan), refused(not_finite)},
+      {integrator, integrator_inputs(10000, 1e-06, 0.5, 0.002, not_a_number), refused(not_finite)},
       // R C underflows to zero and the ramp's division fails.
       {integrator, integrator_inputs(1e-200, 1e-200, 0.5, 0.002), "failed"},
       {differentiator, differentiator_inputs(10000, 1e-08, 1, 1000),
@@ -439,7 +433,7 @@ TEST(OpAmpProcedures, IntegratorAndDifferentiator) {
       {differentiator, differentiator_inputs(10000, 1e-08, 1, 1591.5494309189535),
        solved({{"gain", 1.0}, {"Vout_peak", 1.0}, {"gain_dB", 0.0}})},
       {differentiator, differentiator_inputs(10000, 1e-08, 0, 1000), differentiator_positive},
-      {differentiator, differentiator_inputs(10000, 1e-08, inf, 1000), differentiator_positive},
+      {differentiator, differentiator_inputs(10000, 1e-08, infinity, 1000), differentiator_positive},
       {differentiator, differentiator_inputs(10000, 1e-08, 1, 0), differentiator_positive},
       // The gain underflows to zero: its logarithm is refused, not failed.
       {differentiator, differentiator_inputs(1e-200, 1e-200, 1, 1), refused("math domain error")},

@@ -4,7 +4,6 @@
 // input reading stops before a body runs, and the work of one run of each body.
 // Expected numbers are the 12-digit values that the result cleaning reports.
 
-#include <limits>
 #include <string>
 
 #include "support/domain_test.hpp"
@@ -12,9 +11,6 @@
 namespace {
 
 using namespace domain_test;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // ---------------------------------------------------------------------------------
 // RC oscillators
@@ -240,10 +236,10 @@ TEST(OscillatorProcedures, BodiesCheckTheirInputs) {
       {phase_shift, phase_inputs(10000, Flt(1)), ladder_message},
       {phase_shift, phase_inputs(0, Str("High-pass")), refused("R and C must be a positive number")},
       {wien, wien_inputs(Bool(true)), wien_positive},
-      {wien, wien_inputs(Flt(nan)), wien_positive},
-      {wien, wien_inputs(Flt(inf)), wien_positive},
-      {hartley, hartley_inputs(inf), mutual},
-      {hartley, hartley_inputs(nan), mutual},
+      {wien, wien_inputs(Flt(not_a_number)), wien_positive},
+      {wien, wien_inputs(Flt(infinity)), wien_positive},
+      {hartley, hartley_inputs(infinity), mutual},
+      {hartley, hartley_inputs(not_a_number), mutual},
       {hartley, hartley_inputs(-1e-300), mutual},
       // C1 C2 overflows: an infinite C_eq and a zero frequency, not an error.
       {colpitts, {{"L", Flt(1e300)}, {"C1", Flt(1e300)}, {"C2", Flt(1e300)}}, "C_eq=null f0=0.0 beta=1.0 A_min=1.0"},

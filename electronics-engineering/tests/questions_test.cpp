@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string text_member(const json::Value& object, const char* name) {
+std::string text_member_or_marker(const json::Value& object, const char* name) {
   const json::Value* member = object.find(name);
   return member != nullptr && member->is_string() ? member->as_string() : "<" + std::string(name) + "?>";
 }
@@ -23,17 +23,17 @@ TEST(ModelQuestions, DocumentedQuestionsReadByTheirForms) {
   const pack::Pack& model = electronics_engineering::model();
   ASSERT_FALSE(model.forms.empty());
   for (const json::Value& form : model.forms) {
-    const std::string question = text_member(form, "q");
+    const std::string question = text_member_or_marker(form, "q");
     const json::Value reply = ask::ask_question(model, question);
-    const std::string documented = text_member(form, "outcome");
-    EXPECT_EQ(text_member(reply, "reading"), "form") << question << "\n" << json::write(reply);
-    EXPECT_EQ(text_member(reply, "outcome"), documented.empty() ? "UNRECOGNIZED_FORMAT" : documented)
+    const std::string documented = text_member_or_marker(form, "outcome");
+    EXPECT_EQ(text_member_or_marker(reply, "reading"), "form") << question << "\n" << json::write(reply);
+    EXPECT_EQ(text_member_or_marker(reply, "outcome"), documented.empty() ? "UNRECOGNIZED_FORMAT" : documented)
         << question << "\n" << json::write(reply);
     if (documented != "SOLVED") continue;
-    EXPECT_EQ(text_member(reply, "capability"), text_member(form, "key")) << question;
+    EXPECT_EQ(text_member_or_marker(reply, "capability"), text_member_or_marker(form, "key")) << question;
     const json::Value* answer = reply.find("answer");
     ASSERT_NE(answer, nullptr) << question << "\n" << json::write(reply);
-    EXPECT_EQ(text_member(*answer, "outcome"), "SOLVED") << question << "\n" << json::write(reply);
+    EXPECT_EQ(text_member_or_marker(*answer, "outcome"), "SOLVED") << question << "\n" << json::write(reply);
   }
 }
 
@@ -57,9 +57,9 @@ TEST(ModelQuestions, UnitsAndNameNumbersAreNoQuestionWords) {
   };
   for (const Case& c : cases) {
     const json::Value reply = ask::ask_question(model, c.question);
-    const std::string message = text_member(reply, "message");
-    EXPECT_EQ(text_member(reply, "reading"), "reader") << c.question;
-    EXPECT_EQ(text_member(reply, "outcome"), c.outcome) << c.question << "\n" << json::write(reply);
+    const std::string message = text_member_or_marker(reply, "message");
+    EXPECT_EQ(text_member_or_marker(reply, "reading"), "reader") << c.question;
+    EXPECT_EQ(text_member_or_marker(reply, "outcome"), c.outcome) << c.question << "\n" << json::write(reply);
     if (c.note != nullptr) {
       EXPECT_NE(message.find(c.note), std::string::npos) << c.question << "\n" << message;
     } else {
@@ -71,7 +71,7 @@ TEST(ModelQuestions, UnitsAndNameNumbersAreNoQuestionWords) {
     const json::Value* value = answer != nullptr ? answer->find("value") : nullptr;
     const std::optional<double> x = value != nullptr ? value->to_double() : std::nullopt;
     EXPECT_TRUE(x && std::fabs(*x - c.value) <= 5e-6) << c.question << "\n" << json::write(reply);
-    EXPECT_EQ(answer != nullptr ? text_member(*answer, "unit") : "", "Hz") << c.question;
+    EXPECT_EQ(answer != nullptr ? text_member_or_marker(*answer, "unit") : "", "Hz") << c.question;
   }
 }
 

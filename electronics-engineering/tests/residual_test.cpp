@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "electronics_engineering/procedures/procedures.hpp"
 #include "zelq/runtime/arith.hpp"
@@ -11,9 +10,6 @@
 namespace {
 
 using namespace domain_test;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Residual, MeasuresTheRelativeDifferenceOfTwoResults) {
   const py::PyValue huge = py::pow(Int(10), Int(400)).value();
@@ -42,12 +38,12 @@ TEST(Residual, MeasuresTheRelativeDifferenceOfTwoResults) {
       {Flt(1.0), List({Flt(1.0)}), "inf"},
       {None(), None(), "inf"},
       {nested, nested, "inf"},
-      {Flt(nan), Flt(nan), "nan"},
-      {Flt(inf), Flt(inf), "nan"},
-      {Flt(1.0), Flt(inf), "nan"},
+      {Flt(not_a_number), Flt(not_a_number), "nan"},
+      {Flt(infinity), Flt(infinity), "nan"},
+      {Flt(1.0), Flt(infinity), "nan"},
       // The maximum keeps a NaN in first place and passes over a later one.
-      {List({Flt(nan), Flt(2.0)}), List({Flt(nan), Flt(1.0)}), "nan"},
-      {List({Flt(2.0), Flt(nan)}), List({Flt(1.0), Flt(nan)}), "0.5"},
+      {List({Flt(not_a_number), Flt(2.0)}), List({Flt(not_a_number), Flt(1.0)}), "nan"},
+      {List({Flt(2.0), Flt(not_a_number)}), List({Flt(1.0), Flt(not_a_number)}), "0.5"},
       // float() of an integer beyond the float range overflows: not a shape mismatch.
       {huge, Flt(1.0), "error Overflow"},
   };
@@ -67,8 +63,8 @@ TEST(Residual, TextIsPlainDecimalWithTheShortestDigits) {
       {2.0, "2"},
       {1234.5, "1234.5"},
       {1e21, "1000000000000000000000"},
-      {inf, "inf"},
-      {nan, "NaN"},
+      {infinity, "inf"},
+      {not_a_number, "NaN"},
   };
   for (const Case& c : cases) EXPECT_EQ(procedures::residual_text(c.residual), c.expected) << c.residual;
   EXPECT_EQ(procedures::residual_text(1e300).size(), 301u);

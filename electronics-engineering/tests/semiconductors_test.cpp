@@ -5,7 +5,6 @@
 // compare exactly.
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -15,21 +14,11 @@ namespace {
 
 using namespace domain_test;
 
-Inputs named(std::initializer_list<const char*> names, std::initializer_list<double> values) {
-  Inputs inputs;
-  auto value = values.begin();
-  for (const char* name : names) inputs.emplace_back(name, Flt(*value++));
-  return inputs;
-}
-
 Inputs replaced(Inputs inputs, const char* name, py::ProcArg value) {
   for (auto& [input, arg] : inputs)
     if (std::string(input) == name) arg = std::move(value);
   return inputs;
 }
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // ---------------------------------------------------------------------------------
 // Thermal voltage and carrier transport
@@ -39,12 +28,12 @@ constexpr const char* einstein = "elx_einstein_diffusion";
 constexpr const char* conductivity = "elx_semiconductor_conductivity";
 constexpr const char* drift = "elx_drift_current";
 
-Inputs einstein_inputs(double mu, double T, double tau) { return named({"mu", "T", "tau"}, {mu, T, tau}); }
+Inputs einstein_inputs(double mu, double T, double tau) { return float_inputs({"mu", "T", "tau"}, {mu, T, tau}); }
 Inputs conductivity_inputs(double n, double p, double mu_n, double mu_p) {
-  return named({"n", "p", "mu_n", "mu_p"}, {n, p, mu_n, mu_p});
+  return float_inputs({"n", "p", "mu_n", "mu_p"}, {n, p, mu_n, mu_p});
 }
 Inputs drift_inputs(double n, double mu, double V, double L, double A) {
-  return named({"n", "mu", "V", "L", "A"}, {n, mu, V, L, A});
+  return float_inputs({"n", "mu", "V", "L", "A"}, {n, mu, V, L, A});
 }
 
 TEST(SemiconductorProcedures, ThermalVoltageAndCarrierTransport) {
@@ -53,11 +42,11 @@ TEST(SemiconductorProcedures, ThermalVoltageAndCarrierTransport) {
   const char* const concentrations = "the carrier concentrations n and p must be zero or positive";
   const char* const bar = "n, mu, L and A must be a positive number";
   expect_cases({
-      {thermal, named({"T"}, {300}), solved({{"VT", 0.0258519997864}, {"VT_mV", 25.8519997864}})},
-      {thermal, named({"T"}, {350}), solved({{"VT", 0.0301606664175}, {"VT_mV", 30.1606664175}})},
-      {thermal, named({"T"}, {0}), refused(temperature)},
-      {thermal, named({"T"}, {-26.85}), refused(temperature)},
-      {thermal, named({"T"}, {nan}), refused(temperature)},
+      {thermal, float_inputs({"T"}, {300}), solved({{"VT", 0.0258519997864}, {"VT_mV", 25.8519997864}})},
+      {thermal, float_inputs({"T"}, {350}), solved({{"VT", 0.0301606664175}, {"VT_mV", 30.1606664175}})},
+      {thermal, float_inputs({"T"}, {0}), refused(temperature)},
+      {thermal, float_inputs({"T"}, {-26.85}), refused(temperature)},
+      {thermal, float_inputs({"T"}, {not_a_number}), refused(temperature)},
       // A Bool is not a number for the checks, though the runtime counts it as 1.
       {thermal, {{"T", Bool(true)}}, refused(temperature)},
       {einstein, einstein_inputs(0.135, 300, 1e-06),
@@ -81,7 +70,7 @@ TEST(SemiconductorProcedures, ThermalVoltageAndCarrierTransport) {
        refused("at least one carrier concentration must be positive")},
       {conductivity, conductivity_inputs(-1, 1e22, 0, 0.048), refused(concentrations)},
       {conductivity, conductivity_inputs(1e22, 0, 0.135, -0.048), refused(mobilities)},
-      {conductivity, conductivity_inputs(1e22, 0, inf, 0.048), refused(mobilities)},
+      {conductivity, conductivity_inputs(1e22, 0, infinity, 0.048), refused(mobilities)},
       {drift, drift_inputs(1e22, 0.135, 5, 0.001, 1e-08),
        solved({{"E", 5000.0}, {"v_d", 675.0}, {"J", 1081469.22795}, {"I", 0.0108146922795}})},
       {drift, drift_inputs(5e21, 0.048, 2, 0.0005, 2.5e-09),
@@ -91,10 +80,10 @@ TEST(SemiconductorProcedures, ThermalVoltageAndCarrierTransport) {
       {drift, drift_inputs(1e22, 0.135, 0, 0.001, 1e-08), solved({{"E", 0.0}, {"v_d", 0.0}, {"J", 0.0}, {"I", 0.0}})},
       {drift, drift_inputs(1e22, 0.135, -0.0, 0.001, 1e-08),
        solved({{"E", 0.0}, {"v_d", 0.0}, {"J", 0.0}, {"I", 0.0}})},
-      {drift, drift_inputs(1e22, 0.135, inf, 0.001, 1e-08), refused("every input must be a finite number")},
+      {drift, drift_inputs(1e22, 0.135, infinity, 0.001, 1e-08), refused("every input must be a finite number")},
       {drift, drift_inputs(1e22, 0.135, 5, 0, 1e-08), refused(bar)},
       // The positivity check comes first, even when V is not finite as well.
-      {drift, drift_inputs(1e22, 0.135, inf, -0.001, 1e-08), refused(bar)},
+      {drift, drift_inputs(1e22, 0.135, infinity, -0.001, 1e-08), refused(bar)},
   });
 }
 
@@ -105,7 +94,7 @@ constexpr const char* intrinsic = "elx_intrinsic_carrier_concentration";
 constexpr double silicon_gap = 1.7944378300800001e-19;  // 1.12 eV
 
 Inputs intrinsic_inputs(double Nc, double Nv, double Eg, double T) {
-  return named({"Nc", "Nv", "Eg", "T"}, {Nc, Nv, Eg, T});
+  return float_inputs({"Nc", "Nv", "Eg", "T"}, {Nc, Nv, Eg, T});
 }
 
 TEST(SemiconductorProcedures, IntrinsicCarrierConcentration) {
@@ -162,7 +151,7 @@ TEST(SemiconductorProcedures, IntrinsicCarrierConcentration) {
 
 constexpr const char* doped = "elx_doped_carrier_concentrations";
 
-Inputs doped_inputs(double ND, double NA, double ni) { return named({"ND", "NA", "ni"}, {ND, NA, ni}); }
+Inputs doped_inputs(double ND, double NA, double ni) { return float_inputs({"ND", "NA", "ni"}, {ND, NA, ni}); }
 
 TEST(SemiconductorProcedures, DopedCarrierConcentrations) {
   const char* const doping = "the donor and acceptor concentrations must be zero or positive";
@@ -203,13 +192,13 @@ constexpr const char* depletion = "elx_depletion_width";
 constexpr const char* capacitance = "elx_junction_capacitance";
 
 Inputs builtin_inputs(double NA, double ND, double ni, double T) {
-  return named({"NA", "ND", "ni", "T"}, {NA, ND, ni, T});
+  return float_inputs({"NA", "ND", "ni", "T"}, {NA, ND, ni, T});
 }
 Inputs depletion_inputs(double NA, double ND, double Vbi, double VR, double eps_r) {
-  return named({"NA", "ND", "Vbi", "VR", "eps_r"}, {NA, ND, Vbi, VR, eps_r});
+  return float_inputs({"NA", "ND", "Vbi", "VR", "eps_r"}, {NA, ND, Vbi, VR, eps_r});
 }
 Inputs capacitance_inputs(double Cj0, double Vbi, double VR, double m) {
-  return named({"Cj0", "Vbi", "VR", "m"}, {Cj0, Vbi, VR, m});
+  return float_inputs({"Cj0", "Vbi", "VR", "m"}, {Cj0, Vbi, VR, m});
 }
 
 TEST(SemiconductorProcedures, PnJunction) {
@@ -251,7 +240,7 @@ TEST(SemiconductorProcedures, PnJunction) {
                {"Emax", 2952482.98326},
                {"Cj_area", 0.000493321797614}})},
       {depletion, depletion_inputs(1e23, 1e22, 0.81, -0.81, 11.7), refused(forward)},
-      {depletion, depletion_inputs(1e23, 1e22, 0.81, -inf, 11.7), refused("every input must be a finite number")},
+      {depletion, depletion_inputs(1e23, 1e22, 0.81, -infinity, 11.7), refused("every input must be a finite number")},
       {depletion, depletion_inputs(1e23, 1e22, 0, 5, 11.7), refused("NA, ND, Vbi and eps_r must be a positive number")},
       {capacitance, capacitance_inputs(2e-12, 0.75, 5, 0.5),
        solved({{"Cj", 7.22315118515e-13}, {"ratio", 0.361157559257}})},
@@ -263,7 +252,7 @@ TEST(SemiconductorProcedures, PnJunction) {
       {capacitance, capacitance_inputs(2e-12, 0.75, 5, 0), refused(grading)},
       {capacitance, capacitance_inputs(2e-12, 0.75, 5, 1), refused(grading)},
       {capacitance, capacitance_inputs(2e-12, 0.75, -0.75, 0.5), refused("VR must exceed -Vbi")},
-      {capacitance, capacitance_inputs(2e-12, 0.75, 5, nan), refused("every input must be a finite number")},
+      {capacitance, capacitance_inputs(2e-12, 0.75, 5, not_a_number), refused("every input must be a finite number")},
       // Vbi is checked before it divides VR.
       {capacitance, capacitance_inputs(2e-12, 0, 5, 0.5), refused("Cj0 and Vbi must be a positive number")},
       {capacitance, replaced(capacitance_inputs(2e-12, 0.75, 5, 0.5), "m", Bool(false)),

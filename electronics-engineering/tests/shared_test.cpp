@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -15,13 +14,13 @@
 #include "zelq/runtime/work.hpp"
 #include "support/domain_test.hpp"
 
-namespace {
+// A namespace of its own rather than an anonymous one: the test files compile together in
+// batches (cmake/Tests.cmake), and the body layer's names, all brought in here, must not
+// reach the files after this one.
+namespace shared_helpers_test {
 
 using namespace domain_test;
 using namespace procedures::body;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Checks, RefuseWhatIsNotAFiniteNumberWithinTheBound) {
   const char* positive = "error Value(\"Vin, Vout and Iload must be a positive number\")";
@@ -46,8 +45,8 @@ TEST(Checks, RefuseWhatIsNotAFiniteNumberWithinTheBound) {
       {positive_check(Tuple({Flt(12.0), Flt(5.0), Flt(0.5)})), "None"},
       {positive_check(Tuple({Flt(12.0), Flt(0.0), Flt(0.5)})), positive},
       {positive_check(Tuple({Flt(-0.0)})), positive},
-      {positive_check(Tuple({Flt(1.0), Flt(nan)})), positive},
-      {positive_check(Tuple({Flt(-inf)})), positive},
+      {positive_check(Tuple({Flt(1.0), Flt(not_a_number)})), positive},
+      {positive_check(Tuple({Flt(-infinity)})), positive},
       {positive_check(Tuple({Bool(true)})), positive},
       {positive_check(Tuple({Str("5")})), positive},
       {positive_check(Tuple({None()})), positive},
@@ -61,13 +60,13 @@ TEST(Checks, RefuseWhatIsNotAFiniteNumberWithinTheBound) {
       {nonnegative_check(Tuple({Flt(-0.0)})), "None"},
       {nonnegative_check(Tuple({Flt(-1e-300)})), nonnegative},
       {finite_check(Tuple({Flt(1.0), Flt(-5.0), Flt(0.0)})), "None"},
-      {finite_check(Tuple({Flt(1.0), Flt(inf)})), finite},
+      {finite_check(Tuple({Flt(1.0), Flt(infinity)})), finite},
       {finite_check(Tuple({Bool(true)})), finite},
       {active_check(Flt(0.2)), "None"},
       {active_check(Flt(0.19999999999999998)),
        "error Value(\"the transistor is saturated (VCE below 0.2 V): the active-region bias equations do not "
        "apply\")"},
-      {active_check(Flt(nan)),
+      {active_check(Flt(not_a_number)),
        "error Value(\"the transistor is saturated (VCE below 0.2 V): the active-region bias equations do not "
        "apply\")"},
       {beta_check(Flt(0.0)), "error Value(\"beta must be a positive number\")"},
@@ -75,7 +74,7 @@ TEST(Checks, RefuseWhatIsNotAFiniteNumberWithinTheBound) {
       {required(Flt(0.0)), "error Value(\"no\")"},
       {required(Str("")), "error Value(\"no\")"},
       {required(List({})), "error Value(\"no\")"},
-      {required(Flt(nan)), "None"},  // NaN is true
+      {required(Flt(not_a_number)), "None"},  // NaN is true
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(describe(cases[i].result), cases[i].expected) << i;
 }
@@ -115,9 +114,9 @@ TEST(CleanValue, RoundsFloatsToTwelveSignificantDigits) {
       {Flt(-2.5e-7 / 3.0), "-8.33333333333e-08"},
       {Flt(5e-324), "5e-324"},
       {Flt(-0.0), "0.0"},
-      {Flt(nan), "nan"},
-      {Flt(inf), "inf"},
-      {Flt(-inf), "-inf"},
+      {Flt(not_a_number), "nan"},
+      {Flt(infinity), "inf"},
+      {Flt(-infinity), "-inf"},
       {Bool(true), "True"},
       {Int(7), "7"},
       {huge, "1000000000000000000000000000000"},
@@ -196,8 +195,8 @@ TEST(SharedFormulas, ComputeInTheWrittenOrder) {
       {db_of(Flt(-100.0)), "40.0"},
       {db_of(Flt(0.5)), "-6.020599913279624"},
       {db_of(Flt(0.0)), "error Value(\"math domain error\")"},
-      {db_of(Flt(nan)), "nan"},
-      {db_of(Flt(-inf)), "inf"},
+      {db_of(Flt(not_a_number)), "nan"},
+      {db_of(Flt(-infinity)), "inf"},
       {hybrid_pi_of(Flt(0.001), Flt(100.0), Flt(0.025)), "(0.04, 2500.0)"},
       {hybrid_pi_of(Flt(0.0), Flt(100.0), Flt(0.025)),
        "error Value(\"IC, beta and VT must be a positive number\")"},
@@ -256,4 +255,4 @@ TEST(Constants, EachThreadReadsItsOwnTuple) {
   EXPECT_FALSE(other_has_mine);
 }
 
-}  // namespace
+}  // namespace shared_helpers_test

@@ -1,7 +1,8 @@
 #pragma once
 // An engine for the search and question glue whose replies the test sets and whose calls
 // it counts. The engine is reached through plain function pointers, so the fake keeps
-// its state in one process-wide record; reset() starts a test afresh.
+// its state in one process-wide record; reset() starts a test afresh. Besides, the keys
+// of a search's hits (keys_of), which the tests of that glue compare.
 
 #include <string>
 #include <string_view>
@@ -39,5 +40,12 @@ inline json::Value ask_question(const pack::Pack&, std::string_view question) {
 inline const search::Engine engine{&search, &ask_question};
 
 inline json::Value parse(std::string_view text) { return json::parse(text).value(); }
+
+// The keys of a search's hits, in order.
+inline std::vector<std::string> keys_of(const std::vector<search::CapabilityHit>& hits) {
+  std::vector<std::string> keys;
+  for (const search::CapabilityHit& hit : hits) keys.push_back(hit.key);
+  return keys;
+}
 
 }  // namespace fake_engine

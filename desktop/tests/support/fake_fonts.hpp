@@ -34,6 +34,9 @@ class FakeFonts : public typeset::FontService {
   }
 };
 
+// How closely the tests compare the positions and sizes that the layout computes in floats.
+inline constexpr float tolerance = 1e-4f;
+
 // A formula style at the top of a formula: base = size.
 inline typeset::MathStyle display_style(float size) { return {size, size, true}; }
 inline typeset::MathStyle text_style(float size) { return {size, size, false}; }

@@ -2,11 +2,13 @@
 // The domain layer's test vocabulary, one for every test of the layer:
 //   - values for case tables: Int, Flt, Str, Bool and Vec (a vector of floats), each a
 //     runtime value or a procedure argument as the table needs; None, List and Tuple (runtime values);
+//     infinity and not_a_number, the non-finite floats that the checks refuse;
 //   - describe(result): a runtime result as one line of text;
-//   - a capability called through the dispatcher, each case giving the inputs and the
-//     expected outcome as one line of text (expect_cases): the outputs written as the
-//     answer's JSON writes them ("R=150.0 P_R=0.06", exponents without leading zeros:
-//     "2.5e-6"), or built from numbers by solved(); a refusal as refused(message);
+//   - a capability called through the dispatcher, each case giving the inputs (float_inputs
+//     makes them from names and numbers) and the expected outcome as one line of text
+//     (expect_cases): the outputs written as the answer's JSON writes them ("R=150.0
+//     P_R=0.06", exponents without leading zeros: "2.5e-6"), or built from numbers by
+//     solved(); a refusal as refused(message), such as refused(not_finite);
 //   - whole answers through the engine's JSON entry, byte for byte (expect_answers), or as
 //     one line of their outcome and values (expect_answer_lines);
 //   - the work that one run of a capability's body counts (body_work, expect_body_work).
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +60,10 @@ inline TestValue Bool(bool flag) { return TestValue(py::ProcArg::from_bool(flag)
 inline TestValue Vec(std::initializer_list<double> entries) {
   return TestValue(py::ProcArg::from_vector(std::vector<double>(entries)));
 }
+// The non-finite floats, which every check of finite inputs refuses. Not "inf" and "nan":
+// the C library's nan() would make the short name ambiguous where this vocabulary is used.
+inline constexpr double infinity = std::numeric_limits<double>::infinity();
+inline constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 inline py::PyValue None() { return py::PyValue::none(); }
 inline py::PyValue List(std::initializer_list<py::PyValue> items) {
   return py::new_list(std::vector<py::PyValue>(items));
@@ -76,6 +83,14 @@ inline std::string describe(const py::Result<py::PyValue>& result) {
 
 using Inputs = std::vector<std::pair<const char*, py::ProcArg>>;
 
+// Inputs of these names with these values, in order, each a float.
+inline Inputs float_inputs(std::initializer_list<const char*> names, std::initializer_list<double> values) {
+  Inputs inputs;
+  auto value = values.begin();
+  for (const char* name : names) inputs.emplace_back(name, Flt(*value++));
+  return inputs;
+}
+
 struct Case {
   const char* key;
   Inputs inputs;
@@ -83,6 +98,8 @@ struct Case {
 };
 
 inline std::string refused(const std::string& message) { return "refused: " + message; }
+// The message of the check that refuses a non-finite input.
+inline constexpr const char* not_finite = "every input must be a finite number";
 
 // One output of a solved case: a number or a text.
 struct Output {

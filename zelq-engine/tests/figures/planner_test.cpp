@@ -19,7 +19,7 @@ using figures::Sampler;
 using figure_test::Fixture;
 
 // Fake kinds that log each call and give a body when their name is listed.
-struct Recorder {
+struct KindsRecorder {
   std::vector<std::string> log;
   std::set<std::string> giving;
   std::optional<std::uint64_t> first_cost;
@@ -81,7 +81,7 @@ std::vector<std::string> titles(const std::vector<Figure>& figures) {
   return out;
 }
 
-std::vector<Figure> plan(Fixture& fixture, Recorder& recorder, std::string_view key,
+std::vector<Figure> plan(Fixture& fixture, KindsRecorder& recorder, std::string_view key,
                          const std::vector<lib::NamedInput>& inputs, std::optional<std::uint64_t> budget,
                          std::optional<engine::RecalledAnswer> cached) {
   return figures::plan_figures_using(fixture.pack(), key, inputs, std::nullopt, budget, std::nullopt,
@@ -101,7 +101,7 @@ std::vector<lib::NamedInput> smooth_inputs() {
 
 TEST(PlanFigures, CachedSolvedAnswerIsTakenOverWithoutASolve) {
   Fixture fixture;
-  Recorder recorder;
+  KindsRecorder recorder;
   recorder.giving = {"choice"};
   const auto inputs = figure_test::divider_inputs();
   (void)plan(fixture, recorder, "t_divider", inputs, 0, cached_solve(fixture, "t_divider", inputs, 2500));
@@ -109,7 +109,7 @@ TEST(PlanFigures, CachedSolvedAnswerIsTakenOverWithoutASolve) {
   EXPECT_EQ(recorder.first_cost, 2500u);
 
   Fixture other;
-  Recorder again;
+  KindsRecorder again;
   engine::RecalledAnswer failed = cached_solve(other, "t_divider", inputs, 2500);
   failed.answer.outcome = engine::InvalidInput;
   (void)plan(other, again, "t_divider", inputs, 1, failed);
@@ -120,7 +120,7 @@ TEST(PlanFigures, CachedSolvedAnswerIsTakenOverWithoutASolve) {
 TEST(PlanFigures, BudgetGivesTheSampleCap) {
   for (const auto& [budget, cap] : {std::pair<std::uint64_t, std::uint64_t>{3, 3}, {400, 400}, {401, 400}}) {
     Fixture fixture;
-    Recorder recorder;
+    KindsRecorder recorder;
     const auto inputs = figure_test::divider_inputs();
     (void)plan(fixture, recorder, "t_divider", inputs, budget, cached_solve(fixture, "t_divider", inputs, 2000));
     EXPECT_EQ(recorder.sample_cap, cap);
@@ -129,7 +129,7 @@ TEST(PlanFigures, BudgetGivesTheSampleCap) {
 
 TEST(PlanFigures, NoBaseAnswerOrNoOutputsGivesNoFigures) {
   Fixture fixture;
-  Recorder recorder;
+  KindsRecorder recorder;
   recorder.giving = {"side 2", "parts 1", "side 1", "choice"};
   const auto refused = figure_test::text_inputs({{"Vs", "5 V"}, {"R1", "0 ohm"}, {"R2", "1 ohm"}});
   EXPECT_TRUE(plan(fixture, recorder, "t_divider", refused, std::nullopt, std::nullopt).empty());
@@ -195,7 +195,7 @@ TEST(PlanFigures, KindsInOrderWithSampleCounts) {
   };
   for (const Case& c : cases) {
     Fixture fixture;
-    Recorder recorder;
+    KindsRecorder recorder;
     recorder.giving = c.giving;
     const auto inputs = smooth_inputs();
     const std::vector<Figure> figures =
@@ -212,7 +212,7 @@ TEST(PlanFigures, KindsInOrderWithSampleCounts) {
 
 TEST(PlanFigures, GridNeedsTheTwoBestKnobsWhole) {
   Fixture fixture;
-  Recorder recorder;
+  KindsRecorder recorder;
   recorder.giving = {"grid", "sweep"};
   // Ranked: v[1], x, v[2] (three probed, so R = 58); the best knob is an entry: no grid.
   const auto inputs = figure_test::text_inputs({{"shape", "smooth"}, {"x", "0"}, {"v", "5, 1"}});
@@ -224,7 +224,7 @@ TEST(PlanFigures, GridNeedsTheTwoBestKnobsWhole) {
 
 TEST(PlanFigures, ExhaustedSamplerDropsEveryKnobKind) {
   Fixture fixture;
-  Recorder recorder;
+  KindsRecorder recorder;
   recorder.giving = {"side 2"};
   // Budget 1: the base solve takes the only sample.
   const std::vector<Figure> figures = plan(fixture, recorder, "t_probe", smooth_inputs(), 1, std::nullopt);
@@ -245,7 +245,7 @@ engine::Answer answer_of(std::vector<engine::OutputEntry> values) {
   return answer;
 }
 
-engine::OutputEntry entry(const char* name, double value, const char* unit) {
+engine::OutputEntry numeric(const char* name, double value, const char* unit) {
   return {name, json::Value::number(value), unit};
 }
 
@@ -268,16 +268,18 @@ TEST(PlanContext, HeadlineCompanionsAndListSeries) {
     std::string series;
   };
   const Case cases[] = {
-      {{entry("a", 1, "V"), entry("Vout", 10, "V"), entry("b", 250, "V"), entry("c", 0.2, "V"), entry("I", 2, "A"),
-        entry("d", 1, "V")},
+      {{numeric("a", 1, "V"), numeric("Vout", 10, "V"), numeric("b", 250, "V"), numeric("c", 0.2, "V"),
+        numeric("I", 2, "A"), numeric("d", 1, "V")},
        "Vout a b "},
-      {{entry("Vout", 10, "V"), entry("b", 250, "V"), entry("c", 0.2, "V"), entry("I", 2, "A"), entry("d", 1, "V")},
+      {{numeric("Vout", 10, "V"), numeric("b", 250, "V"), numeric("c", 0.2, "V"), numeric("I", 2, "A"),
+        numeric("d", 1, "V")},
        "Vout b d "},
-      {{entry("Vout", 12, "V"), entry("a", 300, "V"), entry("b", 0.3, "V"), entry("c", 0.5, "V"), entry("d", 20, "V")},
+      {{numeric("Vout", 12, "V"), numeric("a", 300, "V"), numeric("b", 0.3, "V"), numeric("c", 0.5, "V"),
+        numeric("d", 20, "V")},
        "Vout a c "},
-      {{entry("Vout", 0, "V"), entry("a", 1, "V")}, "Vout "},
-      {{entry("Vout", 2, "1"), entry("a", 1, "1")}, "Vout "},
-      {{entry("P", 2, "W"), entry("a", 1, "W")}, "P a "},  // no primary among the numbers: the first
+      {{numeric("Vout", 0, "V"), numeric("a", 1, "V")}, "Vout "},
+      {{numeric("Vout", 2, "1"), numeric("a", 1, "1")}, "Vout "},
+      {{numeric("P", 2, "W"), numeric("a", 1, "W")}, "P a "},  // no primary among the numbers: the first
       {{raw("t", "\"x\""), raw("v", "[1, 2, 3, 4, 5]")}, "v[0] v[1] v[2] v[3] "},
       {{raw("v", "[1, 2, 3, 4, 5, 6, 7]"), raw("w", "[\"a\"]")}, ""},
       {{raw("w", "[1, 2]"), raw("Vout", "[3, 4, 5]")}, "Vout[0] Vout[1] Vout[2] "},
@@ -301,19 +303,20 @@ TEST(PlanContext, TextOutputAndSummary) {
   const std::string x45(45, 'x');
   const std::string unit25(25, 'u');  // "Vout = 5 " and 25 characters: 34 in all
   const Case cases[] = {
-      {{entry("Vout", 5, "V"), entry("I", 0.002, "A")}, std::nullopt, "Vout = 5 V;  I = 0.002 A"},
-      {{entry("Vout", 5, unit25.c_str()), entry("I", 0.002, "A")}, std::nullopt,
+      {{numeric("Vout", 5, "V"), numeric("I", 0.002, "A")}, std::nullopt, "Vout = 5 V;  I = 0.002 A"},
+      {{numeric("Vout", 5, unit25.c_str()), numeric("I", 0.002, "A")}, std::nullopt,
        "Vout = 5 " + unit25 + ";  I = 0.002 A"},
-      {{entry("Vout", 5, (unit25 + "u").c_str()), entry("I", 0.002, "A")}, std::nullopt, "Vout = 5 " + unit25 + "u"},
-      {{raw("waveform", "\"sine\""), raw("v_exact", "\"1/3\""), entry("Vout", 5, "V"), raw("kind", "\"ac\"")},
+      {{numeric("Vout", 5, (unit25 + "u").c_str()), numeric("I", 0.002, "A")}, std::nullopt,
+       "Vout = 5 " + unit25 + "u"},
+      {{raw("waveform", "\"sine\""), raw("v_exact", "\"1/3\""), numeric("Vout", 5, "V"), raw("kind", "\"ac\"")},
        "kind", "Vout = 5 V;  waveform = sine"},
       // A primary without a number takes the first number beside it, after it while the
       // two fit in 60 characters, else before it.
-      {{raw("Vout", ("\"" + x30 + "\"").c_str()), raw("note", "\"n\""), entry("I", 0.002, "A")}, "Vout",
+      {{raw("Vout", ("\"" + x30 + "\"").c_str()), raw("note", "\"n\""), numeric("I", 0.002, "A")}, "Vout",
        "Vout = " + x30 + ";  I = 0.002 A"},
-      {{raw("Vout", ("\"" + x45 + "\"").c_str()), entry("I", 0.002, "A")}, "Vout",
+      {{raw("Vout", ("\"" + x45 + "\"").c_str()), numeric("I", 0.002, "A")}, "Vout",
        "I = 0.002 A;  Vout = " + std::string(40, 'x') + "..."},
-      {{raw("region", "\"saturation\""), entry("Vout", 3.3, "V")}, "region", "Vout = 3.3 V;  region = saturation"},
+      {{raw("region", "\"saturation\""), numeric("Vout", 3.3, "V")}, "region", "Vout = 3.3 V;  region = saturation"},
       {{raw("Vout", "[1, 2]"), raw("z", "null")}, std::nullopt, "Vout = [1, 2]"},
       {{raw("z", "null")}, std::nullopt, ""},
   };
@@ -364,7 +367,7 @@ TEST(PlanContext, RelationCapabilityReadsItsTargetAndSymbols) {
   EXPECT_FALSE(context->specs[1].input.has_value());
 
   // Planned from a cached answer, since the solver does not answer this key.
-  Recorder recorder;
+  KindsRecorder recorder;
   recorder.giving = {"side 2"};
   const std::vector<Figure> figures = figures::plan_figures_using(
       loaded.value(), "r_len", {{"y", lib::InputValue::text("3 m")}}, std::string("x"), std::nullopt, std::nullopt,

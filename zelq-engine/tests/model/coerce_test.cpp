@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/input_values.hpp"
 #include "zelq/model/coerce.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/runtime/procargs.hpp"
@@ -13,6 +14,8 @@
 namespace {
 
 using coerce::CoerceError;
+using input_values::json_value;
+using input_values::text_value;
 using lib::InputValue;
 using py::ProcArg;
 
@@ -27,7 +30,7 @@ struct Options {
   std::optional<std::uint64_t> max_length = std::nullopt;
 };
 
-pack::ProcInput input(const char* symbol, const char* type, Options options = {}) {
+pack::ProcInput typed_input(const char* symbol, const char* type, Options options = {}) {
   pack::ProcInput in;
   in.symbol = symbol;
   in.type_text = type;
@@ -40,33 +43,30 @@ pack::ProcInput input(const char* symbol, const char* type, Options options = {}
   return in;
 }
 
-InputValue text(const char* t) { return InputValue::text(t); }
-InputValue json(const char* source) { return InputValue::json_value(json::parse(source).value()); }
-
 // What a case expects: an argument, a message, or a refusal without a message.
 struct Expected {
   std::optional<ProcArg> arg;
   std::optional<std::string> message;
 };
 Expected gives(ProcArg arg) { return {std::move(arg), std::nullopt}; }
-Expected refused(std::string message) { return {std::nullopt, std::move(message)}; }
+Expected refused_with(std::string message) { return {std::nullopt, std::move(message)}; }
 const Expected unworded = {std::nullopt, std::nullopt};
 
-std::string describe(const coerce::Result<ProcArg>& result) {
+std::string describe_coerced(const coerce::Result<ProcArg>& result) {
   if (result.ok()) return py::repr(py::from_proc_arg(result.value()));
   const auto& message = result.error().message;
   return message ? "refused: " + *message : "refused without a message";
 }
 
-struct Case {
+struct CoerceCase {
   pack::ProcInput input;
   InputValue value;
   Expected expected;
 };
 
-void check(const Case& c) {
+void check(const CoerceCase& c) {
   const coerce::Result<ProcArg> result = coerce::coerce_input(c.input, c.value);
-  const std::string label = c.input.type_text + " " + coerce::value_repr(c.value) + " -> " + describe(result);
+  const std::string label = c.input.type_text + " " + coerce::value_repr(c.value) + " -> " + describe_coerced(result);
   if (c.expected.arg) {
     ASSERT_TRUE(result.ok()) << label;
     EXPECT_EQ(result.value(), *c.expected.arg) << label;
@@ -80,104 +80,107 @@ void check(const Case& c) {
 // Scalar types
 
 TEST(CoerceInput, RefusesTypesItDoesNotCoerce) {
-  const Case cases[] = {
-      {input("x", "number"), text("1"), refused("x: unknown input type 'number'")},
-      {input("x", ""), text("1"), refused("x: unknown input type ''")},
-      {input("x", "Integer"), text("1"), refused("x: unknown input type 'Integer'")},
+  const CoerceCase cases[] = {
+      {typed_input("x", "number"), text_value("1"), refused_with("x: unknown input type 'number'")},
+      {typed_input("x", ""), text_value("1"), refused_with("x: unknown input type ''")},
+      {typed_input("x", "Integer"), text_value("1"), refused_with("x: unknown input type 'Integer'")},
   };
-  for (const Case& c : cases) check(c);
+  for (const CoerceCase& c : cases) check(c);
 }
 
 TEST(CoerceInput, Integer) {
-  const pack::ProcInput n = input("n", "integer");
+  const pack::ProcInput n = typed_input("n", "integer");
   const double two_53 = 9007199254740992.0;
-  const Case cases[] = {
-      {n, text("1,024"), gives(ProcArg::from_int(1024))},
-      {n, text("1_024"), gives(ProcArg::from_int(1024))},
-      {n, text(" 1024 "), gives(ProcArg::from_int(1024))},
-      {n, text("1,5"), gives(ProcArg::from_int(15))},
-      {n, text("\u22127"), gives(ProcArg::from_int(-7))},
-      {n, text("+5"), gives(ProcArg::from_int(5))},
-      {n, text("-9223372036854775808"), gives(ProcArg::from_int(INT64_MIN))},
-      {n, text("3.0"), gives(ProcArg::from_int(3))},
-      {n, text("3e0"), gives(ProcArg::from_int(3))},
+  const CoerceCase cases[] = {
+      {n, text_value("1,024"), gives(ProcArg::from_int(1024))},
+      {n, text_value("1_024"), gives(ProcArg::from_int(1024))},
+      {n, text_value(" 1024 "), gives(ProcArg::from_int(1024))},
+      {n, text_value("1,5"), gives(ProcArg::from_int(15))},
+      {n, text_value("\u22127"), gives(ProcArg::from_int(-7))},
+      {n, text_value("+5"), gives(ProcArg::from_int(5))},
+      {n, text_value("-9223372036854775808"), gives(ProcArg::from_int(INT64_MIN))},
+      {n, text_value("3.0"), gives(ProcArg::from_int(3))},
+      {n, text_value("3e0"), gives(ProcArg::from_int(3))},
       {n, InputValue::integer(-42), gives(ProcArg::from_int(-42))},
       {n, InputValue::floating(two_53), gives(ProcArg::from_int(9007199254740992))},
       {n, InputValue::floating(-two_53), gives(ProcArg::from_int(-9007199254740992))},
       {n, InputValue::floating(std::nextafter(two_53, INFINITY)),
-       refused("n: expected a whole number written exactly, got 9007199254740994.0")},
-      {n, text("2.5"), refused("n: expected a whole number written exactly, got '2.5'")},
-      {n, text("99999999999999999999"), refused("n: expected a whole number written exactly, got '99999999999999999999'")},
-      {n, text("1e300"), refused("n: expected a whole number written exactly, got '1e300'")},
-      {n, json("true"), refused("n: expected a whole number, got True")},
-      {n, json("null"), refused("n: None is not a number")},
-      {n, json("[1]"), refused("n: [1] is not a number")},
-      {n, text("abc"), refused("n: 'abc' is not a number")},
-      {n, text("inf"), refused("n: 'inf' is not a finite number")},
-      {n, InputValue::floating(NAN), refused("n: nan is not a finite number")},
+       refused_with("n: expected a whole number written exactly, got 9007199254740994.0")},
+      {n, text_value("2.5"), refused_with("n: expected a whole number written exactly, got '2.5'")},
+      {n, text_value("99999999999999999999"),
+       refused_with("n: expected a whole number written exactly, got '99999999999999999999'")},
+      {n, text_value("1e300"), refused_with("n: expected a whole number written exactly, got '1e300'")},
+      {n, json_value("true"), refused_with("n: expected a whole number, got True")},
+      {n, json_value("null"), refused_with("n: None is not a number")},
+      {n, json_value("[1]"), refused_with("n: [1] is not a number")},
+      {n, text_value("abc"), refused_with("n: 'abc' is not a number")},
+      {n, text_value("inf"), refused_with("n: 'inf' is not a finite number")},
+      {n, InputValue::floating(NAN), refused_with("n: nan is not a finite number")},
   };
-  for (const Case& c : cases) check(c);
+  for (const CoerceCase& c : cases) check(c);
 }
 
 TEST(CoerceInput, IntegerBoundsAreInclusive) {
-  const pack::ProcInput n = input("n", "integer", {.min = pack::Bound{1, "1"}, .max = pack::Bound{16, "16"}});
-  const pack::ProcInput wide = input("n", "integer", {.max = pack::Bound{100, "1e2"}});
-  const Case cases[] = {
-      {n, InputValue::integer(0), refused("n: must be at least 1, got 0")},
+  const pack::ProcInput n = typed_input("n", "integer", {.min = pack::Bound{1, "1"}, .max = pack::Bound{16, "16"}});
+  const pack::ProcInput wide = typed_input("n", "integer", {.max = pack::Bound{100, "1e2"}});
+  const CoerceCase cases[] = {
+      {n, InputValue::integer(0), refused_with("n: must be at least 1, got 0")},
       {n, InputValue::integer(1), gives(ProcArg::from_int(1))},
-      {n, text("16"), gives(ProcArg::from_int(16))},
-      {n, InputValue::integer(17), refused("n: must be at most 16, got 17")},
+      {n, text_value("16"), gives(ProcArg::from_int(16))},
+      {n, InputValue::integer(17), refused_with("n: must be at most 16, got 17")},
       // The bound is quoted as stored and the value with six significant digits.
-      {wide, InputValue::integer(12345678), refused("n: must be at most 1e2, got 1.23457e+07")},
+      {wide, InputValue::integer(12345678), refused_with("n: must be at most 1e2, got 1.23457e+07")},
   };
-  for (const Case& c : cases) check(c);
+  for (const CoerceCase& c : cases) check(c);
 }
 
 TEST(CoerceInput, Boolean) {
-  const pack::ProcInput b = input("b", "boolean");
-  const Case cases[] = {
-      {b, text(" YES "), gives(ProcArg::from_bool(true))},
-      {b, text("True"), gives(ProcArg::from_bool(true))},
-      {b, text("no"), gives(ProcArg::from_bool(false))},
+  const pack::ProcInput b = typed_input("b", "boolean");
+  const CoerceCase cases[] = {
+      {b, text_value(" YES "), gives(ProcArg::from_bool(true))},
+      {b, text_value("True"), gives(ProcArg::from_bool(true))},
+      {b, text_value("no"), gives(ProcArg::from_bool(false))},
       {b, InputValue::integer(0), gives(ProcArg::from_bool(false))},
       {b, InputValue::integer(1), gives(ProcArg::from_bool(true))},
-      {b, json("false"), gives(ProcArg::from_bool(false))},
-      {b, text("On"), refused("b: expected true or false, got 'On'")},
-      {b, text("y"), refused("b: expected true or false, got 'y'")},
-      {b, InputValue::floating(0.0), refused("b: expected true or false, got 0.0")},
-      {b, json("null"), refused("b: expected true or false, got None")},
+      {b, json_value("false"), gives(ProcArg::from_bool(false))},
+      {b, text_value("On"), refused_with("b: expected true or false, got 'On'")},
+      {b, text_value("y"), refused_with("b: expected true or false, got 'y'")},
+      {b, InputValue::floating(0.0), refused_with("b: expected true or false, got 0.0")},
+      {b, json_value("null"), refused_with("b: expected true or false, got None")},
   };
-  for (const Case& c : cases) check(c);
+  for (const CoerceCase& c : cases) check(c);
 }
 
 TEST(CoerceInput, Choice) {
-  const pack::ProcInput circuit = input("circuit", "choice", {.choices = {"half-wave", "bridge", "center-tapped"}});
-  const pack::ProcInput filter = input("f", "choice", {.choices = {"Butterworth", "Chebyshev"}});
-  const Case cases[] = {
-      {circuit, text(" Bridge "), gives(ProcArg::from_str("bridge"))},
-      {circuit, text("center-tapped"), gives(ProcArg::from_str("center-tapped"))},
-      {filter, text("butterworth"), gives(ProcArg::from_str("Butterworth"))},
-      {circuit, text("full"), refused("circuit: one of half-wave, bridge, center-tapped; got 'full'")},
-      {circuit, text("2"), refused("circuit: one of half-wave, bridge, center-tapped; got '2'")},
-      {circuit, InputValue::integer(2), refused("circuit: one of half-wave, bridge, center-tapped; got 2")},
+  const pack::ProcInput circuit =
+      typed_input("circuit", "choice", {.choices = {"half-wave", "bridge", "center-tapped"}});
+  const pack::ProcInput filter = typed_input("f", "choice", {.choices = {"Butterworth", "Chebyshev"}});
+  const CoerceCase cases[] = {
+      {circuit, text_value(" Bridge "), gives(ProcArg::from_str("bridge"))},
+      {circuit, text_value("center-tapped"), gives(ProcArg::from_str("center-tapped"))},
+      {filter, text_value("butterworth"), gives(ProcArg::from_str("Butterworth"))},
+      {circuit, text_value("full"), refused_with("circuit: one of half-wave, bridge, center-tapped; got 'full'")},
+      {circuit, text_value("2"), refused_with("circuit: one of half-wave, bridge, center-tapped; got '2'")},
+      {circuit, InputValue::integer(2), refused_with("circuit: one of half-wave, bridge, center-tapped; got 2")},
   };
-  for (const Case& c : cases) check(c);
+  for (const CoerceCase& c : cases) check(c);
 }
 
 TEST(CoerceInput, Text) {
-  const pack::ProcInput t = input("t", "text", {.max_length = 3});
-  const pack::ProcInput two = input("t", "text", {.min_length = 2});
-  const Case cases[] = {
-      {t, text("\u03a9\u03a9\u03a9"), gives(ProcArg::from_str("\u03a9\u03a9\u03a9"))},  // six bytes, three characters
-      {t, text(" a "), gives(ProcArg::from_str(" a "))},
-      {t, text(""), gives(ProcArg::from_str(""))},
-      {t, text("abcd"), refused("t: allows at most 3 entries, got 4")},
-      {two, text("a"), refused("t: needs at least 2 entries, got 1")},
-      {t, InputValue::integer(5), refused("t: expected text, got 5")},
-      {t, InputValue::floating(1.5), refused("t: expected text, got 1.5")},
-      {t, json("[\"a\"]"), refused("t: expected text, got ['a']")},
+  const pack::ProcInput t = typed_input("t", "text", {.max_length = 3});
+  const pack::ProcInput two = typed_input("t", "text", {.min_length = 2});
+  const CoerceCase cases[] = {
+      {t, text_value("\u03a9\u03a9\u03a9"),
+       gives(ProcArg::from_str("\u03a9\u03a9\u03a9"))},  // six bytes, three characters
+      {t, text_value(" a "), gives(ProcArg::from_str(" a "))},
+      {t, text_value(""), gives(ProcArg::from_str(""))},
+      {t, text_value("abcd"), refused_with("t: allows at most 3 entries, got 4")},
+      {two, text_value("a"), refused_with("t: needs at least 2 entries, got 1")},
+      {t, InputValue::integer(5), refused_with("t: expected text, got 5")},
+      {t, InputValue::floating(1.5), refused_with("t: expected text, got 1.5")},
+      {t, json_value("[\"a\"]"), refused_with("t: expected text, got ['a']")},
   };
-  for (const Case& c : cases) check(c);
+  for (const CoerceCase& c : cases) check(c);
 }
 
 // ---------------------------------------------------------------------------------
@@ -190,94 +193,100 @@ std::string seventeen_entries() {
 }
 
 TEST(CoerceInput, Vector) {
-  const pack::ProcInput v = input("V", "vector");
+  const pack::ProcInput v = typed_input("V", "vector");
   const ProcArg one_two_three = ProcArg::from_vector({1, 2, 3});
   const std::string seventeen = seventeen_entries();
-  const Case cases[] = {
-      {v, text("1, 2, 3"), gives(one_two_three)},
-      {v, text("[1 2 3]"), gives(one_two_three)},
-      {v, text("1;2;3"), gives(one_two_three)},
-      {v, text(" 1,,2 ,3 "), gives(one_two_three)},
-      {v, text("1\u00a02\t3"), gives(one_two_three)},
-      {v, text("1,5"), gives(ProcArg::from_vector({1, 5}))},
-      {v, text("\u22122.5e1"), gives(ProcArg::from_vector({-25}))},
-      {v, text(""), gives(ProcArg::from_vector({}))},
-      {input("V", "vector", {.min_length = 1}), text(""), refused("V: needs at least 1 entries, got 0")},
-      {input("V", "vector", {.max_length = 16}), text(seventeen.c_str()), refused("V: allows at most 16 entries, got 17")},
-      {v, text("[[1, 2]]"), refused("V: '[1' is not a number")},
-      {v, text("1, inf"), refused("V: 'inf' is not a finite number")},
-      {v, json(R"([1, "2", 3.5])"), gives(ProcArg::from_vector({1, 2, 3.5}))},
-      {v, json(R"({"1": null, "2": null})"), gives(ProcArg::from_vector({1, 2}))},
-      {v, json("[true]"), refused("V: expected a number, got True")},
-      {v, json("[[1]]"), refused("V: [1] is not a number")},
-      {v, json("[1e400]"), refused("V: nan is not a finite number")},
+  const CoerceCase cases[] = {
+      {v, text_value("1, 2, 3"), gives(one_two_three)},
+      {v, text_value("[1 2 3]"), gives(one_two_three)},
+      {v, text_value("1;2;3"), gives(one_two_three)},
+      {v, text_value(" 1,,2 ,3 "), gives(one_two_three)},
+      {v, text_value("1\u00a02\t3"), gives(one_two_three)},
+      {v, text_value("1,5"), gives(ProcArg::from_vector({1, 5}))},
+      {v, text_value("\u22122.5e1"), gives(ProcArg::from_vector({-25}))},
+      {v, text_value(""), gives(ProcArg::from_vector({}))},
+      {typed_input("V", "vector", {.min_length = 1}), text_value(""),
+       refused_with("V: needs at least 1 entries, got 0")},
+      {typed_input("V", "vector", {.max_length = 16}), text_value(seventeen.c_str()),
+       refused_with("V: allows at most 16 entries, got 17")},
+      {v, text_value("[[1, 2]]"), refused_with("V: '[1' is not a number")},
+      {v, text_value("1, inf"), refused_with("V: 'inf' is not a finite number")},
+      {v, json_value(R"([1, "2", 3.5])"), gives(ProcArg::from_vector({1, 2, 3.5}))},
+      {v, json_value(R"({"1": null, "2": null})"), gives(ProcArg::from_vector({1, 2}))},
+      {v, json_value("[true]"), refused_with("V: expected a number, got True")},
+      {v, json_value("[[1]]"), refused_with("V: [1] is not a number")},
+      {v, json_value("[1e400]"), refused_with("V: nan is not a finite number")},
       {v, InputValue::integer(5), unworded},
-      {v, json("null"), unworded},
+      {v, json_value("null"), unworded},
   };
-  for (const Case& c : cases) check(c);
+  for (const CoerceCase& c : cases) check(c);
 }
 
 TEST(CoerceInput, Matrix) {
-  const pack::ProcInput m = input("M", "matrix");
+  const pack::ProcInput m = typed_input("M", "matrix");
   const ProcArg two_by_two = ProcArg::from_matrix({{1, 2}, {3, 4}});
   const std::string rectangular = "M: expected a rectangular matrix (rows of equal length)";
-  const Case cases[] = {
-      {m, text("1 2; 3 4"), gives(two_by_two)},
-      {m, text("[[1, 2], [3, 4]]"), gives(two_by_two)},
-      {m, text("[[1,2],[3,4]]"), gives(two_by_two)},
-      {m, text("[[1, 2] [3, 4]]"), gives(two_by_two)},
-      {m, text(" [[1, 2],\n [3, 4]]] "), gives(two_by_two)},
-      {m, text("[1, 2]; [3, 4]"), gives(two_by_two)},
-      {m, text("1 2 3"), gives(ProcArg::from_matrix({{1, 2, 3}}))},
-      {m, text("[[1, 2], [3]]"), refused(rectangular)},
-      {m, text(""), refused(rectangular)},
-      {m, text("[[]]"), refused(rectangular)},
-      {m, text(";"), refused(rectangular)},
-      {m, text("[1, 2], [3, 4]"), refused("M: '2]' is not a number")},
-      {m, json("[[1, 2], [3, 4]]"), gives(two_by_two)},
-      {m, json(R"(["12", "34"])"), gives(two_by_two)},
-      {m, json(R"([[1, "x"], [3]])"), refused("M: 'x' is not a number")},
-      {m, json("[[1, 2], []]"), refused(rectangular)},
-      {m, json("[]"), refused(rectangular)},
-      {m, json("[1, 2]"), unworded},
-      {m, text("5"), gives(ProcArg::from_matrix({{5}}))},
+  const CoerceCase cases[] = {
+      {m, text_value("1 2; 3 4"), gives(two_by_two)},
+      {m, text_value("[[1, 2], [3, 4]]"), gives(two_by_two)},
+      {m, text_value("[[1,2],[3,4]]"), gives(two_by_two)},
+      {m, text_value("[[1, 2] [3, 4]]"), gives(two_by_two)},
+      {m, text_value(" [[1, 2],\n [3, 4]]] "), gives(two_by_two)},
+      {m, text_value("[1, 2]; [3, 4]"), gives(two_by_two)},
+      {m, text_value("1 2 3"), gives(ProcArg::from_matrix({{1, 2, 3}}))},
+      {m, text_value("[[1, 2], [3]]"), refused_with(rectangular)},
+      {m, text_value(""), refused_with(rectangular)},
+      {m, text_value("[[]]"), refused_with(rectangular)},
+      {m, text_value(";"), refused_with(rectangular)},
+      {m, text_value("[1, 2], [3, 4]"), refused_with("M: '2]' is not a number")},
+      {m, json_value("[[1, 2], [3, 4]]"), gives(two_by_two)},
+      {m, json_value(R"(["12", "34"])"), gives(two_by_two)},
+      {m, json_value(R"([[1, "x"], [3]])"), refused_with("M: 'x' is not a number")},
+      {m, json_value("[[1, 2], []]"), refused_with(rectangular)},
+      {m, json_value("[]"), refused_with(rectangular)},
+      {m, json_value("[1, 2]"), unworded},
+      {m, text_value("5"), gives(ProcArg::from_matrix({{5}}))},
       {m, InputValue::floating(5), unworded},
   };
-  for (const Case& c : cases) check(c);
+  for (const CoerceCase& c : cases) check(c);
 }
 
 TEST(CoerceInput, Edges) {
-  const pack::ProcInput e = input("E", "edges");
+  const pack::ProcInput e = typed_input("E", "edges");
   const ProcArg none = ProcArg::from_edges({});
-  const Case cases[] = {
-      {e, text("A-B 4, B-C 2"), gives(ProcArg::from_edges({{"A", "B", 4.0}, {"B", "C", 2.0}}))},
-      {e, text("A B; B C"), gives(ProcArg::from_edges({{"A", "B", {}}, {"B", "C", {}}}))},
-      {e, text("A\u2013B"), gives(ProcArg::from_edges({{"A", "B", {}}}))},
-      {e, text(" A - B ;"), gives(ProcArg::from_edges({{"A", "B", {}}}))},
-      {e, text("A-B \u22122"), gives(ProcArg::from_edges({{"A", "B", -2.0}}))},
-      {e, text("A-B 1e3"), gives(ProcArg::from_edges({{"A", "B", 1000.0}}))},
-      {e, text("A-A 0, A-A 0"), gives(ProcArg::from_edges({{"A", "A", 0.0}, {"A", "A", 0.0}}))},
-      {e, text("A-B x"), gives(ProcArg::from_edges({{"A-B", "x", {}}}))},
-      {e, text("A-B 4, B-C"), refused("E: give a weight for every edge or for none")},
-      {e, text("A"), refused("E: cannot read the edge 'A'; write 'A-B 4' or 'A B 4'")},
-      {e, text("A-B, A-B-C "), refused("E: cannot read the edge 'A-B-C'; write 'A-B 4' or 'A B 4'")},
-      {e, text("A-B 1.2.3"), refused("E: '1.2.3' is not a number")},
-      {e, text(""), gives(none)},
-      {e, text(";"), gives(none)},
-      {input("E", "edges", {.min_length = 1}), text(";"), refused("E: needs at least 1 entries, got 0")},
-      {input("E", "edges", {.max_length = 1}), text("A B, B C"), refused("E: allows at most 1 entries, got 2")},
-      {e, json(R"([["A", "B", 4], ["B", "C", 2]])"), gives(ProcArg::from_edges({{"A", "B", 4.0}, {"B", "C", 2.0}}))},
-      {e, json(R"([["A"]])"), refused("E: each edge is (u, v) or (u, v, weight); got ['A']")},
-      {e, json(R"([["A", "B", 1, 2]])"), refused("E: each edge is (u, v) or (u, v, weight); got ['A', 'B', 1, 2]")},
-      {e, json(R"([["A", " "]])"), refused("E: an edge needs two node names; got ['A', ' ']")},
-      {e, json(R"(["AB"])"), gives(ProcArg::from_edges({{"A", "B", {}}}))},
-      {e, json("[[1, 2]]"), gives(ProcArg::from_edges({{"1", "2", {}}}))},
-      {e, json(R"([[null, " B "]])"), gives(ProcArg::from_edges({{"None", "B", {}}}))},
-      {e, json(R"([["A", "B", true]])"), refused("E: expected a number, got True")},
-      {e, json("[5]"), unworded},
+  const CoerceCase cases[] = {
+      {e, text_value("A-B 4, B-C 2"), gives(ProcArg::from_edges({{"A", "B", 4.0}, {"B", "C", 2.0}}))},
+      {e, text_value("A B; B C"), gives(ProcArg::from_edges({{"A", "B", {}}, {"B", "C", {}}}))},
+      {e, text_value("A\u2013B"), gives(ProcArg::from_edges({{"A", "B", {}}}))},
+      {e, text_value(" A - B ;"), gives(ProcArg::from_edges({{"A", "B", {}}}))},
+      {e, text_value("A-B \u22122"), gives(ProcArg::from_edges({{"A", "B", -2.0}}))},
+      {e, text_value("A-B 1e3"), gives(ProcArg::from_edges({{"A", "B", 1000.0}}))},
+      {e, text_value("A-A 0, A-A 0"), gives(ProcArg::from_edges({{"A", "A", 0.0}, {"A", "A", 0.0}}))},
+      {e, text_value("A-B x"), gives(ProcArg::from_edges({{"A-B", "x", {}}}))},
+      {e, text_value("A-B 4, B-C"), refused_with("E: give a weight for every edge or for none")},
+      {e, text_value("A"), refused_with("E: cannot read the edge 'A'; write 'A-B 4' or 'A B 4'")},
+      {e, text_value("A-B, A-B-C "), refused_with("E: cannot read the edge 'A-B-C'; write 'A-B 4' or 'A B 4'")},
+      {e, text_value("A-B 1.2.3"), refused_with("E: '1.2.3' is not a number")},
+      {e, text_value(""), gives(none)},
+      {e, text_value(";"), gives(none)},
+      {typed_input("E", "edges", {.min_length = 1}), text_value(";"),
+       refused_with("E: needs at least 1 entries, got 0")},
+      {typed_input("E", "edges", {.max_length = 1}), text_value("A B, B C"),
+       refused_with("E: allows at most 1 entries, got 2")},
+      {e, json_value(R"([["A", "B", 4], ["B", "C", 2]])"),
+       gives(ProcArg::from_edges({{"A", "B", 4.0}, {"B", "C", 2.0}}))},
+      {e, json_value(R"([["A"]])"), refused_with("E: each edge is (u, v) or (u, v, weight); got ['A']")},
+      {e, json_value(R"([["A", "B", 1, 2]])"),
+       refused_with("E: each edge is (u, v) or (u, v, weight); got ['A', 'B', 1, 2]")},
+      {e, json_value(R"([["A", " "]])"), refused_with("E: an edge needs two node names; got ['A', ' ']")},
+      {e, json_value(R"(["AB"])"), gives(ProcArg::from_edges({{"A", "B", {}}}))},
+      {e, json_value("[[1, 2]]"), gives(ProcArg::from_edges({{"1", "2", {}}}))},
+      {e, json_value(R"([[null, " B "]])"), gives(ProcArg::from_edges({{"None", "B", {}}}))},
+      {e, json_value(R"([["A", "B", true]])"), refused_with("E: expected a number, got True")},
+      {e, json_value("[5]"), unworded},
       {e, InputValue::integer(3), unworded},
   };
-  for (const Case& c : cases) check(c);
+  for (const CoerceCase& c : cases) check(c);
 }
 
 // ---------------------------------------------------------------------------------
@@ -348,7 +357,8 @@ TEST(SplitMatrixRows, ClosesARowOnlyWhenABracketOpensTheNext) {
 }
 
 TEST(RowRepr, QuotesTextsOnly) {
-  const std::vector<InputValue> row = {text("A"), InputValue::integer(2), InputValue::floating(0.5), json("null")};
+  const std::vector<InputValue> row = {text_value("A"), InputValue::integer(2), InputValue::floating(0.5),
+                                       json_value("null")};
   EXPECT_EQ(coerce::row_repr(row), "['A', 2, 0.5, None]");
 }
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/non_finite.hpp"
 #include "zelq/model/expr.hpp"
 #include "zelq/model/expr_eval.hpp"
 
@@ -14,10 +14,10 @@ namespace {
 
 using expr::Complex;
 using expr::ExprNode;
-using expr::FuncKind;
 using expr::SymbolValues;
+using non_finite::infinity;
+using ExprFunc = expr::FuncKind;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double u = 0x1p-52;
 
 // ---------------------------------------------------------------------------------
@@ -33,8 +33,8 @@ ExprNode pow(ExprNode base, ExprNode exponent) {
   return {expr::Power{std::make_shared<const ExprNode>(std::move(base)),
                       std::make_shared<const ExprNode>(std::move(exponent))}};
 }
-ExprNode fn(FuncKind kind, std::vector<ExprNode> args) { return {expr::Func{kind, std::move(args)}}; }
-ExprNode fn(FuncKind kind, ExprNode arg) { return fn(kind, std::vector<ExprNode>{std::move(arg)}); }
+ExprNode func(ExprFunc kind, std::vector<ExprNode> args) { return {expr::Func{kind, std::move(args)}}; }
+ExprNode func(ExprFunc kind, ExprNode arg) { return func(kind, std::vector<ExprNode>{std::move(arg)}); }
 
 // Equal within a few units in the last place; exact where the tolerance is 0.
 bool close(double actual, double expected, double tolerance) {
@@ -56,42 +56,42 @@ TEST(EvalComplex, ValuesOfSmallTrees) {
   const SymbolValues values = {{"x", -4.0}, {"zero", 0.0}};
   const Case cases[] = {
       {"rational", rat(1, 4), {0.25, 0}, 0},
-      {"rational over zero", rat(1, 0), {inf, 0}, 0},
+      {"rational over zero", rat(1, 0), {infinity, 0}, 0},
       {"sum", sum({num(1), cplx(0.5, -2), sym("x")}), {-2.5, -2}, 0},
       {"empty sum", sum({}), {0, 0}, 0},
       {"empty product", prod({}), {1, 0}, 0},
       {"complex product", prod({cplx(1, 2), cplx(3, -1)}), {5, 5}, 0},
-      {"zero times infinity", prod({num(0), num(inf)}), {NAN, 0}, 0},
+      {"zero times infinity", prod({num(0), num(infinity)}), {NAN, 0}, 0},
       {"real cube root", pow(num(8), rat(1, 3)), {2, 0}, 0},
       {"reciprocal cube root", pow(num(8), rat(-1, 3)), {0.5, 0}, 0},
       {"principal cube root of -8", pow(num(-8), rat(1, 3)), {1, 1.7320508075688772}, 4e-16},
       {"square root of -2", pow(num(-2), num(0.5)), {0, 1.4142135623730951}, 4e-16},
       {"whole power of a negative base", pow(num(-2), num(2)), {4, 0}, 0},
       {"square root of x = -4", pow(sym("x"), rat(1, 2)), {0, 2}, 4e-16},
-      {"zero to a negative power", pow(sym("zero"), num(-1)), {inf, 0}, 0},
+      {"zero to a negative power", pow(sym("zero"), num(-1)), {infinity, 0}, 0},
       {"zero to a complex power", pow(num(0), cplx(1, 1)), {0, 0}, 0},
       {"zero to a non-positive complex power", pow(num(0), cplx(-1, 1)), {NAN, 0}, 0},
-      {"log of an overflowing power", fn(FuncKind::Log, pow(num(10), num(400))), {921.0340371976183, 0}, 0},
-      {"log of a negative power", fn(FuncKind::Log, pow(num(-2), num(2))), {std::log(4.0), 0}, 0},
-      {"log of a negative number", fn(FuncKind::Log, num(-1)), {0, M_PI}, 0},
-      {"log1p", fn(FuncKind::Log1p, num(1e-20)), {1e-20, 0}, 0},
-      {"log1p below -1", fn(FuncKind::Log1p, num(-2)), {0, M_PI}, 0},
-      {"tan", fn(FuncKind::Tan, num(0.5)), {std::tan(0.5), 0}, 4e-16},
-      {"sin of a complex number", fn(FuncKind::Sin, cplx(1, 1)), {1.2984575814159773, 0.6349639147847361}, 4e-16},
-      {"cos of a complex number", fn(FuncKind::Cos, cplx(1, 1)), {0.8337300251311491, -0.9888977057628651}, 4e-16},
-      {"asin beyond 1", fn(FuncKind::Asin, num(2)), {M_PI / 2, -1.3169578969248166}, 4e-16},
-      {"acos beyond 1", fn(FuncKind::Acos, num(2)), {0, 1.3169578969248166}, 4e-16},
-      {"asin within 1", fn(FuncKind::Asin, num(0.5)), {std::asin(0.5), 0}, 0},
-      {"expm1 of a complex number", fn(FuncKind::Expm1, cplx(0, M_PI)), {-2, 1.2246467991473532e-16}, 4e-16},
-      {"Abs", fn(FuncKind::Abs, cplx(3, -4)), {5, 0}, 0},
-      {"cosh of an imaginary number", fn(FuncKind::Cosh, cplx(0, 5)), {0.28366218546322625, 0}, 4e-16},
-      {"sinh of a complex number", fn(FuncKind::Sinh, cplx(1, 1)), {0.6349639147847361, 1.2984575814159773}, 4e-16},
-      {"tanh of a complex number", fn(FuncKind::Tanh, cplx(1, 1)), {1.0839233273386946, 0.2717525853195117}, 4e-16},
-      {"tanh of a real number", fn(FuncKind::Tanh, num(0.5)), {std::tanh(0.5), 0}, 0},
-      {"W(0)", fn(FuncKind::LambertW, num(0)), {0, 0}, 0},
-      {"W(e)", fn(FuncKind::LambertW, num(M_E)), {1, 0}, 0},
-      {"W below the tolerance of its imaginary part", fn(FuncKind::LambertW, cplx(M_E, 1e-13)), {1, 0}, 2.3e-16},
-      {"lower W keeps its branch node unevaluated", fn(FuncKind::LambertWLower, {num(-0.1), sym("unbound")}),
+      {"log of an overflowing power", func(ExprFunc::Log, pow(num(10), num(400))), {921.0340371976183, 0}, 0},
+      {"log of a negative power", func(ExprFunc::Log, pow(num(-2), num(2))), {std::log(4.0), 0}, 0},
+      {"log of a negative number", func(ExprFunc::Log, num(-1)), {0, M_PI}, 0},
+      {"log1p", func(ExprFunc::Log1p, num(1e-20)), {1e-20, 0}, 0},
+      {"log1p below -1", func(ExprFunc::Log1p, num(-2)), {0, M_PI}, 0},
+      {"tan", func(ExprFunc::Tan, num(0.5)), {std::tan(0.5), 0}, 4e-16},
+      {"sin of a complex number", func(ExprFunc::Sin, cplx(1, 1)), {1.2984575814159773, 0.6349639147847361}, 4e-16},
+      {"cos of a complex number", func(ExprFunc::Cos, cplx(1, 1)), {0.8337300251311491, -0.9888977057628651}, 4e-16},
+      {"asin beyond 1", func(ExprFunc::Asin, num(2)), {M_PI / 2, -1.3169578969248166}, 4e-16},
+      {"acos beyond 1", func(ExprFunc::Acos, num(2)), {0, 1.3169578969248166}, 4e-16},
+      {"asin within 1", func(ExprFunc::Asin, num(0.5)), {std::asin(0.5), 0}, 0},
+      {"expm1 of a complex number", func(ExprFunc::Expm1, cplx(0, M_PI)), {-2, 1.2246467991473532e-16}, 4e-16},
+      {"Abs", func(ExprFunc::Abs, cplx(3, -4)), {5, 0}, 0},
+      {"cosh of an imaginary number", func(ExprFunc::Cosh, cplx(0, 5)), {0.28366218546322625, 0}, 4e-16},
+      {"sinh of a complex number", func(ExprFunc::Sinh, cplx(1, 1)), {0.6349639147847361, 1.2984575814159773}, 4e-16},
+      {"tanh of a complex number", func(ExprFunc::Tanh, cplx(1, 1)), {1.0839233273386946, 0.2717525853195117}, 4e-16},
+      {"tanh of a real number", func(ExprFunc::Tanh, num(0.5)), {std::tanh(0.5), 0}, 0},
+      {"W(0)", func(ExprFunc::LambertW, num(0)), {0, 0}, 0},
+      {"W(e)", func(ExprFunc::LambertW, num(M_E)), {1, 0}, 0},
+      {"W below the tolerance of its imaginary part", func(ExprFunc::LambertW, cplx(M_E, 1e-13)), {1, 0}, 2.3e-16},
+      {"lower W keeps its branch node unevaluated", func(ExprFunc::LambertWLower, {num(-0.1), sym("unbound")}),
        {-3.577152063957297, 0}, 4e-16},
   };
   for (const Case& c : cases) {
@@ -109,14 +109,14 @@ TEST(EvalComplex, Failures) {
   };
   const Case cases[] = {
       {sum({num(1), sym("y")}), "no value for y"},
-      {fn(FuncKind::Atan, cplx(1, 1)), "complex atan"},
-      {fn(FuncKind::LambertW, cplx(1, 1e-9)), "LambertW of a complex number"},
-      {fn(FuncKind::LambertW, num(-1)), "LambertW below -1/e has no real value"},
-      {fn(FuncKind::LambertWLower, num(1)), "the lower branch of LambertW is real only for -1/e <= x < 0"},
-      {fn(FuncKind::LambertW, num(NAN)), "LambertW of NaN"},
-      {fn(FuncKind::Sin, std::vector<ExprNode>{}), "sin without an argument"},
+      {func(ExprFunc::Atan, cplx(1, 1)), "complex atan"},
+      {func(ExprFunc::LambertW, cplx(1, 1e-9)), "LambertW of a complex number"},
+      {func(ExprFunc::LambertW, num(-1)), "LambertW below -1/e has no real value"},
+      {func(ExprFunc::LambertWLower, num(1)), "the lower branch of LambertW is real only for -1/e <= x < 0"},
+      {func(ExprFunc::LambertW, num(NAN)), "LambertW of NaN"},
+      {func(ExprFunc::Sin, std::vector<ExprNode>{}), "sin without an argument"},
       // The first failing child ends the evaluation.
-      {prod({fn(FuncKind::Atan, cplx(0, 1)), sym("y")}), "complex atan"},
+      {prod({func(ExprFunc::Atan, cplx(0, 1)), sym("y")}), "complex atan"},
   };
   for (const Case& c : cases) {
     const expr::Result<Complex> result = expr::eval_complex(c.node, {});
@@ -140,7 +140,7 @@ TEST(LambertW, BothBranchesAroundTheBranchPoint) {
       {-1e-300, expr::WBranch::Lower, -697.3227762954601},
       {1.0, expr::WBranch::Principal, 0.5671432904097838},
       {1e300, expr::WBranch::Principal, 684.2472086297608},
-      {inf, expr::WBranch::Principal, inf},
+      {infinity, expr::WBranch::Principal, infinity},
   };
   for (const Case& c : cases) {
     const expr::Result<double> w = expr::lambert_w(c.x, c.branch);
@@ -164,8 +164,8 @@ TEST(Hypot, NeitherOverflowsNorUnderflows) {
       {1e308, 1e308, 1.4142135623730951e308, 0x1p-52},
       {1, 1e-30, 1, 0},
       {0, -0.0, 0, 0},
-      {inf, NAN, inf, 0},
-      {NAN, -inf, inf, 0},
+      {infinity, NAN, infinity, 0},
+      {NAN, -infinity, infinity, 0},
       {NAN, 1, NAN, 0},
   };
   for (const Case& c : cases) {
@@ -196,11 +196,11 @@ TEST(Eval, BoundsPropagateThroughEveryForm) {
       // A zero factor (1 - 1, bound 4u) contributes its bound times the other moduli.
       {"product with a zero factor", prod({sum({num(1), num(-1)}), num(3)}), 0, 0, 12 * u},
       {"power", pow(num(2), num(3)), 8, 0, 8 * u + 8 * (3 * u * ln2 + 2 * u * 3 / 2)},
-      {"negative power of a possible zero", pow(sym("x"), num(-1)), inf, 0, inf},
-      {"exp overflowing", fn(FuncKind::Exp, num(1000)), inf, 0, inf},
-      {"sin", fn(FuncKind::Sin, num(1)), std::sin(1.0), 0, u + std::sin(1.0) * 2 * u},
-      {"log", fn(FuncKind::Log, num(2)), ln2, 0, u + ln2 * 2 * u},
-      {"atan", fn(FuncKind::Atan, num(1)), M_PI / 4, 0, u / 2 + M_PI / 4 * 2 * u},
+      {"negative power of a possible zero", pow(sym("x"), num(-1)), infinity, 0, infinity},
+      {"exp overflowing", func(ExprFunc::Exp, num(1000)), infinity, 0, infinity},
+      {"sin", func(ExprFunc::Sin, num(1)), std::sin(1.0), 0, u + std::sin(1.0) * 2 * u},
+      {"log", func(ExprFunc::Log, num(2)), ln2, 0, u + ln2 * 2 * u},
+      {"atan", func(ExprFunc::Atan, num(1)), M_PI / 4, 0, u / 2 + M_PI / 4 * 2 * u},
   };
   for (const Case& c : cases) {
     const expr::Result<expr::ErrValue> v = expr::eval(c.node, values);
@@ -212,7 +212,7 @@ TEST(Eval, BoundsPropagateThroughEveryForm) {
 }
 
 TEST(Eval, FailsAsTheComplexEvaluationDoes) {
-  const expr::Result<expr::ErrValue> v = expr::eval(fn(FuncKind::Sin, sym("y")), {});
+  const expr::Result<expr::ErrValue> v = expr::eval(func(ExprFunc::Sin, sym("y")), {});
   ASSERT_FALSE(v.ok());
   EXPECT_EQ(v.error().text, "no value for y");
 }
@@ -227,7 +227,7 @@ TEST(Log10Magnitude, FromTheStructureBeyondTheFloatRange) {
     std::optional<double> magnitude;
   };
   const Case cases[] = {
-      {"exp overflowing", fn(FuncKind::Exp, num(1000)), 1000 / 2.302585092994046},
+      {"exp overflowing", func(ExprFunc::Exp, num(1000)), 1000 / 2.302585092994046},
       {"one dominant term", sum({pow(num(10), num(400)), num(1)}), 400},
       {"no dominant term", sum({pow(num(10), num(400)), pow(num(10), num(390))}), std::nullopt},
       {"two equal largest terms", sum({pow(num(10), num(400)), pow(num(10), num(400))}), std::nullopt},
@@ -258,7 +258,7 @@ TEST(Sign, DecidedFromTheStructure) {
       {"even power of a negative base", pow(num(-2), num(4)), 1},
       {"non-whole power of a negative base", pow(num(-2), num(0.5)), std::nullopt},
       {"zero", num(0), std::nullopt},
-      {"exp of anything", fn(FuncKind::Exp, sym("unbound")), 1},
+      {"exp of anything", func(ExprFunc::Exp, sym("unbound")), 1},
       {"sum led by its dominant term", sum({num(5), prod({num(-1), pow(num(10), num(400))})}), -1},
       {"complex value", cplx(1, 1), std::nullopt},
       {"empty product", prod({}), 1},
@@ -277,12 +277,12 @@ TEST(IsReliable, ByNodeForm) {
       {"cancelling sum", sum({num(1), num(-1)}), false},
       {"plain sum", sum({num(1), sym("x")}), true},
       {"overflowing sum with a dominant term", sum({pow(num(10), num(400)), num(1)}), true},
-      {"exp overflowing", fn(FuncKind::Exp, num(1000)), true},
+      {"exp overflowing", func(ExprFunc::Exp, num(1000)), true},
       {"product with a cancelling factor", prod({num(3), sum({num(1), num(-1)})}), false},
       {"power with a known decimal exponent", pow(num(10), num(400)), true},
       {"power of a complex exponent", pow(num(10), cplx(1, 1)), false},
       {"unbound symbol", sym("y"), false},
-      {"function without an argument", fn(FuncKind::Exp, std::vector<ExprNode>{}), false},
+      {"function without an argument", func(ExprFunc::Exp, std::vector<ExprNode>{}), false},
   };
   for (const Case& c : cases) EXPECT_EQ(expr::is_reliable(c.node, values), c.reliable) << c.label;
 }
@@ -293,10 +293,10 @@ TEST(HasLog1p, SearchesEveryChild) {
     bool found;
   };
   const Case cases[] = {
-      {fn(FuncKind::Log1p, sym("x")), true},
-      {pow(num(2), sum({num(1), fn(FuncKind::Log1p, num(1))})), true},
-      {fn(FuncKind::Sin, prod({fn(FuncKind::Log1p, num(1))})), true},
-      {fn(FuncKind::Log, sum({num(1), sym("x")})), false},
+      {func(ExprFunc::Log1p, sym("x")), true},
+      {pow(num(2), sum({num(1), func(ExprFunc::Log1p, num(1))})), true},
+      {func(ExprFunc::Sin, prod({func(ExprFunc::Log1p, num(1))})), true},
+      {func(ExprFunc::Log, sum({num(1), sym("x")})), false},
       {sum({}), false},
   };
   for (const Case& c : cases) EXPECT_EQ(expr::has_log1p(c.node), c.found);

@@ -9,18 +9,18 @@
 namespace {
 
 // A compact rendering of a tree, so that a case states the whole expected structure.
-std::string shape(const expr::ExprNode& node);
+std::string tree_shape(const expr::ExprNode& node);
 
-std::string shapes(const std::vector<expr::ExprNode>& nodes) {
+std::string tree_shapes(const std::vector<expr::ExprNode>& nodes) {
   std::string out;
   for (const auto& node : nodes) {
     if (!out.empty()) out += ',';
-    out += shape(node);
+    out += tree_shape(node);
   }
   return out;
 }
 
-std::string shape(const expr::ExprNode& node) {
+std::string tree_shape(const expr::ExprNode& node) {
   using json::float_text;
   struct Visitor {
     std::string operator()(const expr::Number& n) { return msg::fill("N{}", float_text(n.value)); }
@@ -29,11 +29,13 @@ std::string shape(const expr::ExprNode& node) {
     }
     std::string operator()(const expr::Complex& c) { return msg::fill("C{},{}", float_text(c.re), float_text(c.im)); }
     std::string operator()(const expr::Symbol& s) { return msg::fill("S'{}'", s.name); }
-    std::string operator()(const expr::Sum& s) { return msg::fill("+[{}]", shapes(s.terms)); }
-    std::string operator()(const expr::Product& p) { return msg::fill("*[{}]", shapes(p.factors)); }
-    std::string operator()(const expr::Power& p) { return msg::fill("^[{},{}]", shape(*p.base), shape(*p.exponent)); }
+    std::string operator()(const expr::Sum& s) { return msg::fill("+[{}]", tree_shapes(s.terms)); }
+    std::string operator()(const expr::Product& p) { return msg::fill("*[{}]", tree_shapes(p.factors)); }
+    std::string operator()(const expr::Power& p) {
+      return msg::fill("^[{},{}]", tree_shape(*p.base), tree_shape(*p.exponent));
+    }
     std::string operator()(const expr::Func& f) {
-      return msg::fill("F{}:{}[{}]", static_cast<int>(f.kind), expr::func_name(f.kind), shapes(f.args));
+      return msg::fill("F{}:{}[{}]", static_cast<int>(f.kind), expr::func_name(f.kind), tree_shapes(f.args));
     }
   };
   return std::visit(Visitor{}, node.form);
@@ -71,7 +73,7 @@ TEST(ExprNodes, ReadsEveryForm) {
   for (const Case& c : cases) {
     auto node = expr::node_from_json(json::parse(c.json).value());
     ASSERT_TRUE(node.ok()) << c.json << ": " << node.error().text;
-    EXPECT_EQ(shape(node.value()), c.shape) << c.json;
+    EXPECT_EQ(tree_shape(node.value()), c.shape) << c.json;
   }
 }
 

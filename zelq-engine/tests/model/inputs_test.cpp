@@ -3,12 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "support/json_text.hpp"
 #include "zelq/model/lib.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace {
 
-json::Value parsed(std::string_view text) { return json::parse(text).value(); }
+using json_test::parsed;
 
 TEST(InputValue, FromJsonKeepsIntegersAndTexts) {
   struct Case {

@@ -31,7 +31,7 @@ TEST(PackLoad, SmallestPackIsEmpty) {
 }
 
 // A relation whose symbol, forms and residual members can be replaced one at a time.
-std::string relation_pack(std::string_view relation) {
+std::string relation_pack_text(std::string_view relation) {
   return std::string(R"({"kinds": {}, "relations": [)") + std::string(relation) + "]}";
 }
 
@@ -39,9 +39,9 @@ TEST(PackLoad, FailureTexts) {
   const std::string good_forms = R"("forms": {"x": [{"form": {"s": "y"}, "terms": [], "bounded_terms": []}]})";
   const std::string residuals = R"("residual_terms": [], "residual_bounded": [])";
   auto with = [&](std::string_view symbols, std::string_view forms = "", std::string_view rest = "") {
-    return relation_pack(std::string(R"({"key": "r1", "order": ["x"], "symbols": )") + std::string(symbols) + ", " +
-                         std::string(forms.empty() ? good_forms : forms) + ", " +
-                         std::string(rest.empty() ? residuals : rest) + "}");
+    return relation_pack_text(std::string(R"({"key": "r1", "order": ["x"], "symbols": )") + std::string(symbols) +
+                              ", " + std::string(forms.empty() ? good_forms : forms) + ", " +
+                              std::string(rest.empty() ? residuals : rest) + "}");
   };
   struct Case {
     std::string text;
@@ -60,7 +60,7 @@ TEST(PackLoad, FailureTexts) {
       {with(R"({"x": {"default": {"value": "  "}}})"), "cannot parse float from empty string"},
       {with(R"({"x": {"default": {"value": true}}})"), "r1: bad default"},
       {with(R"({"x": {"default": {"unit": "V"}}})"), "r1: bad default"},
-      {relation_pack(R"({"order": ["x"], "symbols": {"x": {"default": {}}}})"), ": bad default"},
+      {relation_pack_text(R"({"order": ["x"], "symbols": {"x": {"default": {}}}})"), ": bad default"},
       {with(R"({"x": {}})", R"("forms": [])"), "no forms"},
       {with(R"({"x": {}})", R"("forms": {"main": {}})"), "bad forms"},
       {with(R"({"x": {}})", R"("forms": {"main": [{"form": {"s": "y"}, "bounded_terms": []}]})"), "expected a list"},

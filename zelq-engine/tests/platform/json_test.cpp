@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/json_text.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace {
 
-json::Value parsed(std::string_view text) {
-  auto result = json::parse(text);
-  EXPECT_TRUE(result.ok()) << text << ": " << (result.ok() ? "" : result.error().text);
-  return result.ok() ? result.value() : json::Value();
-}
+using json_test::parsed;
 
 TEST(JsonValue, RoundTripKeepsNumberTextAndMemberOrder) {
   const std::string texts[] = {

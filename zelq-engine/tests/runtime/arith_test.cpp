@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 
 #include "zelq/runtime/mpf.hpp"
 #include "zelq/runtime/powmod.hpp"
@@ -14,27 +13,21 @@ namespace {
 
 using namespace pytest;
 
-constexpr std::int64_t int_min = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t int_max = std::numeric_limits<std::int64_t>::max();
-
-PyError type_error(const char* op) { return PyError::type(std::string("unsupported operand for ") + op); }
-const PyError beyond_64_bits = PyError::unsupported("an integer beyond 64 bits");
-
 TEST(Arithmetic, Integers) {
   check_binary({
       {"2^62 + 2^62 widens", py::add, Big(two_to(62)), Big(two_to(62)), Big(two_to(63))},
-      {"2^63 - 1 narrows", py::sub, Big(two_to(63)), Int(1), Int(int_max)},
-      {"-2^63 - 1 widens", py::sub, Int(int_min), Int(1), Big(-two_to(63) - 1)},
-      {"0 - (-2^63)", py::sub, Int(0), Int(int_min), Big(two_to(63))},
-      {"max * max", py::mul, Int(int_max), Int(int_max), Big(mpz_class(two_to(63) - 1) * (two_to(63) - 1))},
-      {"-2^32 * 2^31 stays 64-bit", py::mul, Int(-(std::int64_t{1} << 32)), Int(std::int64_t{1} << 31), Int(int_min)},
+      {"2^63 - 1 narrows", py::sub, Big(two_to(63)), Int(1), Int(int64_max)},
+      {"-2^63 - 1 widens", py::sub, Int(int64_min), Int(1), Big(-two_to(63) - 1)},
+      {"0 - (-2^63)", py::sub, Int(0), Int(int64_min), Big(two_to(63))},
+      {"max * max", py::mul, Int(int64_max), Int(int64_max), Big(mpz_class(two_to(63) - 1) * (two_to(63) - 1))},
+      {"-2^32 * 2^31 stays 64-bit", py::mul, Int(-(std::int64_t{1} << 32)), Int(std::int64_t{1} << 31), Int(int64_min)},
       {"True + True", py::add, Bool(true), Bool(true), Int(2)},
       {"True * False", py::mul, Bool(true), Bool(false), Int(0)},
       {"big - big narrows to zero", py::sub, Big(two_to(80)), Big(two_to(80)), Int(0)},
-      {"big * -1", py::mul, Big(two_to(63)), Int(-1), Int(int_min)},
+      {"big * -1", py::mul, Big(two_to(63)), Int(-1), Int(int64_min)},
       {"7 / 2", py::truediv, Int(7), Int(2), Flt(3.5)},
       {"True / False", py::truediv, Bool(true), Bool(false), PyError::zero_division()},
-      {"int / int rounds the operands first", py::truediv, Int(int_max), Int(3), Flt(3.0744573456182584e+18)},
+      {"int / int rounds the operands first", py::truediv, Int(int64_max), Int(3), Flt(3.0744573456182584e+18)},
       {"big / int is the exact quotient rounded once", py::truediv, Big(two_to(64) + two_to(11) + 1), Int(3),
        Flt(6.148914691236518e+18)},
       {"2^70 / 3", py::truediv, Big(two_to(70)), Int(3), Flt(3.935305402391371e+20)},
@@ -73,7 +66,7 @@ TEST(Arithmetic, FloatsAndMixedNumbers) {
       // A Float with an Int: the Int rounds to nearest, ties to even, on either side.
       {"0.0 + 2^53 + 1", py::add, Flt(0.0), Int(9007199254740993), Flt(9007199254740992.0)},
       {"2^53 + 3 - 0.0", py::sub, Int(9007199254740995), Flt(0.0), Flt(9007199254740996.0)},
-      {"int max * 1.0", py::mul, Int(int_max), Flt(1.0), Flt(9223372036854775808.0)},
+      {"int max * 1.0", py::mul, Int(int64_max), Flt(1.0), Flt(9223372036854775808.0)},
       {"1 / 4.0", py::truediv, Int(1), Flt(4.0), Flt(0.25)},
       {"1.0 / 0", py::truediv, Flt(1.0), Int(0), PyError::zero_division()},
       {"0 + -0.0", py::add, Int(0), Flt(-0.0), Flt(0.0)},
@@ -92,7 +85,7 @@ TEST(Arithmetic, Fractions) {
       {"1/2 / 1/4", py::truediv, Frac(1, 2), Frac(1, 4), Frac(2, 1)},
       {"1/2 / 0.0", py::truediv, Frac(1, 2), Flt(0.0), PyError::zero_division()},
       {"1/2 + 1j", py::add, Frac(1, 2), Cx(0, 1), Cx(0.5, 1)},
-      {"1/2 + 'a'", py::add, Frac(1, 2), Str("a"), type_error("+")},
+      {"1/2 + 'a'", py::add, Frac(1, 2), Str("a"), unsupported_operand("+")},
   });
 }
 
@@ -105,8 +98,8 @@ TEST(Arithmetic, ComplexNumbers) {
       {"1 / 0j", py::truediv, Int(1), Cx(0, -0.0), PyError::zero_division()},
       {"(1+2j) / nan", py::truediv, Cx(1, 2), Flt(nan_value), Cx(nan_value, nan_value)},
       {"2 - 1j", py::sub, Int(2), Cx(0, 1), Cx(2, -1)},
-      {"1j + big beyond float", py::add, Cx(0, 1), Big(ten_to(400)), type_error("+")},
-      {"1j + 'a'", py::add, Cx(0, 1), Str("a"), type_error("+")},
+      {"1j + big beyond float", py::add, Cx(0, 1), Big(ten_to(400)), unsupported_operand("+")},
+      {"1j + 'a'", py::add, Cx(0, 1), Str("a"), unsupported_operand("+")},
   });
 }
 
@@ -115,30 +108,30 @@ TEST(Arithmetic, Sequences) {
       {"str + str", py::add, Str("ab"), Str("cd"), Str("abcd")},
       {"list + list", py::add, List({Int(1)}), List({Str("x"), Flt(2)}), List({Int(1), Str("x"), Flt(2)})},
       {"tuple + tuple", py::add, Tuple({Int(1)}), Tuple({}), Tuple({Int(1)})},
-      {"list + tuple", py::add, List({}), Tuple({}), type_error("+")},
+      {"list + tuple", py::add, List({}), Tuple({}), unsupported_operand("+")},
       {"str * 3", py::mul, Str("ab"), Int(3), Str("ababab")},
       {"str * -2", py::mul, Str("ab"), Int(-2), Str("")},
       {"str * 7", py::mul, Str("a·c"), Int(7), Str("a·ca·ca·ca·ca·ca·ca·c")},
       {"one character * 5", py::mul, Str("z"), Int(5), Str("zzzzz")},
       {"3 * [1]", py::mul, Int(3), List({Int(1)}), List({Int(1), Int(1), Int(1)})},
       {"[1, 2] * 0", py::mul, List({Int(1), Int(2)}), Int(0), List({})},
-      {"empty str * max", py::mul, Str(""), Int(int_max), Str("")},
-      {"empty list * max", py::mul, Int(int_max), List({}), List({})},
+      {"empty str * max", py::mul, Str(""), Int(int64_max), Str("")},
+      {"empty list * max", py::mul, Int(int64_max), List({}), List({})},
       {"str * 2^40 is refused before allocating", py::mul, Str("ab"), Int(std::int64_t{1} << 40), PyError::overflow()},
-      {"list * max is refused before allocating", py::mul, List({Int(1)}), Int(int_max), PyError::overflow()},
-      {"str * True", py::mul, Str("ab"), Bool(true), type_error("*")},
-      {"str * big", py::mul, Str("ab"), Big(two_to(64)), type_error("*")},
-      {"(1,) * 2", py::mul, Tuple({Int(1)}), Int(2), type_error("*")},
+      {"list * max is refused before allocating", py::mul, List({Int(1)}), Int(int64_max), PyError::overflow()},
+      {"str * True", py::mul, Str("ab"), Bool(true), unsupported_operand("*")},
+      {"str * big", py::mul, Str("ab"), Big(two_to(64)), unsupported_operand("*")},
+      {"(1,) * 2", py::mul, Tuple({Int(1)}), Int(2), unsupported_operand("*")},
       {"list - list is a set", py::sub, List({Int(1), Int(2), Int(2), Int(3)}), List({Int(2)}), Set({Int(1), Int(3)})},
       {"list - set keeps the first of equal items", py::sub, List({Int(1), Flt(1.0), Str("a"), Int(1)}), Set({Int(9)}),
        Set({Int(1), Str("a")})},
       {"set - empty list", py::sub, Set({Str("a"), Int(2)}), List({}), Set({Str("a"), Int(2)})},
       {"set - set drops equal numbers of other kinds", py::sub, Set({Int(1), Int(2)}), Set({Flt(2.0)}), Set({Int(1)})},
-      {"list - tuple", py::sub, List({Int(1)}), Tuple({}), type_error("-")},
-      {"str - str", py::sub, Str("ab"), Str("a"), type_error("-")},
-      {"dict - dict", py::sub, Dict({}), Dict({}), type_error("-")},
-      {"None + 1", py::add, None(), Int(1), type_error("+")},
-      {"list / 2", py::truediv, List({}), Int(2), type_error("/")},
+      {"list - tuple", py::sub, List({Int(1)}), Tuple({}), unsupported_operand("-")},
+      {"str - str", py::sub, Str("ab"), Str("a"), unsupported_operand("-")},
+      {"dict - dict", py::sub, Dict({}), Dict({}), unsupported_operand("-")},
+      {"None + 1", py::add, None(), Int(1), unsupported_operand("+")},
+      {"list / 2", py::truediv, List({}), Int(2), unsupported_operand("/")},
   });
 }
 
@@ -174,8 +167,8 @@ TEST(Arithmetic, UnaryMinus) {
       {Bool(true), Int(-1)},
       {Bool(false), Int(0)},
       {Int(5), Int(-5)},
-      {Int(int_min), Big(two_to(63))},
-      {Big(two_to(63)), Int(int_min)},
+      {Int(int64_min), Big(two_to(63))},
+      {Big(two_to(63)), Int(int64_min)},
       {Big(-two_to(70)), Big(two_to(70))},
       {Flt(0.0), Flt(-0.0)},
       {Flt(-inf_value), Flt(inf_value)},

@@ -21,7 +21,6 @@ using namespace pytest;
 const PyError index_error = PyError::index();
 const PyError not_subscriptable = PyError::type("object is not subscriptable");
 const PyError integer_required = PyError::type("an integer is required");
-const PyError beyond_64_bits = PyError::unsupported("an integer beyond 64 bits");
 const PyError not_iterable = PyError::type("object is not iterable");
 
 TEST(Getitem, ByContainerAndIndex) {

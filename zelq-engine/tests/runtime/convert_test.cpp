@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,6 @@
 namespace {
 
 using namespace pytest;
-
-constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
 
 TEST(BuiltinAbs, ByKind) {
   PyValue negative_mpf = Mpf("-2.5");

@@ -13,14 +13,14 @@ namespace {
 
 using namespace pytest;
 
-struct Case {
+struct FormatCase {
   PyValue value;
   const char* spec;
   std::string expected;
 };
 
-void expect_texts(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+void expect_formatted(const std::vector<FormatCase>& cases) {
+  for (const FormatCase& c : cases) {
     py::Result<std::string> text = pyfmt::format_value(c.value, c.spec);
     ASSERT_TRUE(text.ok()) << c.value.type_name() << " '" << c.spec << "': " << text.error().debug();
     EXPECT_EQ(text.value(), c.expected) << c.value.type_name() << " '" << c.spec << "'";
@@ -57,7 +57,7 @@ TEST(FormatSpec, RefusesMalformedTexts) {
 }
 
 TEST(FormatValue, Integers) {
-  expect_texts({
+  expect_formatted({
       {Bool(true), "", "True"},
       {Bool(true), "d", "1"},
       {Bool(false), ">3", "  0"},
@@ -87,7 +87,7 @@ TEST(FormatValue, Integers) {
 }
 
 TEST(FormatValue, BigIntegers) {
-  expect_texts({
+  expect_formatted({
       {Big(power(2, 64)), "", "18446744073709551616"},
       {Big(power(2, 64)), "d", "18446744073709551616"},
       {Big(power(2, 64)), ",", "18,446,744,073,709,551,616"},
@@ -99,7 +99,7 @@ TEST(FormatValue, BigIntegers) {
 }
 
 TEST(FormatValue, Floats) {
-  expect_texts({
+  expect_formatted({
       {Flt(0.1), "", "0.1"},
       {Flt(1e16), "", "1e+16"},
       {Flt(1.0 / 3.0), ".12g", "0.333333333333"},
@@ -146,7 +146,7 @@ TEST(FormatValue, Floats) {
 }
 
 TEST(FormatValue, FractionsAndComplexNumbers) {
-  expect_texts({
+  expect_formatted({
       {Frac(1, 8), ".2f", "0.12"},
       {Frac(3, 8), ".2f", "0.38"},
       {Frac(5, 2), ".0f", "2"},
@@ -166,7 +166,7 @@ TEST(FormatValue, FractionsAndComplexNumbers) {
 }
 
 TEST(FormatValue, OtherKindsTakeOnlyTheEmptySpecification) {
-  expect_texts({
+  expect_formatted({
       {Str("abc"), "", "abc"},
       {None(), "", "None"},
       {List({Int(1), Str("a")}), "", "[1, 'a']"},

@@ -18,20 +18,20 @@ using namespace pytest;
 
 const PyError domain = PyError::value("math domain error");
 
-struct Case {
+struct MathCase {
   const char* name;
   PyValue argument;
   py::Result<PyValue> expected;
 };
 
-void run(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+void expect_math_results(const std::vector<MathCase>& cases) {
+  for (const MathCase& c : cases) {
     expect_same(pymath::call(c.name, c.argument), c.expected, std::string(c.name) + " of a " + c.argument.type_name());
   }
 }
 
 TEST(MathModule, DomainsAndOverflow) {
-  run({
+  expect_math_results({
       {"sqrt", Int(-1), domain},
       {"sqrt", Flt(-0.0), Flt(-0.0)},
       {"sqrt", Int(4), Flt(2.0)},
@@ -82,7 +82,7 @@ TEST(MathModule, DomainsAndOverflow) {
 }
 
 TEST(MathModule, ArgumentErrorsAndUnknownNames) {
-  run({
+  expect_math_results({
       {"isnan", Str("x"), PyError::type("a number is required")},
       {"sinh", Cx(0.0, 1.0), PyError::type("a number is required")},
       {"sqrt", List({}), PyError::type("a number is required")},
@@ -95,7 +95,7 @@ TEST(MathModule, ArgumentErrorsAndUnknownNames) {
 
 TEST(MathModule, IntegerRounding) {
   const mpz_class two100 = power(2, 100);
-  run({
+  expect_math_results({
       {"floor", Flt(2.5), Int(2)},
       {"ceil", Flt(2.1), Int(3)},
       {"trunc", Flt(-2.9), Int(-2)},
@@ -123,7 +123,7 @@ TEST(MathModule, IntegerRounding) {
 TEST(MathModule, LogarithmsOfHugeIntegers) {
   const mpz_class ten400 = power(10, 400);
   const mpz_class two2000 = power(2, 2000);
-  run({
+  expect_math_results({
       {"log2", Big(two2000), Flt(2000.0)},
       {"log2", Big(two2000 - 1), Flt(2000.0)},  // rounds up to the next power of two
       {"log", Big(-ten400), domain},
@@ -143,7 +143,7 @@ TEST(MathModule, LogarithmsOfHugeIntegers) {
 }
 
 TEST(MathModule, GammaEdges) {
-  run({
+  expect_math_results({
       {"gamma", Int(5), Flt(24.0)},
       {"gamma", Int(23), Flt(1124000727777607680000.0)},
       {"gamma", Int(1), Flt(1.0)},

@@ -14,7 +14,7 @@ namespace {
 using namespace pytest;
 
 // One call on a fresh receiver: the repr of the result and of the receiver afterwards.
-struct Case {
+struct MethodCase {
   PyValue receiver;
   const char* name;
   std::vector<PyValue> args;
@@ -22,8 +22,8 @@ struct Case {
   std::string after;
 };
 
-void expect_calls(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+void expect_calls(const std::vector<MethodCase>& cases) {
+  for (const MethodCase& c : cases) {
     const std::string before = py::repr(c.receiver);
     py::Result<PyValue> result = py::call_method(c.receiver, c.name, c.args);
     ASSERT_TRUE(result.ok()) << before << "." << c.name << ": " << result.error().debug();
@@ -33,15 +33,15 @@ void expect_calls(const std::vector<Case>& cases) {
 }
 
 // A failing call: its error, and the receiver left as it was.
-struct ErrorCase {
+struct MethodErrorCase {
   PyValue receiver;
   const char* name;
   std::vector<PyValue> args;
   PyError expected;
 };
 
-void expect_errors(const std::vector<ErrorCase>& cases) {
-  for (const ErrorCase& c : cases) {
+void expect_errors(const std::vector<MethodErrorCase>& cases) {
+  for (const MethodErrorCase& c : cases) {
     const std::string before = py::repr(c.receiver);
     py::Result<PyValue> result = py::call_method(c.receiver, c.name, c.args);
     ASSERT_FALSE(result.ok()) << before << "." << c.name << " gave " << py::repr(result.value());

@@ -18,7 +18,7 @@ using pympf::MpFloat;
 // Mpf values of 64 bits, above a double's 53, which the runtime itself never makes.
 constexpr mpfr_prec_t wide = 64;
 
-MpFloat number(const char* text, mpfr_prec_t bits = wide) {
+MpFloat mpf_number(const char* text, mpfr_prec_t bits = wide) {
   std::optional<MpFloat> value = pympf::float_from_text(text, bits);
   if (!value) ADD_FAILURE() << "not a number text: " << text;
   return value ? *value : MpFloat(bits);
@@ -125,7 +125,7 @@ TEST(Mpf, RoundingToADouble) {
       {"@NaN@", std::numeric_limits<double>::quiet_NaN()},
   };
   for (const Case& c : cases) {
-    const double result = pympf::mpf_to_f64(number(c.text, 128));
+    const double result = pympf::mpf_to_f64(mpf_number(c.text, 128));
     EXPECT_TRUE(same_float(result, c.expected)) << c.text << " gave " << result;
   }
 }
@@ -149,12 +149,12 @@ TEST(Mpf, RoundingToPrecision) {
       {"-0b0.11111p2147483647", 4, "-@Inf@"},
   };
   for (const Case& c : cases) {
-    const MpFloat rounded = pympf::round_to_precision(number(c.text), c.bits);
-    EXPECT_TRUE(mpfr_equal_p(rounded.get(), number(c.expected).get())) << c.text << " to " << c.bits;
+    const MpFloat rounded = pympf::round_to_precision(mpf_number(c.text), c.bits);
+    EXPECT_TRUE(mpfr_equal_p(rounded.get(), mpf_number(c.expected).get())) << c.text << " to " << c.bits;
   }
-  const MpFloat carried = pympf::round_to_precision(number("0b11111"), 4);
-  EXPECT_EQ(mpfr_get_exp(carried.get()), mpfr_get_exp(number("0b11111").get()) + 1);
-  EXPECT_TRUE(mpfr_nan_p(pympf::round_to_precision(number("@NaN@"), 4).get()));
+  const MpFloat carried = pympf::round_to_precision(mpf_number("0b11111"), 4);
+  EXPECT_EQ(mpfr_get_exp(carried.get()), mpfr_get_exp(mpf_number("0b11111").get()) + 1);
+  EXPECT_TRUE(mpfr_nan_p(pympf::round_to_precision(mpf_number("@NaN@"), 4).get()));
 }
 
 TEST(Mpf, ResultsAbovePrecision53AreMpfValues) {
@@ -164,7 +164,7 @@ TEST(Mpf, ResultsAbovePrecision53AreMpfValues) {
   const PyValue& value = third->value();
   ASSERT_TRUE(value.is_mpf());
   EXPECT_EQ(pympf::mpf_value(value).bits(), 100);
-  EXPECT_TRUE(mpfr_equal_p(pympf::mpf_value(value).get(), number("1", 100).get()) == 0);
+  EXPECT_TRUE(mpfr_equal_p(pympf::mpf_value(value).get(), mpf_number("1", 100).get()) == 0);
   // 1/3 at 100 bits, checked by multiplying back with one rounding at a wider precision.
   MpFloat product(300);
   mpfr_mul_ui(product.get(), pympf::mpf_value(value).get(), 3, MPFR_RNDN);
@@ -213,7 +213,7 @@ TEST(Mpf, ConversionsRoundOperandsAtTheConversionPrecision) {
   std::optional<MpFloat> converted = pympf::to_mpf(Big(mpz_class("1180591620717411303425")));
   ASSERT_TRUE(converted.has_value());
   EXPECT_EQ(converted->bits(), 64);
-  EXPECT_TRUE(mpfr_equal_p(converted->get(), number("0x1p70").get()));
+  EXPECT_TRUE(mpfr_equal_p(converted->get(), mpf_number("0x1p70").get()));
   EXPECT_FALSE(pympf::to_mpf(Tuple({})).has_value());
   // An Mpf operand is copied, not rounded to the conversion precision.
   std::optional<MpFloat> wide = pympf::to_mpf(Mpf("0x1.00000000000000000001p0", 128));

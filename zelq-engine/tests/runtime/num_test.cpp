@@ -4,13 +4,14 @@
 #include <limits>
 #include <string>
 
+#include "support/non_finite.hpp"
 #include "zelq/runtime/num.hpp"
 #include "zelq/platform/result.hpp"
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using non_finite::infinity;
+using non_finite::not_a_number;
 
 TEST(FloatRepr, WritesPythonsRepr) {
   struct Case {
@@ -37,10 +38,10 @@ TEST(FloatRepr, WritesPythonsRepr) {
       {5e-324, "5e-324"},
       {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
       {1.0 / 3.0, "0.3333333333333333"},
-      {inf, "inf"},
-      {-inf, "-inf"},
-      {nan, "nan"},
-      {-nan, "nan"},  // the sign of a NaN is not shown
+      {infinity, "inf"},
+      {-infinity, "-inf"},
+      {not_a_number, "nan"},
+      {-not_a_number, "nan"},  // the sign of a NaN is not shown
   };
   for (const Case& c : cases) EXPECT_EQ(num::float_repr(c.x), c.expected) << c.expected;
 }
@@ -82,9 +83,9 @@ TEST(FormatSig, WritesPercentG) {
       {9.99, 2, "10"},
       {0.000099999, 2, "0.0001"},
       {2.5, 0, "2"},  // n = 0 counts as 1
-      {nan, 12, "nan"},
-      {inf, 12, "inf"},
-      {-inf, 3, "-inf"},
+      {not_a_number, 12, "nan"},
+      {infinity, 12, "inf"},
+      {-infinity, 3, "-inf"},
   };
   for (const Case& c : cases) EXPECT_EQ(num::format_sig(c.x, c.n), c.expected) << c.x << " n=" << c.n;
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 
 #include "support/test_values.hpp"
 
@@ -10,10 +9,6 @@ namespace {
 
 using namespace pytest;
 
-constexpr std::int64_t int_min = std::numeric_limits<std::int64_t>::min();
-
-PyError type_error(const char* op) { return PyError::type(std::string("unsupported operand for ") + op); }
-const PyError beyond_64_bits = PyError::unsupported("an integer beyond 64 bits");
 const PyError beyond_exact_power = PyError::unsupported("an exact power beyond 100000");
 
 TEST(Power, Integers) {
@@ -22,7 +17,7 @@ TEST(Power, Integers) {
   check_binary({
       {"2 ** 10", py::pow, Int(2), Int(10), Int(1024)},
       {"2 ** 64", py::pow, Int(2), Int(64), Big(two_to(64))},
-      {"(-2) ** 63 fits", py::pow, Int(-2), Int(63), Int(int_min)},
+      {"(-2) ** 63 fits", py::pow, Int(-2), Int(63), Int(int64_min)},
       {"2 ** 63 widens", py::pow, Int(2), Int(63), Big(two_to(63))},
       {"3 ** 40 widens", py::pow, Int(3), Int(40), Big(three_to_40)},
       {"True ** 5", py::pow, Bool(true), Int(5), Int(1)},
@@ -64,8 +59,8 @@ TEST(Power, Floats) {
       {"0.0 ** -1.0", py::pow, Flt(0.0), Flt(-1.0), PyError::zero_division()},
       {"-0.0 ** -inf", py::pow, Flt(-0.0), Flt(-inf_value), Flt(inf_value)},
       {"big ** 0.5", py::pow, Big(two_to(64)), Flt(0.5), Flt(4294967296.0)},
-      {"'a' ** 2", py::pow, Str("a"), Int(2), type_error("**")},
-      {"None ** None", py::pow, None(), None(), type_error("**")},
+      {"'a' ** 2", py::pow, Str("a"), Int(2), unsupported_operand("**")},
+      {"None ** None", py::pow, None(), None(), unsupported_operand("**")},
   });
 }
 
@@ -86,8 +81,8 @@ TEST(Power, Fractions) {
       {"0.5 ** Fraction 2/1", py::pow, Flt(0.5), Frac(2, 1), Flt(0.25)},
       {"2 ** Fraction with a numerator beyond 64 bits", py::pow, Int(2), Frac(two_to(70), 1), beyond_64_bits},
       {"1/2 ** 'a' fails as the conversion does", py::pow, Frac(1, 2), Str("a"), PyError::type("a number is required")},
-      {"'a' ** Fraction 1/1", py::pow, Str("a"), Frac(1, 1), type_error("**")},
-      {"'a' ** Fraction 1/2", py::pow, Str("a"), Frac(1, 2), type_error("**")},
+      {"'a' ** Fraction 1/1", py::pow, Str("a"), Frac(1, 1), unsupported_operand("**")},
+      {"'a' ** Fraction 1/2", py::pow, Str("a"), Frac(1, 2), unsupported_operand("**")},
       {"1/4 ** (0.5+0j) is complex", py::pow, Frac(1, 4), Cx(0.5, 0), Cx(0.5, 0)},
   });
 }
@@ -131,10 +126,10 @@ TEST(FloorDivisionAndModulo, Integers) {
       {"True // True", py::floordiv, Bool(true), Bool(true), Int(1)},
       {"7 // 0", py::floordiv, Int(7), Int(0), PyError::zero_division()},
       {"7 % False", py::modulo, Int(7), Bool(false), PyError::zero_division()},
-      {"-2^63 // -1 widens", py::floordiv, Int(int_min), Int(-1), Big(two_to(63))},
-      {"-2^63 % -1", py::modulo, Int(int_min), Int(-1), Int(0)},
-      {"-2^63 // 1", py::floordiv, Int(int_min), Int(1), Int(int_min)},
-      {"-2^63 % (2^62 + 1)", py::modulo, Int(int_min), Int((std::int64_t{1} << 62) + 1), Int(2)},
+      {"-2^63 // -1 widens", py::floordiv, Int(int64_min), Int(-1), Big(two_to(63))},
+      {"-2^63 % -1", py::modulo, Int(int64_min), Int(-1), Int(0)},
+      {"-2^63 // 1", py::floordiv, Int(int64_min), Int(1), Int(int64_min)},
+      {"-2^63 % (2^62 + 1)", py::modulo, Int(int64_min), Int((std::int64_t{1} << 62) + 1), Int(2)},
       {"2^64 // -3", py::floordiv, Big(two_to(64)), Int(-3), Int(-6148914691236517206)},
       {"-2^64 % 3", py::modulo, Big(-two_to(64)), Int(3), Int(2)},
       {"2^64 % -7", py::modulo, Big(two_to(64)), Int(-7), Int(-5)},
@@ -169,9 +164,9 @@ TEST(FloorDivisionAndModulo, FractionsAndOtherKinds) {
       {"2^70/1 // 1 is a big int", py::floordiv, Frac(two_to(70), 1), Int(1), Big(two_to(70))},
       {"1/2 % 0", py::modulo, Frac(1, 2), Int(0), PyError::zero_division()},
       {"1/2 // 0.25", py::floordiv, Frac(1, 2), Flt(0.25), Flt(2.0)},
-      {"'a' % (1,)", py::modulo, Str("a"), Tuple({Int(1)}), type_error("%")},
-      {"1j // 1", py::floordiv, Cx(0, 1), Int(1), type_error("//")},
-      {"1/2 // 'a'", py::floordiv, Frac(1, 2), Str("a"), type_error("//")},
+      {"'a' % (1,)", py::modulo, Str("a"), Tuple({Int(1)}), unsupported_operand("%")},
+      {"1j // 1", py::floordiv, Cx(0, 1), Int(1), unsupported_operand("//")},
+      {"1/2 // 'a'", py::floordiv, Frac(1, 2), Str("a"), unsupported_operand("//")},
   });
 }
 

@@ -19,7 +19,7 @@ using namespace pytest;
 using enum pyre::MatchMode;
 
 // A value as repr() writes it, or an error as "<Kind>: <message>".
-std::string show(const py::Result<PyValue>& result) {
+std::string outcome_text(const py::Result<PyValue>& result) {
   if (result.ok()) return py::repr(result.value());
   return std::string(py::error_kind_name(result.error().kind())) + ": " + result.error().message();
 }
@@ -33,7 +33,7 @@ PyValue pattern(std::string_view text) {
   return compiled.value();
 }
 
-py::Result<PyValue> call(const PyValue& receiver, std::string_view name, std::vector<PyValue> args) {
+py::Result<PyValue> call_re_method(const PyValue& receiver, std::string_view name, std::vector<PyValue> args) {
   if (receiver.is_match()) return pyre::match_method(receiver, name, args);
   return pyre::pattern_method(receiver, name, args);
 }
@@ -114,9 +114,10 @@ TEST(RePattern, WhiteSpaceEscapesReadPythonsSet) {
     for (char32_t character = c.first; character <= c.last; ++character) {
       for (const Form& form : forms) {
         const PyValue subject = Str(uni::encode(std::u32string(1, character)));
-        const py::Result<PyValue> found = call(pattern(form.pattern), "search", {subject});
+        const py::Result<PyValue> found = call_re_method(pattern(form.pattern), "search", {subject});
         ASSERT_TRUE(found.ok()) << form.pattern;
-        const std::string shown = found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
+        const std::string shown =
+            found.value().is_match() ? outcome_text(call_re_method(found.value(), "span", {})) : outcome_text(found);
         EXPECT_EQ(shown, form.finds_space == c.space ? "(0, 1)" : "None")
             << form.pattern << " on U+" << std::hex << static_cast<std::uint32_t>(character);
       }
@@ -186,7 +187,9 @@ TEST(RePattern, TranslatedSyntax) {
   };
   for (const Case& c : cases) {
     py::Result<PyValue> found = pyre::match_op(pyre::pattern_of(pattern(c.pattern)), c.op, Str(c.subject), 0);
-    const std::string shown = found.ok() && found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
+    const std::string shown = found.ok() && found.value().is_match()
+                                  ? outcome_text(call_re_method(found.value(), "span", {}))
+                                  : outcome_text(found);
     EXPECT_EQ(shown, c.expected) << c.pattern << " " << static_cast<int>(c.op) << " " << c.subject;
   }
 }
@@ -220,7 +223,9 @@ TEST(ReOperations, MatchSearchFullmatchFromAPosition) {
   };
   for (const Case& c : cases) {
     py::Result<PyValue> found = pyre::match_op(pyre::pattern_of(pattern(c.pattern)), c.op, Str(c.subject), c.pos);
-    const std::string shown = found.ok() && found.value().is_match() ? show(call(found.value(), "span", {})) : show(found);
+    const std::string shown = found.ok() && found.value().is_match()
+                                  ? outcome_text(call_re_method(found.value(), "span", {}))
+                                  : outcome_text(found);
     EXPECT_EQ(shown, c.expected) << c.pattern << " " << static_cast<int>(c.op) << " " << c.subject << " from " << c.pos;
   }
   PyValue match = pyre::match_op(pyre::pattern_of(pattern("\u00e9")), Search, Str("ab\u00e9"), 0).value();
@@ -238,13 +243,13 @@ TEST(ReOperations, CatastrophicBacktrackingStopsWithAnError) {
     const char* expected;
   };
   const Case cases[] = {
-      {call(evil, "search", {subject(16)}), "None"},
-      {call(evil, "search", {subject(20)}), "Other: re.error: match limit exceeded"},
-      {call(evil, "match", {subject(40)}), "Other: re.error: match limit exceeded"},
-      {call(evil, "split", {subject(40)}), "Other: re.error: match limit exceeded"},
-      {call(evil, "sub", {Str("-"), subject(40)}), "Other: re.error: match limit exceeded"},
+      {call_re_method(evil, "search", {subject(16)}), "None"},
+      {call_re_method(evil, "search", {subject(20)}), "Other: re.error: match limit exceeded"},
+      {call_re_method(evil, "match", {subject(40)}), "Other: re.error: match limit exceeded"},
+      {call_re_method(evil, "split", {subject(40)}), "Other: re.error: match limit exceeded"},
+      {call_re_method(evil, "sub", {Str("-"), subject(40)}), "Other: re.error: match limit exceeded"},
   };
-  for (const Case& c : cases) EXPECT_EQ(show(c.result), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(outcome_text(c.result), c.expected);
   EXPECT_LT(pytest::thread_cpu_time() - started, pytest::work_limit(std::chrono::seconds(5)));
 }
 
@@ -265,7 +270,8 @@ TEST(ReOperations, Split) {
       {",", "\u00e9,\u00e8", 0, "['\u00e9', '\u00e8']"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(show(pyre::split(pyre::pattern_of(pattern(c.pattern)), c.text, c.maxsplit)), c.expected) << c.pattern;
+    EXPECT_EQ(outcome_text(pyre::split(pyre::pattern_of(pattern(c.pattern)), c.text, c.maxsplit)), c.expected)
+        << c.pattern;
 }
 
 TEST(ReOperations, SubWithTemplates) {
@@ -298,24 +304,24 @@ TEST(ReOperations, SubWithTemplates) {
       {"a", "\\b", "a", "Other: re.error: bad escape \\b"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(show(pyre::sub(pyre::pattern_of(pattern(c.pattern)), Str(c.repl), Str(c.subject))), c.expected)
+    EXPECT_EQ(outcome_text(pyre::sub(pyre::pattern_of(pattern(c.pattern)), Str(c.repl), Str(c.subject))), c.expected)
         << c.pattern << " " << c.repl << " " << c.subject;
 }
 
 TEST(ReOperations, SubWithOtherReplacements) {
   const pyre::RePattern& a = pyre::pattern_of(pattern("a"));
-  EXPECT_EQ(show(pyre::sub(a, Int(1), Str("xyz"))), "'xyz'");
-  EXPECT_EQ(show(pyre::sub(a, Int(1), Str("xaz"))), "Type: repl must be a str or a function");
+  EXPECT_EQ(outcome_text(pyre::sub(a, Int(1), Str("xyz"))), "'xyz'");
+  EXPECT_EQ(outcome_text(pyre::sub(a, Int(1), Str("xaz"))), "Type: repl must be a str or a function");
 
   // The function gets the Match; str() of its result is inserted, numbers included.
   const PyValue start_of = py::new_function([](std::span<const PyValue> args) -> py::Result<PyValue> {
     if (args.size() != 1 || !args[0].is_match()) return PyError::type("one Match expected");
     return pyre::match_method(args[0], "start", {});
   });
-  EXPECT_EQ(show(pyre::sub(a, start_of, Str("b\u00e9aa"))), "'b\u00e923'");
+  EXPECT_EQ(outcome_text(pyre::sub(a, start_of, Str("b\u00e9aa"))), "'b\u00e923'");
   const PyValue failing =
       py::new_function([](std::span<const PyValue>) -> py::Result<PyValue> { return PyError::value("no"); });
-  EXPECT_EQ(show(pyre::sub(a, failing, Str("a"))), "Value: no");
+  EXPECT_EQ(outcome_text(pyre::sub(a, failing, Str("a"))), "Value: no");
 }
 
 TEST(ReMatch, Methods) {
@@ -350,8 +356,8 @@ TEST(ReMatch, Methods) {
       {"span", {Int(9)}, "Index: "},
       {"bogus", {}, "Unsupported: Match.bogus"},
   };
-  for (const Case& c : cases) EXPECT_EQ(show(call(match, c.method, c.args)), c.expected) << c.method;
-  EXPECT_EQ(show(pyre::match_group(match, Str("first"))), "'\u00e9'");
+  for (const Case& c : cases) EXPECT_EQ(outcome_text(call_re_method(match, c.method, c.args)), c.expected) << c.method;
+  EXPECT_EQ(outcome_text(pyre::match_group(match, Str("first"))), "'\u00e9'");
   const pyre::MatchSpan whole = pyre::whole_match(match);
   EXPECT_EQ(whole.start, 1u);
   EXPECT_EQ(whole.end, 3u);
@@ -360,7 +366,7 @@ TEST(ReMatch, Methods) {
 
 TEST(ReMatch, GroupNamesOnAPatternWithoutNames) {
   const PyValue match = pyre::match_op(pyre::pattern_of(pattern("(a)")), Match, Str("a"), 0).value();
-  EXPECT_EQ(show(call(match, "group", {Str("name")})), "Index: ");
+  EXPECT_EQ(outcome_text(call_re_method(match, "group", {Str("name")})), "Index: ");
 }
 
 TEST(RePatternMethods, ArgumentsAndNames) {
@@ -387,7 +393,7 @@ TEST(RePatternMethods, ArgumentsAndNames) {
       {"findall", {Str("b")}, "Unsupported: re.findall"},
       {"subn", {}, "Unsupported: re.subn"},
   };
-  for (const Case& c : cases) EXPECT_EQ(show(call(p, c.method, c.args)), c.expected) << c.method;
+  for (const Case& c : cases) EXPECT_EQ(outcome_text(call_re_method(p, c.method, c.args)), c.expected) << c.method;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 using namespace pytest;
 
-py::Result<PyValue> call(const char* receiver, const char* name, const std::vector<PyValue>& args) {
+py::Result<PyValue> call_str_method(const char* receiver, const char* name, const std::vector<PyValue>& args) {
   return py::call_method(Str(receiver), name, args);
 }
 
@@ -64,7 +64,7 @@ TEST(StrMethods, TextResults) {
       {"héllo", "ljust", {Int(6), Str("."), Str("ignored")}, "héllo."},
   };
   for (const Case& c : cases) {
-    py::Result<PyValue> result = call(c.receiver, c.name, c.args);
+    py::Result<PyValue> result = call_str_method(c.receiver, c.name, c.args);
     ASSERT_TRUE(result.ok()) << c.receiver << "." << c.name << ": " << result.error().debug();
     EXPECT_EQ(result.value().as_str(), c.expected) << c.receiver << "." << c.name << " with " << args_text(c.args);
   }
@@ -95,7 +95,7 @@ TEST(StrMethods, SearchPositionsCountCharacters) {
       {"aéaéa", "count", {Str("a"), Int(-3)}, 2},
   };
   for (const Case& c : cases) {
-    py::Result<PyValue> result = call(c.receiver, c.name, c.args);
+    py::Result<PyValue> result = call_str_method(c.receiver, c.name, c.args);
     ASSERT_TRUE(result.ok()) << c.receiver << "." << c.name << ": " << result.error().debug();
     EXPECT_EQ(result.value().as_int(), c.expected) << c.receiver << "." << c.name << " with " << args_text(c.args);
   }
@@ -164,7 +164,7 @@ TEST(StrMethods, Errors) {
       {"ab", "zfill", {Int(INT64_MAX)}, PyError::overflow()},
   };
   for (const Case& c : cases) {
-    py::Result<PyValue> result = call(c.receiver, c.name, c.args);
+    py::Result<PyValue> result = call_str_method(c.receiver, c.name, c.args);
     ASSERT_FALSE(result.ok()) << c.receiver << "." << c.name;
     EXPECT_EQ(result.error(), c.expected) << c.receiver << "." << c.name << ": " << result.error().debug();
   }

@@ -1,25 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/non_finite.hpp"
 #include "zelq/solve/engine.hpp"
 #include "support/engine_test_pack.hpp"
+#include "support/input_values.hpp"
 #include "zelq/platform/msg.hpp"
 
 namespace {
 
 using engine_test::inputs;
+using input_values::json_value;
+using input_values::text_value;
 using lib::InputValue;
-
-InputValue text(const char* value) { return InputValue::text(value); }
-InputValue json_of(const char* value) { return InputValue::json_value(json::parse(value).value()); }
+using non_finite::infinity;
 
 // The probe's dispatcher: solves every call and keeps the arguments it was given.
-struct Recorder {
+struct ProbeRecorder {
   py::ArgMap args;
   int calls = 0;
   pack::Pack domain() {
@@ -30,8 +31,6 @@ struct Recorder {
     });
   }
 };
-
-const double inf = std::numeric_limits<double>::infinity();
 
 TEST(EngineInputs, ReadsEachInputToItsSiValueOrRefusesIt) {
   struct Case {
@@ -45,56 +44,56 @@ TEST(EngineInputs, ReadsEachInputToItsSiValueOrRefusesIt) {
   };
   const Case cases[] = {
       // Quantities: number and unit, the kind's SI unit when none is given.
-      {"R", text("4.7 kohm"), 4700.0},
-      {"R", text("3"), 3.0},
-      {"R", text("  3  "), 3.0},
+      {"R", text_value("4.7 kohm"), 4700.0},
+      {"R", text_value("3"), 3.0},
+      {"R", text_value("  3  "), 3.0},
       {"R", InputValue::integer(3), 3.0},
       {"R", InputValue::floating(3.0), 3.0},
-      {"R", text("-.5e-3 kohm"), -0.5},
-      {"R", text("5.ohm"), 5.0},
-      {"R", text("2E+3ohm"), 2000.0},
-      {"T", text("25 degC"), 298.15},
-      {"dT", text("25 degC"), 25.0},
-      {"dT", text("25 K"), 25.0},
-      {"R", text("3 A"), std::nullopt, "R is a resistance: its unit must be like ohm, not 'A'."},
+      {"R", text_value("-.5e-3 kohm"), -0.5},
+      {"R", text_value("5.ohm"), 5.0},
+      {"R", text_value("2E+3ohm"), 2000.0},
+      {"T", text_value("25 degC"), 298.15},
+      {"dT", text_value("25 degC"), 25.0},
+      {"dT", text_value("25 K"), 25.0},
+      {"R", text_value("3 A"), std::nullopt, "R is a resistance: its unit must be like ohm, not 'A'."},
       // A text read before for another kind, or as a quantity, is read again for this one.
-      {"T", text("4.7 kohm"), std::nullopt, "T is a temperature: its unit must be like K, not 'kohm'."},
-      {"x", text("5.ohm"), std::nullopt, "x='5.ohm' is not a number."},
-      {"T", text("3 V"), std::nullopt, "T is a temperature: its unit must be like K, not 'V'."},
-      {"R", text("abc"), std::nullopt, cannot_read_R("'abc'")},
-      {"R", text("3 furlongs"), std::nullopt, cannot_read_R("'3 furlongs'")},
-      {"R", text("- 3 ohm"), std::nullopt, cannot_read_R("'- 3 ohm'")},
-      {"R", text("."), std::nullopt, cannot_read_R("'.'")},
-      {"R", text("3e ohm"), std::nullopt, cannot_read_R("'3e ohm'")},
-      {"R", text(""), std::nullopt, cannot_read_R("''")},
-      {"R", text("don't"), std::nullopt, cannot_read_R("\"don't\"")},
-      {"R", json_of("null"), std::nullopt, cannot_read_R("None")},
-      {"R", json_of("true"), std::nullopt, cannot_read_R("True")},
-      {"R", json_of(R"({"v": [1, "a"]})"), std::nullopt, cannot_read_R("{'v': [1, 'a']}")},
+      {"T", text_value("4.7 kohm"), std::nullopt, "T is a temperature: its unit must be like K, not 'kohm'."},
+      {"x", text_value("5.ohm"), std::nullopt, "x='5.ohm' is not a number."},
+      {"T", text_value("3 V"), std::nullopt, "T is a temperature: its unit must be like K, not 'V'."},
+      {"R", text_value("abc"), std::nullopt, cannot_read_R("'abc'")},
+      {"R", text_value("3 furlongs"), std::nullopt, cannot_read_R("'3 furlongs'")},
+      {"R", text_value("- 3 ohm"), std::nullopt, cannot_read_R("'- 3 ohm'")},
+      {"R", text_value("."), std::nullopt, cannot_read_R("'.'")},
+      {"R", text_value("3e ohm"), std::nullopt, cannot_read_R("'3e ohm'")},
+      {"R", text_value(""), std::nullopt, cannot_read_R("''")},
+      {"R", text_value("don't"), std::nullopt, cannot_read_R("\"don't\"")},
+      {"R", json_value("null"), std::nullopt, cannot_read_R("None")},
+      {"R", json_value("true"), std::nullopt, cannot_read_R("True")},
+      {"R", json_value(R"({"v": [1, "a"]})"), std::nullopt, cannot_read_R("{'v': [1, 'a']}")},
       // Plain numbers: white space anywhere, quotients, no letters but an exponent's.
-      {"x", text("1/4"), 0.25},
-      {"x", text(" 2 e3 "), 2000.0},
-      {"x", text("-3"), -3.0},
-      {"x", text("inf/1"), inf},
+      {"x", text_value("1/4"), 0.25},
+      {"x", text_value(" 2 e3 "), 2000.0},
+      {"x", text_value("-3"), -3.0},
+      {"x", text_value("inf/1"), infinity},
       {"x", InputValue::integer(7), 7.0},
       {"x", InputValue::floating(0.5), 0.5},
-      {"x", json_of("true"), 1.0},
-      {"x", json_of("false"), 0.0},
-      {"x", text("1/0"), std::nullopt, "x='1/0' is not a number."},
-      {"x", text("1/-0"), std::nullopt, "x='1/-0' is not a number."},
-      {"x", text("1/4/2"), std::nullopt, "x='1/4/2' is not a number."},
-      {"x", text("2x"), std::nullopt, "x='2x' is not a number."},
-      {"x", text("inf"), std::nullopt, "x='inf' is not a number."},
-      {"x", text(""), std::nullopt, "x='' is not a number."},
-      {"x", text("  "), std::nullopt, "x='  ' is not a number."},
-      {"x", json_of("null"), std::nullopt, "x=None is not a number."},
-      {"x", json_of("[1]"), std::nullopt, "x=[1] is not a number."},
+      {"x", json_value("true"), 1.0},
+      {"x", json_value("false"), 0.0},
+      {"x", text_value("1/0"), std::nullopt, "x='1/0' is not a number."},
+      {"x", text_value("1/-0"), std::nullopt, "x='1/-0' is not a number."},
+      {"x", text_value("1/4/2"), std::nullopt, "x='1/4/2' is not a number."},
+      {"x", text_value("2x"), std::nullopt, "x='2x' is not a number."},
+      {"x", text_value("inf"), std::nullopt, "x='inf' is not a number."},
+      {"x", text_value(""), std::nullopt, "x='' is not a number."},
+      {"x", text_value("  "), std::nullopt, "x='  ' is not a number."},
+      {"x", json_value("null"), std::nullopt, "x=None is not a number."},
+      {"x", json_value("[1]"), std::nullopt, "x=[1] is not a number."},
       // A kind the pack does not know is read as a plain number.
-      {"g", text("12"), 12.0},
-      {"g", text("5 ohm"), std::nullopt, "g='5 ohm' is not a number."},
+      {"g", text_value("12"), 12.0},
+      {"g", text_value("5 ohm"), std::nullopt, "g='5 ohm' is not a number."},
   };
   for (const Case& c : cases) {
-    Recorder recorder;
+    ProbeRecorder recorder;
     const pack::Pack domain = recorder.domain();
     std::vector<lib::NamedInput> given = {{c.name, c.value}};
     if (std::string(c.name) != "R") given.insert(given.begin(), {"R", InputValue::text("1 ohm")});
@@ -122,16 +121,16 @@ TEST(EngineInputs, ReadQuantitySplitsNumberAndUnit) {
     std::optional<engine::Quantity> expected;
   };
   const Case cases[] = {
-      {text(" \u00a04.7  kohm \t"), engine::Quantity{4.7, "kohm"}},
-      {text("+5"), engine::Quantity{5.0, "V"}},
-      {text(".5 mV"), engine::Quantity{0.5, "mV"}},
-      {text("1e3e3"), engine::Quantity{1000.0, "e3"}},
-      {text("7 e-"), engine::Quantity{7.0, "e-"}},
+      {text_value(" \u00a04.7  kohm \t"), engine::Quantity{4.7, "kohm"}},
+      {text_value("+5"), engine::Quantity{5.0, "V"}},
+      {text_value(".5 mV"), engine::Quantity{0.5, "mV"}},
+      {text_value("1e3e3"), engine::Quantity{1000.0, "e3"}},
+      {text_value("7 e-"), engine::Quantity{7.0, "e-"}},
       {InputValue::integer(-2), engine::Quantity{-2.0, "V"}},
-      {text("3 \xff"), engine::Quantity{3.0, "\xff"}},
-      {text("+"), std::nullopt},
-      {text("e3"), std::nullopt},
-      {json_of("[1]"), std::nullopt},
+      {text_value("3 \xff"), engine::Quantity{3.0, "\xff"}},
+      {text_value("+"), std::nullopt},
+      {text_value("e3"), std::nullopt},
+      {json_value("[1]"), std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(engine::read_quantity(c.value, "V"), c.expected) << engine::input_repr(c.value);
@@ -147,18 +146,19 @@ TEST(EngineInputs, CoercedInputsGoToTheArgumentsOnly) {
     const char* message = "";
   };
   const Case cases[] = {
-      {"probe", "mode", text("  SLOW "), py::ProcArg::from_str("slow")},
-      {"probe", "mode", text("fast"), py::ProcArg::from_str("Fast")},
-      {"probe", "v", text("[1, 2.5]"), py::ProcArg::from_vector({1.0, 2.5})},
+      {"probe", "mode", text_value("  SLOW "), py::ProcArg::from_str("slow")},
+      {"probe", "mode", text_value("fast"), py::ProcArg::from_str("Fast")},
+      {"probe", "v", text_value("[1, 2.5]"), py::ProcArg::from_vector({1.0, 2.5})},
       {"probe", "k", InputValue::integer(3), py::ProcArg::from_int(3)},
-      {"formula", "mode", text("UP"), py::ProcArg::from_str("up")},  // a choice is coerced without compiled code too
-      {"probe", "mode", text("medium"), std::nullopt, "mode: one of Fast, slow; got 'medium'."},
+      {"formula", "mode", text_value("UP"),
+       py::ProcArg::from_str("up")},  // a choice is coerced without compiled code too
+      {"probe", "mode", text_value("medium"), std::nullopt, "mode: one of Fast, slow; got 'medium'."},
       {"probe", "k", InputValue::integer(0), std::nullopt, "k: must be at least 1, got 0."},
-      {"probe", "v", json_of("true"), std::nullopt, "v: expected a vector, got True."},
-      {"formula", "v", text("[1, 2]"), std::nullopt, "v: a vector input is not supported by this build."},
+      {"probe", "v", json_value("true"), std::nullopt, "v: expected a vector, got True."},
+      {"formula", "v", text_value("[1, 2]"), std::nullopt, "v: a vector input is not supported by this build."},
   };
   for (const Case& c : cases) {
-    Recorder recorder;
+    ProbeRecorder recorder;
     pack::Pack domain = recorder.domain();
     // The formula procedure has no compiled code: its answer shows the arguments only
     // through success.
@@ -207,7 +207,7 @@ TEST(EngineInputs, WholeRequestRules) {
       {"probe", inputs({{"R", "1"}}), engine::Solved, ""},  // optional inputs may be left out
   };
   for (const Case& c : cases) {
-    Recorder recorder;
+    ProbeRecorder recorder;
     const engine::Answer answer = engine::solve(recorder.domain(), c.key, c.inputs, std::nullopt);
     EXPECT_EQ(answer.outcome, c.outcome) << "'" << c.key << "'";
     EXPECT_EQ(answer.message, c.message) << "'" << c.key << "'";
@@ -220,11 +220,11 @@ TEST(EngineInputs, WholeRequestRules) {
 }
 
 TEST(EngineInputs, MalformedTextIsRefused) {
-  Recorder recorder;
+  ProbeRecorder recorder;
   for (const char* name : {"R", "x"}) {
     for (const char* written : {"3 \xff", "\xff" "3", "1/\xc3"}) {
       std::vector<lib::NamedInput> given = inputs({{"R", "1"}});
-      given.push_back({name, text(written)});
+      given.push_back({name, text_value(written)});
       const engine::Answer answer = engine::solve(recorder.domain(), "probe", given, std::nullopt);
       EXPECT_EQ(answer.outcome, engine::InvalidInput) << name;
       EXPECT_TRUE(answer.message.starts_with(std::string(name) == "R" ? "cannot read R=" : "x=")) << answer.message;
@@ -234,7 +234,7 @@ TEST(EngineInputs, MalformedTextIsRefused) {
 }
 
 TEST(EngineInputs, AnInputGivenTwiceKeepsItsFirstPlaceAndLaterValue) {
-  Recorder recorder;
+  ProbeRecorder recorder;
   const engine::Answer answer =
       engine::solve(recorder.domain(), "probe", inputs({{"R", "1"}, {"x", "2"}, {"R", "3 kohm"}}), std::nullopt);
   ASSERT_EQ(answer.outcome, engine::Solved) << answer.message;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/non_finite.hpp"
 #include "zelq/solve/engine.hpp"
 #include "support/engine_test_pack.hpp"
 #include "zelq/platform/result.hpp"
@@ -14,9 +14,8 @@ namespace {
 
 using engine_test::inputs;
 using engine_test::number;
-
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using non_finite::infinity;
+using non_finite::not_a_number;
 
 const char* zener_name = "Zener shunt regulator: load voltage and currents";
 const char* defect =
@@ -41,7 +40,7 @@ TEST(EngineProcedure, ResidualDecidesBetweenSolvedAndInternalError) {
     double residual;
     bool solved;
   } cases[] = {
-      {0.0, true}, {1e-9, true}, {std::nextafter(1e-9, inf), false}, {inf, false}, {nan, false},
+      {0.0, true}, {1e-9, true}, {std::nextafter(1e-9, infinity), false}, {infinity, false}, {not_a_number, false},
   };
   for (const auto& c : cases) {
     const pack::Pack domain = engine_test::with_dispatcher(engine_test::answering(

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/engine_test_pack.hpp"
+#include "support/non_finite.hpp"
 #include "support/relation_test_pack.hpp"
 #include "zelq/solve/engine.hpp"
 #include "zelq/solve/relation.hpp"
@@ -18,10 +18,10 @@ namespace {
 
 using engine::SolveError;
 using engine_test::inputs;
+using non_finite::not_a_number;
 using relation_test::relation;
 using relation_test::relation_pack;
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
 const std::string cannot_all_hold = "These inputs cannot all hold at once: check each value and its unit.";
 const std::string no_real_value_of =
     " satisfies the formula (it would need, for example, the square root or logarithm of a negative number, or a "
@@ -145,7 +145,7 @@ TEST(RelationSolve, SolveForChecksGivenValuesFirst) {
   };
   const Case cases[] = {
       {"ohm", "V", {{"I", 1.0}, {"R_x", 0.0}}, SolveError::Kind::Violated, "R_x"},
-      {"ohm", "V", {{"I", 1.0}, {"R_x", nan}}, SolveError::Kind::NoRealValue, "V"},  // NaN breaks no rule
+      {"ohm", "V", {{"I", 1.0}, {"R_x", not_a_number}}, SolveError::Kind::NoRealValue, "V"},  // NaN breaks no rule
       {"motion", "v", {{"x", 1.0}, {"t", 1.0}}, SolveError::Kind::NoRealValue, "v"},  // no forms for v
   };
   for (const Case& c : cases) {

@@ -1,11 +1,14 @@
 #pragma once
 // Small model packs for the search index and capability search tests, built as records
-// rather than model text so that a test shows only the texts it is about.
+// rather than model text so that a test shows only the texts it is about; and the words
+// of a word set in order, for comparing them.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "zelq/ask/search/tokens.hpp"
 #include "zelq/model/pack.hpp"
 
 namespace ask_test {
@@ -39,6 +42,12 @@ inline pack::Pack pack_of(std::vector<pack::Procedure> procedures, std::string m
   out.model = std::move(model);
   out.version = "1";
   out.procedures = std::move(procedures);
+  return out;
+}
+
+inline std::vector<std::string> sorted_words(const ask::WordSet& set) {
+  std::vector<std::string> out(set.begin(), set.end());
+  std::sort(out.begin(), out.end());
   return out;
 }
 

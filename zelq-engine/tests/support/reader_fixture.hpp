@@ -1,6 +1,8 @@
 #pragma once
 // Procedures built as records for the procedure reader's tests, on the quantity kinds of
-// the shared small model, and a compact view of what a reading stage leaves in its state.
+// the shared small model: inputs and outputs with their meanings (described_input,
+// described_output) and a procedure with them (procedure_with); and a compact view of
+// what a reading stage leaves in its state.
 
 #include <map>
 #include <string>
@@ -18,22 +20,22 @@ namespace reader_test {
 
 using ask_test::Need;
 
-inline pack::ProcInput input(std::string symbol, std::string kind, std::string meaning, std::string type = "",
-                             Need need = Need::Required) {
+inline pack::ProcInput described_input(std::string symbol, std::string kind, std::string meaning, std::string type = "",
+                                       Need need = Need::Required) {
   pack::ProcInput out = ask_test::input(std::move(symbol), std::move(kind), std::move(type), need);
   out.meaning = std::move(meaning);
   return out;
 }
 
-inline pack::ProcOutput output(std::string symbol, std::string meaning) {
+inline pack::ProcOutput described_output(std::string symbol, std::string meaning) {
   pack::ProcOutput out;
   out.symbol = std::move(symbol);
   out.meaning = std::move(meaning);
   return out;
 }
 
-inline pack::Procedure procedure(std::string key, std::string name, std::vector<pack::ProcInput> inputs,
-                                 std::vector<pack::ProcOutput> outputs = {}) {
+inline pack::Procedure procedure_with(std::string key, std::string name, std::vector<pack::ProcInput> inputs,
+                                      std::vector<pack::ProcOutput> outputs = {}) {
   pack::Procedure out = ask_test::procedure(std::move(key), std::move(name));
   out.inputs = std::move(inputs);
   out.outputs = std::move(outputs);

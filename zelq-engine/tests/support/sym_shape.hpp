@@ -32,6 +32,7 @@ inline SymExpr add(std::vector<SymExpr> terms) { return sym::make_add(std::move(
 inline SymExpr mul(std::vector<SymExpr> factors) { return sym::make_mul(std::move(factors)); }
 inline SymExpr pw(SymExpr base, SymExpr exponent) { return sym::pow(std::move(base), std::move(exponent)); }
 inline SymExpr fn(sym::FuncKind kind, SymExpr argument) { return sym::apply_function(kind, std::move(argument)); }
+inline SymExpr minus(SymExpr a) { return sym::neg(std::move(a)); }
 
 inline std::string rational_text(const py::Rational& r) {
   if (r.is_integer()) return r.numerator().get_str();

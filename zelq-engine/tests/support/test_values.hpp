@@ -4,7 +4,9 @@
 // Dict, Mpf; Expr is in sym_values.hpp, so that only the tests of symbolic values read the
 // symbolic module), and an exact match of a result against the expected value or error.
 // Kinds must agree (an Int is not a Fraction 1/1, a BigInt not an Int) and floats match
-// bit for bit, so -0.0 differs from 0.0 and NaN matches NaN.
+// bit for bit, so -0.0 differs from 0.0 and NaN matches NaN. Besides, the 64-bit integer
+// bounds and the errors that the integer operations share (beyond_64_bits,
+// unsupported_operand).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +64,16 @@ inline PyValue Frac(const mpz_class& numerator, const mpz_class& denominator) {
   return py::new_fraction(py::Rational::from_parts(numerator, denominator));
 }
 inline PyValue Frac(long numerator, long denominator) { return Frac(mpz_class(numerator), mpz_class(denominator)); }
+
+inline constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
+inline constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
+
+// An integer operation's refusal of a result wider than 64 bits, and an operator's of an
+// operand type.
+inline const PyError beyond_64_bits = PyError::unsupported("an integer beyond 64 bits");
+inline PyError unsupported_operand(const char* op) {
+  return PyError::type(std::string("unsupported operand for ") + op);
+}
 
 inline const double nan_value = std::nan("");
 inline const double inf_value = HUGE_VAL;

@@ -14,14 +14,14 @@ namespace {
 using namespace symtest;
 using sym::FuncKind;
 
-struct TextCase {
+struct ResultText {
   const char* label;
   SymExpr expr;
   const char* text;
 };
 
-void expect_texts(const std::vector<TextCase>& cases) {
-  for (const TextCase& c : cases) EXPECT_EQ(sym::expr_to_string(c.expr), c.text) << c.label;
+void expect_result_texts(const std::vector<ResultText>& cases) {
+  for (const ResultText& c : cases) EXPECT_EQ(sym::expr_to_string(c.expr), c.text) << c.label;
 }
 
 SymExpr d(const SymExpr& e, const char* v = "x") { return sym::diff(e, v); }
@@ -37,7 +37,7 @@ void expect_refused_just_below(const char* label, const SymExpr& full, const Bou
 }
 
 TEST(Derivative, Rules) {
-  expect_texts({
+  expect_result_texts({
       {"x**3", d(pw(x(), n(3))), "3*x**2"},
       {"x*y", d(mul({x(), y()})), "y"},
       {"x*y in z", d(mul({x(), y()}), "z"), "0"},
@@ -78,7 +78,7 @@ TEST(Derivative, BoundedFormChecksEachResultItBuilds) {
 TEST(Substitution, IsSimultaneousAndCanonical) {
   const SymExpr sum = add({x(), y()});
   auto pair = [](const char* name, SymExpr value) { return sym::SubsPair{sym::Shared<std::string>(name), value}; };
-  expect_texts({
+  expect_result_texts({
       {"x -> 1", sym::subs(sum, {pair("x", n(1))}), "y + 1"},
       {"x <-> y", sym::subs(sum, {pair("x", y()), pair("y", x())}), "x + y"},
       {"the first pair wins", sym::subs(sum, {pair("x", n(1)), pair("x", n(2))}), "y + 1"},
@@ -90,7 +90,7 @@ TEST(Substitution, IsSimultaneousAndCanonical) {
 
 TEST(Expansion, ProductsAndPowersOfSums) {
   const SymExpr x1 = add({x(), n(1)});
-  expect_texts({
+  expect_result_texts({
       {"(x + 1)(x - 1)", sym::expand_product(x1, add({x(), n(-1)})), "x**2 - 1"},
       {"x * 3", sym::expand_product(x(), n(3)), "3*x"},
       {"(x + 1)**2", sym::expand(pw(x1, n(2))), "x**2 + 2*x + 1"},
@@ -105,14 +105,16 @@ TEST(Expansion, ProductsAndPowersOfSums) {
   EXPECT_EQ(sym::expr_to_string(sym::expand(pw(x1, n(64)))).substr(0, 16), "x**64 + 64*x**63");
 }
 
-std::vector<SymExpr> terms_of(const SymExpr& x) { return x.is(sym::ExprKind::Add) ? *x.as_add().terms : std::vector{x}; }
+std::vector<SymExpr> add_terms_of(const SymExpr& x) {
+  return x.is(sym::ExprKind::Add) ? *x.as_add().terms : std::vector{x};
+}
 
 // a * b multiplied out as the canonical constructors give it: each product of a term of
 // a with a term of b formed as an expression, and their sum.
 SymExpr product_of_terms(const SymExpr& a, const SymExpr& b) {
   std::vector<SymExpr> products;
-  for (const SymExpr& ai : terms_of(a)) {
-    for (const SymExpr& bj : terms_of(b)) products.push_back(mul({ai, bj}));
+  for (const SymExpr& ai : add_terms_of(a)) {
+    for (const SymExpr& bj : add_terms_of(b)) products.push_back(mul({ai, bj}));
   }
   return add(std::move(products));
 }

@@ -11,7 +11,6 @@ SymExpr sin(SymExpr a) { return fn(FuncKind::Sin, std::move(a)); }
 SymExpr cos(SymExpr a) { return fn(FuncKind::Cos, std::move(a)); }
 // k*pi for k = numerator/denominator.
 SymExpr pi_times(long numerator, long denominator) { return mul({q(numerator, denominator), pi()}); }
-SymExpr minus(SymExpr a) { return sym::neg(std::move(a)); }
 
 TEST(ApplyFunction, CircularFunctionsAtMultiplesOfPi) {
   expect_shapes({

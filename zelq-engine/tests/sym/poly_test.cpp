@@ -21,7 +21,7 @@ std::string coefficients_text(const pysym::Coefficients& coefficients) {
 }
 
 // A polynomial's coefficients as text, or the reason it was refused.
-std::string text(const pysym::PolyOutcome& outcome) {
+std::string poly_text(const pysym::PolyOutcome& outcome) {
   if (const pysym::Poly* poly = std::get_if<pysym::Poly>(&outcome)) return coefficients_text(poly->coefficients);
   switch (std::get<pysym::PolyRefusal>(outcome)) {
     case pysym::PolyRefusal::NotPolynomial: return "not a polynomial";
@@ -34,7 +34,7 @@ std::string text(const pysym::PolyOutcome& outcome) {
 
 // The reading of an expression as a polynomial in x, as text.
 std::string read_in_x(const SymExpr& expr, std::size_t max_terms = ample) {
-  return text(pysym::expr_to_poly(expr, gen_x, max_terms));
+  return poly_text(pysym::expr_to_poly(expr, gen_x, max_terms));
 }
 
 pysym::Poly poly_of(std::vector<long> coefficients) {
@@ -83,18 +83,18 @@ TEST(Poly, Arithmetic) {
     std::optional<py::Rational> value = pysym::poly_eval_rational(q.coefficients, point);
     return value ? rational_text(*value) : "oversized number";
   };
-  EXPECT_EQ(text(pysym::poly_add(p, poly_of({-1, -1}).coefficients)), "[]");
-  EXPECT_EQ(text(pysym::poly_add(p, poly_of({0, 0, 3}).coefficients)), "[1, 1, 3]");
+  EXPECT_EQ(poly_text(pysym::poly_add(p, poly_of({-1, -1}).coefficients)), "[]");
+  EXPECT_EQ(poly_text(pysym::poly_add(p, poly_of({0, 0, 3}).coefficients)), "[1, 1, 3]");
   EXPECT_EQ(coefficients_text(pysym::poly_neg(p).coefficients), "[-1, -1]");
-  EXPECT_EQ(text(pysym::poly_mul(p, poly_of({-1, 1}).coefficients, ample)), "[-1, 0, 1]");
-  EXPECT_EQ(text(pysym::poly_mul(p, {}, ample)), "[]");
-  EXPECT_EQ(text(pysym::poly_pow(p, 0, ample)), "[1]");
-  EXPECT_EQ(text(pysym::poly_pow(p, 4, ample)), "[1, 4, 6, 4, 1]");
-  EXPECT_EQ(text(pysym::poly_diff(poly_of({1, 2, 3}))), "[2, 6]");
-  EXPECT_EQ(text(pysym::poly_diff(poly_of({7}))), "[]");
-  EXPECT_EQ(text(pysym::poly_monic(poly_of({4, 2}))), "[2, 1]");
-  EXPECT_EQ(text(pysym::poly_monic(poly_of({}))), "[]");
-  EXPECT_EQ(text(pysym::poly_monic(poly_of({1, 3}))), "[1/3, 1]");
+  EXPECT_EQ(poly_text(pysym::poly_mul(p, poly_of({-1, 1}).coefficients, ample)), "[-1, 0, 1]");
+  EXPECT_EQ(poly_text(pysym::poly_mul(p, {}, ample)), "[]");
+  EXPECT_EQ(poly_text(pysym::poly_pow(p, 0, ample)), "[1]");
+  EXPECT_EQ(poly_text(pysym::poly_pow(p, 4, ample)), "[1, 4, 6, 4, 1]");
+  EXPECT_EQ(poly_text(pysym::poly_diff(poly_of({1, 2, 3}))), "[2, 6]");
+  EXPECT_EQ(poly_text(pysym::poly_diff(poly_of({7}))), "[]");
+  EXPECT_EQ(poly_text(pysym::poly_monic(poly_of({4, 2}))), "[2, 1]");
+  EXPECT_EQ(poly_text(pysym::poly_monic(poly_of({}))), "[]");
+  EXPECT_EQ(poly_text(pysym::poly_monic(poly_of({1, 3}))), "[1/3, 1]");
   EXPECT_EQ(value_at(poly_of({1, 0, 1}), py::Rational::from_parts(1, 2)), "5/4");
   EXPECT_EQ(value_at(poly_of({}), py::Rational::from_i64(3)), "0");
 }
@@ -105,26 +105,28 @@ TEST(Poly, Arithmetic) {
 TEST(Poly, WorkAndCoefficientsAreBounded) {
   const pysym::Poly sparse = poly_of({1, 0, 0, 0, 0, 0, 0, 0, 0, 1});  // x**9 + 1: 2 non-zero of 10
   const pysym::Poly dense = poly_of({1, 1, 1, 1});                      // 4 non-zero
-  EXPECT_EQ(text(pysym::poly_mul(sparse, sparse.coefficients, 19)), "[1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1]");
-  EXPECT_EQ(text(pysym::poly_mul(sparse, sparse.coefficients, 18)), "too large");  // 19 entries
-  EXPECT_EQ(text(pysym::poly_mul(dense, dense.coefficients, 15)), "too large");    // 16 pairs
-  EXPECT_EQ(text(pysym::poly_pow(dense, 3, 28)), "[1, 3, 6, 10, 12, 12, 10, 6, 3, 1]");
-  EXPECT_EQ(text(pysym::poly_pow(dense, 3, 27)), "too large");  // its last step pairs 7 with 4
+  EXPECT_EQ(poly_text(pysym::poly_mul(sparse, sparse.coefficients, 19)),
+            "[1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1]");
+  EXPECT_EQ(poly_text(pysym::poly_mul(sparse, sparse.coefficients, 18)), "too large");  // 19 entries
+  EXPECT_EQ(poly_text(pysym::poly_mul(dense, dense.coefficients, 15)), "too large");    // 16 pairs
+  EXPECT_EQ(poly_text(pysym::poly_pow(dense, 3, 28)), "[1, 3, 6, 10, 12, 12, 10, 6, 3, 1]");
+  EXPECT_EQ(poly_text(pysym::poly_pow(dense, 3, 27)), "too large");  // its last step pairs 7 with 4
   // The steps of (x + 1)**20 pair 2 + 4 + ... + 40 = 420 entries and fill lists of
   // 2 + 3 + ... + 21 = 230: 650 in all, within 8 * 82, not 8 * 81.
   static_assert(pysym::power_products_per_term == 8);
   const pysym::PolyOutcome twentieth = pysym::poly_pow(poly_of({1, 1}), 20, 82);
   ASSERT_TRUE(std::holds_alternative<pysym::Poly>(twentieth));
   EXPECT_EQ(rational_text(std::get<pysym::Poly>(twentieth).coefficients[10]), "184756");
-  EXPECT_EQ(text(pysym::poly_pow(poly_of({1, 1}), 20, 81)), "too large");
-  EXPECT_EQ(text(pysym::poly_pow(sparse, 3, 27)), "too large");  // 28 entries
+  EXPECT_EQ(poly_text(pysym::poly_pow(poly_of({1, 1}), 20, 81)), "too large");
+  EXPECT_EQ(poly_text(pysym::poly_pow(sparse, 3, 27)), "too large");  // 28 entries
   EXPECT_EQ(read_in_x(pw(add({x(), n(1)}), n(3)), 6), "[1, 3, 3, 1]");
   EXPECT_EQ(read_in_x(pw(add({x(), n(1)}), n(4)), 6), "too large");  // 4 entries paired with 2
 
   const py::Rational widest = py::Rational::from_integer(pytest::two_to(py::max_integer_bits - 1));
   const pysym::Poly wide = pysym::poly_from_coeffs({py::Rational::from_i64(1), widest}, gen_x);
-  EXPECT_EQ(text(pysym::poly_mul(wide, poly_of({2}).coefficients, ample)), "oversized number");
-  EXPECT_EQ(text(pysym::poly_diff(pysym::poly_from_coeffs({py::Rational(), py::Rational(), widest}, gen_x))), "oversized number");
+  EXPECT_EQ(poly_text(pysym::poly_mul(wide, poly_of({2}).coefficients, ample)), "oversized number");
+  EXPECT_EQ(poly_text(pysym::poly_diff(pysym::poly_from_coeffs({py::Rational(), py::Rational(), widest}, gen_x))),
+            "oversized number");
   EXPECT_FALSE(pysym::poly_eval_rational(wide.coefficients, py::Rational::from_i64(3)).has_value());
   EXPECT_EQ(read_in_x(mul({SymExpr::number(widest), pw(add({x(), n(1)}), n(2))})), "oversized number");
 }

@@ -9,20 +9,19 @@ namespace {
 using namespace symtest;
 using sym::FuncKind;
 
-struct TextCase {
+struct PrintCase {
   SymExpr expr;
   const char* text;
 };
 
-void expect_texts(const std::vector<TextCase>& cases) {
-  for (const TextCase& c : cases) EXPECT_EQ(sym::expr_to_string(c.expr), c.text) << shape(c.expr);
+void expect_printed(const std::vector<PrintCase>& cases) {
+  for (const PrintCase& c : cases) EXPECT_EQ(sym::expr_to_string(c.expr), c.text) << shape(c.expr);
 }
 
-SymExpr minus(SymExpr a) { return sym::neg(std::move(a)); }
 SymExpr inverse(SymExpr a) { return pw(std::move(a), n(-1)); }
 
 TEST(ExprToString, AtomsAndFunctions) {
-  expect_texts({
+  expect_printed({
       {n(5), "5"},
       {n(-7), "-7"},
       {q(3, 4), "3/4"},
@@ -40,7 +39,7 @@ TEST(ExprToString, AtomsAndFunctions) {
 }
 
 TEST(ExprToString, SumsHighestDegreeFirstNumberLast) {
-  expect_texts({
+  expect_printed({
       {add({n(1), mul({n(2), x()}), pw(x(), n(2))}), "x**2 + 2*x + 1"},
       {add({n(-1), x()}), "x - 1"},
       {add({n(1), minus(x())}), "-x + 1"},
@@ -58,7 +57,7 @@ TEST(ExprToString, SumsHighestDegreeFirstNumberLast) {
 }
 
 TEST(ExprToString, ProductsWithDenominators) {
-  expect_texts({
+  expect_printed({
       {mul({n(2), x()}), "2*x"},
       {minus(x()), "-x"},
       {mul({n(-2), x(), y()}), "-2*x*y"},
@@ -82,7 +81,7 @@ TEST(ExprToString, ProductsWithDenominators) {
 }
 
 TEST(ExprToString, Powers) {
-  expect_texts({
+  expect_printed({
       {pw(x(), n(2)), "x**2"},
       {pw(x(), q(1, 2)), "sqrt(x)"},
       {pw(add({x(), n(1)}), q(1, 2)), "sqrt(x + 1)"},

@@ -10,7 +10,7 @@ namespace {
 using namespace pytest;
 
 // "S" of a text: the expression's text, or the error.
-std::string read(const std::string& text) {
+std::string read_expression(const std::string& text) {
   std::vector<PyValue> args{Str(text)};
   Result<PyValue> result = pysym::call("S", args);
   if (!result.ok()) return result.error().debug();
@@ -18,13 +18,15 @@ std::string read(const std::string& text) {
   return py::repr(result.value());
 }
 
-std::string refused(const std::string& message) { return PyError::value(message).debug(); }
+std::string value_error_text(const std::string& message) { return PyError::value(message).debug(); }
 std::string cannot_read(const std::string& text) {
-  return refused("cannot read the expression " + py::str_repr(text));
+  return value_error_text("cannot read the expression " + py::str_repr(text));
 }
-std::string unsupported(const std::string& text) { return refused("unsupported syntax in " + py::str_repr(text)); }
+std::string unsupported_syntax(const std::string& text) {
+  return value_error_text("unsupported syntax in " + py::str_repr(text));
+}
 std::string unknown(const std::string& name) {
-  return refused("unknown name '" + name + "' (this capability uses x, y, z, t)");
+  return value_error_text("unknown name '" + name + "' (this capability uses x, y, z, t)");
 }
 
 std::string repeated(const std::string& item, int count, const std::string& separator) {
@@ -34,7 +36,7 @@ std::string repeated(const std::string& item, int count, const std::string& sepa
 }
 
 TEST(ExpressionText, ReadThroughS) {
-  const std::string missing = refused("the expression is missing or too long");
+  const std::string missing = value_error_text("the expression is missing or too long");
   const std::string digits_300 = "1" + std::string(299, '0');
   struct Case {
     std::string text;
@@ -104,27 +106,27 @@ TEST(ExpressionText, ReadThroughS) {
       {"sin x", cannot_read("sin x")},
       {"x if y", cannot_read("x if y")},
       {"f(y=1, x)", cannot_read("f(y=1, x)")},
-      {"x'", refused("cannot read the expression \"x'\"")},
+      {"x'", value_error_text("cannot read the expression \"x'\"")},
       {"# note", cannot_read("# note")},
       // Comments and line breaks.
       {"x+1 # note", "x + 1"},
       {"(x+\n1)", "x + 1"},
       {"x+\\\n1", "x + 1"},
       {"x+1\n\n# note", "x + 1"},
-      {"x+\n1", refused("cannot read the expression 'x+\\n1'")},
+      {"x+\n1", value_error_text("cannot read the expression 'x+\\n1'")},
       // Valid syntax outside the supported subset.
-      {"x, y", unsupported("x, y")},
-      {"x < y", unsupported("x < y")},
-      {"not x", unsupported("not x")},
-      {"'a'", unsupported("'a'")},
-      {"1e999", unsupported("1e999")},
-      {"1.j", unsupported("1.j")},
-      {"f(x)", unsupported("f(x)")},
-      {"sin(x, y)", unsupported("sin(x, y)")},
-      {"sin()", unsupported("sin()")},
-      {"sin(x=1)", unsupported("sin(x=1)")},
-      {"Abs(x)", unsupported("Abs(x)")},
-      {"x // 2", unsupported("x // 2")},
+      {"x, y", unsupported_syntax("x, y")},
+      {"x < y", unsupported_syntax("x < y")},
+      {"not x", unsupported_syntax("not x")},
+      {"'a'", unsupported_syntax("'a'")},
+      {"1e999", unsupported_syntax("1e999")},
+      {"1.j", unsupported_syntax("1.j")},
+      {"f(x)", unsupported_syntax("f(x)")},
+      {"sin(x, y)", unsupported_syntax("sin(x, y)")},
+      {"sin()", unsupported_syntax("sin()")},
+      {"sin(x=1)", unsupported_syntax("sin(x=1)")},
+      {"Abs(x)", unsupported_syntax("Abs(x)")},
+      {"x // 2", unsupported_syntax("x // 2")},
       // Building: exponents, division by zero, undefined results.
       {"x**y", "x**y"},
       {"2**x", "2**x"},
@@ -132,25 +134,25 @@ TEST(ExpressionText, ReadThroughS) {
       {"sqrt(4)", "2"},
       {"x**64", "x**64"},
       {"x**-64", "x**(-64)"},
-      {"x**65", refused("exponents are limited to 64 in size")},
-      {"x**-65", refused("exponents are limited to 64 in size")},
-      {"2**(22*pi)", refused("exponents are limited to 64 in size")},
-      {"1/0", refused("division by zero in the expression")},
-      {"x/0", refused("division by zero in the expression")},
-      {"0/0", refused("division by zero in the expression")},
-      {"1/(x-x)", refused("division by zero in the expression")},
-      {"0**-1", refused("the expression is undefined")},
-      {"log(0)", refused("the expression is undefined")},
+      {"x**65", value_error_text("exponents are limited to 64 in size")},
+      {"x**-65", value_error_text("exponents are limited to 64 in size")},
+      {"2**(22*pi)", value_error_text("exponents are limited to 64 in size")},
+      {"1/0", value_error_text("division by zero in the expression")},
+      {"x/0", value_error_text("division by zero in the expression")},
+      {"0/0", value_error_text("division by zero in the expression")},
+      {"1/(x-x)", value_error_text("division by zero in the expression")},
+      {"0**-1", value_error_text("the expression is undefined")},
+      {"log(0)", value_error_text("the expression is undefined")},
       // The weight limit.
       {repeated("x", 40, "+"), "40*x"},
-      {repeated("x", 41, "+"), refused("the expression is too complex")},
+      {repeated("x", 41, "+"), value_error_text("the expression is too complex")},
       // Spellings of one function.
       {"ln(x)", "log(x)"},
       {"arctan(x)", "atan(x)"},
       {"-x**2", "-x**2"},
       {"2**-1", "1/2"},
   };
-  for (const Case& c : cases) EXPECT_EQ(read(c.text), c.expected) << py::str_repr(c.text);
+  for (const Case& c : cases) EXPECT_EQ(read_expression(c.text), c.expected) << py::str_repr(c.text);
 }
 
 // Weights of the grammar's trees, and texts that are no expression ("fail").

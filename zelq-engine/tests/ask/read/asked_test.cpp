@@ -22,13 +22,13 @@ pack::Procedure with_outputs(std::string name, std::string primary,
   return out;
 }
 
-struct Case {
+struct AskedCase {
   const char* question;
   std::optional<std::string> output;
 };
 
-void expect_outputs(const pack::Procedure& procedure, std::initializer_list<Case> cases) {
-  for (const Case& c : cases)
+void expect_outputs(const pack::Procedure& procedure, std::initializer_list<AskedCase> cases) {
+  for (const AskedCase& c : cases)
     EXPECT_EQ(ask::asked_output(procedure, ask::procedure_words(procedure), ask::asked_text(ask::tokenize(c.question))),
               c.output)
         << procedure.name << ": " << c.question;

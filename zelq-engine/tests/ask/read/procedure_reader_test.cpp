@@ -13,10 +13,10 @@
 
 namespace {
 
-using reader_test::input;
+using reader_test::described_input;
+using reader_test::described_output;
 using reader_test::Need;
-using reader_test::output;
-using reader_test::procedure;
+using reader_test::procedure_with;
 using reader_test::ReaderModel;
 using reader_test::value_text;
 using Notes = std::vector<std::string>;
@@ -29,25 +29,29 @@ const ReaderModel& small_reader() {
 // Capabilities made for the asked-word and rival checks.
 const ReaderModel& checks_model() {
   static const ReaderModel model([] {
-    pack::Procedure cutoff = procedure("rc_cutoff", "RC filter cutoff frequency",
-                                       {input("R", "resistance", "resistance"), input("C", "capacitance", "capacitance")},
-                                       {output("fc", "cutoff frequency"), output("tau", "time constant")});
+    pack::Procedure cutoff = procedure_with(
+        "rc_cutoff", "RC filter cutoff frequency",
+        {described_input("R", "resistance", "resistance"), described_input("C", "capacitance", "capacitance")},
+        {described_output("fc", "cutoff frequency"), described_output("tau", "time constant")});
     cutoff.keywords = {"cut off frequency"};
-    pack::Procedure shaper = procedure("shaper", "Filter shaper",
-                                       {input("shape", "number", "response shape", "choice"),
-                                        input("mode", "number", "shaper mode", "choice", Need::Optional)},
-                                       {output("H", "gain")});
+    pack::Procedure shaper =
+        procedure_with("shaper", "Filter shaper",
+                       {described_input("shape", "number", "response shape", "choice"),
+                        described_input("mode", "number", "shaper mode", "choice", Need::Optional)},
+                       {described_output("H", "gain")});
     shaper.inputs[0].choices = {"low_pass", "high-pass", "+"};
     shaper.inputs[1].choices = {"fast"};
     return std::vector<pack::Procedure>{
         cutoff,
         shaper,
-        procedure("band_gain", "Active filter gain",
-                  {input("Rf", "resistance", "feedback resistance"), input("Rin", "resistance", "input resistance")},
-                  {output("G", "voltage gain")}),
-        procedure("notch_gain", "Notch active filter gain",
-                  {input("Rf", "resistance", "feedback resistance"), input("Rin", "resistance", "input resistance")},
-                  {output("G", "voltage gain")}),
+        procedure_with("band_gain", "Active filter gain",
+                       {described_input("Rf", "resistance", "feedback resistance"),
+                        described_input("Rin", "resistance", "input resistance")},
+                       {described_output("G", "voltage gain")}),
+        procedure_with("notch_gain", "Notch active filter gain",
+                       {described_input("Rf", "resistance", "feedback resistance"),
+                        described_input("Rin", "resistance", "input resistance")},
+                       {described_output("G", "voltage gain")}),
     };
   }());
   return model;
@@ -58,13 +62,13 @@ const ReaderModel& forty_model() {
   static const ReaderModel model([] {
     std::vector<pack::Procedure> procedures;
     for (int k = 0; k < 40; ++k) {
-      pack::Procedure p = procedure("widget_" + std::to_string(k), "Widget", {}, {output("y", "level")});
+      pack::Procedure p = procedure_with("widget_" + std::to_string(k), "Widget", {}, {described_output("y", "level")});
       if (k < 16) p.keywords.push_back("common");
       if (k == 1) p.keywords = {"common", "special", "tweak"};
       procedures.push_back(std::move(p));
     }
-    procedures[0].inputs = {input("x", "frequency", "input"),
-                            input("k", "number", "common special tweak", "", Need::Optional)};
+    procedures[0].inputs = {described_input("x", "frequency", "input"),
+                            described_input("k", "number", "common special tweak", "", Need::Optional)};
     return procedures;
   }());
   return model;
@@ -75,21 +79,22 @@ const ReaderModel& forty_model() {
 // the other two never mention.
 const ReaderModel& units_model() {
   static const ReaderModel model([] {
-    pack::Procedure ladder = procedure("ladder", "Resistor ladder", {input("R", "resistance", "step resistance")},
-                                       {output("Vo", "output voltage")});
+    pack::Procedure ladder =
+        procedure_with("ladder", "Resistor ladder", {described_input("R", "resistance", "step resistance")},
+                       {described_output("Vo", "output voltage")});
     ladder.keywords = {"kohm"};
-    pack::Procedure timer = procedure("timer_555", "555 timer astable",
-                                      {input("RA", "resistance", "upper resistor"),
-                                       input("RB", "resistance", "lower resistor"),
-                                       input("C", "capacitance", "timing capacitor")},
-                                      {output("f", "frequency")});
+    pack::Procedure timer = procedure_with("timer_555", "555 timer astable",
+                                           {described_input("RA", "resistance", "upper resistor"),
+                                            described_input("RB", "resistance", "lower resistor"),
+                                            described_input("C", "capacitance", "timing capacitor")},
+                                           {described_output("f", "frequency")});
     timer.method = "f = 1 / (ln2 (RA + 2 RB) C)";
     return std::vector<pack::Procedure>{
         timer,
-        procedure("heating", "Resistor heating",
-                  {input("I", "current", "current"), input("R", "resistance", "resistance"),
-                   input("theta", "thermal_resistance", "thermal resistance")},
-                  {output("dT", "temperature rise")}),
+        procedure_with("heating", "Resistor heating",
+                       {described_input("I", "current", "current"), described_input("R", "resistance", "resistance"),
+                        described_input("theta", "thermal_resistance", "thermal resistance")},
+                       {described_output("dT", "temperature rise")}),
         ladder,
     };
   }());
@@ -107,7 +112,7 @@ struct Expect {
   std::optional<bool> complete = {};
 };
 
-struct Case {
+struct ReaderCase {
   const ReaderModel* model;
   const char* key;
   const char* question;
@@ -126,7 +131,7 @@ TEST(AskProcedureReader, ReadsQuestionsAgainstOneProcedure) {
   const ReaderModel* units = &units_model();
   const std::string kohm_note = "the question asks about 'kohm', which this capability does not mention";
   const std::string slash_note = "the question asks about '/', which this capability does not mention";
-  const Case cases[] = {
+  const ReaderCase cases[] = {
       {small, "ask_timer_555", "",
        {.needs = std::vector<std::string>{"RA", "RB", "C"},
         .has = {"the question does not say which quantity it asks for"}}},
@@ -187,7 +192,7 @@ TEST(AskProcedureReader, ReadsQuestionsAgainstOneProcedure) {
       {units, "heating", "What is the temperature rise / 2 with I = 5 mA, R = 100 ohm and theta = 50 K/W?",
        {.has = {slash_note}}},
   };
-  for (const Case& c : cases) {
+  for (const ReaderCase& c : cases) {
     const ReaderModel& model = *c.model;
     const std::vector<ask::QuestionToken> tokens = ask::tokenize(c.question);
     const ask::CandidateReading reading =
@@ -233,10 +238,11 @@ TEST(AskProcedureReader, RivalCheckComparesAtMost64OtherCapabilities) {
   for (const int clones : {63, 64}) {
     // The own key, then clones of its name (nothing tells them apart), then the rival.
     std::vector<pack::Procedure> procedures;
-    const std::vector<pack::ProcInput> inputs = {input("R", "resistance", "resistance")};
-    procedures.push_back(procedure("own", "Notch widget", inputs));
-    for (int k = 0; k < clones; ++k) procedures.push_back(procedure("clone_" + std::to_string(k), "Notch widget", inputs));
-    procedures.push_back(procedure("rival", "Widget", inputs));
+    const std::vector<pack::ProcInput> inputs = {described_input("R", "resistance", "resistance")};
+    procedures.push_back(procedure_with("own", "Notch widget", inputs));
+    for (int k = 0; k < clones; ++k)
+      procedures.push_back(procedure_with("clone_" + std::to_string(k), "Notch widget", inputs));
+    procedures.push_back(procedure_with("rival", "Widget", inputs));
     const ReaderModel model(std::move(procedures));
     const std::vector<ask::QuestionToken> tokens = ask::tokenize("widget R = 5 k\u03A9");
     const ask::CandidateReading reading = ask::read_procedure(model.pack, model.index, model.procedure("own"), tokens);
@@ -245,15 +251,15 @@ TEST(AskProcedureReader, RivalCheckComparesAtMost64OtherCapabilities) {
 }
 
 TEST(AskProcedureReader, CapitalWords) {
-  struct Case {
+  struct ReaderCase {
     const char* text;
     bool capital, with_letter;
   };
-  const Case cases[] = {
+  const ReaderCase cases[] = {
       {"ADC", true, true}, {"R1", true, true}, {"555", true, false}, {"\u03A9X", true, true},
       {"V_CC", false, false}, {"Vo", false, false}, {"A", false, false}, {"", false, false},
   };
-  for (const Case& c : cases) {
+  for (const ReaderCase& c : cases) {
     EXPECT_EQ(ask::is_capital_word(c.text, ask::CapitalWord::Any), c.capital) << c.text;
     EXPECT_EQ(ask::is_capital_word(c.text, ask::CapitalWord::WithLetter), c.with_letter) << c.text;
   }

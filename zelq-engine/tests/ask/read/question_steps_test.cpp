@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<std::string> terms_of(std::string_view text) {
+std::vector<std::string> search_terms_of(std::string_view text) {
   const std::vector<ask::QuestionToken> tokens = ask::tokenize(text);
   std::vector<std::string> out;
   for (const ask::TermList& term : ask::SearchTerms(tokens).rest()) {
@@ -30,12 +30,12 @@ TEST(AskQuestionSteps, SearchTerms) {
       {"the values", {}},
       {"op-amp's bandwidth", {"op-amp", "bandwidth"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(terms_of(c.text), c.terms) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(search_terms_of(c.text), c.terms) << c.text;
 
   std::string many;
   for (int k = 0; k < 70; ++k) many += "word" + std::string(1, static_cast<char>('a' + k / 26)) +
                                        std::string(1, static_cast<char>('a' + k % 26)) + " ";
-  const std::vector<std::string> terms = terms_of(many);
+  const std::vector<std::string> terms = search_terms_of(many);
   ASSERT_EQ(terms.size(), ask::max_search_terms);
   EXPECT_EQ(terms.back(), "wordch");  // the 60th word
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-using reader_test::input;
-using reader_test::output;
-using reader_test::procedure;
+using reader_test::described_input;
+using reader_test::described_output;
+using reader_test::procedure_with;
 
 std::string member_text(const json::Value& reply, std::string_view name) {
   const json::Value* member = reply.find(name);
@@ -128,13 +128,14 @@ TEST(AskQuestion, DocumentedFormAfterALeadIn) {
 pack::Pack widget_pack(std::string id, const std::vector<std::string>& meter_keys, bool with_relation) {
   std::vector<pack::Procedure> procedures;
   for (const std::string& key : meter_keys)
-    procedures.push_back(procedure(key, "Widget level", {input("x", "frequency", "input signal")},
-                                   {output("y", "widget level")}));
-  procedures.push_back(procedure("k13", "Widget level", {}, {output("y", "widget level")}));
+    procedures.push_back(procedure_with(key, "Widget level", {described_input("x", "frequency", "input signal")},
+                                        {described_output("y", "widget level")}));
+  procedures.push_back(procedure_with("k13", "Widget level", {}, {described_output("y", "widget level")}));
   for (pack::Procedure& p : procedures) p.native = true;  // answered by the fake dispatcher
   while (procedures.size() < 40)
-    procedures.push_back(procedure("filler_" + std::to_string(procedures.size()), "Filler part",
-                                   {input("q", "voltage", "other thing")}, {output("z", "other result")}));
+    procedures.push_back(procedure_with("filler_" + std::to_string(procedures.size()), "Filler part",
+                                        {described_input("q", "voltage", "other thing")},
+                                        {described_output("z", "other result")}));
   pack::Pack out = ask_test::pack_of(std::move(procedures), std::move(id));
   out.kinds = ask_test::small_model().kinds;
   out.dispatch = ask_test::summing_dispatcher(out);

@@ -14,7 +14,7 @@ namespace {
 using ask_test::pack_of;
 using ask_test::procedure;
 
-pack::Relation relation(std::string key, std::string name) {
+pack::Relation bare_relation(std::string key, std::string name) {
   pack::Relation out;
   out.key = std::move(key);
   out.name = std::move(name);
@@ -63,7 +63,7 @@ TEST(AskReading, CompleteReadings) {
 
 TEST(AskReading, CapabilityKind) {
   pack::Pack pack = pack_of({procedure("shared", "Shared procedure"), procedure("timer", "Timer")}, "kinds");
-  pack.relations = {relation("ohm", "Ohm's law"), relation("shared", "Shared relation")};
+  pack.relations = {bare_relation("ohm", "Ohm's law"), bare_relation("shared", "Shared relation")};
   struct Case {
     const char* key;
     ask::CapabilityKind kind;
@@ -89,7 +89,7 @@ TEST(AskReading, RarityThresholdAndEntry) {
   EXPECT_EQ(ask::rarity_threshold(0), 0.0f);
 
   pack::Pack pack = pack_of({procedure("timer", "Timer"), procedure("timer", "Second timer")}, "entry");
-  pack.relations = {relation("ohm", "Ohm's law")};
+  pack.relations = {bare_relation("ohm", "Ohm's law")};
   const ask::SearchIndex index = ask::build_index(pack);
   EXPECT_EQ(ask::capability_entry(index, "timer"), 1u);  // relations come first; the first match counts
   EXPECT_EQ(ask::capability_entry(index, "ohm"), 0u);

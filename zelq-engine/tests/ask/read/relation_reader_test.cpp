@@ -10,7 +10,7 @@
 namespace {
 
 // "key -> target | name=value, ... | needs ... | doubt; doubt @score"
-std::string describe(const ask::CandidateReading& reading) {
+std::string describe_reading(const ask::CandidateReading& reading) {
   std::string out = reading.key + " -> " + reading.target.value_or("-") + " |";
   for (const lib::NamedInput& input : reading.inputs) out += " " + input.name + "=" + input.value.as_text();
   out += " | needs";
@@ -42,13 +42,13 @@ std::vector<ask::RankedEntry> every_entry(const ask::SearchIndex& index) {
   return hits;
 }
 
-Read read(const pack::Pack& model, const ask::SearchIndex& index, std::string_view question,
-          const std::vector<ask::RankedEntry>& hits) {
+Read read_relations_in(const pack::Pack& model, const ask::SearchIndex& index, std::string_view question,
+                       const std::vector<ask::RankedEntry>& hits) {
   const std::vector<ask::QuestionToken> tokens = ask::tokenize(question);
   const ask::RelationReadings result = ask::read_relations(model, index, tokens, ask::plain_words(tokens), hits);
   Read out;
   for (const ask::ReaderNote& note : result.notes) out.notes.push_back(note.text);
-  for (const ask::CandidateReading& reading : result.readings) out.readings.push_back(describe(reading));
+  for (const ask::CandidateReading& reading : result.readings) out.readings.push_back(describe_reading(reading));
   return out;
 }
 
@@ -135,7 +135,7 @@ TEST(AskRelations, ReadsTheQuestionOnceAndEachRelationOnTheHits) {
       {"What is the speed of the rockets?", {{"uniform_motion -> v | | needs x t | @10"}, {}}},
   };
   const std::vector<ask::RankedEntry> hits = every_entry(index);
-  for (const Case& c : cases) EXPECT_EQ(read(model, index, c.question, hits), c.expected) << c.question;
+  for (const Case& c : cases) EXPECT_EQ(read_relations_in(model, index, c.question, hits), c.expected) << c.question;
 }
 
 TEST(AskRelations, OnlyTheFirstFortyHitsAreExamined) {
@@ -146,10 +146,10 @@ TEST(AskRelations, OnlyTheFirstFortyHitsAreExamined) {
 
   std::vector<ask::RankedEntry> hits(39, procedure);
   hits.push_back(motion);
-  EXPECT_EQ(read(model, index, question, hits).readings,
+  EXPECT_EQ(read_relations_in(model, index, question, hits).readings,
             std::vector<std::string>{"uniform_motion -> x | v=5 m/s t=10 s | needs | @4"});
   hits.insert(hits.begin(), procedure);
-  EXPECT_EQ(read(model, index, question, hits), (Read{{}, {}}));
+  EXPECT_EQ(read_relations_in(model, index, question, hits), (Read{{}, {}}));
 }
 
 TEST(AskRelations, TermsOfOtherFormsCountAsEmpty) {
@@ -163,7 +163,7 @@ TEST(AskRelations, TermsOfOtherFormsCountAsEmpty) {
     const pack::Pack model = relation_reader_test::model(std::string("ask-relations-terms-") + text, text);
     const ask::SearchIndex index = ask::build_index(model);
     // No note, and no implied final speed: braking cannot place the stated speed.
-    EXPECT_EQ(read(model, index, question, every_entry(index)),
+    EXPECT_EQ(read_relations_in(model, index, question, every_entry(index)),
               (Read{{"uniform_motion -> t | v=20 m/s | needs x | @10"}, {}}))
         << text;
   }

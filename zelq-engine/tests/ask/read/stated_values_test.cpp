@@ -11,10 +11,10 @@
 namespace {
 
 using reader_test::bound_texts;
-using reader_test::input;
+using reader_test::described_input;
+using reader_test::described_output;
 using reader_test::Need;
-using reader_test::output;
-using reader_test::procedure;
+using reader_test::procedure_with;
 using reader_test::ReaderModel;
 using reader_test::used_positions;
 using Bound = std::map<std::string, std::string>;
@@ -27,7 +27,7 @@ struct StageResult {
   std::vector<ask::QuestionToken> tokens;
 };
 
-StageResult run(const ReaderModel& model, std::string_view key, std::string_view text, Stage stage) {
+StageResult run_stage(const ReaderModel& model, std::string_view key, std::string_view text, Stage stage) {
   StageResult out{ask::ReadingState(0), ask::tokenize(text)};
   out.state = ask::ReadingState(out.tokens.size());
   const ask::ProcedureQuestion question{model.pack, model.index, model.procedure(key), out.tokens};
@@ -39,13 +39,13 @@ StageResult run(const ReaderModel& model, std::string_view key, std::string_view
 // An amplifier stage, and another capability whose input symbol Vx this one lacks.
 const ReaderModel& named_model() {
   static const ReaderModel model({
-      procedure("stage", "Amplifier stage",
-                {input("R1", "resistance", "load resistance"), input("G", "number", "gain"),
-                 input("N", "number", "stage count", "integer"),
-                 input("mode", "number", "filter mode", "choice", Need::Optional),
-                 input("x", "number", "samples", "vector", Need::Optional)},
-                {output("Vo", "output voltage")}),
-      procedure("probe", "Probe", {input("Vx", "voltage", "probe voltage")}),
+      procedure_with("stage", "Amplifier stage",
+                     {described_input("R1", "resistance", "load resistance"), described_input("G", "number", "gain"),
+                      described_input("N", "number", "stage count", "integer"),
+                      described_input("mode", "number", "filter mode", "choice", Need::Optional),
+                      described_input("x", "number", "samples", "vector", Need::Optional)},
+                     {described_output("Vo", "output voltage")}),
+      procedure_with("probe", "Probe", {described_input("Vx", "voltage", "probe voltage")}),
   });
   return model;
 }
@@ -80,7 +80,7 @@ TEST(AskNamedValues, BindValuesWrittenAfterASymbol) {
       {"R1 =", {}, {}, {}},        // too short for a value
   };
   for (const Case& c : cases) {
-    const StageResult result = run(named_model(), "stage", c.question, Stage::NamedValues);
+    const StageResult result = run_stage(named_model(), "stage", c.question, Stage::NamedValues);
     EXPECT_EQ(bound_texts(result.state.bound), c.bound) << c.question;
     EXPECT_EQ(result.state.doubt_notes, c.notes) << c.question;
     EXPECT_EQ(used_positions(result.state.used), c.used) << c.question;
@@ -90,12 +90,13 @@ TEST(AskNamedValues, BindValuesWrittenAfterASymbol) {
 
 TEST(AskStatedNumbers, PlaceNumbersByUnitAndWords) {
   const ReaderModel model({
-      procedure("divider", "Divider",
-                {input("Rt", "resistance", "top resistance"), input("Rb", "resistance", "bottom resistance"),
-                 input("G", "number", "gain"), input("duty", "number", "duty cycle", "", Need::Optional),
-                 input("share", "number", "share in percent", "", Need::Optional),
-                 input("N", "number", "stage count", "integer", Need::Optional)},
-                {output("Vo", "output voltage")}),
+      procedure_with("divider", "Divider",
+                     {described_input("Rt", "resistance", "top resistance"),
+                      described_input("Rb", "resistance", "bottom resistance"), described_input("G", "number", "gain"),
+                      described_input("duty", "number", "duty cycle", "", Need::Optional),
+                      described_input("share", "number", "share in percent", "", Need::Optional),
+                      described_input("N", "number", "stage count", "integer", Need::Optional)},
+                     {described_output("Vo", "output voltage")}),
   });
   struct Case {
     const char* question;
@@ -116,7 +117,7 @@ TEST(AskStatedNumbers, PlaceNumbersByUnitAndWords) {
       {"output voltage gain 5", {{"G", "5.0"}}, {"the words before 5 describe a result, not G"}, 0},
   };
   for (const Case& c : cases) {
-    const StageResult result = run(model, "divider", c.question, Stage::StatedNumbers);
+    const StageResult result = run_stage(model, "divider", c.question, Stage::StatedNumbers);
     EXPECT_EQ(bound_texts(result.state.bound), c.bound) << c.question;
     EXPECT_EQ(result.state.doubt_notes, c.notes) << c.question;
     EXPECT_EQ(result.state.unread, c.unread) << c.question;
@@ -126,13 +127,14 @@ TEST(AskStatedNumbers, PlaceNumbersByUnitAndWords) {
 
 TEST(AskStatedNumbers, LoneNumberGoesToTheOneRequiredCountLeft) {
   const ReaderModel model({
-      procedure("one", "Averager", {input("n", "number", "number of samples", "integer")},
-                {output("y", "average level")}),
-      procedure("two", "Pair averager",
-                {input("n", "number", "number of samples", "integer"), input("m", "number", "sample set", "integer")},
-                {output("y", "average level")}),
-      procedure("quantity", "Averager", {input("n", "number", "window length", "integer")},
-                {output("y", "average level")}),
+      procedure_with("one", "Averager", {described_input("n", "number", "number of samples", "integer")},
+                     {described_output("y", "average level")}),
+      procedure_with("two", "Pair averager",
+                     {described_input("n", "number", "number of samples", "integer"),
+                      described_input("m", "number", "sample set", "integer")},
+                     {described_output("y", "average level")}),
+      procedure_with("quantity", "Averager", {described_input("n", "number", "window length", "integer")},
+                     {described_output("y", "average level")}),
   });
   struct Case {
     const char* key;
@@ -149,7 +151,7 @@ TEST(AskStatedNumbers, LoneNumberGoesToTheOneRequiredCountLeft) {
       {"quantity", "take 8", {}, 1},    // the input names a quantity of its own
   };
   for (const Case& c : cases) {
-    const StageResult result = run(model, c.key, c.question, Stage::StatedNumbers);
+    const StageResult result = run_stage(model, c.key, c.question, Stage::StatedNumbers);
     EXPECT_EQ(bound_texts(result.state.bound), c.bound) << c.key << ": " << c.question;
     EXPECT_EQ(result.state.unread, c.unread) << c.key << ": " << c.question;
   }
@@ -157,8 +159,8 @@ TEST(AskStatedNumbers, LoneNumberGoesToTheOneRequiredCountLeft) {
 
 TEST(AskStatedNumbers, NumberOfTheCapabilityNameIsNoValue) {
   const ReaderModel model({
-      procedure("timer", "555 timer astable", {input("C", "capacitance", "timing capacitor")},
-                {output("f", "frequency")}),
+      procedure_with("timer", "555 timer astable", {described_input("C", "capacitance", "timing capacitor")},
+                     {described_output("f", "frequency")}),
   });
   struct Case {
     const char* question;
@@ -172,7 +174,7 @@ TEST(AskStatedNumbers, NumberOfTheCapabilityNameIsNoValue) {
       {"a 555 % timer with a timing capacitor of 10 uF", {{"C", "\"10 uF\""}}, 1},
   };
   for (const Case& c : cases) {
-    const StageResult result = run(model, "timer", c.question, Stage::StatedNumbers);
+    const StageResult result = run_stage(model, "timer", c.question, Stage::StatedNumbers);
     EXPECT_EQ(bound_texts(result.state.bound), c.bound) << c.question;
     EXPECT_EQ(result.state.unread, c.unread) << c.question;
   }
@@ -193,7 +195,7 @@ TEST(AskStatedValues, UnitTokensAreMarkedWhateverBecomesOfTheNumber) {
       {"gain 5 mA / 2", Stage::StatedNumbers, {2}},                  // a sign written apart is no unit
   };
   for (const Case& c : cases) {
-    const StageResult result = run(named_model(), "stage", c.question, c.stage);
+    const StageResult result = run_stage(named_model(), "stage", c.question, c.stage);
     EXPECT_EQ(used_positions(result.state.unit_tokens), c.unit_tokens) << c.question;
   }
 }

@@ -10,9 +10,9 @@
 namespace {
 
 using reader_test::bound_texts;
-using reader_test::input;
+using reader_test::described_input;
 using reader_test::Need;
-using reader_test::procedure;
+using reader_test::procedure_with;
 using reader_test::ReaderModel;
 using reader_test::used_positions;
 using reader_test::value_text;
@@ -44,11 +44,14 @@ ListsRead read_lists(const ReaderModel& model, std::string_view key, std::string
 
 const ReaderModel& list_model() {
   static const ReaderModel model({
-      procedure("spectrum", "Spectrum", {input("x", "number", "samples", "vector")}),
-      procedure("plain", "Plain", {input("G", "number", "gain")}),
-      procedure("grid", "Grid",
-                {input("v", "number", "voltages", "vector"), input("A", "number", "coupling", "matrix", Need::Optional)}),
-      procedure("iv", "Curve", {input("V", "number", "voltages", "vector"), input("I", "number", "currents", "vector")}),
+      procedure_with("spectrum", "Spectrum", {described_input("x", "number", "samples", "vector")}),
+      procedure_with("plain", "Plain", {described_input("G", "number", "gain")}),
+      procedure_with("grid", "Grid",
+                     {described_input("v", "number", "voltages", "vector"),
+                      described_input("A", "number", "coupling", "matrix", Need::Optional)}),
+      procedure_with(
+          "iv", "Curve",
+          {described_input("V", "number", "voltages", "vector"), described_input("I", "number", "currents", "vector")}),
   });
   return model;
 }

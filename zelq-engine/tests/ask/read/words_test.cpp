@@ -16,14 +16,9 @@ using ask::QuantityWords;
 using ask::WordSet;
 using ask_test::input;
 using ask_test::Need;
+using ask_test::sorted_words;
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-
-std::vector<std::string> sorted(const WordSet& set) {
-  std::vector<std::string> out(set.begin(), set.end());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+constexpr float float_nan = std::numeric_limits<float>::quiet_NaN();
 
 TEST(AskWords, TablesHoldTheirWords) {
   EXPECT_EQ(ask::FILLER_WORDS.size(), 29u);
@@ -125,7 +120,7 @@ TEST(AskWords, ContextWords) {
 
 TEST(AskWords, ContextScore) {
   const WordSet input = {"gain", "load", "pass", "stage"};
-  const ask::TermWeights weights = {{"gain", 2.0f}, {"load", 0.3f}, {"pass", nan}, {"other", 3.0f}};
+  const ask::TermWeights weights = {{"gain", 2.0f}, {"load", 0.3f}, {"pass", float_nan}, {"other", 3.0f}};
   // gain 1.0 × 2.0, stage 1.0 × 1.0 (no term weight), load 1.5 × 0.5, pass 0.5 × 0.5; the
   // second "gain" does not count again and "other" is not an input word.
   const std::vector<ask::ContextWord> context = {
@@ -138,9 +133,9 @@ TEST(AskWords, ContextScore) {
 TEST(AskWords, InputWords) {
   pack::ProcInput load = input("R_load", "resistance");
   load.meaning = "load resistances";
-  EXPECT_EQ(sorted(ask::input_words(load)), (std::vector<std::string>{"load", "r", "resistance"}));
-  EXPECT_EQ(sorted(ask::input_words(input("__Vcc_", "voltage"))), (std::vector<std::string>{"vcc"}));
-  EXPECT_EQ(sorted(ask::input_words(input("Samples", ""))), (std::vector<std::string>{"sample"}));
+  EXPECT_EQ(sorted_words(ask::input_words(load)), (std::vector<std::string>{"load", "r", "resistance"}));
+  EXPECT_EQ(sorted_words(ask::input_words(input("__Vcc_", "voltage"))), (std::vector<std::string>{"vcc"}));
+  EXPECT_EQ(sorted_words(ask::input_words(input("Samples", ""))), (std::vector<std::string>{"sample"}));
 }
 
 TEST(AskWords, WordForms) {
@@ -166,7 +161,8 @@ TEST(AskWords, WordForms) {
 }
 
 TEST(AskWords, SpecificWords) {
-  EXPECT_EQ(sorted(ask::specific_word_set(ask::words("Op-amp output samples"))), (std::vector<std::string>{"amp", "output"}));
+  EXPECT_EQ(sorted_words(ask::specific_word_set(ask::words("Op-amp output samples"))),
+            (std::vector<std::string>{"amp", "output"}));
 
   const std::vector<std::string> listed = {"ab", "\u00B5s", "\u00B5sx", "the", "about", "gain", "sample", "filter"};
   const auto passing = [&](const WordSet& excluded) {
@@ -191,7 +187,7 @@ TEST(AskWords, AddContentForm) {
   for (const Case& c : cases) {
     WordSet set;
     ask::add_content_form(set, c.word);
-    EXPECT_EQ(sorted(set), c.set) << c.word;
+    EXPECT_EQ(sorted_words(set), c.set) << c.word;
   }
 }
 
@@ -249,7 +245,7 @@ TEST(AskWords, AssignPairs) {
       {"nothing above zero", {{0.0f, 0.0f}, {0.0f, 0.0f}}, 1.5f, {{}, {0, 1}, {0, 1}}},
       {"no rows", {}, 1.5f, {}},
       {"no columns", {{}, {}}, 1.5f, {{}, {0, 1}, {}}},
-      {"NaN neither qualifies nor rivals", {{nan, 0.5f}}, 1.25f, {{{0, 1}}, {}, {0}}},
+      {"NaN neither qualifies nor rivals", {{float_nan, 0.5f}}, 1.25f, {{{0, 1}}, {}, {0}}},
       {"ties go to the first cell", {{0.5f, 0.5f}}, 1.0f, {{{0, 0}}, {}, {1}}},
       {"two pairs in order of score", {{0.2f, 0.0f}, {0.0f, 0.9f}}, 1.5f, {{{1, 1}, {0, 0}}, {}, {}}},
       // After (0, 0) is taken, its column still rivals row 1's best cell and blocks the row.
@@ -258,7 +254,7 @@ TEST(AskWords, AssignPairs) {
       {"blocked cells rival", {{1.0f, 0.9f}, {0.0f, 0.7f}}, 1.25f, {{}, {0, 1}, {0, 1}}},
       // Rows with no cell above 0 are never taken nor rival, yet stay free among the others.
       {"rows without a score stay free",
-       {{0.0f, 0.0f}, {0.9f, 0.0f}, {nan, -1.0f}, {0.0f, 0.8f}},
+       {{0.0f, 0.0f}, {0.9f, 0.0f}, {float_nan, -1.0f}, {0.0f, 0.8f}},
        1.25f,
        {{{1, 0}, {3, 1}}, {0, 2}, {}}},
   };

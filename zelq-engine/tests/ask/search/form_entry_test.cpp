@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/ask_model.hpp"
+#include "support/json_text.hpp"
 #include "zelq/ask/search/form_entry.hpp"
 #include "zelq/ask/search/form_match.hpp"
 #include "zelq/ask/search/forms.hpp"
@@ -13,11 +14,7 @@
 
 namespace {
 
-json::Value parsed(std::string_view text) {
-  auto result = json::parse(text);
-  EXPECT_TRUE(result.ok()) << text;
-  return result.ok() ? std::move(result).value() : json::Value();
-}
+using json_test::parsed;
 
 struct KindText {
   std::string operator()(const ask::slot::PlainNumber& k) const { return k.whole ? "PlainNumber whole" : "PlainNumber"; }
@@ -33,7 +30,7 @@ struct KindText {
   std::string operator()(const ask::slot::ListText& k) const { return k.bracketed ? "ListText bracketed" : "ListText"; }
 };
 
-std::string describe(const ask::FormInput& input) {
+std::string describe_input(const ask::FormInput& input) {
   if (const ask::Slot* slot = input.slot())
     return input.name + ": " + std::visit(KindText{}, slot->kind) + " @" + std::to_string(slot->position);
   return input.name + ": Fixed " + json::write(input.fixed()->value);
@@ -48,7 +45,7 @@ std::string built(const json::Value& form) {
     return "keyless " + entry->outcome + (bare ? "" : " (with inputs)");
   }
   std::string out = entry->key;
-  for (const ask::FormInput& input : entry->inputs) out += " | " + describe(input);
+  for (const ask::FormInput& input : entry->inputs) out += " | " + describe_input(input);
   return out;
 }
 

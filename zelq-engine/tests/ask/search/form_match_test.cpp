@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/json_text.hpp"
 #include "zelq/ask/search/form_match.hpp"
 #include "zelq/ask/search/forms.hpp"
 #include "zelq/ask/search/tokens.hpp"
@@ -14,8 +15,7 @@ namespace {
 
 using namespace ask::slot;
 using ask::FormInput;
-
-json::Value parsed(std::string_view text) { return json::parse(text).value(); }
+using json_test::parsed;
 
 FormInput slot_at(std::size_t position, const ask::SlotKind& kind, std::string name = "x") {
   return FormInput{std::move(name), ask::Slot{kind, position}};
@@ -26,7 +26,8 @@ FormInput fixed(std::string name, std::string_view json_text) {
 }
 
 // An entry over the documented question, with unit flags at the given positions.
-ask::FormEntry entry(std::string_view question, std::vector<FormInput> inputs, std::vector<std::size_t> unit_positions = {}) {
+ask::FormEntry form_entry_of(std::string_view question, std::vector<FormInput> inputs,
+                             std::vector<std::size_t> unit_positions = {}) {
   ask::FormEntry out;
   out.pattern = ask::tokens_without_lead_in(question);
   out.unit_tokens.assign(out.pattern.size(), false);
@@ -37,7 +38,7 @@ ask::FormEntry entry(std::string_view question, std::vector<FormInput> inputs, s
   return out;
 }
 
-std::string describe(const lib::InputValue& value) {
+std::string describe_value(const lib::InputValue& value) {
   static constexpr const char* forms[] = {"json", "text", "int", "float"};
   return std::string(forms[static_cast<int>(value.form())]) + " " + json::write(value.to_json());
 }
@@ -49,16 +50,16 @@ std::string match(const ask::FormEntry& form, std::string_view question) {
   std::string out;
   for (const lib::NamedInput& input : *read) {
     if (!out.empty()) out += "; ";
-    out += input.name + "=" + describe(input.value);
+    out += input.name + "=" + describe_value(input.value);
   }
   return out;
 }
 
 TEST(AskFormMatch, TokensOutsideSlotsMustAgree) {
-  const ask::FormEntry gain = entry("What is the gain of Vin is 3 dB", {});
-  const ask::FormEntry ohms = entry("R = 10 ohm", {slot_at(2, NumberWithUnit{"ohm", false}, "R")}, {3});
-  const ask::FormEntry unflagged = entry("R = 10 ohm", {slot_at(2, NumberWithUnit{"ohm", false}, "R")});
-  const ask::FormEntry list = entry("v = [1,2] now", {});
+  const ask::FormEntry gain = form_entry_of("What is the gain of Vin is 3 dB", {});
+  const ask::FormEntry ohms = form_entry_of("R = 10 ohm", {slot_at(2, NumberWithUnit{"ohm", false}, "R")}, {3});
+  const ask::FormEntry unflagged = form_entry_of("R = 10 ohm", {slot_at(2, NumberWithUnit{"ohm", false}, "R")});
+  const ask::FormEntry list = form_entry_of("v = [1,2] now", {});
   struct Case {
     const ask::FormEntry& form;
     const char* question;
@@ -119,17 +120,18 @@ TEST(AskFormMatch, SlotValues) {
       {"v = [1, 2]", slot_at(2, ListText{false}), "v = [3,4]", "x=text \"3,4\""},
       {"v = [1, 2]", slot_at(2, ListText{false}), "v = [a]", "no match"},
   };
-  for (const Case& c : cases) EXPECT_EQ(match(entry(c.documented, {c.input}), c.question), c.read) << c.question;
+  for (const Case& c : cases)
+    EXPECT_EQ(match(form_entry_of(c.documented, {c.input}), c.question), c.read) << c.question;
 }
 
 TEST(AskFormMatch, InputsComeInEntryOrderWithFixedValues) {
-  const ask::FormEntry form = entry("ADC: Vin = 3.2 V, n = 8, v = [1, 2]",
-                                    {fixed("n", "8"), slot_at(4, NumberWithUnit{"V", false}, "Vin"),
-                                     fixed("v", "[1, 2]"), slot_at(2, WholeList{}, "bad")});
+  const ask::FormEntry form = form_entry_of("ADC: Vin = 3.2 V, n = 8, v = [1, 2]",
+                                            {fixed("n", "8"), slot_at(4, NumberWithUnit{"V", false}, "Vin"),
+                                             fixed("v", "[1, 2]"), slot_at(2, WholeList{}, "bad")});
   // The last slot points at a word: its value cannot be read, so nothing is.
   EXPECT_EQ(match(form, "ADC: Vin = 4 V, n = 8, v = [1, 2]"), "no match");
-  const ask::FormEntry good = entry("ADC: Vin = 3.2 V, n = 8",
-                                    {fixed("n", "8"), slot_at(4, NumberWithUnit{"V", false}, "Vin"), fixed("m", "\"x\"")});
+  const ask::FormEntry good = form_entry_of(
+      "ADC: Vin = 3.2 V, n = 8", {fixed("n", "8"), slot_at(4, NumberWithUnit{"V", false}, "Vin"), fixed("m", "\"x\"")});
   EXPECT_EQ(match(good, "ADC: Vin = 4.0 V, n = 8"), "n=int 8; Vin=text \"4.0 V\"; m=text \"x\"");
   EXPECT_EQ(match(good, "ADC: Vin = 4.0 V, n = 9"), "no match");  // a fixed value must be repeated
 }
@@ -187,7 +189,7 @@ TEST(AskFormMatch, CaseSensitiveWordsAndWhiteSpace) {
 }
 
 // A pack with one relation: the current I and the rise dT of a difference kind.
-pack::Pack relation_pack() {
+pack::Pack heat_relation_pack() {
   pack::Pack out;
   out.model = "form-match-relation";
   pack::Relation relation;
@@ -204,7 +206,7 @@ pack::Pack relation_pack() {
 
 TEST(AskFormMatch, ChecksReadTheirChangedValueBack) {
   const pack::Pack procedures;
-  const pack::Pack relations = relation_pack();
+  const pack::Pack relations = heat_relation_pack();
   const ask::SlotMapEntry ohms{"R", 2, NumberWithUnit{"ohm", false}};
   const ask::SlotMapEntry milliamps{"I", 2, NumberWithUnit{"mA", false}};
   const ask::SlotMapEntry negated{"I", 2, NumberWithUnit{"mA", true}};

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "support/json_text.hpp"
 #include "zelq/ask/search/forms.hpp"
 #include "zelq/ask/search/tokens.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace {
+
+using json_test::parsed;
 
 std::string kept_text(std::string_view question) {
   std::string out;
@@ -53,8 +56,6 @@ TEST(AskLeadIn, PhraseTable) {
   EXPECT_EQ(ask::LEAD_IN_PHRASES.front()[0], "please");
   EXPECT_EQ(ask::LEAD_IN_PHRASES.back()[0], "the");
 }
-
-json::Value parsed(std::string_view text) { return json::parse(text).value(); }
 
 TEST(AskForms, ValuesClose) {
   struct Case {

@@ -15,12 +15,7 @@ using ask_test::input;
 using ask_test::Need;
 using ask_test::pack_of;
 using ask_test::procedure;
-
-std::vector<std::string> sorted(const ask::WordSet& set) {
-  std::vector<std::string> out(set.begin(), set.end());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using ask_test::sorted_words;
 
 std::vector<float> weights(const ask::IndexEntry& entry) {
   std::vector<float> out;
@@ -93,18 +88,18 @@ TEST(AskIndex, ProcedureFields) {
   EXPECT_EQ(a.kind, ask::CapabilityType::Procedure);
   EXPECT_EQ(a.topic, "other");
   EXPECT_EQ(weights(a), (std::vector<float>{4.0f, 3.5f, 3.0f, 2.0f, 1.5f, 1.0f, 0.7f}));
-  EXPECT_EQ(sorted(a.fields[1].words), (std::vector<std::string>{"filter", "rc", "tst"}));
+  EXPECT_EQ(sorted_words(a.fields[1].words), (std::vector<std::string>{"filter", "rc", "tst"}));
   for (std::size_t empty : {2, 3, 4, 5}) EXPECT_TRUE(a.fields[empty].words.empty()) << empty;
   EXPECT_EQ(a.sentences, (std::vector<std::string>{"f = 1/(2 pi R C)"}));
   EXPECT_EQ(a.snippet, "f = 1/(2 pi R C)");
 
   const ask::IndexEntry& b = index.entries[1];
   EXPECT_EQ(b.topic, "power supplies");
-  EXPECT_EQ(sorted(b.fields[2].words), (std::vector<std::string>{"capacitor", "ripple", "smoothing"}));
-  EXPECT_EQ(sorted(b.fields[3].words), (std::vector<std::string>{"power", "supply"}));
-  EXPECT_EQ(sorted(b.fields[4].words), (std::vector<std::string>{"input", "ripple", "voltage"}));
-  EXPECT_EQ(sorted(b.fields[5].words), (std::vector<std::string>{"filter", "ohm", "ripple"}));
-  EXPECT_EQ(sorted(b.fields[6].words), (std::vector<std::string>{"book"}));
+  EXPECT_EQ(sorted_words(b.fields[2].words), (std::vector<std::string>{"capacitor", "ripple", "smoothing"}));
+  EXPECT_EQ(sorted_words(b.fields[3].words), (std::vector<std::string>{"power", "supply"}));
+  EXPECT_EQ(sorted_words(b.fields[4].words), (std::vector<std::string>{"input", "ripple", "voltage"}));
+  EXPECT_EQ(sorted_words(b.fields[5].words), (std::vector<std::string>{"filter", "ohm", "ripple"}));
+  EXPECT_EQ(sorted_words(b.fields[6].words), (std::vector<std::string>{"book"}));
   EXPECT_EQ(b.sentences, (std::vector<std::string>{"What is the ripple?", "A filter of 5 ohms?", "by the book"}));
   EXPECT_EQ(b.sentence_words, (std::vector<std::vector<std::string>>{{"ripple"}, {"filter", "ohm"}, {"book"}}));
   // "other" and "power supplies" are shown, not indexed as topic words of the plain entry.
@@ -129,8 +124,8 @@ TEST(AskIndex, RelationsComeFirstWithSixFields) {
   EXPECT_EQ(entry.topic, "formulas");
   EXPECT_EQ(weights(entry), (std::vector<float>{4.0f, 3.5f, 2.0f, 1.5f, 1.0f, 0.7f}));
   EXPECT_TRUE(entry.fields[2].words.empty());
-  EXPECT_EQ(sorted(entry.fields[3].words), (std::vector<std::string>{"current", "density", "load"}));
-  EXPECT_EQ(sorted(entry.fields[5].words), (std::vector<std::string>{"linear", "resistor"}));
+  EXPECT_EQ(sorted_words(entry.fields[3].words), (std::vector<std::string>{"current", "density", "load"}));
+  EXPECT_EQ(sorted_words(entry.fields[5].words), (std::vector<std::string>{"linear", "resistor"}));
   EXPECT_EQ(entry.sentences, (std::vector<std::string>{"5 V across 10 ohm", "V = I R"}));
   EXPECT_EQ(entry.snippet, "V = I R");
   EXPECT_EQ(index.entries[1].key, "tst_gain");
@@ -162,7 +157,7 @@ TEST(AskIndex, InputSymbolsAreLowerCasedOnly) {
   p.inputs = {input("Vin", "voltage"), input("Rs", "resistance"), input("\u03A9x", "number")};
   p.outputs = {pack::ProcOutput{"Vout", "voltage", "", std::nullopt}};
   const ask::SearchIndex index = ask::build_index(pack_of({p}, "symbols"));
-  EXPECT_EQ(sorted(index.input_symbols), (std::vector<std::string>{"rs", "vin", "\u03C9x"}));
+  EXPECT_EQ(sorted_words(index.input_symbols), (std::vector<std::string>{"rs", "vin", "\u03C9x"}));
 }
 
 TEST(AskIndex, SignatureGroups) {
@@ -225,7 +220,7 @@ TEST(AskTextLists, SortAndDedup) {
 TEST(AskIndex, ExtendWordSet) {
   ask::WordSet set{"gain"};
   ask::extend_word_set(set, {"gain", "amp", "amp"});
-  EXPECT_EQ(sorted(set), (std::vector<std::string>{"amp", "gain"}));
+  EXPECT_EQ(sorted_words(set), (std::vector<std::string>{"amp", "gain"}));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using ask::TokenKind;
 
 // One token as "<kind> <lower>": W word, N number (with its value), G group, O other; a
 // leading "~" marks a token glued to the character before it (space_before false).
-std::string describe(const QuestionToken& token) {
+std::string describe_token(const QuestionToken& token) {
   static constexpr const char* kinds[] = {"W", "N", "G", "O"};
   std::string out = token.space_before ? "" : "~";
   out += kinds[static_cast<int>(token.kind)];
@@ -26,7 +26,7 @@ std::string describe(const QuestionToken& token) {
 
 std::vector<std::string> describe_all(std::string_view text) {
   std::vector<std::string> out;
-  for (const QuestionToken& token : ask::tokenize(text)) out.push_back(describe(token));
+  for (const QuestionToken& token : ask::tokenize(text)) out.push_back(describe_token(token));
   return out;
 }
 

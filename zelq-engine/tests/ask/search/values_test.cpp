@@ -51,7 +51,7 @@ std::string list_of(std::string_view text) {
   return list ? json::write(*list) : "none";
 }
 
-std::string numbers(int count, std::string_view each) {
+std::string list_of_copies(int count, std::string_view each) {
   std::string out = "[";
   for (int i = 0; i < count; ++i) {
     if (i > 0) out += ",";
@@ -98,12 +98,12 @@ TEST(AskValues, ValueLists) {
 
 TEST(AskValues, ListLengthLimitHoldsInBothSyntaxes) {
   for (const char* each : {"1", "+1"}) {
-    const std::optional<json::Value> full = ask::parse_value_list(numbers(2000, each));
+    const std::optional<json::Value> full = ask::parse_value_list(list_of_copies(2000, each));
     ASSERT_TRUE(full.has_value()) << each;
     EXPECT_EQ(full->as_array().size(), 2000u);
-    EXPECT_FALSE(ask::parse_value_list(numbers(2001, each)).has_value()) << each;
+    EXPECT_FALSE(ask::parse_value_list(list_of_copies(2001, each)).has_value()) << each;
     // The limit holds for inner lists too.
-    const std::string nested = std::string("[") + numbers(2001, each) + "]";
+    const std::string nested = std::string("[") + list_of_copies(2001, each) + "]";
     EXPECT_FALSE(ask::parse_value_list(nested).has_value()) << each;
   }
 }

@@ -6,18 +6,16 @@
 #include <vector>
 
 #include "support/figure_check.hpp"
+#include "support/figure_context.hpp"
 #include "zelq/figures/kinds/kinds.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace figures {
 namespace {
 
-AnswerOutput output(std::string name, const char* json_value, std::string unit = "",
-                    std::string meaning = "") {
-  return {std::move(name), json::parse(json_value).value(), std::move(unit), std::move(meaning)};
-}
+using figure_test::answer_output;
 
-PlanContext context_of(std::vector<AnswerOutput> outputs) {
+PlanContext bar_context(std::vector<AnswerOutput> outputs) {
   PlanContext context;
   context.outputs = std::move(outputs);
   context.summary = "summary";
@@ -26,8 +24,8 @@ PlanContext context_of(std::vector<AnswerOutput> outputs) {
 
 // The body as a document, checked the way every figure is.
 TEST(AnswersSideBySide, LargestUnitGroupWins) {
-  PlanContext context = context_of({output("a", "5", "V", "first voltage"), output("c", "2", "A"),
-                                    output("b", "3", "V"), output("t", "\"text\"")});
+  PlanContext context = bar_context({answer_output("a", "5", "V", "first voltage"), answer_output("c", "2", "A"),
+                                     answer_output("b", "3", "V"), answer_output("t", "\"text\"")});
   std::optional<FigureBody> body = answers_side_by_side(context, 2);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->title, "The computed values side by side");
@@ -40,20 +38,20 @@ TEST(AnswersSideBySide, LargestUnitGroupWins) {
 }
 
 TEST(AnswersSideBySide, LeastCountAndTies) {
-  PlanContext context = context_of({output("c", "2", "A", "current"), output("a", "5", "V")});
+  PlanContext context = bar_context({answer_output("c", "2", "A", "current"), answer_output("a", "5", "V")});
   EXPECT_FALSE(answers_side_by_side(context, 2).has_value());
   // Groups of equal size: the unit met first wins.
   std::optional<FigureBody> single = answers_side_by_side(context, 1);
   ASSERT_TRUE(single.has_value());
   EXPECT_EQ(single->title, "The computed current");
   EXPECT_EQ(single->description, "The answer for your inputs: c (current) = 2.");
-  EXPECT_FALSE(answers_side_by_side(context_of({output("t", "\"x\"")}), 1).has_value());
+  EXPECT_FALSE(answers_side_by_side(bar_context({answer_output("t", "\"x\"")}), 1).has_value());
 }
 
 TEST(AnswersSideBySide, AtMostTwelveBarsAndPlainUnitTitle) {
   std::vector<AnswerOutput> outputs;
-  for (int i = 0; i < 13; ++i) outputs.push_back(output("v" + std::to_string(i), "1.5", "1"));
-  std::optional<FigureBody> body = answers_side_by_side(context_of(outputs), 2);
+  for (int i = 0; i < 13; ++i) outputs.push_back(answer_output("v" + std::to_string(i), "1.5", "1"));
+  std::optional<FigureBody> body = answers_side_by_side(bar_context(outputs), 2);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(figure_test::count_of(body->body, "<rect class=\"zelqp-b\""), 12u);
   EXPECT_EQ(figure_test::count_of(body->description, " = 1.5"), 12u);
@@ -65,11 +63,11 @@ TEST(PartsBars, DrawsTheFirstObjectWithEnoughNumericMembers) {
   std::string wide = "{";
   for (int i = 0; i < 31; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
   wide += "}";
-  PlanContext context = context_of({
-      output("wide", wide.c_str()),
-      output("z", "{\"re\":1,\"im\":2}"),
-      output("one", "{\"a\":1,\"b\":\"x\"}"),
-      output("parts", "{\"re\":2,\"loss_in_total\":0.25,\"note\":\"n\"}", "W", "power parts"),
+  PlanContext context = bar_context({
+      answer_output("wide", wide.c_str()),
+      answer_output("z", "{\"re\":1,\"im\":2}"),
+      answer_output("one", "{\"a\":1,\"b\":\"x\"}"),
+      answer_output("parts", "{\"re\":2,\"loss_in_total\":0.25,\"note\":\"n\"}", "W", "power parts"),
   });
   std::optional<FigureBody> body = parts_bars(context, 2);
   ASSERT_TRUE(body.has_value());
@@ -83,7 +81,7 @@ TEST(PartsBars, DrawsTheFirstObjectWithEnoughNumericMembers) {
   std::optional<FigureBody> first = parts_bars(context, 1);
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->description, "One for your inputs: a 1.");
-  EXPECT_FALSE(parts_bars(context_of({output("x", "[1,2]"), output("y", "3")}), 1).has_value());
+  EXPECT_FALSE(parts_bars(bar_context({answer_output("x", "[1,2]"), answer_output("y", "3")}), 1).has_value());
 }
 
 }  // namespace

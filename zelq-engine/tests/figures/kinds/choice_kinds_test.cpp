@@ -36,14 +36,14 @@ PlanContext context_for(KindsFixture& fx, std::string_view key, std::vector<lib:
   return context;
 }
 
-Sampler sampler_for(KindsFixture& fx, std::string key, std::uint64_t cap = max_samples) {
+Sampler kinds_sampler(KindsFixture& fx, std::string key, std::uint64_t cap = max_samples) {
   return Sampler(fx.pack(), std::move(key), std::nullopt, cap, std::nullopt, figure_test::frozen_clock());
 }
 
 TEST(ChoiceBars, EveryOtherChoiceIsSolvedAndTheEnteredOneHighlighted) {
   KindsFixture fx;
   PlanContext context = context_for(fx, "k_mode", texts({{"mode", " Series "}, {"R", "10 ohm"}}));
-  Sampler sampler = sampler_for(fx, "k_mode");
+  Sampler sampler = kinds_sampler(fx, "k_mode");
   std::optional<FigureBody> body = choice_bars(sampler, context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(fx.solves, 2);
@@ -59,7 +59,7 @@ TEST(ChoiceBars, EveryOtherChoiceIsSolvedAndTheEnteredOneHighlighted) {
   // boolean after it needs one solve.
   fx.solves = 0;
   PlanContext both = context_for(fx, "k_mode", texts({{"mode", "series"}, {"R", "10 ohm"}, {"doubled", "True"}}));
-  Sampler one = sampler_for(fx, "k_mode", 1);
+  Sampler one = kinds_sampler(fx, "k_mode", 1);
   std::optional<FigureBody> flag = choice_bars(one, both);
   ASSERT_TRUE(flag.has_value());
   EXPECT_EQ(fx.solves, 1);
@@ -70,7 +70,7 @@ TEST(ChoiceBars, ChoicesThatDoNotChangeTheAnswerGiveNothing) {
   KindsFixture fx;
   PlanContext context = context_for(fx, "k_logic", texts({{"expr", "A=1"}}));
   context.series = {OutputRef::whole("level")};
-  Sampler sampler = sampler_for(fx, "k_logic");
+  Sampler sampler = kinds_sampler(fx, "k_logic");
   EXPECT_FALSE(choice_bars(sampler, context).has_value());
   context.series.clear();
   EXPECT_FALSE(choice_bars(sampler, context).has_value());
@@ -116,7 +116,7 @@ TEST(LetterShift, PairsTheLettersOfATextInputAndAStringOutput) {
 TEST(TruthTable, AssignmentModeSolvesEveryOtherRow) {
   KindsFixture fx;
   PlanContext context = context_for(fx, "k_logic", texts({{"expr", "A=1, B=0"}}));
-  Sampler sampler = sampler_for(fx, "k_logic");
+  Sampler sampler = kinds_sampler(fx, "k_logic");
   std::optional<FigureBody> body = truth_table(sampler, context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(fx.solves, 3);
@@ -133,14 +133,14 @@ TEST(TruthTable, AssignmentModeSolvesEveryOtherRow) {
   EXPECT_EQ(figure_test::count_of(body->body, "<rect class=\"zelqp-b4\""), 2u);
   figure_test::expect_document(*body);
 
-  Sampler short_budget = sampler_for(fx, "k_logic", 2);
+  Sampler short_budget = kinds_sampler(fx, "k_logic", 2);
   EXPECT_FALSE(truth_table(short_budget, context).has_value());
 }
 
 TEST(TruthTable, FiveVariablesMakeAKarnaughMap) {
   KindsFixture fx;
   PlanContext context = context_for(fx, "k_logic", texts({{"expr", "A=1, B=0, C=1, D=0, E=1"}}));
-  Sampler sampler = sampler_for(fx, "k_logic");
+  Sampler sampler = kinds_sampler(fx, "k_logic");
   std::optional<FigureBody> body = truth_table(sampler, context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(fx.solves, 31);
@@ -177,7 +177,7 @@ TEST(TruthTable, BitSpellingFollowsTheEnteredValue) {
 TEST(TruthTable, FormulaModeFindsTheLiteralsAndAResponsiveFormula) {
   KindsFixture fx;
   PlanContext context = context_for(fx, "k_logic", texts({{"expr", "a and not b"}, {"note", "words only"}}));
-  Sampler sampler = sampler_for(fx, "k_logic");
+  Sampler sampler = kinds_sampler(fx, "k_logic");
   std::optional<FigureBody> body = truth_table(sampler, context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->title, "Truth table of expr over a, b");
@@ -194,7 +194,7 @@ TEST(TruthTable, TwoFormulasKeepTheAnswerColumn) {
   // The capability reads expr alone: note never changes the answer and gets no column.
   KindsFixture fx;
   PlanContext context = context_for(fx, "k_logic", texts({{"expr", "a and b"}, {"note", "a or c"}}));
-  Sampler sampler = sampler_for(fx, "k_logic");
+  Sampler sampler = kinds_sampler(fx, "k_logic");
   std::optional<FigureBody> body = truth_table(sampler, context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->title, "Truth table of expr and note over a, b, c");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/figure_check.hpp"
+#include "support/figure_context.hpp"
 #include "zelq/figures/kinds/kinds.hpp"
 #include "zelq/figures/kinds/list_plot.hpp"
 #include "zelq/platform/json.hpp"
@@ -13,19 +14,16 @@
 namespace figures {
 namespace {
 
-AnswerOutput output(std::string name, const std::string& json_value, std::string unit = "",
-                    std::string meaning = "") {
-  return {std::move(name), json::parse(json_value).value(), std::move(unit), std::move(meaning)};
-}
+using figure_test::answer_output;
 
-PlanContext context_of(std::vector<AnswerOutput> outputs) {
+PlanContext list_context(std::vector<AnswerOutput> outputs) {
   PlanContext context;
   context.outputs = std::move(outputs);
   context.summary = "s";
   return context;
 }
 
-std::string numbers(std::size_t n, double first, double step) {
+std::string stepped_list(std::size_t n, double first, double step) {
   std::string out = "[";
   for (std::size_t i = 0; i < n; ++i) {
     if (i) out += ",";
@@ -35,8 +33,8 @@ std::string numbers(std::size_t n, double first, double step) {
 }
 
 TEST(ListPlot, RisingListWithAPartnerGivesAnXyPlot) {
-  PlanContext context = context_of({output("f", "[10,100,1000,10000]", "Hz", "frequency"),
-                                    output("gain", "[1.5,2.5,3.5,4.5]", "", "voltage gain")});
+  PlanContext context = list_context({answer_output("f", "[10,100,1000,10000]", "Hz", "frequency"),
+                                      answer_output("gain", "[1.5,2.5,3.5,4.5]", "", "voltage gain")});
   std::optional<FigureBody> body = list_plot(context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->title, "Voltage gain against frequency");
@@ -53,7 +51,7 @@ TEST(ListPlot, RisingListWithAPartnerGivesAnXyPlot) {
 
 TEST(ListPlot, PartnersNeedAFraction) {
   // Whole numbers are no partner: the entry plot of the first list follows.
-  PlanContext context = context_of({output("f", "[10,100,1000,10000]"), output("count", "[1,2,3,4]")});
+  PlanContext context = list_context({answer_output("f", "[10,100,1000,10000]"), answer_output("count", "[1,2,3,4]")});
   std::optional<FigureBody> body = list_plot(context);
   ASSERT_TRUE(body.has_value());
   EXPECT_NE(body->body.find(">Entry</text>"), std::string::npos);
@@ -61,15 +59,16 @@ TEST(ListPlot, PartnersNeedAFraction) {
             "Every entry of f as computed for your inputs (4 entries: 10, 100, 1000, 1e+04).");
   // A rising list of 3 values is never the x list.
   std::optional<FigureBody> short_rise =
-      list_plot(context_of({output("f", "[1,2,3]"), output("g", "[0.5,0.6,0.7]")}));
+      list_plot(list_context({answer_output("f", "[1,2,3]"), answer_output("g", "[0.5,0.6,0.7]")}));
   ASSERT_TRUE(short_rise.has_value());
   EXPECT_NE(short_rise->body.find(">Entry</text>"), std::string::npos);
 }
 
 TEST(ListPlot, ThreePartnersShareAValueAxisAndALegend) {
-  PlanContext context = context_of({output("t", numbers(250, 0, 1)), output("a", numbers(250, 0.5, 1)),
-                                    output("b", numbers(250, 0.25, 1)), output("c", numbers(250, 0.75, 1)),
-                                    output("d", numbers(250, 0.1, 1))});
+  PlanContext context =
+      list_context({answer_output("t", stepped_list(250, 0, 1)), answer_output("a", stepped_list(250, 0.5, 1)),
+                    answer_output("b", stepped_list(250, 0.25, 1)), answer_output("c", stepped_list(250, 0.75, 1)),
+                    answer_output("d", stepped_list(250, 0.1, 1))});
   std::optional<FigureBody> body = list_plot(context);
   ASSERT_TRUE(body.has_value());
   EXPECT_NE(body->body.find(">Value</text>"), std::string::npos);
@@ -85,7 +84,7 @@ TEST(ListPlot, ThreePartnersShareAValueAxisAndALegend) {
 }
 
 TEST(ListPlot, EntryPlotLabelsAndLongLists) {
-  PlanContext twelve = context_of({output("v", numbers(12, 1.5, 1), "V", "voltage")});
+  PlanContext twelve = list_context({answer_output("v", stepped_list(12, 1.5, 1), "V", "voltage")});
   std::optional<FigureBody> bars = list_plot(twelve);
   ASSERT_TRUE(bars.has_value());
   EXPECT_EQ(figure_test::count_of(bars->body, "<rect class=\"zelqp-b\""), 12u);
@@ -95,33 +94,39 @@ TEST(ListPlot, EntryPlotLabelsAndLongLists) {
             "Every entry of v as computed for your inputs (12 entries: 1.5, 2.5, 3.5, 4.5, "
             "5.5, 6.5, 7.5, 8.5, ...).");
 
-  PlanContext named = context_of({output("v", "[1.5,2.5]"), output("who", "[\"first resistor\",\"b\"]")});
+  PlanContext named =
+      list_context({answer_output("v", "[1.5,2.5]"), answer_output("who", "[\"first resistor\",\"b\"]")});
   std::optional<FigureBody> labelled = list_plot(named);
   ASSERT_TRUE(labelled.has_value());
   EXPECT_NE(labelled->body.find(">first r...</text>"), std::string::npos);
 
-  PlanContext long_list = context_of({output("v", numbers(41, 0.5, 1))});
+  PlanContext long_list = list_context({answer_output("v", stepped_list(41, 0.5, 1))});
   std::optional<FigureBody> lines = list_plot(long_list);
   ASSERT_TRUE(lines.has_value());
   EXPECT_NE(lines->body.find("<path class=\"zelqp-c\""), std::string::npos);
   EXPECT_EQ(figure_test::count_of(lines->body, "<circle class=\"zelqp-d\""), 41u);
   figure_test::expect_document(*lines);
 
-  EXPECT_FALSE(list_plot(context_of({output("v", "[1]"), output("w", numbers(401, 0, 1))})).has_value());
+  EXPECT_FALSE(
+      list_plot(list_context({answer_output("v", "[1]"), answer_output("w", stepped_list(401, 0, 1))})).has_value());
 }
 
 TEST(ListPlot, CompanionsShareLengthUnitWholenessAndName) {
-  PlanContext context = context_of({
-      output("Vout1", "[1.5,2]", "V"), output("Vout2", "[2.5,3]", "V"), output("Vin", "[1.5,2]", "A"),
-      output("x", "[1.5,2]", "V"), output("Vout3", "[1,2]", "V"), output("Vout4", "[1.5,2,3]", "V"),
+  PlanContext context = list_context({
+      answer_output("Vout1", "[1.5,2]", "V"),
+      answer_output("Vout2", "[2.5,3]", "V"),
+      answer_output("Vin", "[1.5,2]", "A"),
+      answer_output("x", "[1.5,2]", "V"),
+      answer_output("Vout3", "[1,2]", "V"),
+      answer_output("Vout4", "[1.5,2,3]", "V"),
   });
   std::vector<ListOutput> lists = list_outputs(context.outputs);
   std::vector<const ListOutput*> companions = companion_lists(lists, lists.front());
   ASSERT_EQ(companions.size(), 2u);
   EXPECT_EQ(companions[1]->output->name, "Vout2");
 
-  PlanContext short_names = context_of({output("x", "[1.5,2]"), output("y", "[2.5,3]"),
-                                        output("i_a", "[1.5,2]"), output("i_b", "[1.5,2]")});
+  PlanContext short_names = list_context({answer_output("x", "[1.5,2]"), answer_output("y", "[2.5,3]"),
+                                          answer_output("i_a", "[1.5,2]"), answer_output("i_b", "[1.5,2]")});
   lists = list_outputs(short_names.outputs);
   EXPECT_EQ(companion_lists(lists, lists[0]).size(), 2u);
   EXPECT_EQ(companion_lists(lists, lists[2]).size(), 1u);
@@ -134,8 +139,8 @@ TEST(ListPlot, CompanionsShareLengthUnitWholenessAndName) {
 }
 
 TEST(MatrixFigure, DrawsTheFirstMatrixThatIsNotAnEdgeList) {
-  PlanContext context = context_of({output("edges", "[[0,1],[1,2]]"), output("one", "[[5]]"),
-                                    output("G", "[[1,2,3],[4,5,6]]", "", "conductance matrix")});
+  PlanContext context = list_context({answer_output("edges", "[[0,1],[1,2]]"), answer_output("one", "[[5]]"),
+                                      answer_output("G", "[[1,2,3],[4,5,6]]", "", "conductance matrix")});
   std::optional<FigureBody> body = matrix_figure(context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->title, "The computed conductance matrix (2 x 3)");
@@ -143,8 +148,8 @@ TEST(MatrixFigure, DrawsTheFirstMatrixThatIsNotAnEdgeList) {
             "Each cell is one entry of G for your inputs (row by row; shade by size and sign).");
   EXPECT_EQ(figure_test::count_of(body->body, "zelqp-hp"), 6u);
   figure_test::expect_document(*body);
-  EXPECT_TRUE(matrix_figure(context_of({output("row", "[[1,2]]")})).has_value());
-  EXPECT_FALSE(matrix_figure(context_of({output("edges", "[[0,1],[1,2]]")})).has_value());
+  EXPECT_TRUE(matrix_figure(list_context({answer_output("row", "[[1,2]]")})).has_value());
+  EXPECT_FALSE(matrix_figure(list_context({answer_output("edges", "[[0,1],[1,2]]")})).has_value());
 }
 
 }  // namespace

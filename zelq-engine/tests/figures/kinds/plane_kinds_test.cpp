@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "support/figure_check.hpp"
+#include "support/figure_context.hpp"
 #include "support/figure_test_pack.hpp"
 #include "zelq/figures/kinds/kinds.hpp"
 
 namespace figures {
 namespace {
+
+using figure_test::answer_output;
+using figure_test::spec_of;
 
 TEST(Grid2d, PickEvenlyKeepsBothEnds) {
   std::vector<double> forty;
@@ -80,32 +84,12 @@ TEST(Grid2d, MapsTheTextResultOverTwoKnobs) {
   EXPECT_FALSE(grid_2d(again, context, narrow, second).has_value());
 }
 
-pack::ProcInput declared(const char* symbol, const char* type) {
-  pack::ProcInput input;
-  input.symbol = symbol;
-  input.type_text = type;
-  input.type = pack::input_type_of(type);
-  return input;
-}
-
-InputSpec spec_of(const char* symbol, const char* type) {
-  InputSpec spec;
-  spec.input = declared(symbol, type);
-  spec.symbol = symbol;
-  spec.type = pack::input_type_of(type);
-  return spec;
-}
-
-AnswerOutput output(std::string name, const char* json_value) {
-  return {std::move(name), json::parse(json_value).value(), "", ""};
-}
-
 TEST(GraphFigure, EnteredEdgesOnACircle) {
   PlanContext context;
   context.specs = {spec_of("net", "edges"), spec_of("start", "text")};
   context.inputs = {{"net", lib::InputValue::text("A-B 4, B-C 1, C-A 2")},
                     {"start", lib::InputValue::text("A; C")}};
-  context.outputs = {output("best_node", "\"B\""), output("degree", "[2, 2, 2]")};
+  context.outputs = {answer_output("best_node", "\"B\""), answer_output("degree", "[2, 2, 2]")};
   std::optional<FigureBody> body = graph_figure(context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->title, "The network of net (3 nodes, 3 edges)");
@@ -125,20 +109,21 @@ TEST(GraphFigure, EnteredEdgesOnACircle) {
 
 TEST(GraphFigure, ComputedEdgesAndGivenCoordinates) {
   PlanContext context;
-  context.outputs = {output("mst_edges", "[[\"A\",\"B\"],[\"B\",\"C\"]]"), output("path", "[\"A\",\"C\"]")};
+  context.outputs = {answer_output("mst_edges", "[[\"A\",\"B\"],[\"B\",\"C\"]]"),
+                     answer_output("path", "[\"A\",\"C\"]")};
   std::optional<FigureBody> body = graph_figure(context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->title, "The computed mst_edges as a graph");
   EXPECT_EQ(body->description,
             "The 2 edges as given, drawn with the nodes on a circle. Filled: nodes named by the "
             "answer (A, C).");
-  context.outputs = {output("edges", "[[\"A\",\"B\"],\"C\"]")};
+  context.outputs = {answer_output("edges", "[[\"A\",\"B\"],\"C\"]")};
   EXPECT_FALSE(graph_figure(context).has_value());
 
   PlanContext placed;
   placed.specs = {spec_of("xy", "matrix")};
   placed.inputs = {{"xy", lib::InputValue::text("0 0; 1 0; 0 1")}};
-  placed.outputs = {output("edges", "[[0,1],[1,2],[2,\"+0\"]]")};
+  placed.outputs = {answer_output("edges", "[[0,1],[1,2],[2,\"+0\"]]")};
   std::optional<FigureBody> fitted = graph_figure(placed);
   ASSERT_TRUE(fitted.has_value());
   EXPECT_NE(fitted->body.find("cx=\"199.1\" cy=\"261.9\""), std::string::npos);
@@ -157,9 +142,9 @@ TEST(GraphFigure, LimitsOnEdgesAndNodes) {
     return edges + "]";
   };
   PlanContext context;
-  context.outputs = {output("edges", chain(33).c_str())};
+  context.outputs = {answer_output("edges", chain(33).c_str())};
   EXPECT_FALSE(graph_figure(context).has_value());
-  context.outputs = {output("edges", chain(32).c_str())};
+  context.outputs = {answer_output("edges", chain(32).c_str())};
   std::optional<FigureBody> body = graph_figure(context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(figure_test::count_of(body->body, "r=\"9\""), 32u);
@@ -167,7 +152,7 @@ TEST(GraphFigure, LimitsOnEdgesAndNodes) {
   EXPECT_EQ(list_items(" a, b;c  d;;"), (std::vector<std::string>{"a", "b", "c", "d"}));
 
   // Four nodes on the circle; 436.25 and 163.75 are exact ties, written to even.
-  context.outputs = {output("edges", "[[\"a\",\"b\"],[\"c\",\"d\"]]")};
+  context.outputs = {answer_output("edges", "[[\"a\",\"b\"],[\"c\",\"d\"]]")};
   std::optional<FigureBody> square = graph_figure(context);
   ASSERT_TRUE(square.has_value());
   for (const char* at : {"cx=\"300.0\" cy=\"56.0\"", "cx=\"436.2\" cy=\"165.0\"",

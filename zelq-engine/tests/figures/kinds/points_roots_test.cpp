@@ -6,29 +6,15 @@
 #include <vector>
 
 #include "support/figure_check.hpp"
+#include "support/figure_context.hpp"
 #include "support/figure_test_pack.hpp"
 #include "zelq/figures/kinds/kinds.hpp"
 
 namespace figures {
 namespace {
 
-InputSpec spec_of(const char* symbol, const char* type, std::string unit = "") {
-  pack::ProcInput input;
-  input.symbol = symbol;
-  input.type_text = type;
-  input.type = pack::input_type_of(type);
-  InputSpec spec;
-  spec.input = input;
-  spec.symbol = symbol;
-  spec.type = pack::input_type_of(type);
-  spec.unit = std::move(unit);
-  return spec;
-}
-
-AnswerOutput output(std::string name, const char* json_value, std::string unit = "",
-                    std::string meaning = "") {
-  return {std::move(name), json::parse(json_value).value(), std::move(unit), std::move(meaning)};
-}
+using figure_test::answer_output;
+using figure_test::spec_of;
 
 PlanContext points_context(std::vector<std::pair<const char*, const char*>> inputs) {
   PlanContext context;
@@ -68,7 +54,7 @@ TEST(PointsFigure, MatrixRowsAsPointsWithLineAndStar) {
 
 TEST(PointsFigure, ColoursFromALabelOutput) {
   PlanContext context = points_context({{"X", "0 0; 1 1; 2 0"}});
-  context.outputs = {output("cluster", "[\"a\", \"b\", \"a\"]")};
+  context.outputs = {answer_output("cluster", "[\"a\", \"b\", \"a\"]")};
   std::optional<FigureBody> body = points_figure(context);
   ASSERT_TRUE(body.has_value());
   EXPECT_NE(body->body.find("<circle class=\"zelqp-d2\" cx=\"300.0\""), std::string::npos);
@@ -80,8 +66,8 @@ TEST(PointsFigure, ColoursFromALabelOutput) {
 
 TEST(PointsFigure, VectorsFromTheOrigin) {
   PlanContext context;
-  context.outputs = {output("a", "[1, 0]", "m"), output("b", "[0, 2]", "m"), output("z", "[0, 0]", "m"),
-                     output("n", "[1, 2, 3]", "m")};
+  context.outputs = {answer_output("a", "[1, 0]", "m"), answer_output("b", "[0, 2]", "m"),
+                     answer_output("z", "[0, 0]", "m"), answer_output("n", "[1, 2, 3]", "m")};
   std::optional<FigureBody> body = points_figure(context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(body->title, "The vectors in the plane");
@@ -97,7 +83,7 @@ TEST(PointsFigure, VectorsFromTheOrigin) {
   figure_test::expect_document(*body);
 
   // A label too long for the room right of its vector's end stands left of it.
-  context.outputs = {output("a_rather_long_vector_name", "[1, 0]", "m"), output("b", "[0, 2]", "m")};
+  context.outputs = {answer_output("a_rather_long_vector_name", "[1, 0]", "m"), answer_output("b", "[0, 2]", "m")};
   std::optional<FigureBody> long_name = points_figure(context);
   ASSERT_TRUE(long_name.has_value());
   EXPECT_NE(long_name->body.find("<text class=\"zelqp-bt\" x=\"93.0\" y=\"254.9\">a_rather_long_vector_name (1, 0)"),
@@ -107,14 +93,14 @@ TEST(PointsFigure, VectorsFromTheOrigin) {
   push_figure("", "k", documents, *long_name);
   EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
 
-  context.outputs = {output("a", "[1, 0]", "m"), output("b", "[0, 2]", "A")};
+  context.outputs = {answer_output("a", "[1, 0]", "m"), answer_output("b", "[0, 2]", "A")};
   EXPECT_FALSE(points_figure(context).has_value());
 
   // An entered vector first: its own colours, while the computed ones count from its place.
   PlanContext mixed;
   mixed.specs = {spec_of("v", "vector", "m")};
   mixed.inputs = {{"v", lib::InputValue::text("1, 1")}};
-  mixed.outputs = {output("a", "[1, 0]", "m"), output("b", "[0, 2]", "m")};
+  mixed.outputs = {answer_output("a", "[1, 0]", "m"), answer_output("b", "[0, 2]", "m")};
   std::optional<FigureBody> three = points_figure(mixed);
   ASSERT_TRUE(three.has_value());
   EXPECT_NE(three->body.find("<line class=\"zelqp-c4\""), std::string::npos);
@@ -125,8 +111,8 @@ TEST(PointsFigure, VectorsFromTheOrigin) {
 
 TEST(ComplexRoots, EnteredRootsAtEqualScales) {
   PlanContext context;
-  context.outputs = {output("s1", "{\"re\": 1, \"im\": 2}"), output("s2", "{\"re\": 1, \"im\": -2}"),
-                     output("gain", "3")};
+  context.outputs = {answer_output("s1", "{\"re\": 1, \"im\": 2}"), answer_output("s2", "{\"re\": 1, \"im\": -2}"),
+                     answer_output("gain", "3")};
   figure_test::Fixture fx;
   Sampler sampler = fx.sampler();
   std::optional<FigureBody> body = complex_roots_figure(sampler, context, nullptr);
@@ -142,7 +128,8 @@ TEST(ComplexRoots, EnteredRootsAtEqualScales) {
 
   // A root's label that would run past the document's right edge stands left of the root.
   PlanContext named;
-  named.outputs = {output("pole_of_the_second_stage", "{\"re\": 1, \"im\": 2}"), output("s2", "{\"re\": 1, \"im\": -2}")};
+  named.outputs = {answer_output("pole_of_the_second_stage", "{\"re\": 1, \"im\": 2}"),
+                   answer_output("s2", "{\"re\": 1, \"im\": -2}")};
   std::optional<FigureBody> long_name = complex_roots_figure(sampler, named, nullptr);
   ASSERT_TRUE(long_name.has_value());
   EXPECT_NE(long_name->body.find("class=\"zelqp-mt\" x=\"18.2\" y=\"52.1\">pole_of_the_second_stage = 1 + 2i</text>"),
@@ -152,31 +139,31 @@ TEST(ComplexRoots, EnteredRootsAtEqualScales) {
   push_figure("", "k", documents, *long_name);
   EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
 
-  context.outputs.push_back(output("p", "0.5", "", "pole radius"));
+  context.outputs.push_back(answer_output("p", "0.5", "", "pole radius"));
   std::optional<FigureBody> circled = complex_roots_figure(sampler, context, nullptr);
   ASSERT_TRUE(circled.has_value());
   EXPECT_NE(circled->body.find("cx=\"300.0\" cy=\"161.0\" r=\"50.4\""), std::string::npos);
   EXPECT_NE(circled->description.find(" Dashed: the unit circle."), std::string::npos);
 
-  context.outputs = {output("z", "{\"re\": 0, \"im\": 1}")};
+  context.outputs = {answer_output("z", "{\"re\": 0, \"im\": 1}")};
   std::optional<FigureBody> unit = complex_roots_figure(sampler, context, nullptr);
   ASSERT_TRUE(unit.has_value());
   EXPECT_NE(unit->body.find("<circle class=\"zelqp-m\" cx=\"300.0\" cy=\"60.1\" r=\"6\"/><text "
                             "class=\"zelqp-mt\" x=\"309.0\" y=\"52.1\">z = 0 + 1i</text>"),
             std::string::npos);
 
-  context.outputs = {output("z", "{\"re\": null, \"im\": 0}")};
+  context.outputs = {answer_output("z", "{\"re\": null, \"im\": 0}")};
   std::optional<FigureBody> unread = complex_roots_figure(sampler, context, nullptr);
   ASSERT_TRUE(unread.has_value());
   EXPECT_EQ(unread->description, "Your inputs give .");
-  context.outputs = {output("z", "{\"re\": 1}")};
+  context.outputs = {answer_output("z", "{\"re\": 1}")};
   EXPECT_FALSE(complex_roots_figure(sampler, context, nullptr).has_value());
 }
 
 TEST(ComplexRoots, KnobSentenceEvenWhenEverySampleIsRefused) {
   figure_test::Fixture fx;
   PlanContext context;
-  context.outputs = {output("z", "{\"re\": 2.5, \"im\": 0}")};
+  context.outputs = {answer_output("z", "{\"re\": 2.5, \"im\": 0}")};
   context.inputs = figure_test::divider_inputs();
   Knob knob;
   knob.name = "R2";

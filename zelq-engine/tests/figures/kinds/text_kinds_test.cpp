@@ -30,7 +30,7 @@ PlanContext text_context(KindsFixture& fx, std::vector<std::pair<const char*, co
   return context;
 }
 
-Sampler sampler_for(KindsFixture& fx, std::uint64_t cap = max_samples) {
+Sampler text_sampler(KindsFixture& fx, std::uint64_t cap = max_samples) {
   return Sampler(fx.pack(), "k_text", std::nullopt, cap, std::nullopt, figure_test::frozen_clock());
 }
 
@@ -59,7 +59,7 @@ TEST(GenotypeFigures, ReadersOfGenotypes) {
 TEST(GenotypeFigures, BarsForTheLastInputAndAGridOverTheFirstGenes) {
   KindsFixture fx;
   PlanContext context = text_context(fx, {{"a", "AaBb"}, {"b", "Aabb"}});
-  Sampler sampler = sampler_for(fx);
+  Sampler sampler = text_sampler(fx);
   std::vector<FigureBody> figures = genotype_figures(sampler, context);
   ASSERT_EQ(figures.size(), 2u);
   EXPECT_EQ(fx.solves, 4 + 8);
@@ -81,9 +81,9 @@ TEST(GenotypeFigures, BarsForTheLastInputAndAGridOverTheFirstGenes) {
 
   KindsFixture other;
   PlanContext differ = text_context(other, {{"a", "AaBb"}, {"b", "BbAa"}});
-  Sampler open = sampler_for(other);
+  Sampler open = text_sampler(other);
   EXPECT_TRUE(genotype_figures(open, differ).empty());
-  Sampler three = sampler_for(fx, 3);
+  Sampler three = text_sampler(fx, 3);
   EXPECT_TRUE(genotype_figures(three, context).empty());
 }
 
@@ -113,7 +113,7 @@ TEST(PrefixFigures, LengthsLabelsAndNames) {
 TEST(PrefixFigures, LineOverThePrefixesOfOneWord) {
   KindsFixture fx;
   PlanContext context = text_context(fx, {{"a", "Resistors"}});
-  Sampler sampler = sampler_for(fx);
+  Sampler sampler = text_sampler(fx);
   std::optional<FigureBody> body = prefix_figures(sampler, context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(fx.solves, 8);
@@ -130,17 +130,17 @@ TEST(PrefixFigures, LineOverThePrefixesOfOneWord) {
   EXPECT_EQ(dots, 9u);
   figure_test::expect_document(*body);
 
-  Sampler two = sampler_for(fx, 2);
+  Sampler two = text_sampler(fx, 2);
   EXPECT_FALSE(prefix_figures(two, context).has_value());
 }
 
 TEST(PrefixFigures, GridOverTwoWordsNeedsNineSolves) {
   KindsFixture fx;
   PlanContext context = text_context(fx, {{"a", "alpha"}, {"b", "beta"}});
-  Sampler eight = sampler_for(fx, 8);
+  Sampler eight = text_sampler(fx, 8);
   EXPECT_FALSE(prefix_figures(eight, context).has_value());
   EXPECT_EQ(fx.solves, 0);
-  Sampler nine = sampler_for(fx, 9);
+  Sampler nine = text_sampler(fx, 9);
   std::optional<FigureBody> body = prefix_figures(nine, context);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(fx.solves, 8);

@@ -31,7 +31,7 @@ InputSpec spec(const char* symbol, const char* type, const char* unit = "", cons
   return s;
 }
 
-lib::NamedInput text(const std::string& name, const std::string& value) {
+lib::NamedInput named_text(const std::string& name, const std::string& value) {
   return {name, lib::InputValue::text(value)};
 }
 
@@ -59,16 +59,16 @@ TEST(FindKnobs, NumberAndIntegerInputs) {
     std::vector<std::string> knobs;
   };
   const Case cases[] = {
-      {{text("R", "4.7 k")}, {"R 4.7 load resistance [k|k]"}},
+      {{named_text("R", "4.7 k")}, {"R 4.7 load resistance [k|k]"}},
       {{{"R", lib::InputValue::floating(4.7)}}, {"R 4.7 load resistance [|ohm]"}},
-      {{text("R", "V 5")}, {}},
+      {{named_text("R", "V 5")}, {}},
       {{{"R", lib::InputValue::json_value(json::Value(json::Array{}))}}, {}},
-      {{text("n", "3.5")}, {}},
-      {{text("n", "2e16")}, {}},
-      {{text("n", "12 V")}, {}},
-      {{text("n", "12")}, {"n 12 int n [|]"}},
+      {{named_text("n", "3.5")}, {}},
+      {{named_text("n", "2e16")}, {}},
+      {{named_text("n", "12 V")}, {}},
+      {{named_text("n", "12")}, {"n 12 int n [|]"}},
       {{{"n", lib::InputValue::integer(-3)}}, {"n -3 int n [|]"}},
-      {{text("mode", "fast"), text("on", "true"), text("unknown", "5")}, {}},
+      {{named_text("mode", "fast"), named_text("on", "true"), named_text("unknown", "5")}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(described(figures::find_knobs(context(specs, c.inputs))), c.knobs);
 }
@@ -76,16 +76,16 @@ TEST(FindKnobs, NumberAndIntegerInputs) {
 TEST(FindKnobs, VectorMatrixAndTextKnobs) {
   const std::vector<InputSpec> specs = {spec("v", "vector", "V", "tap voltages"), spec("M", "matrix", "", "gains"),
                                         spec("msg", "text")};
-  EXPECT_EQ(described(figures::find_knobs(context(specs, {text("v", "1, 2, 3, 4, 5, 6, 7, 8, 9, 10")}))),
+  EXPECT_EQ(described(figures::find_knobs(context(specs, {named_text("v", "1, 2, 3, 4, 5, 6, 7, 8, 9, 10")}))),
             (std::vector<std::string>{"v[1] 1 tap voltages, entry 1 [|V]", "v[2] 2 tap voltages, entry 2 [|V]",
                                       "v[3] 3 tap voltages, entry 3 [|V]", "v[4] 4 tap voltages, entry 4 [|V]",
                                       "v[5] 5 tap voltages, entry 5 [|V]", "v[6] 6 tap voltages, entry 6 [|V]"}));
-  EXPECT_TRUE(figures::find_knobs(context(specs, {text("v", "")})).empty());
+  EXPECT_TRUE(figures::find_knobs(context(specs, {named_text("v", "")})).empty());
   std::string sixty_five;
   for (int i = 0; i < 65; ++i) sixty_five += "1 ";
-  EXPECT_TRUE(figures::find_knobs(context(specs, {text("v", sixty_five)})).empty());
+  EXPECT_TRUE(figures::find_knobs(context(specs, {named_text("v", sixty_five)})).empty());
 
-  const std::vector<Knob> cells = figures::find_knobs(context(specs, {text("M", "1 2 3; 4 5 6; 7 8 9")}));
+  const std::vector<Knob> cells = figures::find_knobs(context(specs, {named_text("M", "1 2 3; 4 5 6; 7 8 9")}));
   EXPECT_EQ(described(cells),
             (std::vector<std::string>{"M[1,1] 1 gains, row 1 column 1 [|]", "M[1,2] 2 gains, row 1 column 2 [|]",
                                       "M[1,3] 3 gains, row 1 column 3 [|]", "M[2,1] 4 gains, row 2 column 1 [|]"}));
@@ -94,10 +94,10 @@ TEST(FindKnobs, VectorMatrixAndTextKnobs) {
   EXPECT_EQ(cells[3].columns, 3u);
   std::string big_matrix;
   for (int row = 0; row < 21; ++row) big_matrix += "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; ";
-  EXPECT_TRUE(figures::find_knobs(context(specs, {text("M", big_matrix)})).empty());  // 420 cells
+  EXPECT_TRUE(figures::find_knobs(context(specs, {named_text("M", big_matrix)})).empty());  // 420 cells
 
   // Matrix cells only when nothing else is found.
-  EXPECT_EQ(described(figures::find_knobs(context(specs, {text("M", "1 2; 3 4"), text("msg", "code 42")}))),
+  EXPECT_EQ(described(figures::find_knobs(context(specs, {named_text("M", "1 2; 3 4"), named_text("msg", "code 42")}))),
             (std::vector<std::string>{"the number in msg 42 int the number 42 in msg (code 42) [|]"}));
 
   const std::pair<const char*, std::vector<std::string>> texts[] = {
@@ -110,10 +110,10 @@ TEST(FindKnobs, VectorMatrixAndTextKnobs) {
       {"x1 and x2", {}},
   };
   for (const auto& [message, knobs] : texts)
-    EXPECT_EQ(described(figures::find_knobs(context(specs, {text("msg", message)}))), knobs) << message;
-  EXPECT_TRUE(figures::find_knobs(context(specs, {text("msg", "n 5 " + std::string(398, 'x'))})).empty());
+    EXPECT_EQ(described(figures::find_knobs(context(specs, {named_text("msg", message)}))), knobs) << message;
+  EXPECT_TRUE(figures::find_knobs(context(specs, {named_text("msg", "n 5 " + std::string(398, 'x'))})).empty());
 
-  const std::vector<Knob> numbers = figures::find_knobs(context(specs, {text("msg", "use 8 taps")}));
+  const std::vector<Knob> numbers = figures::find_knobs(context(specs, {named_text("msg", "use 8 taps")}));
   ASSERT_EQ(numbers.size(), 1u);
   EXPECT_EQ(numbers[0].span, (std::pair<std::size_t, std::size_t>{4, 5}));
   EXPECT_EQ(numbers[0].min, 0.0);
@@ -126,10 +126,10 @@ TEST(FindKnobs, MergeKeepsScalarsFirstAndAtMostTen) {
   for (int i = 0; i < 12; ++i) {
     const std::string name = "x" + std::to_string(i);
     specs.push_back(spec(name.c_str(), "number"));
-    inputs.push_back(text(name, std::to_string(i + 1)));
+    inputs.push_back(named_text(name, std::to_string(i + 1)));
   }
   specs.push_back(spec("v", "vector"));
-  inputs.insert(inputs.begin(), text("v", "1, 2, 3, 4, 5, 6"));
+  inputs.insert(inputs.begin(), named_text("v", "1, 2, 3, 4, 5, 6"));
   std::vector<Knob> knobs = figures::find_knobs(context(specs, inputs));
   ASSERT_EQ(knobs.size(), 10u);
   EXPECT_EQ(knobs[0].name, "x0");
@@ -143,8 +143,8 @@ TEST(FindKnobs, MergeKeepsScalarsFirstAndAtMostTen) {
 
   // Eight entry knobs at most after the scalars.
   specs.push_back(spec("w", "vector"));
-  knobs = figures::find_knobs(
-      context(specs, {text("x0", "1"), text("v", "1, 2, 3, 4, 5, 6"), text("w", "7, 8, 9, 10, 11, 12")}));
+  knobs = figures::find_knobs(context(
+      specs, {named_text("x0", "1"), named_text("v", "1, 2, 3, 4, 5, 6"), named_text("w", "7, 8, 9, 10, 11, 12")}));
   ASSERT_EQ(knobs.size(), 9u);
   EXPECT_EQ(figures::knob_name(knobs[8]), "w[2]");
 }
@@ -152,8 +152,9 @@ TEST(FindKnobs, MergeKeepsScalarsFirstAndAtMostTen) {
 TEST(FindKnobs, ValuesThatNameGraphNodesAreDropped) {
   const std::vector<InputSpec> specs = {spec("net", "edges"), spec("start", "number"), spec("hops", "integer"),
                                         spec("v", "vector")};
-  const std::vector<Knob> knobs = figures::find_knobs(context(
-      specs, {text("net", "1-2, 2-3, 3-4, 4-5"), text("start", "3"), text("hops", "3"), text("v", "2, 9, 3.5")}));
+  const std::vector<Knob> knobs =
+      figures::find_knobs(context(specs, {named_text("net", "1-2, 2-3, 3-4, 4-5"), named_text("start", "3"),
+                                          named_text("hops", "3"), named_text("v", "2, 9, 3.5")}));
   EXPECT_EQ(described(knobs), (std::vector<std::string>{"hops 3 int hops [|]", "v[2] 9 v, entry 2 [|]",
                                                         "v[3] 3.5 v, entry 3 [|]"}));
 }

@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "support/figure_context.hpp"
 #include "support/figure_test_pack.hpp"
 
 namespace {
 
+using figure_test::answer_output;
 using figures::AnswerOutput;
 using figures::OutputRef;
-
-json::Value parsed(const char* text) { return json::parse(text).value(); }
-
-AnswerOutput output(const char* name, const char* value, const char* unit = "") {
-  return {name, parsed(value), unit, ""};
-}
+using json_test::parsed;
 
 TEST(OutputText, NumbersComplexListsAndShortTexts) {
   struct Case {
@@ -25,33 +22,33 @@ TEST(OutputText, NumbersComplexListsAndShortTexts) {
   };
   const std::string forty_eight(48, 'x');
   const Case cases[] = {
-      {output("Iload", "0.0123456", "A"), "Iload = 0.01235 A"},
-      {output("Vout", "5.12345", "1"), "Vout = 5.123"},
-      {output("Vout", "5.12345"), "Vout = 5.123"},
-      {output("x", "123456.0"), "x = 1.235e+05"},
-      {output("x", "0.00012345"), "x = 0.0001234"},
-      {output("x", "99999.0"), "x = 1e+05"},
-      {output("x", "-0.0"), "x = -0"},
-      {output("x", "1e-400"), "x = 0"},  // underflows to a finite zero
-      {output("x", "1e400"), std::nullopt},
-      {output("z", R"({"re":0.5,"im":2})", "ohm"), "z = 0.5 + 2i"},
-      {output("Z", R"({"re":3,"im":-4})", "ohm"), "Z = 3 - 4i"},
-      {output("Z", R"({"re":2.5,"im":-0.0})"), "Z = 2.5"},
-      {output("Z", R"({"re":2.5})"), std::nullopt},
-      {output("v", "[1,2,3,4]", "V"), "v = [1, 2, 3, 4] V"},
-      {output("v", "[1,2,3,4,5,6]", "V"), "v = [1, 2, 3, 4, ...] V"},
-      {output("v", "[]"), std::nullopt},
-      {output("v", "[\"x\"]"), std::nullopt},
-      {output("v", "[1, 1e400]"), std::nullopt},
-      {output("ok", "false"), "ok = no"},
-      {output("ok", "true"), "ok = yes"},
-      {output("type", "\"n-type\""), "type = n-type"},
-      {output("s", "\"\""), std::nullopt},
+      {answer_output("Iload", "0.0123456", "A"), "Iload = 0.01235 A"},
+      {answer_output("Vout", "5.12345", "1"), "Vout = 5.123"},
+      {answer_output("Vout", "5.12345"), "Vout = 5.123"},
+      {answer_output("x", "123456.0"), "x = 1.235e+05"},
+      {answer_output("x", "0.00012345"), "x = 0.0001234"},
+      {answer_output("x", "99999.0"), "x = 1e+05"},
+      {answer_output("x", "-0.0"), "x = -0"},
+      {answer_output("x", "1e-400"), "x = 0"},  // underflows to a finite zero
+      {answer_output("x", "1e400"), std::nullopt},
+      {answer_output("z", R"({"re":0.5,"im":2})", "ohm"), "z = 0.5 + 2i"},
+      {answer_output("Z", R"({"re":3,"im":-4})", "ohm"), "Z = 3 - 4i"},
+      {answer_output("Z", R"({"re":2.5,"im":-0.0})"), "Z = 2.5"},
+      {answer_output("Z", R"({"re":2.5})"), std::nullopt},
+      {answer_output("v", "[1,2,3,4]", "V"), "v = [1, 2, 3, 4] V"},
+      {answer_output("v", "[1,2,3,4,5,6]", "V"), "v = [1, 2, 3, 4, ...] V"},
+      {answer_output("v", "[]"), std::nullopt},
+      {answer_output("v", "[\"x\"]"), std::nullopt},
+      {answer_output("v", "[1, 1e400]"), std::nullopt},
+      {answer_output("ok", "false"), "ok = no"},
+      {answer_output("ok", "true"), "ok = yes"},
+      {answer_output("type", "\"n-type\""), "type = n-type"},
+      {answer_output("s", "\"\""), std::nullopt},
       {{"s", json::Value(forty_eight), "", ""}, "s = " + forty_eight},
       {{"s", json::Value(forty_eight + "y"), "", ""}, std::nullopt},
       {{"s", json::Value("ΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩ"), "", ""},
        "s = ΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩ"},  // 48 characters of 2 bytes
-      {output("n", "null"), std::nullopt},
+      {answer_output("n", "null"), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(figures::output_text(c.output), c.text) << json::write(c.output.value);
 
@@ -63,7 +60,8 @@ TEST(OutputText, NumbersComplexListsAndShortTexts) {
 }
 
 TEST(OutputNumber, FirstOutputOfTheNameOnly) {
-  const std::vector<AnswerOutput> outputs = {output("v", "[1,2,3]"), output("x", "\"text\""), output("x", "4")};
+  const std::vector<AnswerOutput> outputs = {answer_output("v", "[1,2,3]"), answer_output("x", "\"text\""),
+                                             answer_output("x", "4")};
   EXPECT_EQ(figures::output_number(outputs, OutputRef::entry("v", 2)), 3.0);
   EXPECT_EQ(figures::output_number(outputs, OutputRef::entry("v", 3)), std::nullopt);
   EXPECT_EQ(figures::output_number(outputs, OutputRef::whole("v")), std::nullopt);

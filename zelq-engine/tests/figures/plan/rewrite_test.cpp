@@ -56,7 +56,7 @@ Knob whole(const char* name, const char* unit = "", bool integer = false) {
   return knob;
 }
 
-Knob entry(const char* name, std::vector<double> entries, std::size_t index, std::optional<std::size_t> columns) {
+Knob entry_knob(const char* name, std::vector<double> entries, std::size_t index, std::optional<std::size_t> columns) {
   Knob knob;
   knob.place = KnobPlace::Entry;
   knob.name = name;
@@ -92,9 +92,9 @@ TEST(InputsWithNumber, WritesTheValueAsTheUserWroteTheInput) {
       {{whole("n", "", true), 5.4999}, "5"},
       {{whole("n", "", true), 1e300}, "9223372036854775807"},
       {{whole("n", "", true), std::nan("")}, "0"},
-      {{entry("v", {1, 2, 3}, 1, std::nullopt), 2.5}, "1.0, 2.5, 3.0"},
-      {{entry("M", {1, 2, 3, 4, 5, 6}, 1, 3), 0}, "1.0 0.0 3.0; 4.0 5.0 6.0"},
-      {{entry("M", {1, 2}, 0, 0), 7}, "7.0; 2.0"},
+      {{entry_knob("v", {1, 2, 3}, 1, std::nullopt), 2.5}, "1.0, 2.5, 3.0"},
+      {{entry_knob("M", {1, 2, 3, 4, 5, 6}, 1, 3), 0}, "1.0 0.0 3.0; 4.0 5.0 6.0"},
+      {{entry_knob("M", {1, 2}, 0, 0), 7}, "7.0; 2.0"},
       {{text_number("msg", "take 12 samples", 5, 7), 20}, "take 20 samples"},
       {{text_number("msg", "use 8 taps", 4, 5), 12.5}, "use 13 taps"},
   };
