@@ -1,13 +1,22 @@
 # How the test executables compile. Every test file includes GoogleTest and the engine's
-# headers, which take longer to read than most tests take to compile: the files compile in
-# batches of 12, one translation unit each (so a batch reads the headers once), over the
-# precompiled GoogleTest header. The files of a batch share one anonymous namespace, so
-# their file-scope helpers have names of their own across the executable. Test code needs no
-# heavy optimisation, as the code under test keeps the build type's: lightly optimised in
-# the optimised build, which keeps it quick on small machines, and not at all under the
-# sanitizers, where optimising the instrumented case tables took more than a third of
-# the build for no gain in what the tests check. The libraries keep the build's -O1 there,
-# so the sanitized tests still run in time.
+# headers, which take longer to read than most tests take to compile. So the files compile
+# in batches of 12, each batch one translation unit that reads the headers once, over the
+# precompiled GoogleTest header: the test objects then take a quarter (g++) to a third
+# (the sanitizers' clang) of the processor time that they took file by file. Larger
+# batches save little more (16: about 6% of what is left, 24: about 15%), while the longest
+# batch, which a developer waits for after editing one test and which can end a build on
+# two cores, grows from 25 s to 30 s and 40 s. The files of a batch share one anonymous
+# namespace: a file's helpers at file scope have names of their own across the executable,
+# and helpers that files share live in the layer's tests/support/.
+#
+# Test code needs no heavy optimisation, as the code under test keeps the build type's:
+# lightly optimised in the optimised build, which keeps it quick on small machines, and
+# not at all under the sanitizers, where optimising the instrumented case tables took more
+# than a third of the build for no gain in what the tests check. The libraries keep the
+# build's -O1 there, so the sanitized tests still run in time. Batched, g++ 12 inlines a
+# JSON value's move into other tests' code and reports its variant as maybe uninitialized,
+# the false positive that the sanitized build already silences; the test code silences it
+# too, and the libraries keep the warning.
 function(velmor_test_executable target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
@@ -15,6 +24,9 @@ function(velmor_test_executable target)
     target_compile_options(${target} PRIVATE -O0)
   else()
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
 endfunction()
 
