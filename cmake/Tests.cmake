@@ -30,6 +30,17 @@ function(velmor_test_executable target)
   endif()
 endfunction()
 
+# Test files whose own loops carry the work (the pixel tests resample rasterised figures
+# tens of millions of times) compile optimised under the sanitizers, as the libraries
+# do, each on its own rather than in a batch or over the unoptimised precompiled header:
+# unoptimised, one such test takes a minute.
+#   velmor_optimised_test_sources(FILE...)
+function(velmor_optimised_test_sources)
+  if(VELMOR_SANITIZE)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O1 SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # Registers a test executable's cases with CTest, each as a test named SUITE.NAME. With
 # VELMOR_TEST_SHARDS at 0 each case runs in its own process. With N > 0 the executable
 # runs whole in N processes, gtest's shards (the tests NAME/shard_I), and each case's
