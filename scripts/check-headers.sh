@@ -4,8 +4,8 @@
 # A header that a source file includes before anything else is compiled alone already,
 # by the build and with the build's flags; for it this checks only that order, which
 # costs nothing. Every other header is compiled here, syntax only, with the flags of its
-# library. (A precompiled header would come before that first include: the libraries
-# have none.)
+# library. (A precompiled header would come before that first include: in the optimised
+# build, where this runs, the libraries have none.)
 #
 #   check-headers.sh COMPILER (FLAGS_FILE INCLUDE_ROOT FOLDER)...
 #
