@@ -52,10 +52,16 @@ bool has_zero_width_character(std::string_view text) {
                      [&](const ZeroWidth& zero) { return text.find(zero.bytes) != std::string_view::npos; });
 }
 
+Kind ascii_kind(char c) {
+  if (c == '\n') return Kind::LineFeed;
+  return uni::is_ascii_white_space(c) ? Kind::Blanks : Kind::Word;
+}
+
+bool is_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
 Character character_at(std::string_view text, std::size_t at) {
   const char c = text[at];
-  if (c == '\n') return {Kind::LineFeed, 1, false};
-  if (uni::is_ascii_white_space(c)) return {Kind::Blanks, 1, true};
+  if (is_ascii(c)) return {ascii_kind(c), 1, c != '\n'};
   const std::size_t length = character_length(text, at);
   for (const ZeroWidth& zero : zero_width_characters)
     if (text.substr(at, length) == zero.bytes) return {zero.kind, length, false};
@@ -118,14 +124,21 @@ std::vector<Token> tokens_of(std::span<const WrapRun> runs) {
       // feed is a token of its own.
       if (character.kind == Kind::LineFeed || tokens.empty() || tokens.back().kind != character.kind)
         tokens.push_back({character.kind, {}, {}});
-      if (character.drawn) extend(tokens.back().stretches, {run, at, at + character.length});
-      at += character.length;
+      std::size_t end = at + character.length;
+      if (character.drawn) {
+        // The ASCII characters of the same kind that follow, at once.
+        while (end < text.size() && is_ascii(text[end]) && ascii_kind(text[end]) == character.kind) ++end;
+        extend(tokens.back().stretches, {run, at, end});
+      }
+      at = end;
     }
   }
   // Each stretch is measured once: a group is measured again at each strength it parts at.
   for (Token& token : tokens)
-    for (Stretch& stretch : token.stretches)
-      stretch.width = runs[stretch.run].measure(runs[stretch.run].text.substr(stretch.begin, stretch.end - stretch.begin));
+    for (Stretch& stretch : token.stretches) {
+      const WrapRun& run = runs[stretch.run];
+      stretch.width = run.measure(run.text.substr(stretch.begin, stretch.end - stretch.begin));
+    }
   return tokens;
 }
 
@@ -155,15 +168,16 @@ bool is_number(std::string_view word) {
   });
 }
 
-constexpr std::string_view opening_brackets = "([{";
+// The brackets, by kind: round, square and curly.
+constexpr char opening_brackets[] = {'(', '[', '{'};
+constexpr char closing_brackets[] = {')', ']', '}'};
+constexpr int bracket_kinds = 3;
 
-char opening_of(char closing) {
-  switch (closing) {
-    case ')': return '(';
-    case ']': return '[';
-    case '}': return '{';
-    default: return '\0';
-  }
+// The kind of a bracket of the list; -1 for any other character.
+int bracket_kind(char c, const char (&brackets)[bracket_kinds]) {
+  for (int kind = 0; kind < bracket_kinds; ++kind)
+    if (c == brackets[kind]) return kind;
+  return -1;
 }
 
 // The word without the punctuation that ends a phrase after it, and without closing
@@ -172,10 +186,9 @@ std::string_view without_closing_marks(std::string_view word) {
   while (!word.empty() && std::string_view(".,;:!?").find(word.back()) != std::string_view::npos)
     word.remove_suffix(1);
   while (!word.empty()) {
-    const char closing = word.back();
-    const char opening = opening_of(closing);
-    if (opening == '\0' || std::count(word.begin(), word.end(), closing) <= std::count(word.begin(), word.end(), opening))
-      break;
+    const int kind = bracket_kind(word.back(), closing_brackets);
+    const auto count = [&](char bracket) { return std::count(word.begin(), word.end(), bracket); };
+    if (kind < 0 || count(closing_brackets[kind]) <= count(opening_brackets[kind])) break;
     word.remove_suffix(1);
   }
   return word;
@@ -217,70 +230,91 @@ Hold hold_of(WordRole left, WordRole right, std::string_view right_text) {
 // of brackets cannot make the layout recurse deeply.
 constexpr int deepest_bracket = 8;
 
-// For each token, how many bracket pairs enclose it. A pair within one word ("f(x)",
-// "V[2]") encloses no blanks and counts for nothing. A closing bracket closes the nearest
-// open one of its kind, and those opened after that stay unpaired ("(a [b) c" pairs the
-// round ones); a closing bracket with none of its kind open, and one left open at the end
-// of the text or of its paragraph, pair with nothing.
-std::vector<int> bracket_depths(std::span<const WrapRun> runs, std::span<const Token> tokens) {
-  struct Open {
-    char bracket;
-    std::size_t token;
-  };
-  std::vector<Open> open;
-  // By kind, so that a closing bracket with none of its kind open costs no search.
-  int open_of_kind[std::size(opening_brackets)] = {};
-  auto close_above = [&](std::size_t kept) {
-    for (std::size_t k = kept; k < open.size(); ++k) --open_of_kind[opening_brackets.find(open[k].bracket)];
-    open.resize(kept);
-  };
-  std::vector<int> change(tokens.size() + 1, 0);
-  std::string joined;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == Kind::LineFeed) close_above(0);
-    if (tokens[i].kind != Kind::Word) continue;
-    for (const char c : text_of(runs, tokens[i], joined)) {
-      if (const std::size_t kind = opening_brackets.find(c); kind != std::string_view::npos) {
-        open.push_back({c, i});
-        ++open_of_kind[kind];
-        continue;
-      }
-      const char opening = opening_of(c);
-      if (opening == '\0' || open_of_kind[opening_brackets.find(opening)] == 0) continue;
-      std::size_t pair = open.size() - 1;
-      while (open[pair].bracket != opening) --pair;
-      const std::size_t first = open[pair].token;
-      close_above(pair);
-      if (first < i) {
-        ++change[first + 1];
-        --change[i];
+// How many bracket pairs enclose each token, read word by word. A pair within one word
+// ("f(x)", "V[2]") encloses no blanks and counts for nothing. A closing bracket closes the
+// nearest open one of its kind, and those opened after that stay unpaired ("(a [b) c" pairs
+// the round ones); a closing bracket with none of its kind open, and one left open at the
+// end of the text or of its paragraph, pair with nothing.
+class BracketDepths {
+ public:
+  explicit BracketDepths(std::size_t tokens) : tokens_(tokens) {}
+
+  void read(std::size_t token, std::string_view word) {
+    for (const char c : word) {
+      if (const int kind = bracket_kind(c, opening_brackets); kind >= 0) {
+        open_.push_back({kind, token});
+        ++open_of_kind_[kind];
+      } else if (const int closed = bracket_kind(c, closing_brackets); closed >= 0 && open_of_kind_[closed] > 0) {
+        std::size_t pair = open_.size() - 1;
+        while (open_[pair].kind != closed) --pair;
+        const std::size_t first = open_[pair].token;
+        close_from(pair);
+        if (first < token) {
+          if (change_.empty()) change_.resize(tokens_, 0);
+          ++change_[first + 1];
+          --change_[token];
+        }
       }
     }
   }
-  std::vector<int> depths(tokens.size());
-  int depth = 0;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    depth += change[i];
-    depths[i] = std::min(depth, deepest_bracket);
+
+  void paragraph_end() { close_from(0); }
+
+  // The depth of each token, at most deepest_bracket; none when no pair encloses any.
+  std::vector<int> depths() const {
+    std::vector<int> depths(change_.size());
+    int depth = 0;
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+      depth += change_[i];
+      depths[i] = std::min(depth, deepest_bracket);
+    }
+    return depths;
   }
-  return depths;
+
+ private:
+  // Leaves the brackets opened before `kept` open, and no other.
+  void close_from(std::size_t kept) {
+    for (std::size_t k = kept; k < open_.size(); ++k) --open_of_kind_[open_[k].kind];
+    open_.resize(kept);
+  }
+
+  struct Open {
+    int kind;
+    std::size_t token;
+  };
+  std::vector<Open> open_;
+  // By kind, so that a closing bracket with none of its kind open costs no search.
+  int open_of_kind_[bracket_kinds] = {};
+  std::size_t tokens_;
+  // Where the depth rises (+1) and falls (-1), by token; made at the first pair.
+  std::vector<int> change_;
+};
+
+// Whether the token at `at` is blanks between two words; other blanks bind nothing.
+bool between_words(std::span<const Token> tokens, std::size_t at) {
+  return at >= 1 && at + 1 < tokens.size() && tokens[at].kind == Kind::Blanks && tokens[at - 1].kind == Kind::Word &&
+         tokens[at + 1].kind == Kind::Word;
 }
 
 // Blanks inside brackets bind more than any outside them, so that a bracketed group stays
 // on one line where it fits ("(SINAD - 1.76)/6.02") and, where it does not, parts inside
 // only after the groups around it have parted.
 void mark_binding_blanks(std::span<const WrapRun> runs, std::vector<Token>& tokens) {
-  const std::vector<int> depths = bracket_depths(runs, tokens);
+  BracketDepths brackets(tokens.size());
   std::string joined;
   WordRole left;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind == Kind::LineFeed) brackets.paragraph_end();
     if (tokens[i].kind != Kind::Word) continue;
     const std::string_view text = text_of(runs, tokens[i], joined);
+    brackets.read(i, text);
     const WordRole role{is_number(text), is_relation(text)};
-    const bool after_word = i >= 2 && tokens[i - 1].kind == Kind::Blanks && tokens[i - 2].kind == Kind::Word;
-    if (after_word) tokens[i - 1].binding = {depths[i - 1], hold_of(left, role, text)};
+    if (i >= 1 && between_words(tokens, i - 1)) tokens[i - 1].binding.hold = hold_of(left, role, text);
     left = role;
   }
+  const std::vector<int> depths = brackets.depths();
+  for (std::size_t i = 0; i < depths.size(); ++i)
+    if (between_words(tokens, i)) tokens[i].binding.depth = depths[i];
 }
 
 // One past the last token of the group of the given strength that starts with the word at
