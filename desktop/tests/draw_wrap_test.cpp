@@ -101,8 +101,9 @@ TEST(Wrap, AGroupWiderThanALinePartsAfterItsRelationFirst) {
   expect_lines(cases, characters);
 }
 
-// Without the brackets' binding each row breaks inside its group: "ENOB = (SINAD -" /
-// "1.76)/6.02", "then f(x" / "+ y) is", "k (a b (c" / "d) e) m".
+// Without the brackets' binding most rows part a group that fits a line ("ENOB = (SINAD -"
+// / "1.76)/6.02", "then f(x" / "+ y) is", "k (a b (c" / "d) e) m"); the others show what
+// binds nothing and how a group wider than a line parts.
 TEST(Wrap, KeepsABracketedGroupTogether) {
   const Case cases[] = {
       {"ENOB = (SINAD - 1.76)/6.02", 20, {"ENOB =", "(SINAD - 1.76)/6.02"}},
