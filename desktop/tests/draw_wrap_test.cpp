@@ -1,7 +1,8 @@
-// Wrapping texts at a width: breaks only at white space, never between a number and its
-// unit or beside "=" while their group fits a line, inside a word only when the word alone
-// is wider than a line. Measured here by tables, without a window; the last tests wrap
-// random texts at random widths and check what must hold of every wrapping.
+// Wrapping texts at a width: breaks only at white space and zero-width spaces, never between
+// a number and its unit, beside "=" or inside brackets while their group fits a line, inside
+// a word only when the word alone is wider than a line. Measured here by tables, without a
+// window; the last tests wrap random texts at random widths and check what must hold of
+// every wrapping.
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,24 @@ namespace {
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+constexpr std::string_view zero_width_space = "\u200B";
+
 // Every character one unit wide: widths are character counts.
 float characters(std::string_view text) {
   return static_cast<float>(std::count_if(text.begin(), text.end(), [](char c) { return !is_continuation(c); }));
 }
 
 // Roughly a proportional font: narrow punctuation, wide capitals, and an "l" of no width
-// (as a joiner or a combining mark has none).
+// (as a joiner or a combining mark has none). A zero-width space has none either, as the
+// wrapper never gives it to a measure.
 float proportional(std::string_view text) {
   float sum = 0.0f;
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text.substr(at, zero_width_space.size()) == zero_width_space) {
+      at += zero_width_space.size() - 1;
+      continue;
+    }
+    const char c = text[at];
     if (c == 'l') continue;
     if (c == '.' || c == ',' || c == ' ' || c == 'i') sum += 3.0f;
     else if (c >= 'A' && c <= 'Z') sum += 9.0f;
@@ -66,8 +75,10 @@ TEST(Wrap, KeepsNumberUnitAndRelationTogether) {
       {"Marked: your C1 = 2e-08 F gives Q = 0.7071.", 20, {"Marked: your", "C1 = 2e-08 F gives", "Q = 0.7071."}},
       {"Closed-loop -3 dB bandwidth", 14, {"Closed-loop", "-3 dB", "bandwidth"}},
       {"RC delay, 10-90 % rise time", 15, {"RC delay,", "10-90 % rise", "time"}},
-      // The unit's closing punctuation goes with it; a comparison binds as "=" does.
+      // The unit's closing punctuation and brackets go with it; a comparison binds as "="
+      // does.
       {"(VCE below 0.2 V) and VCE >= 0.2 V", 14, {"(VCE below", "0.2 V) and", "VCE >= 0.2 V"}},
+      {"gives 5 V] then", 7, {"gives", "5 V]", "then"}},
       {"a mu = 0.14 m^2/(V*s), n = 8, every", 21, {"a", "mu = 0.14 m^2/(V*s),", "n = 8, every"}},
       {"from 2.748e+22 to 1.923e+23 1/m^3, every", 18, {"from 2.748e+22 to", "1.923e+23 1/m^3,", "every"}},
       // A number ending in a comma or full stop ends its phrase; a word that is no unit
@@ -88,6 +99,70 @@ TEST(Wrap, AGroupWiderThanALinePartsAfterItsRelationFirst) {
       {"x = 1234567890123", 6, {"x =", "123456", "789012", "3"}},
   };
   expect_lines(cases, characters);
+}
+
+// Without the brackets' binding most rows part a group that fits a line ("ENOB = (SINAD -"
+// / "1.76)/6.02", "then f(x" / "+ y) is", "k (a b (c" / "d) e) m"); the others show what
+// binds nothing and how a group wider than a line parts.
+TEST(Wrap, KeepsABracketedGroupTogether) {
+  const Case cases[] = {
+      {"ENOB = (SINAD - 1.76)/6.02", 20, {"ENOB =", "(SINAD - 1.76)/6.02"}},
+      // The words the brackets start and end in go with the group; a pair within one
+      // word binds nothing.
+      {"then f(x + y) is", 9, {"then", "f(x + y)", "is"}},
+      {"f(x) + g(y) = 10 V", 9, {"f(x) +", "g(y) =", "10 V"}},
+      {"use [a, b] or {c, d}", 8, {"use", "[a, b]", "or", "{c, d}"}},
+      // A group wider than a line parts at its loosest blanks first, a nested group last,
+      // and its inside binds as a text of its own does.
+      {"k (a b (c d) e) m", 9, {"k (a b", "(c d) e)", "m"}},
+      {"(see R = 4.7 kohm here)", 12, {"(see", "R = 4.7 kohm", "here)"}},
+      // A bracket that nothing closes binds nothing, and one of another kind closes
+      // nothing: "(a ] b)" is one group.
+      {"x y (a b c", 8, {"x y (a b", "c"}},
+      {"x y (a ] b) z", 9, {"x y", "(a ] b) z"}},
+  };
+  expect_lines(cases, characters);
+}
+
+// Brackets nested far deeper than any formula's, each group wider than the line: they part
+// into their words, which fill the lines as words without brackets do (three of these to a
+// line), and the depth of the nesting does not make the layout recurse as deep.
+TEST(Wrap, DeepBracketsPartAsPlainWordsDo) {
+  constexpr std::size_t depth = 100000;
+  std::string nested;
+  for (std::size_t i = 0; i < depth; ++i) nested += "(x ";
+  for (std::size_t i = 0; i < depth; ++i) nested += i == 0 ? "y)" : " y)";
+  const Lines lines = draw::wrap_lines(nested, 10, characters);
+  const std::size_t words = 2 * depth;
+  ASSERT_EQ(lines.size(), (words + 2) / 3);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t on_line = std::min<std::size_t>(3, words - 3 * i);
+    ASSERT_EQ(lines[i].size(), 3 * on_line - 1) << "line " << i;
+  }
+}
+
+// A zero-width space is a place to break, of no width; the word joiner holds its letters
+// together, of no width too. Without them each row is one word of too many characters,
+// broken inside.
+TEST(Wrap, BreaksAtZeroWidthSpaces) {
+  const Case cases[] = {
+      {"please\u200Bcompute\u200Bit\u200Bnow", 11, {"please", "compute\u200Bit", "now"}},
+      {"ab\u200Bcd", 4, {"ab\u200Bcd"}},
+      // With blanks beside it, it goes with the break as they do.
+      {"one \u200B two", 3, {"one", "two"}},
+      {"ab\u2060cd ef", 4, {"ab\u2060cd", "ef"}},
+  };
+  expect_lines(cases, characters);
+}
+
+// No piece holds a zero-width character, so none is drawn, nor leaves a gap; the text for
+// a widget leaves them out whether or not it fits on one line.
+TEST(Wrap, DrawsNoZeroWidthCharacter) {
+  const draw::Measure measure = characters;
+  const std::vector<draw::WrapPiece> pieces{{0, 0, 1, 0, 0}, {0, 4, 5, 1, 0}, {0, 8, 9, 2, 0}};
+  EXPECT_EQ(draw::wrap_runs(std::vector<draw::WrapRun>{{"a\u200Bb\u2060c", measure}}, 10), pieces);
+  EXPECT_EQ(draw::wrap_text("a\u200Bb\u2060c", 10, characters), "abc");
+  EXPECT_EQ(draw::wrap_text("please\u200Bcompute\u200Bit\u200Bnow", 11, characters), "please\ncomputeit\nnow");
 }
 
 TEST(Wrap, OnlyAWordWiderThanTheLineBreaksInside) {
@@ -114,14 +189,18 @@ TEST(Wrap, LineFeedsBreakAndIndentationStays) {
   EXPECT_EQ(draw::wrap_text("gives Q = 0.7071 at K = 1", 12, characters), "gives\nQ = 0.7071\nat K = 1");
 }
 
-// The text with line feeds is its lines joined, whether or not it fits on one line.
+// The text with line feeds is its lines joined, without their zero-width spaces, whether
+// or not it fits on one line.
 TEST(Wrap, TextIsItsLinesJoined) {
-  const std::string_view texts[] = {"Q = 0.7071 at K = 1", "  indented  twice", "ends in a blank ", "two\nlines", ""};
+  const std::string_view texts[] = {"Q = 0.7071 at K = 1", "  indented  twice", "ends in a blank ", "two\nlines", "",
+                                    "ENOB = (SINAD - 1.76)/6.02", "zero\u200Bwidth\u200Bspaces"};
   for (const std::string_view text : texts) {
     for (const float width : {30.0f, 60.0f, 10000.0f}) {
       const Lines lines = draw::wrap_lines(text, width, proportional);
       std::string joined;
       for (std::size_t i = 0; i < lines.size(); ++i) joined += (i == 0 ? "" : "\n") + std::string(lines[i]);
+      for (std::size_t at = joined.find(zero_width_space); at != std::string::npos; at = joined.find(zero_width_space))
+        joined.erase(at, zero_width_space.size());
       EXPECT_EQ(draw::wrap_text(text, width, proportional), joined) << text << " | width " << width;
     }
   }
@@ -164,70 +243,125 @@ struct Range {
   std::size_t end;
 };
 
-// A text made of free words and of phrases that must stay on one line when they fit one
+// A text made of free words, of phrases that must stay on one line when they fit one
 // ("Q = 0.7071 V"), with the parts of each phrase that must when the phrase does not
-// ("Q =", "0.7071 V"). Free words are neither numbers, units nor relations, and at least
-// one stands between two phrases, so nothing else binds.
+// ("Q =", "0.7071 V"), and of bracketed groups of both, nested or not, which must too.
+// Free words are neither numbers, units nor relations, and at least one stands between two
+// phrases or groups, so nothing else binds. Outside the groups stand brackets that pair
+// with nothing: openers that nothing closes, and closers of a kind that is not open there.
 struct Fuzzed {
   std::string text;
   std::vector<Range> groups;
 };
 
-Fuzzed fuzzed_text(std::mt19937& random) {
-  static const std::vector<std::string> free_words{
-      "gives", "every", "other", "as", "runs", "from", "to", "Marked:", "your", "bandwidth", "f_H_octc",
-      "Sallen-Key", "8,", "1.307.", "(29", "solutions)", "Ωmega", "llll", "a", "verylongwordthatneedsbreaking"};
-  static const std::vector<std::string> names{"Q", "C1", "t_rise", "SNR_jitter_dB", "V[2]"};
-  static const std::vector<std::string> relations{"=", ">=", "≤"};
-  static const std::vector<std::string> numbers{"0.7071", "2e-08", "-4.7e+3", "1,000", "10-90", "2.748e+22",
-                                                "12345678901234567890"};
-  static const std::vector<std::string> units{"F", "V", "kohm", "1/m^3", "m^2/(V*s)", "°C", "dB", "%", "Ω"};
-  static const std::vector<std::string> separators{" ", " ", " ", "  ", "\t", " \n", "\n  ", "\n\n"};
-  auto pick = [&](const std::vector<std::string>& from) -> const std::string& {
-    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
-  };
-  auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+class FuzzedTextMaker {
+ public:
+  explicit FuzzedTextMaker(std::mt19937& random) : random_(random) {}
 
-  Fuzzed fuzzed;
-  std::string& text = fuzzed.text;
-  if (chance(20)) text += "   ";
-  auto add = [&](const std::string& word) {
-    const std::size_t begin = text.size();
-    text += word;
-    return begin;
-  };
-  const int items = std::uniform_int_distribution<int>(1, 14)(random);
-  bool after_phrase = true;
-  for (int i = 0; i < items; ++i) {
-    if (i > 0) text += pick(separators);
-    if (after_phrase || !chance(45)) {
-      add(pick(free_words));
-      after_phrase = false;
-      continue;
+  Fuzzed make() {
+    if (chance(20)) fuzzed_.text += "   ";
+    items(std::uniform_int_distribution<int>(1, 14)(random_), 0);
+    return std::move(fuzzed_);
+  }
+
+ private:
+  // A free word first and after each phrase or group; a group holds no line feed.
+  void items(int count, int depth) {
+    static const std::vector<std::string> separators{" ",  " ",      " ",    "  ",         "\t",
+                                                     " \n", "\n  ", "\n\n", "\u200B", " \u200B"};
+    static const std::vector<std::string> blanks{" ", " ", "  ", "\t", "\u200B"};
+    bool after_bound = true;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) fuzzed_.text += pick(depth == 0 ? separators : blanks);
+      if (after_bound || !chance(45)) {
+        free_word(depth);
+        after_bound = false;
+      } else if (depth < 2 && chance(30)) {
+        group(depth);
+        after_bound = true;
+      } else {
+        phrase();
+        after_bound = true;
+      }
     }
-    // A name, a relation and a number, with a unit or not; or a number and its unit.
+  }
+
+  void free_word(int depth) {
+    static const std::vector<std::string> free_words{
+        "gives", "every", "other", "as", "runs", "from", "to", "Marked:", "your", "bandwidth", "f_H_octc",
+        "Sallen-Key", "8,", "1.307.", "Ωmega", "llll", "a", "verylongwordthatneedsbreaking"};
+    static const std::vector<std::string> unpaired{"(29", "solutions]"};
+    fuzzed_.text += pick(depth == 0 && chance(10) ? unpaired : free_words);
+  }
+
+  // A name, a relation and a number, with a unit or not; or a number and its unit.
+  void phrase() {
+    static const std::vector<std::string> names{"Q", "C1", "t_rise", "SNR_jitter_dB", "V[2]"};
+    static const std::vector<std::string> relations{"=", ">=", "≤"};
+    static const std::vector<std::string> numbers{"0.7071", "2e-08", "-4.7e+3", "1,000", "10-90", "2.748e+22",
+                                                  "12345678901234567890"};
+    static const std::vector<std::string> units{"F", "V", "kohm", "1/m^3", "m^2/(V*s)", "°C", "dB", "%", "Ω"};
+    std::string& text = fuzzed_.text;
     const std::size_t begin = text.size();
     const bool named = chance(70);
     if (named) {
-      add(pick(names));
-      text += ' ';
-      add(pick(relations));
-      fuzzed.groups.push_back({begin, text.size()});
+      text += pick(names) + " " + pick(relations);
+      fuzzed_.groups.push_back({begin, text.size()});
       text += ' ';
     }
-    const std::size_t number = add(pick(numbers));
+    const std::size_t number = text.size();
+    text += pick(numbers);
     if (!named || chance(60)) {
-      text += ' ';
-      add(pick(units));
-      fuzzed.groups.push_back({number, text.size()});
+      text += " " + pick(units);
+      fuzzed_.groups.push_back({number, text.size()});
     }
-    fuzzed.groups.push_back({begin, text.size()});
-    after_phrase = true;
+    fuzzed_.groups.push_back({begin, text.size()});
   }
-  return fuzzed;
+
+  // The brackets start the first word and end the last one, and so every group that ends
+  // with it.
+  void group(int depth) {
+    static const std::vector<std::string> pairs{"()", "[]", "{}"};
+    const std::string& pair = pick(pairs);
+    std::string& text = fuzzed_.text;
+    const std::size_t begin = text.size();
+    text += pair[0];
+    items(std::uniform_int_distribution<int>(1, 5)(random_), depth + 1);
+    for (Range& inside : fuzzed_.groups)
+      if (inside.end == text.size()) ++inside.end;
+    text += pair[1];
+    fuzzed_.groups.push_back({begin, text.size()});
+  }
+
+  const std::string& pick(const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random_)];
+  }
+  bool chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(random_) < percent; }
+
+  std::mt19937& random_;
+  Fuzzed fuzzed_;
+};
+
+// The bytes of white space (a zero-width space among it) that start at `at`; 0 for none.
+std::size_t white_length(std::string_view text, std::size_t at) {
+  if (text[at] == ' ' || text[at] == '\t' || text[at] == '\n') return 1;
+  return text.substr(at, zero_width_space.size()) == zero_width_space ? zero_width_space.size() : 0;
 }
 
-bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_white(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = white_length(text, at);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+bool ends_in_white(std::string_view text) {
+  return text.ends_with(' ') || text.ends_with('\t') || text.ends_with('\n') || text.ends_with(zero_width_space);
+}
+
+bool starts_in_white(std::string_view text, std::size_t at) { return at < text.size() && white_length(text, at) > 0; }
 
 float width_of(std::string_view text) { return proportional(text); }
 
@@ -241,7 +375,7 @@ bool on_one_line(const std::vector<Range>& lines, Range range) {
 // and fits a line alone, else the word.
 float first_group_width(std::string_view text, const std::vector<Range>& groups, std::size_t at, float width) {
   std::size_t word_end = at;
-  while (word_end < text.size() && !is_white(text[word_end])) ++word_end;
+  while (word_end < text.size() && !starts_in_white(text, word_end)) ++word_end;
   float first = width_of(text.substr(at, word_end - at));
   for (const Range group : groups) {
     const float group_width = width_of(text.substr(group.begin, group.end - group.begin));
@@ -286,7 +420,7 @@ void check_wrapping(const Fuzzed& fuzzed, float width) {
     const std::size_t line_index = i < shown.size() ? shown[i].index : lines.size();
     ASSERT_LE(at, line.begin);
     const std::string_view skipped = text.substr(at, line.begin - at);
-    EXPECT_TRUE(std::all_of(skipped.begin(), skipped.end(), is_white)) << "lost: " << skipped;
+    EXPECT_TRUE(is_white(skipped)) << "lost: " << skipped;
     const std::size_t feeds = line_feeds(at, line.begin);
     const std::size_t empty_lines = i == 0 || i == shown.size() ? feeds : std::max<std::size_t>(feeds, 1) - 1;
     EXPECT_EQ(line_index - index - (i == 0 ? 0 : 1), empty_lines) << "before: " << text.substr(line.begin);
@@ -299,8 +433,8 @@ void check_wrapping(const Fuzzed& fuzzed, float width) {
 
     const std::string_view words = text.substr(line.begin, line.end - line.begin);
     EXPECT_EQ(words.find('\n'), std::string_view::npos);
-    const bool only_blanks = std::all_of(words.begin(), words.end(), is_white);
-    EXPECT_TRUE(only_blanks || !is_white(words.back())) << "ends in a blank: " << words;
+    const bool only_blanks = is_white(words);
+    EXPECT_TRUE(only_blanks || !ends_in_white(words)) << "ends in a blank: " << words;
     // Only a lone character, or indentation, is wider than the width.
     if (width_of(words) > width + 0.01f) {
       EXPECT_TRUE(only_blanks || characters(words) == 1.0f) << "too wide: " << words;
@@ -309,11 +443,11 @@ void check_wrapping(const Fuzzed& fuzzed, float width) {
     if (i + 1 == shown.size() || line_feeds(line.end, shown[i + 1].bytes.begin) > 0) continue;
     // A break of the wrapping, not of the writer.
     const Range next = shown[i + 1].bytes;
-    const bool inside_word = next.begin == line.end && !is_white(text[line.end - 1]);
+    const bool inside_word = next.begin == line.end && !ends_in_white(text.substr(0, line.end));
     if (inside_word) {
       std::size_t word_begin = line.end, word_end = line.end;
-      while (word_begin > 0 && !is_white(text[word_begin - 1])) --word_begin;
-      while (word_end < text.size() && !is_white(text[word_end])) ++word_end;
+      while (word_begin > 0 && !ends_in_white(text.substr(0, word_begin))) --word_begin;
+      while (word_end < text.size() && !starts_in_white(text, word_end)) ++word_end;
       EXPECT_GT(width_of(text.substr(word_begin, word_end - word_begin)), width)
           << "cut inside a word that fits: " << words;
     } else {
@@ -369,7 +503,7 @@ void check_runs(const std::string& text, float width, std::mt19937& random) {
 TEST(Wrap, RandomTextsAtRandomWidths) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 400; ++round) {
-    const Fuzzed fuzzed = fuzzed_text(random);
+    const Fuzzed fuzzed = FuzzedTextMaker(random).make();
     for (int i = 0; i < 6; ++i) {
       const float width = i == 0 ? 0.5f : static_cast<float>(std::uniform_int_distribution<int>(8, 600)(random)) / 2;
       check_wrapping(fuzzed, width);

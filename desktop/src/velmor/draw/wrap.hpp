@@ -1,9 +1,12 @@
 #pragma once
 // Breaking texts into lines at a width, for every wrapped text of the window.
 //
-// A line breaks only at white space (blank, tab, carriage return, form feed, vertical tab)
-// or at a line feed, which always breaks. "0.7071", "2.197e-08", "1,000", "f_H_octc" and
-// "Ω·m" stay whole, whatever the punctuation inside them.
+// A line breaks only at white space (blank, tab, carriage return, form feed, vertical tab),
+// at a zero-width space, or at a line feed, which always breaks. "0.7071", "2.197e-08",
+// "1,000", "f_H_octc" and "Ω·m" stay whole, whatever the punctuation inside them. The
+// zero-width characters (the zero-width space, the word joiner and the zero-width no-break
+// space) are never measured nor drawn; the joiners hold the letters on both sides in one
+// word.
 //
 // Some white space binds. A number stays on the line of its unit ("2e-08 F", "-3 dB"), and
 // "=" or a comparison on the line of the words on both sides of it ("Q = 0.7071.";
@@ -12,6 +15,14 @@
 // alone are wider than a line. A number is digits with the marks of decimals, thousands,
 // an exponent or a range ("-4.7e+3", "1,000", "10-90") that ends in a digit ("8," ends a
 // phrase instead); its unit is the next word when the engine reads it as a unit, or "dB".
+//
+// A bracketed group, from a "(", "[" or "{" to the bracket that closes it, stays on one
+// line where it fits ("ENOB =" / "(SINAD - 1.76)/6.02", never "(SINAD -" / "1.76)/6.02"),
+// the words its brackets start and end in with it. Its inside binds more than anything
+// around it: a longer text parts around the group first, and a group wider than a line
+// parts inside as a text of its own would, nested groups last. A bracket that nothing
+// closes, or that closes nothing, binds nothing; nor does a pair within one word ("f(x)").
+// A line feed ends every group.
 //
 // A word is broken inside only when it alone is wider than a whole line, and then at
 // characters, as late as the line allows. The blanks at a break are dropped; blanks at the
@@ -55,15 +66,16 @@ struct WrapPiece {
 };
 
 // The runs laid out in lines no wider than width (a word alone wider than the width
-// excepted until it is broken), in the order of the text. Line feeds and dropped blanks
-// belong to no piece.
+// excepted until it is broken), in the order of the text. Line feeds, dropped blanks and
+// zero-width characters belong to no piece.
 std::vector<WrapPiece> wrap_runs(std::span<const WrapRun> runs, float width);
 
-// One text in one style: its lines, without the line feeds and the blanks at breaks.
+// One text in one style: its lines, without the line feeds and the blanks at breaks (a
+// line still holds the zero-width characters between its words).
 std::vector<std::string_view> wrap_lines(std::string_view text, float width, const Measure& measure);
 
-// One text in one style with a line feed at each break, ready for a text widget that does
-// not wrap by itself.
+// One text in one style with a line feed at each break and without the zero-width
+// characters, ready for a text widget that does not wrap by itself.
 std::string wrap_text(std::string_view text, float width, const Measure& measure);
 
 }  // namespace draw
