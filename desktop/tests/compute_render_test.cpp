@@ -5,12 +5,15 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "velmor/compute/render.hpp"
 #include "velmor/compute/svg_guard.hpp"
+#include "velmor/draw/colour.hpp"
 #include "velmor/draw/palette.hpp"
 
 namespace {
@@ -104,19 +107,20 @@ TEST(ImageSide, ScaledRoundedUpWithinLimits) {
   EXPECT_EQ(compute::image_side(1e30, 1.0f), 4096u);
 }
 
+// The renderer's pixels are premultiplied; the image holds them divided out.
 TEST(StraightAlpha, DividesByAlphaInDoublePrecision) {
-  using Pixel = std::array<std::uint8_t, 4>;
   const struct {
-    Pixel premultiplied, straight;
+    draw::Rgba premultiplied, straight;
   } cases[] = {
       {{64, 0, 32, 128}, {128, 0, 64, 128}},
       {{10, 10, 10, 5}, {255, 255, 255, 5}},
       {{9, 9, 9, 255}, {9, 9, 9, 255}},
       {{7, 3, 1, 0}, {0, 0, 0, 0}},
       {{128, 128, 128, 128}, {255, 255, 255, 128}},
-      {{33, 0, 0, 66}, {127, 0, 0, 66}},  // 127.49…: the integer form would round up
+      {{33, 0, 0, 66}, {127, 0, 0, 66}},    // 127.49…: the integer form would round up
+      {{33, 11, 22, 33}, {255, 85, 170, 33}},  // 254.99…, 84.99… and 169.99… round up
   };
-  for (const auto& c : cases) EXPECT_EQ(compute::straight_alpha(c.premultiplied), c.straight);
+  for (const auto& c : cases) EXPECT_EQ(draw::unpremultiplied(c.premultiplied), c.straight);
 }
 
 TEST(SvgOptions, OnlyTheEmbeddedSansFaces) {

@@ -92,9 +92,9 @@ TEST(Contrast, EveryStateLabelReadsOnItsFillInBothThemes) {
       for (Rgba label : {colours.text, colours.muted}) pairs.push_back({what, label, rgba_of(style.Colors[slot])});
     const Rgba tint = draw::unpremultiplied(views::row_tint(colours.accent, theme));
     for (Rgba label : {colours.text, colours.muted}) pairs.push_back({"highlighted result", label, tint});
-    // The Compute button: white on the accent, lighter when hovered, darker when pressed.
-    pairs.push_back({"hovered Compute", opaque_white, {0xeb, 0x4a, 0x84, 255}});
-    pairs.push_back({"pressed Compute", opaque_white, {0xc4, 0x26, 0x5f, 255}});
+    const draw::ButtonColours& compute = draw::compute_button_colours;
+    pairs.push_back({"hovered Compute", compute.text, compute.hovered});
+    pairs.push_back({"pressed Compute", compute.text, compute.pressed});
 
     for (const Pair& pair : pairs) {
       const Rgba label = draw::readable_label(pair.label, pair.fill, theme);

@@ -5,18 +5,17 @@
 
 #include <vector>
 
+#include "support/headless_toolkit.hpp"
 #include "velmor/draw/fonts.hpp"
 #include "velmor/draw/theme.hpp"
 
 namespace {
 
 struct ThemeTest : testing::Test {
-  ImGuiContext* context = ImGui::CreateContext();
-  ThemeTest() { ImGui::SetCurrentContext(context); }
-  ~ThemeTest() override { ImGui::DestroyContext(context); }
+  headless::Toolkit toolkit;
 
   ImGuiStyle applied(draw::Theme theme) {
-    draw::apply_theme(*context, theme);
+    draw::apply_theme(toolkit.context(), theme);
     return ImGui::GetStyle();
   }
 };
@@ -104,7 +103,7 @@ TEST_F(ThemeTest, ProgramColoursOverTheStandardLook) {
 }
 
 TEST_F(ThemeTest, TextAndSpacingAreTheSameInBothThemes) {
-  draw::install_fonts(*context);
+  draw::install_fonts(toolkit.context());
   const ImGuiStyle dark = applied(draw::Theme::Dark);
   ImFont* dark_default = ImGui::GetIO().FontDefault;
   const ImGuiStyle light = applied(draw::Theme::Light);
@@ -124,7 +123,7 @@ TEST_F(ThemeTest, TextAndSpacingAreTheSameInBothThemes) {
 }
 
 TEST_F(ThemeTest, ContentScaleScalesTheSizes) {
-  draw::apply_theme(*context, draw::Theme::Dark, 2.0f);
+  draw::apply_theme(toolkit.context(), draw::Theme::Dark, 2.0f);
   EXPECT_EQ(ImGui::GetStyle().ItemSpacing.x, 16.0f);
   EXPECT_EQ(ImGui::GetStyle().WindowRounding, 20.0f);
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -108,13 +107,3 @@ TEST(ThreadCache, FindsTextKeysByAnyTextWithoutMakingAKey) {
 }
 
 }  // namespace
-
-// A cache picks a text's set from the low bits of its hash, so every byte must reach them:
-// numbers as written that differ only late in the text spread over all the sets.
-TEST(TextHash, LowBitsDependOnEveryByte) {
-  for (const std::string_view lead : {"1.5e-", "250 ohm ", "f_H_octc_"}) {
-    std::set<std::size_t> low_bits;
-    for (int i = 0; i < 100; ++i) low_bits.insert(zelq::text_hash(std::string(lead) + std::to_string(i)) % 16);
-    EXPECT_EQ(low_bits.size(), 16u) << lead;
-  }
-}

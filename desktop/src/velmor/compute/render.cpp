@@ -15,6 +15,7 @@
 
 #include "velmor/compute/legibility.hpp"
 #include "velmor/compute/svg_guard.hpp"
+#include "velmor/draw/colour.hpp"
 #include "velmor/draw/fonts.hpp"
 
 namespace compute {
@@ -99,9 +100,13 @@ std::vector<std::uint8_t> straight_pixels(cairo_surface_t* surface, std::uint32_
     for (std::uint32_t column = 0; column < width; ++column) {
       std::uint32_t word = 0;
       std::memcpy(&word, line + std::size_t{column} * 4, 4);
-      const std::array<std::uint8_t, 4> pixel = straight_alpha(
+      const draw::Rgba pixel = draw::unpremultiplied(
           {std::uint8_t(word >> 16), std::uint8_t(word >> 8), std::uint8_t(word), std::uint8_t(word >> 24)});
-      std::memcpy(&pixels[(std::size_t{row} * width + column) * 4], pixel.data(), 4);
+      std::uint8_t* const out = &pixels[(std::size_t{row} * width + column) * 4];
+      out[0] = pixel.r;
+      out[1] = pixel.g;
+      out[2] = pixel.b;
+      out[3] = pixel.a;
     }
   }
   return pixels;
@@ -167,18 +172,6 @@ std::uint32_t image_side(double document_side, float scale) {
   else if (pixels > 0.0)
     side = static_cast<std::uint32_t>(pixels);
   return std::clamp<std::uint32_t>(side, 1, largest_side);
-}
-
-std::array<std::uint8_t, 4> straight_alpha(std::array<std::uint8_t, 4> premultiplied) {
-  const std::uint8_t alpha = premultiplied[3];
-  if (alpha == 255) return premultiplied;
-  if (alpha == 0) return {0, 0, 0, 0};
-  std::array<std::uint8_t, 4> straight{0, 0, 0, alpha};
-  for (int i = 0; i < 3; ++i) {
-    const double c = premultiplied[i] / (alpha / 255.0) + 0.5;
-    straight[i] = static_cast<std::uint8_t>(std::clamp(c, 0.0, 255.0));
-  }
-  return straight;
 }
 
 std::shared_ptr<const FigureImage> render_svg(std::string_view svg, draw::Theme theme, float scale) {

@@ -6,7 +6,6 @@
 // the figures ask for generic families, which resolve to DejaVu Sans and DejaVu Sans
 // Mono, and no system font is ever read, so a figure looks the same on every machine.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,10 +40,6 @@ std::vector<std::string> svg_font_faces(const SvgOptions& options);
 
 // Pixels per side for a document side at a scale: ceil(side × scale) within 1..4096.
 std::uint32_t image_side(double document_side, float scale);
-
-// One pixel of the renderer (red, green, blue premultiplied by alpha, then alpha) with
-// its colour divided by its alpha again.
-std::array<std::uint8_t, 4> straight_alpha(std::array<std::uint8_t, 4> premultiplied);
 
 // The document rasterised at `scale` pixels per SVG unit, with its geometry guarded, made
 // legible for the window in the theme's card colour (legibility.hpp) and, in the dark

@@ -8,18 +8,17 @@
 // Family catalogue: IndexModel with its IndexTopic records.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/json_records.hpp"
+#include "zelq/platform/text_hash.hpp"
 
 namespace data {
 
@@ -78,15 +77,6 @@ constexpr auto json_record(json::Tag<Explain>) {
                       json::defaulted("short", &Explain::short_));
 }
 
-// Lets the maps below be searched with a string_view, without making a string.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
-template <class T>
-using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
-
 // The catalogue of one model. Members the desktop does not use ("field", "summary",
 // "topics") are skipped by the reader.
 struct ModelData {
@@ -94,8 +84,8 @@ struct ModelData {
   std::string dist;
   std::string display;
   std::string version;
-  TextMap<CapData> caps;
-  TextMap<Explain> explain;
+  zelq::TextMap<CapData> caps;
+  zelq::TextMap<Explain> explain;
 };
 
 constexpr auto json_record(json::Tag<ModelData>) {

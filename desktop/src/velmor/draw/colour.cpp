@@ -25,20 +25,6 @@ Rgba over(Rgba top, Rgba beneath) {
   return {channel(top.r, beneath.r), channel(top.g, beneath.g), channel(top.b, beneath.b), 255};
 }
 
-StraightRgba straight_alpha(Rgba premultiplied) {
-  if (premultiplied.a == 0) return {};
-  // In double, value × 255 / alpha is exact where it is whole, so rounding down is too.
-  auto channel = [&](std::uint8_t value) { return std::min(255.0, value * 255.0 / premultiplied.a); };
-  return {channel(premultiplied.r), channel(premultiplied.g), channel(premultiplied.b),
-          static_cast<double>(premultiplied.a)};
-}
-
-Rgba unpremultiplied(Rgba colour) {
-  const StraightRgba straight = straight_alpha(colour);
-  auto channel = [](double value) { return static_cast<std::uint8_t>(value); };
-  return {channel(straight.r), channel(straight.g), channel(straight.b), colour.a};
-}
-
 double contrast_ratio(Rgba first, Rgba second) {
   const double a = relative_luminance(first);
   const double b = relative_luminance(second);

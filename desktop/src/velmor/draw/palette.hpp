@@ -30,4 +30,17 @@ constexpr Palette palette(Theme theme) {
           {0x6b, 0x68, 0x78}, {0xe0, 0x30, 0x6f}, {0x12, 0x8a, 0x5e}, {0xb4, 0x3a, 0x2a}, {0xfa, 0xf9, 0xfc}};
 }
 
+// A button's fill in each state and its text.
+struct ButtonColours {
+  Rgba fill;
+  Rgba hovered;
+  Rgba pressed;
+  Rgba text;
+};
+
+// The Compute button, the same in both themes: white on the light theme's accent, lighter
+// when hovered and darker when pressed.
+inline constexpr ButtonColours compute_button_colours{
+    palette(Theme::Light).accent, {0xeb, 0x4a, 0x84}, {0xc4, 0x26, 0x5f}, {0xff, 0xff, 0xff}};
+
 }  // namespace draw

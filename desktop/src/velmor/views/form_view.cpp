@@ -8,6 +8,7 @@
 
 #include "velmor/compute/form.hpp"
 #include "velmor/draw/keyboard_focus.hpp"
+#include "velmor/draw/palette.hpp"
 #include "velmor/draw/ui.hpp"
 #include "zelq/model/pack.hpp"
 
@@ -106,16 +107,17 @@ void input_widgets(std::size_t position, compute::InputRow& row, float width, co
   }
 }
 
-// Compute in the accent colour with white bold text in both themes.
+// Compute in its own colours with bold text in both themes.
 bool compute_button(bool computing) {
   ImGui::BeginDisabled(computing);
   bool clicked = false;
   {
+    const draw::ButtonColours& own = draw::compute_button_colours;
     draw::ColourScope colours({
-        {ImGuiCol_Button, draw::colour_vec({0xe0, 0x30, 0x6f})},
-        {ImGuiCol_ButtonHovered, draw::colour_vec({0xeb, 0x4a, 0x84})},
-        {ImGuiCol_ButtonActive, draw::colour_vec({0xc4, 0x26, 0x5f})},
-        {ImGuiCol_Text, draw::colour_vec({0xff, 0xff, 0xff})},
+        {ImGuiCol_Button, draw::colour_vec(own.fill)},
+        {ImGuiCol_ButtonHovered, draw::colour_vec(own.hovered)},
+        {ImGuiCol_ButtonActive, draw::colour_vec(own.pressed)},
+        {ImGuiCol_Text, draw::colour_vec(own.text)},
     });
     draw::FontScope bold(draw::bold_font(14.0f));
     clicked = draw::button("Compute", ImVec2(draw::pt(110.0f), draw::pt(30.0f)));

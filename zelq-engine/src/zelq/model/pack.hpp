@@ -21,7 +21,7 @@
 #include "zelq/model/proc_outcome.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/result.hpp"
-#include "zelq/platform/thread_cache.hpp"
+#include "zelq/platform/text_hash.hpp"
 #include "zelq/runtime/procarg.hpp"
 #include "zelq/model/units.hpp"
 
@@ -178,25 +178,12 @@ struct Label {
 // the coerced inputs.
 using Dispatcher = std::function<void(ProcOutcome& out, std::string_view key, const py::ArgMap& args)>;
 
-// Hashes a key given as any text, so that a look-up in a map by name needs no
-// std::string of it. Not declared noexcept: the standard library then keeps each key's
-// hash beside it, so that walking a bucket compares hashes instead of hashing every key
-// it passes.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return zelq::text_hash(text); }
-};
-
-// A map by name, looked up with any text.
-template <class Value>
-using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
-
 // Where each key first stands among a pack's procedures and among its relations: the
 // solver finds its capability on every request, and one hash of the key costs the same
 // whatever the pack's size. A repeated key keeps its first position: the first
 // record wins, in the model data's order.
 struct KeyPositions {
-  using Map = TextMap<std::size_t>;
+  using Map = zelq::TextMap<std::size_t>;
   Map procedures;
   Map relations;
 };
@@ -234,7 +221,7 @@ struct Pack {
   std::vector<Procedure> procedures;
   std::vector<json::Value> forms;  // documented questions, as written
   json::Value terms;               // question-reading terms, as written
-  TextMap<Kind> kinds;
+  zelq::TextMap<Kind> kinds;
   std::unordered_map<std::string, Label> labels;
   Dispatcher dispatch;  // empty after loading; the domain static installs it
   KeyIndex key_index;   // of procedures and relations

@@ -17,37 +17,12 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string_view>
 
-namespace zelq {
+#include "zelq/platform/text_hash.hpp"
 
-// A hash of a text's bytes for the short texts that are looked up on every request
-// (names, units, numbers as written): eight bytes at a time, each word mixed in by a
-// multiplication, the last few bytes as one word; inline and cheaper than the standard
-// library's for such texts. Its low bits depend on every byte.
-inline std::size_t text_hash(std::string_view text) {
-  constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15u;
-  const char* const bytes = text.data();
-  std::uint64_t hash = (text.size() + 1) * multiplier;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    hash = (hash ^ word) * multiplier;
-    hash ^= hash >> 32;
-  }
-  std::uint64_t tail = 0;
-  for (unsigned shift = 0; i < text.size(); ++i, shift += 8)
-    tail |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << shift;
-  hash = (hash ^ tail) * multiplier;
-  // A product's low bits depend only on its factors' low bits: the high half is folded
-  // down once more, so that every byte of the tail reaches the low bits too.
-  hash ^= hash >> 32;
-  hash *= multiplier;
-  return static_cast<std::size_t>(hash ^ (hash >> 29));
-}
+namespace zelq {
 
 // The default hash: texts by their bytes, so that a std::string key is found with a
 // std::string_view or a literal; integers and other pointers by their bits, spread over

@@ -95,7 +95,7 @@ Result<Ordering> compare(const PyValue& a, const PyValue& b) {
 // ---------------------------------------------------------------------------------
 // lt, le
 
-Result<bool> lt_any(const PyValue& a, const PyValue& b) {
+Result<bool> OrderedSteps::lt_any(const PyValue& a, const PyValue& b) {
   if (!count_work()) [[unlikely]]
     return work_limit_reached();
   if (a.is_set() || b.is_set()) {
@@ -107,7 +107,7 @@ Result<bool> lt_any(const PyValue& a, const PyValue& b) {
   return order == Ordering::Less;
 }
 
-Result<bool> le_any(const PyValue& a, const PyValue& b) {
+Result<bool> OrderedSteps::le_any(const PyValue& a, const PyValue& b) {
   if (!count_work()) [[unlikely]]
     return work_limit_reached();
   if (a.is_set() || b.is_set()) {

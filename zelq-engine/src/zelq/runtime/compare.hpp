@@ -25,12 +25,6 @@ inline constexpr std::size_t max_insertion_sort_length = 20;
 // The order of a against b; counts no work.
 Result<Ordering> compare(const PyValue& a, const PyValue& b);
 
-// a < b and a <= b; each counts one unit of work before anything else. The pairs that
-// compared_as_doubles names take the float step inline (false for a NaN); the other
-// pairs go to lt_any and le_any.
-Result<bool> lt_any(const PyValue& a, const PyValue& b);
-Result<bool> le_any(const PyValue& a, const PyValue& b);
-
 // The pairs of numbers that "<" and "<=" compare as two doubles: under "<", both among
 // Bool, Int and Float with a Float among them (an Int meeting a Float by its nearest
 // double: a literal bound such as `0 < x` in a body); under "<=", both among Bool, Int,
@@ -44,20 +38,41 @@ template <ComparisonOp Op>
   return number(a) && number(b) && (inexact(a) || inexact(b));
 }
 
-// The double of an operand that compared_as_doubles admits.
-[[gnu::always_inline]] inline double compared_double(const PyValue& v) {
-  if (v.is_float()) return v.as_float();
-  if (v.is_int()) return static_cast<double>(v.as_int());
-  return to_f64(v).value();  // a Bool, or an Mpf under "<="
-}
+// a < b and a <= b (lt and le below); each counts one unit of work before anything else.
+// The pairs that compared_as_doubles names take the float step inline (false for a NaN);
+// the other pairs take the out-of-line step.
+template <ComparisonOp Op>
+inline Result<bool> ordered(const PyValue& a, const PyValue& b);
+
+// The two steps of ordered(), which each assume what ordered() has tested: that the
+// operand is one that compared_as_doubles admits, or that the pair is not one it takes
+// (two Floats there would fail on a NaN, where "<" answers false; an Mpf and a Float
+// would meet by the Mpf's order). So only ordered() may take them.
+class OrderedSteps {
+  template <ComparisonOp Op>
+  friend Result<bool> ordered(const PyValue& a, const PyValue& b);
+
+  // The double of an operand that compared_as_doubles admits.
+  [[gnu::always_inline]] static double compared_double(const PyValue& v) {
+    if (v.is_float()) return v.as_float();
+    if (v.is_int()) return static_cast<double>(v.as_int());
+    return to_f64(v).value();  // a Bool, or an Mpf under "<="
+  }
+
+  // "<" and "<=" on the other pairs: Sets by inclusion, an Mpf under "<" by its own order,
+  // the rest by compare(); each counts its unit of work first.
+  static Result<bool> lt_any(const PyValue& a, const PyValue& b);
+  static Result<bool> le_any(const PyValue& a, const PyValue& b);
+};
 
 template <ComparisonOp Op>
 [[gnu::always_inline]] inline Result<bool> ordered(const PyValue& a, const PyValue& b) {
   // Two Floats, the pair met most, read without the tests of the general rule.
   if (a.is_float() && b.is_float()) [[likely]]
     return counted_float_compare(Op, a.as_float(), b.as_float());
-  if (compared_as_doubles<Op>(a, b)) return counted_float_compare(Op, compared_double(a), compared_double(b));
-  return Op == ComparisonOp::Less ? lt_any(a, b) : le_any(a, b);
+  if (compared_as_doubles<Op>(a, b))
+    return counted_float_compare(Op, OrderedSteps::compared_double(a), OrderedSteps::compared_double(b));
+  return Op == ComparisonOp::Less ? OrderedSteps::lt_any(a, b) : OrderedSteps::le_any(a, b);
 }
 
 inline Result<bool> lt(const PyValue& a, const PyValue& b) { return ordered<ComparisonOp::Less>(a, b); }

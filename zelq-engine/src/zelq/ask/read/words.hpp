@@ -16,7 +16,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "zelq/ask/search/tokens.hpp"
 #include "zelq/model/lib.hpp"
 #include "zelq/model/pack.hpp"
+#include "zelq/platform/text_hash.hpp"
 
 namespace ask {
 
@@ -215,7 +215,7 @@ bool entry_has_word(const std::vector<IndexEntry>& entries, std::size_t position
 // ---------------------------------------------------------------------------------------
 
 // The values read for a procedure's inputs, keyed by the symbol exactly as declared.
-using BoundInputs = std::unordered_map<std::string, lib::InputValue, TextHash, std::equal_to<>>;
+using BoundInputs = zelq::TextMap<lib::InputValue>;
 
 // The inputs that take one kind of stated value.
 enum class ValueInputs : std::uint8_t {

@@ -172,7 +172,7 @@ float best_field_weight(const IndexEntry& entry, const std::string& word) {
 
 // Term weights, vocabulary and postings: each entry counts once per word it holds.
 void add_terms(SearchIndex& index) {
-  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> counts;
+  zelq::TextMap<std::size_t> counts;
   for (std::size_t number = 0; number < index.entries.size(); ++number) {
     const IndexEntry& entry = index.entries[number];
     for (const std::string& word : entry_words(entry)) {

@@ -29,6 +29,7 @@
 #include "zelq/ask/search/text_lists.hpp"
 #include "zelq/ask/search/tokens.hpp"
 #include "zelq/model/pack.hpp"
+#include "zelq/platform/text_hash.hpp"
 
 namespace ask {
 
@@ -92,7 +93,7 @@ struct Posting {
   float field_weight;
 };
 
-using TermWeights = std::unordered_map<std::string, float, TextHash, std::equal_to<>>;
+using TermWeights = zelq::TextMap<float>;
 
 // The words of a procedure output that the question reader compares questions with.
 struct OutputWords {
@@ -132,10 +133,10 @@ struct SearchIndex {
   // latter's signature ends in ("*", "all")), keys in model order.
   std::unordered_map<InputSignature, std::vector<std::string>, InputSignatureHash> signature_groups;
   // For each vocabulary word, the entries holding it in entry order.
-  std::unordered_map<std::string, std::vector<Posting>, TextHash, std::equal_to<>> postings;
+  zelq::TextMap<std::vector<Posting>> postings;
   std::vector<FormEntry> form_entries;
   // By key; of two procedures with one key, the first (as Pack::find_procedure finds it).
-  std::unordered_map<std::string, ProcedureWords, TextHash, std::equal_to<>> procedure_words;
+  zelq::TextMap<ProcedureWords> procedure_words;
 };
 
 // Builds the index of the pack, which it only reads. Never fails.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "zelq/ask/search/index_cache.hpp"
@@ -12,6 +11,7 @@
 #include "zelq/ask/search/tokens.hpp"
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/json.hpp"
+#include "zelq/platform/text_hash.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace ask {
@@ -73,7 +73,7 @@ constexpr float key_bonus = 10.0f;
 constexpr float name_text_bonus = 3.0f;
 constexpr std::size_t min_name_text_chars = 3;
 
-using BestWeights = std::unordered_map<std::string, float, TextHash, std::equal_to<>>;
+using BestWeights = zelq::TextMap<float>;
 
 // The largest weight each term has in any list.
 BestWeights best_weights(const std::vector<TermList>& lists) {

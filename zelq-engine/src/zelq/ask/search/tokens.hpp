@@ -11,11 +11,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
+
+#include "zelq/platform/text_hash.hpp"
 
 namespace ask {
 
@@ -107,14 +107,9 @@ extern const std::array<GreekRow, 10> GREEK_NAMES;
 // takes a byte-wise path.
 std::string lower_case(std::string_view text);
 
-// Hash and equality that look texts up by std::string_view without copying them.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-};
-
-// A set of words compared byte for byte; it has no order that any result may depend on.
-using WordSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+// A set of words compared byte for byte, searched with any text; it has no order that
+// any result may depend on.
+using WordSet = zelq::TextSet;
 
 // Adds the word; true when it was present already (the set keeps its own copy).
 bool word_set_insert(WordSet& set, std::string word);

@@ -27,8 +27,9 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
-// Blanks around "=" or ":"; vertical tab is none of them.
-bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+// Blanks around "=" or ":": ASCII white space but the vertical tab, which no assignment
+// list holds.
+bool is_blank(char c) { return uni::is_ascii_white_space(c) && c != '\v'; }
 bool is_separator(char c) { return is_blank(c) || c == ',' || c == ';'; }
 
 bool is_truth_value(std::string_view lowered_value) {
