@@ -13,6 +13,7 @@
 #include "electronics_engineering/procedures/body_functions.hpp"
 #include "electronics_engineering/procedures/body_values.hpp"
 #include "zelq/platform/ascii.hpp"
+#include "zelq/runtime/math.hpp"
 
 namespace procedures::inline body {
 
@@ -94,8 +95,8 @@ inline constexpr std::string_view checked_names{Names.text, Names.length};
 
 inline constexpr double ln2 = 0.6931471805599453;
 inline constexpr double ln3 = 1.0986122886681098;
-inline constexpr double pi = 3.141592653589793;
-inline constexpr double two_pi = 6.283185307179586;
+using pymath::pi;
+inline constexpr double two_pi = 2 * pi;  // exact: doubling changes only the exponent
 inline constexpr double q_e = 1.602176634e-19;    // elementary charge, C
 inline constexpr double k_b = 1.380649e-23;       // Boltzmann constant, J/K
 inline constexpr double eps0 = 8.8541878128e-12;  // vacuum permittivity, F/m

@@ -5,11 +5,10 @@
 #include <iterator>
 #include <limits>
 
+#include "zelq/runtime/math.hpp"
+
 namespace sym {
 namespace {
-
-constexpr double pi_value = 3.141592653589793;
-constexpr double e_value = 2.718281828459045;
 
 std::optional<double> finite(double x) {
   if (!std::isfinite(x)) return std::nullopt;
@@ -52,8 +51,8 @@ class Evaluator {
   std::optional<double> value(const SymExpr& x) const {
     switch (x.kind()) {
       case ExprKind::Number: return finite(x.as_number().to_double());
-      case ExprKind::Pi: return pi_value;
-      case ExprKind::E: return e_value;
+      case ExprKind::Pi: return pymath::pi;
+      case ExprKind::E: return pymath::e;
       case ExprKind::Symbol: {
         std::optional<double> bound = lookup_ ? lookup_(*x.as_symbol().name) : std::nullopt;
         if (!bound) return std::nullopt;

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "zelq/runtime/math.hpp"
+
 namespace pysym {
 namespace {
 
 using Value = std::variant<double, NumberFailure>;
 
-constexpr double pi_value = 3.141592653589793;
-constexpr double e_value = 2.718281828459045;
 
 bool failed(const Value& v) { return std::holds_alternative<NumberFailure>(v); }
 double number(const Value& v) { return std::get<double>(v); }
@@ -35,8 +35,8 @@ class NumberEvaluator {
   Value value(const sym::SymExpr& x) const {
     switch (x.kind()) {
       case sym::ExprKind::Number: return nearest_double(x.as_number());
-      case sym::ExprKind::Pi: return pi_value;
-      case sym::ExprKind::E: return e_value;
+      case sym::ExprKind::Pi: return pymath::pi;
+      case sym::ExprKind::E: return pymath::e;
       case sym::ExprKind::Symbol: {
         std::optional<double> bound = resolver_ ? resolver_(*x.as_symbol().name) : std::nullopt;
         if (!bound) return NumberFailure::NoValue;
