@@ -1,8 +1,9 @@
 #pragma once
-// The helper layer of procedure bodies, part 3: what bodies of several topics share.
+// The helper layer of procedure bodies, part 4: what bodies of several topics share.
 //
 //   Checks            a failure ends the body with its Value error (a refusal)
-//   Constants         physical constants and fixed tables, one copy per thread
+//   Constants         numbers read as literals are, and the tuple of rectifier circuits,
+//                     which each thread builds for itself
 //   Shared formulas   parallel, db, hybrid_pi, code_bits, thermal_voltage
 
 #include <cstddef>
