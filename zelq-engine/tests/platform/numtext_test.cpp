@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "zelq/platform/numtext.hpp"
 
@@ -155,49 +159,55 @@ TEST(NumText, RoundToSignificantEnds) {
   EXPECT_TRUE(std::isnan(numtext::round_to_significant(std::numeric_limits<double>::quiet_NaN(), 12)));
 }
 
+// What round_to_significant must give: the double that the text of x with that many
+// significant digits reads back as, by the C library.
+double c_library_rounding(double x, int significant) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*g", significant, x);
+  return std::strtod(text, nullptr);
+}
+
+void expect_c_library_rounding(double x, int significant) {
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(numtext::round_to_significant(x, significant)),
+            std::bit_cast<std::uint64_t>(c_library_rounding(x, significant)))
+      << std::hexfloat << x << std::defaultfloat << " to " << significant;
+}
+
 // Over many values, near the ties of the last digit kept too: the double that the text
 // with that many digits reads back as, and the digits the thread keeps for it are its own
-// shortest ones. Twelve digits, which every answer's numbers are rounded to, get the most
-// values; the others reach the ends of the routes: one digit, 15 (the most that are scaled
-// exactly) and 16.
+// shortest ones. Every count from 0 (one digit, as "%.0g") to 17 (every double's own),
+// and twelve, which every answer's numbers are rounded to, the most; a third of the
+// values anywhere in the doubles' range, the rest near 1.
 TEST(NumText, RoundToSignificantAgreesWithTheTextAndKeepsItsDigits) {
   std::uint64_t state = 2024;
   auto next = [&](std::uint64_t bound) {
     state = state * 6364136223846793005u + 1442695040888963407u;
     return (state >> 33) % bound;
   };
-  struct Run {
-    int significant;
-    int rounds;
-  };
-  for (const Run run : {Run{12, 30000}, Run{1, 5000}, Run{7, 5000}, Run{15, 5000}, Run{16, 5000}}) {
-    const auto significant = static_cast<std::size_t>(run.significant);
-    for (int round = 0; round < run.rounds; ++round) {
-      // More digits than are kept, the first dropped a 5 (a tie, or next to one) in a
-      // third of the values.
+  for (int significant = 0; significant <= 17; ++significant) {
+    const int digits_kept = std::max(significant, 1);
+    const auto kept_count = static_cast<std::size_t>(digits_kept);
+    const int rounds = significant == 12 ? 30000 : 4000;
+    for (int round = 0; round < rounds; ++round) {
+      // More digits than are kept (up to 17), the first dropped a 5 (a tie, or next to
+      // one) in a third of the values.
       std::string digits = std::to_string(1 + next(9));
-      const std::uint64_t count = significant + 1 + next(17 - significant);
+      const std::uint64_t count = std::min<std::uint64_t>(17, kept_count + 1 + next(17 - std::min(digits_kept, 16)));
       while (digits.size() < count) digits += static_cast<char>('0' + next(10));
-      if (next(3) == 0) digits[significant] = '5';
-      const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" +
-                               std::to_string(static_cast<int>(next(80)) - 40);
+      if (next(3) == 0 && kept_count < digits.size()) digits[kept_count] = '5';
+      const int exponent = next(3) == 0 ? static_cast<int>(next(631)) - 323 : static_cast<int>(next(80)) - 40;
+      const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
       double x = 0.0;
       std::from_chars(text.data(), text.data() + text.size(), x);
       if (next(4) == 0) x = std::nextafter(x, next(2) == 0 ? 0.0 : 1e300);
       if (next(2) == 0) x = -x;
 
-      char rounded_text[32];
-      const char* end =
-          std::to_chars(rounded_text, rounded_text + sizeof rounded_text, x, std::chars_format::scientific,
-                        run.significant - 1).ptr;
-      double expected = 0.0;
-      std::from_chars(rounded_text, end, expected);
-      const double result = numtext::round_to_significant(x, run.significant);
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(expected))
-          << text << " to " << run.significant;
+      const double result = numtext::round_to_significant(x, significant);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(c_library_rounding(x, significant)))
+          << text << " to " << significant;
 
       char buffer[32];
-      end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(result), std::chars_format::scientific).ptr;
+      const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(result), std::chars_format::scientific).ptr;
       const std::string shortest(static_cast<const char*>(buffer), end);  // to_chars writes no terminating zero
       const std::size_t e = shortest.find('e');
       std::string own_digits;
@@ -206,6 +216,74 @@ TEST(NumText, RoundToSignificantAgreesWithTheTextAndKeepsItsDigits) {
       const numtext::ShortestDigits kept = numtext::shortest_digits(result);
       ASSERT_EQ(std::string(kept.digits, static_cast<std::size_t>(kept.count)), own_digits) << text;
       ASSERT_EQ(kept.exponent, std::stoi(shortest.substr(e + 1))) << text;
+    }
+  }
+}
+
+// The values that the routes treat apart, of both signs and to every count: exact ties
+// of the last digit kept, the powers of ten and their neighbours, and the ends of the
+// doubles (the subnormals and the largest).
+TEST(NumText, RoundToSignificantAgreesWithTheTextAtTiesPowersOfTenAndEnds) {
+  constexpr double largest = std::numeric_limits<double>::max();
+  constexpr double smallest_normal = std::numeric_limits<double>::min();
+  constexpr double smallest = std::numeric_limits<double>::denorm_min();
+  std::vector<double> values = {
+      0.5, 1.5, 2.5, 0.125, 0.375, 0.0625, 3.0517578125e-05, 1125.0, 12345.0, 8.5e15, 1234567890123.5,
+      4503599627370497.5, 9007199254740993.0, 1e23, 5e-324,
+      largest, std::nextafter(largest, 0.0), smallest_normal, std::nextafter(smallest_normal, 0.0),
+      std::nextafter(smallest_normal, 1.0), smallest, 2 * smallest, 3 * smallest,
+  };
+  for (int k = -323; k <= 308; ++k) {
+    const std::string text = "1e" + std::to_string(k);
+    double power = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), power);
+    values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, largest)});
+  }
+  for (const double value : values) {
+    for (int significant = 0; significant <= 18; ++significant) {
+      expect_c_library_rounding(value, significant);
+      expect_c_library_rounding(-value, significant);
+    }
+  }
+}
+
+// Digits that round up past the largest double read as the infinity of x's sign; the
+// largest double itself keeps its 17 digits and, rounded to 6 or 12, comes back below it.
+TEST(NumText, RoundToSignificantPastTheLargestDouble) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double largest = std::numeric_limits<double>::max();
+  const double below_largest = std::nextafter(largest, 0.0);  // 1.7976931348623155e308
+  struct Edge {
+    double x;
+    int significant;
+    double expected;
+  };
+  const Edge edges[] = {
+      {largest, 0, inf},                     // "2e+308"
+      {largest, 1, inf},
+      {-largest, 1, -inf},
+      {largest, 5, inf},                     // "1.7977e+308"
+      {largest, 6, 1.79769e308},
+      {-largest, 10, -inf},                  // "1.797693135e+308"
+      {largest, 11, inf},
+      {largest, 12, 1.79769313486e308},
+      {largest, 15, inf},                    // "1.79769313486232e+308"
+      {-largest, 16, -inf},
+      {largest, 17, largest},
+      {below_largest, 16, inf},              // "1.797693134862316e+308"
+      {-below_largest, 17, -below_largest},
+  };
+  for (const Edge& edge : edges) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(numtext::round_to_significant(edge.x, edge.significant)),
+              std::bit_cast<std::uint64_t>(edge.expected))
+        << edge.x << " to " << edge.significant;
+  }
+  // Every count, near the largest double and at it, both signs.
+  for (const double x : {largest, below_largest, std::nextafter(below_largest, 0.0), 1.79769313486e308,
+                         1.7976931348623e308, 1.79769313486231e308, 1.7e308, 1e308}) {
+    for (int significant = 0; significant <= 18; ++significant) {
+      expect_c_library_rounding(x, significant);
+      expect_c_library_rounding(-x, significant);
     }
   }
 }

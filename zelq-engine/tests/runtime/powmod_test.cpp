@@ -89,7 +89,7 @@ TEST(Power, Fractions) {
 
 TEST(Power, FractionSizeGuard) {
   // A fraction of large terms would otherwise grow past any memory within the exponent
-  // limit: (61 + 2) bits × 100000 passes the big-integer limit.
+  // limit: (61 − 1) bits of the numerator × 100000 passes the bound of exact powers.
   check_binary({
       {"(2^60 + 1)/3 ** 100000", py::pow, Frac(two_to(60) + 1, 3), Int(100000), beyond_64_bits},
       {"3/(2^60 + 1) ** -100000", py::pow, Frac(3, two_to(60) + 1), Int(-100000), beyond_64_bits},

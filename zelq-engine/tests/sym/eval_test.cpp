@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <variant>
 
 #include "support/sym_shape.hpp"
 #include "support/sym_values.hpp"
@@ -83,6 +87,58 @@ TEST(EvalF64, DepthLimit) {
   while (nested.depth() < sym::max_depth) nested = fn(FuncKind::Sin, std::move(nested));
   EXPECT_TRUE(eval(nested));
   EXPECT_FALSE(eval(fn(FuncKind::Sin, nested)));
+}
+
+// Both entry points of the one walk, with x and y at the given value: where the float
+// conversion fails ("none") and where the numeric value passes on or gives its reason.
+std::string policy_text(const std::variant<double, sym::EvalFailure>& value) {
+  if (const double* v = std::get_if<double>(&value)) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", *v);
+    return text;
+  }
+  switch (std::get<sym::EvalFailure>(value)) {
+    case sym::EvalFailure::Pole: return "pole";
+    case sym::EvalFailure::NoValue: return "no value";
+    case sym::EvalFailure::DomainError: return "domain error";
+  }
+  return "?";
+}
+
+TEST(EvalPolicies, FloatConversionBesideNumericValue) {
+  struct Case {
+    const char* label;
+    SymExpr expr;
+    double at;
+    const char* f64;
+    const char* number;
+  };
+  const Case cases[] = {
+      {"1/3", q(1, 3), 0.0, "0.33333333333333331", "0.33333333333333331"},
+      {"x**3 + 1 at 2", add({pw(x(), n(3)), n(1)}), 2.0, "9", "9"},
+      {"pi**1000", pi_to(1000), 0.0, "inf", "inf"},
+      {"pi**1000 + 1", add({pi_to(1000), n(1)}), 0.0, "none", "inf"},
+      {"x**(2**31) at 1", pw(x(), big(pytest::two_to(31))), 1.0, "none", "1"},
+      {"10**400", big(pytest::ten_to(400)), 0.0, "none", "nan"},
+      {"x at nan", x(), pytest::nan_value, "none", "nan"},
+      {"exp(x) at 1000", fn(FuncKind::Exp, x()), 1000.0, "none", "inf"},
+      {"log(x) at 0", fn(FuncKind::Log, x()), 0.0, "none", "-inf"},
+      {"csc(x) at 0", fn(FuncKind::Csc, x()), 0.0, "none", "pole"},
+      {"x**-1 at 0", pw(x(), n(-1)), 0.0, "none", "pole"},
+      {"x**(1/2) at -1", pw(x(), q(1, 2)), -1.0, "none", "domain error"},
+      {"-x - y at 0: a sum from 0.0, or from its first term", add({minus(x()), minus(y())}), 0.0, "0", "-0"},
+      {"zoo", zoo(), 0.0, "none", "no value"},
+  };
+  for (const Case& c : cases) {
+    const double at = c.at;
+    const sym::SymbolLookup lookup = [at](std::string_view name) -> std::optional<double> {
+      if (name == "x" || name == "y") return at;
+      return std::nullopt;
+    };
+    const std::optional<double> f64 = sym::eval_f64(c.expr, lookup);
+    EXPECT_EQ(f64 ? policy_text(*f64) : "none", c.f64) << c.label;
+    EXPECT_EQ(policy_text(pysym::eval_number(c.expr, lookup)), c.number) << c.label;
+  }
 }
 
 TEST(ExprToFloat, FailuresAreTypeErrors) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <variant>
 
 #include "support/cpu_time.hpp"
 #include "support/sym_shape.hpp"
 #include "support/test_values.hpp"
+#include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/powmod.hpp"
 
 namespace {
 
@@ -108,6 +111,67 @@ TEST(Pow, HugePowersStayUnevaluated) {
   const SymExpr two_root = pw(big(two_to(4000000) * 9), q(1, 2));
   EXPECT_TRUE(two_root.is_number() && two_root.as_number() == py::Rational::from_integer(two_to(2000000) * 3));
   EXPECT_LT(pytest::thread_cpu_time() - start, pytest::work_limit(std::chrono::seconds(2)));
+}
+
+// An exact power's result as the runtime gives it: an integer base to an exponent of 0 or
+// more as an Int, any other as a Fraction, which "**" raises exactly; the number, or the
+// error of its refusal.
+std::variant<py::Rational, py::PyError> runtime_power(const py::Rational& base, std::int64_t exponent) {
+  const py::PyValue value = base.is_integer() && exponent >= 0 ? pytest::Big(base.numerator())
+                                                               : pytest::Frac(base.numerator(), base.denominator());
+  py::Result<py::PyValue> power = py::pow(value, pytest::Int(exponent));
+  if (!power) return power.error();
+  if (power.value().is_fraction()) return power.value().payload<py::FractionBlock>().value;
+  return py::Rational::from_integer(py::big_integer(power.value()));
+}
+
+// Sym's exact powers are refused where the runtime's "**" refuses the same power: at the
+// edge the largest exponent computes, the same number in both, and the next one is refused
+// by "**" (by the bound of exact powers, which counts the bits of the numerator and of the
+// denominator less one, or by the exponent limit of Fractions) and leaves sym's power
+// unevaluated.
+TEST(Pow, ExactPowersAreRefusedWhereTheRuntimesAre) {
+  const mpz_class ten_to_20 = pytest::ten_to(20);  // 67 bits
+  const py::PyError exponent_limit = py::PyError::unsupported("an exact power beyond 100000");
+  struct Edge {
+    const char* label;
+    py::Rational base;
+    std::int64_t largest;  // the last exponent that computes, toward larger magnitudes
+    py::PyError refusal;   // of the next one
+  };
+  const Edge edges[] = {
+      {"2", py::Rational::from_i64(2), 4194304, pytest::beyond_64_bits},
+      {"3, whose power has half as many bits again", py::Rational::from_i64(3), 4194304, pytest::beyond_64_bits},
+      {"-3", py::Rational::from_i64(-3), 4194304, pytest::beyond_64_bits},
+      {"5", py::Rational::from_i64(5), 2097152, pytest::beyond_64_bits},
+      {"2**64 + 1", py::Rational::from_integer(two_to(64) + 1), 65536, pytest::beyond_64_bits},
+      {"2 to a negative power, a fraction", py::Rational::from_i64(2), -100000, exponent_limit},
+      {"3/7", py::Rational::from_parts(3, 7), 100000, exponent_limit},
+      {"-3/7 to a negative power", py::Rational::from_parts(-3, 7), -100000, exponent_limit},
+      {"10**20/7", py::Rational::from_parts(ten_to_20, 7), 63550, pytest::beyond_64_bits},
+      {"-7/10**20", py::Rational::from_parts(-7, ten_to_20), 63550, pytest::beyond_64_bits},
+      {"7/10**20 to a negative power", py::Rational::from_parts(7, ten_to_20), -63550, pytest::beyond_64_bits},
+  };
+  for (const Edge& edge : edges) {
+    const std::int64_t past = edge.largest + (edge.largest < 0 ? -1 : 1);
+    const std::variant<py::Rational, py::PyError> computed = runtime_power(edge.base, edge.largest);
+    const SymExpr symbolic = pw(SymExpr::number(edge.base), n(edge.largest));
+    ASSERT_TRUE(std::holds_alternative<py::Rational>(computed)) << edge.label;
+    ASSERT_TRUE(symbolic.is_number()) << edge.label;
+    EXPECT_TRUE(symbolic.as_number() == std::get<py::Rational>(computed)) << edge.label;
+    const std::variant<py::Rational, py::PyError> refused = runtime_power(edge.base, past);
+    ASSERT_TRUE(std::holds_alternative<py::PyError>(refused)) << edge.label;
+    EXPECT_EQ(std::get<py::PyError>(refused), edge.refusal) << edge.label;
+    EXPECT_TRUE(pw(SymExpr::number(edge.base), n(past)).is(sym::ExprKind::Pow)) << edge.label;
+  }
+  // The whole part of a root keeps to the same bound: 2**(4194304 + 1/2) is
+  // 2**4194304 * 2**(1/2), and 2**(4194305 + 1/2) stays unevaluated.
+  const SymExpr root_at_edge = pw(n(2), q(8388609, 2));
+  ASSERT_TRUE(root_at_edge.is(sym::ExprKind::Mul));
+  const SymExpr& whole_part = root_at_edge.as_mul().factors->front();
+  EXPECT_TRUE(whole_part.is_number() && whole_part.as_number() == py::Rational::from_integer(two_to(4194304)));
+  EXPECT_EQ(shape(root_at_edge.as_mul().factors->back()), "Pow(2, 1/2)");
+  EXPECT_EQ(shape(pw(n(2), q(8388611, 2))), "Pow(2, 8388611/2)");
 }
 
 }  // namespace

@@ -51,7 +51,7 @@
 //   data's outputs).
 //   Formulas that bodies of several topics share (the layer is an inline namespace, so
 //   they are also procedures::parallel and so on): parallel, db, hybrid_pi, code_bits,
-//   thermal_voltage; constants ln2, ln3, two_pi, q_e, k_b, eps0, t0c (numbers, read as
+//   thermal_voltage; constants ln2, ln3, pi, two_pi, q_e, k_b, eps0, t0c (numbers, read as
 //   literals are) and rectifier_circuits() (each thread keeps its own copy).
 //   Checks: CHECK_POSITIVE(a, b, c) and CHECK_NONNEGATIVE (the refusal names the values
 //   as written: "a, b and c must be a positive number"), check_positive(text, {values})

@@ -1,8 +1,9 @@
 #pragma once
-// The helper layer of procedure bodies, part 3: what bodies of several topics share.
+// The helper layer of procedure bodies, part 4: what bodies of several topics share.
 //
 //   Checks            a failure ends the body with its Value error (a refusal)
-//   Constants         physical constants and fixed tables, one copy per thread
+//   Constants         numbers read as literals are, and the tuple of rectifier circuits,
+//                     which each thread builds for itself
 //   Shared formulas   parallel, db, hybrid_pi, code_bits, thermal_voltage
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "electronics_engineering/procedures/body_functions.hpp"
 #include "electronics_engineering/procedures/body_values.hpp"
 #include "zelq/platform/ascii.hpp"
+#include "zelq/runtime/math.hpp"
 
 namespace procedures::inline body {
 
@@ -94,8 +96,8 @@ inline constexpr std::string_view checked_names{Names.text, Names.length};
 
 inline constexpr double ln2 = 0.6931471805599453;
 inline constexpr double ln3 = 1.0986122886681098;
-inline constexpr double pi = 3.141592653589793;
-inline constexpr double two_pi = 6.283185307179586;
+using pymath::pi;
+inline constexpr double two_pi = 2 * pi;  // exact: doubling changes only the exponent
 inline constexpr double q_e = 1.602176634e-19;    // elementary charge, C
 inline constexpr double k_b = 1.380649e-23;       // Boltzmann constant, J/K
 inline constexpr double eps0 = 8.8541878128e-12;  // vacuum permittivity, F/m

@@ -8,6 +8,7 @@
 #include "zelq/model/messages.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
+#include "zelq/runtime/math.hpp"
 
 namespace expr {
 
@@ -94,8 +95,8 @@ Result<ExprNode> node_from_json(const json::Value& value) {
     return ExprNode{Number{*x}};
   }
   if (const json::Value* k = object.find("k"); k != nullptr && k->is_string()) {
-    if (k->as_string() == "e") return ExprNode{Number{2.718281828459045}};
-    if (k->as_string() == "pi") return ExprNode{Number{3.141592653589793}};
+    if (k->as_string() == "e") return ExprNode{Number{pymath::e}};
+    if (k->as_string() == "pi") return ExprNode{Number{pymath::pi}};
     return error_text(msg::fill(text::unknown_constant, k->as_string()));
   }
   if (const json::Value* q = object.find("q"); q != nullptr && q->is_array()) {

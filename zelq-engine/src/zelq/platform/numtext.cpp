@@ -115,9 +115,9 @@ void remember_shortest_digits(double x, const ShortestDigits& digits) { kept_dig
 // Three routes give the same double: one product with an exact power of ten, which
 // settles nearly every value without any text; the shortest digits, for a product that
 // is a half or a power of ten that is not exact; the text, for the few that neither
-// settles. The first two are made for each
-// count of digits that they serve, so that the bounds and the digit writing of the count
-// asked for are constants, as in a routine written for it alone.
+// settles. The first route is inlined into its callers (always_inline), so that the call
+// with the count of every answer's numbers has it as a constant: see
+// round_to_significant.
 
 namespace {
 
@@ -161,8 +161,7 @@ void write_digits_ending_at(char* end, std::uint32_t value, int count) {
 // those digits without their trailing zeros, or a single 1 one place higher for
 // 10^significant. A normal double has exactly one decimal of at most 15 significant
 // digits that reads back as it, so no shorter digits read back as it.
-template <int significant>
-ShortestDigits digits_of(std::int64_t kept, int exponent) {
+[[gnu::always_inline]] inline ShortestDigits digits_of(std::int64_t kept, int significant, int exponent) {
   ShortestDigits digits;
   if (kept == whole_powers_of_ten[significant]) {
     digits.digits[0] = '1';
@@ -172,7 +171,7 @@ ShortestDigits digits_of(std::int64_t kept, int exponent) {
   }
   // Eight digits at a time in 32 bits.
   constexpr std::int64_t eight_digits = 100'000'000;
-  constexpr int low_count = std::min(significant, 8);
+  const int low_count = std::min(significant, 8);
   char* const low_start = digits.digits + significant - low_count;
   write_digits_ending_at(low_start + low_count, static_cast<std::uint32_t>(kept % eight_digits), low_count);
   write_digits_ending_at(low_start, static_cast<std::uint32_t>(kept / eight_digits), significant - low_count);
@@ -184,11 +183,10 @@ ShortestDigits digits_of(std::int64_t kept, int exponent) {
 
 // The double nearest to kept × 10^scale (kept below 2^53, the power exact) with the sign
 // of x; the thread keeps its digits for the texts written next.
-template <int significant>
-double rounded_with_digits(double x, std::int64_t kept, int scale) {
+[[gnu::always_inline]] inline double rounded_with_digits(double x, std::int64_t kept, int significant, int scale) {
   const double magnitude = times_power_of_ten(static_cast<double>(kept), scale);  // kept is exact
   const double rounded = std::signbit(x) ? -magnitude : magnitude;
-  kept_digits.put(magnitude_bits(rounded), digits_of<significant>(kept, scale + significant - 1));
+  kept_digits.put(magnitude_bits(rounded), digits_of(kept, significant, scale + significant - 1));
   return rounded;
 }
 
@@ -198,7 +196,11 @@ double through_text(double x, int significant) {
   char text[32];
   const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, significant - 1);
   double read_back = 0.0;
-  std::from_chars(text, written.ptr, read_back, std::chars_format::scientific);
+  const auto read = std::from_chars(text, written.ptr, read_back, std::chars_format::scientific);
+  // Digits rounded up past the largest double ("2e+308" of 1.7976931348623157e308) read
+  // as the infinity of their sign. The other side cannot be reached: the digits of a
+  // double other than zero never round below the smallest one, 5e-324.
+  if (read.ec == std::errc::result_out_of_range) return std::copysign(std::numeric_limits<double>::infinity(), x);
   return read_back;
 }
 
@@ -207,8 +209,7 @@ double through_text(double x, int significant) {
 // them rounds x the same way unless they end exactly at a tie ("...5" as the first digit
 // dropped and the last one), where only the binary value can tell. The kept digits as a
 // whole number read back exactly when the power of ten is exact.
-template <int significant>
-double rounded_by_shortest_digits(double x) {
+double rounded_by_shortest_digits(double x, int significant) {
   const ShortestDigits shortest = shortest_digits(x);
   if (shortest.count <= significant) return x;
   if (shortest.count == significant + 1 && shortest.digits[significant] == '5') return through_text(x, significant);
@@ -217,7 +218,7 @@ double rounded_by_shortest_digits(double x) {
   std::int64_t kept = 0;
   for (int i = 0; i < significant; ++i) kept = kept * 10 + (shortest.digits[i] - '0');
   if (shortest.digits[significant] >= '5') ++kept;  // beyond the tie: rounds up
-  return rounded_with_digits<significant>(x, kept, scale);
+  return rounded_with_digits(x, kept, significant, scale);
 }
 
 // The same rounding by one product, without the shortest digits: y = |x| × 10^k with k
@@ -228,8 +229,7 @@ double rounded_by_shortest_digits(double x) {
 // the exact product may lie on either side of. With at most `significant` shortest
 // digits, y is next to the whole number they make, which reads back as x. The shortest
 // digits settle a y that is a half, and an x whose power of ten is not exact.
-template <int significant>
-double rounded_to(double x) {
+[[gnu::always_inline]] inline double rounded_to(double x, int significant) {
   const double magnitude = std::fabs(x);
   // The power of two of a normal double, and floor(its log10) within one: 78913 / 2^18
   // is log10(2) to within what matters for powers up to 2^1024. A subnormal x gives a k
@@ -239,7 +239,7 @@ double rounded_to(double x) {
   double y = 0.0;
   for (int tries = 0;; ++tries) {
     if (tries == 3 || k > largest_exact_power_of_ten || k < -largest_exact_power_of_ten)
-      return rounded_by_shortest_digits<significant>(x);
+      return rounded_by_shortest_digits(x, significant);
     y = times_power_of_ten(magnitude, k);
     if (y < exact_powers_of_ten[significant - 1]) {
       ++k;
@@ -251,23 +251,21 @@ double rounded_to(double x) {
   }
   const auto whole = static_cast<std::int64_t>(y);  // y is positive: its whole part
   const double fraction = y - static_cast<double>(whole);  // exact: y and its whole part are that close
-  if (fraction == 0.5) return rounded_by_shortest_digits<significant>(x);
-  return rounded_with_digits<significant>(x, whole + (fraction > 0.5 ? 1 : 0), -k);
+  if (fraction == 0.5) return rounded_by_shortest_digits(x, significant);
+  return rounded_with_digits(x, whole + (fraction > 0.5 ? 1 : 0), significant, -k);
 }
-
-// rounded_to for 1 to most_exactly_scaled_digits digits, at index digits - 1.
-template <int... counts>
-constexpr std::array<double (*)(double), sizeof...(counts)> roundings(std::integer_sequence<int, counts...>) {
-  return {&rounded_to<counts + 1>...};
-}
-constexpr auto rounding_to = roundings(std::make_integer_sequence<int, most_exactly_scaled_digits>{});
 
 }  // namespace
 
 double round_to_significant(double x, int significant) {
   if (x == 0.0 || !std::isfinite(x)) return x;
+  // Twelve digits, which every answer's Floats are rounded to, take a copy of the first
+  // route with the count a constant, its bounds and digit writing folded: 224
+  // instructions a value instead of 296 with the count a variable (a copy made for every
+  // count took 233), and an all-new Zener request 34,650 instead of 35,390.
+  if (significant == 12) return rounded_to(x, 12);
   // No digit is one digit, as "%.0g" writes.
-  if (significant <= most_exactly_scaled_digits) return rounding_to[std::max(significant, 1) - 1](x);
+  if (significant <= most_exactly_scaled_digits) return rounded_to(x, std::max(significant, 1));
   // More digits than a whole number below 2^53 holds; 17 are every double's own.
   return shortest_digits(x).count <= significant ? x : through_text(x, significant);
 }

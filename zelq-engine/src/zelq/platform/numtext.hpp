@@ -57,11 +57,13 @@ ShortestDigits shortest_digits(double x);
 // compute them for the next look-up.
 void remember_shortest_digits(double x, const ShortestDigits& digits);
 
-// x rounded to `significant` decimal digits (at least 1), as the text of x with that many
-// digits ("%.*e", correctly rounded from the exact binary value, ties to even) reads back:
-// the nearest double. Zero, the infinities and NaN come back as they are. The calling
-// thread is told the shortest digits of the result when they are found on the way, as
-// remember_shortest_digits does, for the texts that are written of it next.
+// x rounded to `significant` decimal digits (0 is one digit, as "%.0g" writes), as the
+// text of x with that many digits ("%.*g", correctly rounded from the exact binary value,
+// ties to even) reads back: the nearest double, or the infinity of x's sign when the
+// digits round up past the largest double. Zero, the infinities and NaN come back as
+// they are. The calling thread is told the shortest digits of the result when they are
+// found on the way, as remember_shortest_digits does, for the texts that are written of
+// it next.
 double round_to_significant(double x, int significant);
 
 // A decimal number written at the start of a text, taken apart: [sign] digits [point

@@ -83,6 +83,17 @@ bool multiply_within_integer_limit(const mpz_class& x, const mpz_class& y, mpz_c
   return within_integer_limit(product);
 }
 
+bool power_within_integer_limit(const mpz_class& base, std::uint64_t exponent) {
+  const std::uint64_t bits = bit_length(base);
+  std::uint64_t least_bits = 0;
+  return bits <= 1 || (!__builtin_mul_overflow(bits - 1, exponent, &least_bits) && least_bits <= max_integer_bits);
+}
+
+bool power_within_integer_limit(const Rational& base, std::uint64_t exponent) {
+  return power_within_integer_limit(base.numerator(), exponent) &&
+         power_within_integer_limit(base.denominator(), exponent);
+}
+
 Complex complex_multiply(Complex x, Complex y) {
   return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
 }

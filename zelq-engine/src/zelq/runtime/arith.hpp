@@ -111,4 +111,14 @@ inline bool within_integer_limit(const mpz_class& n) { return bit_length(n) <= m
 // itself.
 bool multiply_within_integer_limit(const mpz_class& x, const mpz_class& y, mpz_class& product);
 
+// Whether base**exponent keeps to the one bound of exact powers: (significant bits of
+// |base| − 1) × exponent at most max_integer_bits, counted without overflow, so that a
+// refused power costs no multiplication. That is the least size the power can have (it
+// has at most bits × exponent); bases 0, 1 and −1 pass whatever the exponent. A fraction
+// keeps to it when its numerator and its denominator both do, so a fraction and its
+// reciprocal keep to it alike. The runtime's exact powers, and through them the
+// symbolic powers of numbers, keep to it (py::exact_power_within_limits).
+bool power_within_integer_limit(const mpz_class& base, std::uint64_t exponent);
+bool power_within_integer_limit(const Rational& base, std::uint64_t exponent);
+
 }  // namespace py

@@ -29,7 +29,6 @@ PyError domain_error() { return PyError::value(py::text::math_domain); }
 // ---------------------------------------------------------------------------------
 // Gamma functions
 
-constexpr double pi = 3.141592653589793;
 constexpr double log_pi = 1.1447298858494002;
 constexpr double lanczos_g = 6.024680040776729583740234375;
 constexpr double lanczos_g_minus_half = 5.524680040776729583740234375;

@@ -20,6 +20,12 @@
 
 namespace pymath {
 
+// The doubles nearest to π and e (Python's math.pi and math.e), for every layer that
+// names them: the gamma functions here, the symbolic constants, the model's formula
+// constants, the procedure bodies and the figures.
+inline constexpr double pi = 3.141592653589793;
+inline constexpr double e = 2.718281828459045;
+
 // math.<name>(x): a Float, Int, BigInt or Bool value, or Value "math domain error",
 // Overflow, or Unsupported "math.{}" for a name outside the module.
 py::Result<py::PyValue> call(std::string_view name, const py::PyValue& x);

@@ -93,27 +93,35 @@ Result<Complex> complex_pow(Complex x, Complex y) {
 // Exact powers
 
 Result<PyValue> bigint_pow(const mpz_class& base, std::uint64_t exponent) {
-  std::uint64_t bits = bit_length(base);
-  std::uint64_t size;
-  // The guard is tested before any multiplication, so a refused power costs nothing.
-  if (bits > 1 && (__builtin_mul_overflow(bits - 1, exponent, &size) || size > max_integer_bits))
-    return integer_beyond_64_bits();
+  if (!power_within_integer_limit(base, exponent)) return integer_beyond_64_bits();
   mpz_class result;
   mpz_pow_ui(result.get_mpz_t(), base.get_mpz_t(), exponent);
   return from_bigint(result);
 }
 
+namespace {
+
+bool within_exponent_limit(std::int64_t exponent) {
+  return exponent >= -max_exact_exponent && exponent <= max_exact_exponent;
+}
+
+// |n| of an exponent within the limit.
+std::uint64_t magnitude(std::int64_t exponent) { return static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent); }
+
+}  // namespace
+
 Result<PyValue> rational_pow(const Rational& base, std::int64_t exponent) {
-  if (exponent < -max_exact_exponent || exponent > max_exact_exponent)
-    return PyError::unsupported(text::exact_power_too_large);
+  if (!within_exponent_limit(exponent)) return PyError::unsupported(text::exact_power_too_large);
   if (exponent < 0 && base.is_zero()) return PyError::zero_division();
-  // The same bound as for integer powers: the exponent limit alone would still let a
-  // fraction of large terms grow beyond any memory.
-  std::uint64_t magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
-  std::uint64_t bits = bit_length(base.numerator()) + bit_length(base.denominator());
-  std::uint64_t size;
-  if (__builtin_mul_overflow(bits, magnitude, &size) || size > max_integer_bits) return integer_beyond_64_bits();
-  return new_fraction(exponent < 0 ? base.reciprocal().pow(magnitude) : base.pow(magnitude));
+  // The bound of integer powers, on the numerator and the denominator: the exponent
+  // limit alone would still let a fraction of large terms grow beyond any memory.
+  if (!power_within_integer_limit(base, magnitude(exponent))) return integer_beyond_64_bits();
+  return new_fraction(exponent < 0 ? base.reciprocal().pow(magnitude(exponent)) : base.pow(magnitude(exponent)));
+}
+
+bool exact_power_within_limits(const Rational& base, std::int64_t exponent) {
+  if (base.is_integer() && exponent >= 0) return power_within_integer_limit(base.numerator(), magnitude(exponent));
+  return within_exponent_limit(exponent) && power_within_integer_limit(base, magnitude(exponent));
 }
 
 namespace {

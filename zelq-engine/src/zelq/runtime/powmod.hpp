@@ -24,12 +24,19 @@ Result<PyValue> modulo(const PyValue& dividend, const PyValue& divisor);
 // exponent.
 Result<PyValue> float_pow(double x, double y);
 Result<Complex> complex_pow(Complex x, Complex y);
-// The exact power, refused with "an integer beyond 64 bits" when
-// (significant bits of |base| − 1) × exponent passes the big-integer size limit.
+// The exact power, refused with "an integer beyond 64 bits" past the bound of exact
+// powers (py::power_within_integer_limit: (significant bits of |base| − 1) × exponent).
 Result<PyValue> bigint_pow(const mpz_class& base, std::uint64_t exponent);
 // An exact Fraction power; the exponent limit, ZeroDivision for 0 to a negative power,
-// and the size guard (bits of numerator + bits of denominator) × |n| as for integers.
+// and the bound of exact powers on the numerator and the denominator, with the same
+// error as for integers.
 Result<PyValue> rational_pow(const Rational& base, std::int64_t exponent);
+// Whether "**" computes the exact power of a number to an integer exponent: a whole base
+// to an exponent of 0 or more as an integer power (bigint_pow's bound), any other as a
+// Fraction power (rational_pow's exponent limit and bound; a zero base to a negative
+// exponent aside). The symbolic powers of numbers keep to it, so that they are refused
+// where "**" refuses the same power.
+bool exact_power_within_limits(const Rational& base, std::int64_t exponent);
 
 struct FloatDivmod {
   double quotient;  // rounded toward negative infinity

@@ -41,7 +41,8 @@ bool add_number(py::Rational& sum, const py::Rational& term);
 bool multiply_number(py::Rational& product, const py::Rational& factor);
 
 // Whether a number keeps to the runtime's integer limit, numerator and denominator: the
-// numbers that the symbolic operations build do.
+// sums and products that the symbolic operations build do. An exact power keeps to the
+// runtime's limits of exact powers instead (pow.hpp), as the runtime's "**" does.
 bool within_integer_limit(const py::Rational& r);
 
 // c * e for a rest e as split_coeff gives it (no numeric factor of its own): 0 when c is

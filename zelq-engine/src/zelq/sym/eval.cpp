@@ -2,115 +2,151 @@
 
 #include <cmath>
 #include <cstdint>
-#include <iterator>
+#include <functional>
 #include <limits>
+
+#include "zelq/runtime/math.hpp"
 
 namespace sym {
 namespace {
 
-constexpr double pi_value = 3.141592653589793;
-constexpr double e_value = 2.718281828459045;
+using Value = std::variant<double, EvalFailure>;
 
-std::optional<double> finite(double x) {
-  if (!std::isfinite(x)) return std::nullopt;
-  return x;
-}
+bool failed(const Value& v) { return std::holds_alternative<EvalFailure>(v); }
+double number(const Value& v) { return std::get<double>(v); }
 
-struct FuncEval {
-  double (*apply)(double);
-  bool (*outside_domain)(double);
-};
-
-bool nowhere(double) { return false; }
-bool beyond_one(double v) { return std::fabs(v) > 1; }
-bool not_positive(double v) { return v <= 0; }
-
-// By FuncKind, in its order.
-const FuncEval function_evals[] = {
-    {[](double v) { return std::sin(v); }, nowhere},
-    {[](double v) { return std::cos(v); }, nowhere},
-    {[](double v) { return std::tan(v); }, nowhere},
-    {[](double v) { return 1 / std::cos(v); }, nowhere},
-    {[](double v) { return 1 / std::sin(v); }, nowhere},
-    {[](double v) { return std::cos(v) / std::sin(v); }, nowhere},
-    {[](double v) { return std::asin(v); }, beyond_one},
-    {[](double v) { return std::acos(v); }, beyond_one},
-    {[](double v) { return std::atan(v); }, nowhere},
-    {[](double v) { return std::sinh(v); }, nowhere},
-    {[](double v) { return std::cosh(v); }, nowhere},
-    {[](double v) { return std::tanh(v); }, nowhere},
-    {[](double v) { return std::exp(v); }, nowhere},
-    {[](double v) { return std::log(v); }, not_positive},
-    {[](double v) { return std::fabs(v); }, nowhere},
-};
-static_assert(std::size(function_evals) == static_cast<std::size_t>(FuncKind::Abs) + 1);
-
-class Evaluator {
+// The one walk. Where the two policies part:
+//                                Fail                     PassOn
+//   the result of a level        must be finite           passes on as it is
+//   a number beyond the doubles  has no value             NaN
+//   a sum                        0.0 + each term          the first term + each further one
+//   an integer exponent          beyond 32 bits: fails    clamped to 32 bits
+// The tests of poles and domains are the same under both: where Fail's float functions
+// would give an infinity or a NaN (csc and cot of a zero sine, log(0)), the level's
+// result fails its finiteness test anyway.
+template <NonFinite policy>
+class Walk {
  public:
-  explicit Evaluator(const SymbolLookup& lookup) : lookup_(lookup) {}
+  explicit Walk(const SymbolLookup& lookup) : lookup_(lookup) {}
 
-  std::optional<double> value(const SymExpr& x) const {
+  Value value(const SymExpr& x) const {
     switch (x.kind()) {
-      case ExprKind::Number: return finite(x.as_number().to_double());
-      case ExprKind::Pi: return pi_value;
-      case ExprKind::E: return e_value;
+      case ExprKind::Number: return number_value(x.as_number());
+      case ExprKind::Pi: return pymath::pi;
+      case ExprKind::E: return pymath::e;
       case ExprKind::Symbol: {
         std::optional<double> bound = lookup_ ? lookup_(*x.as_symbol().name) : std::nullopt;
-        if (!bound) return std::nullopt;
-        return finite(*bound);
+        if (!bound) return EvalFailure::NoValue;
+        return level(*bound);
       }
-      case ExprKind::Add: return fold(*x.as_add().terms, 0.0, [](double a, double b) { return a + b; });
-      case ExprKind::Mul: return fold(*x.as_mul().factors, 1.0, [](double a, double b) { return a * b; });
+      case ExprKind::Add: return fold(*x.as_add().terms, 0.0, std::plus<double>());
+      case ExprKind::Mul: return fold(*x.as_mul().factors, 1.0, std::multiplies<double>());
       case ExprKind::Pow: return power(*x.as_pow().base, *x.as_pow().exponent);
       case ExprKind::Func: return function(x.as_func());
-      default: return std::nullopt;  // zoo and nan have no value
+      default: return EvalFailure::NoValue;  // zoo and nan have no value
     }
   }
 
  private:
-  // Members in stored order; the first that fails makes the whole fail.
+  static Value level(double result) {
+    if constexpr (policy == NonFinite::Fail) {
+      if (!std::isfinite(result)) return EvalFailure::NoValue;
+    }
+    return result;
+  }
+
+  static Value number_value(const py::Rational& r) {
+    const double nearest = r.to_double();  // infinite beyond the double range
+    if constexpr (policy == NonFinite::PassOn) {
+      if (std::isinf(nearest)) return std::numeric_limits<double>::quiet_NaN();
+    }
+    return level(nearest);
+  }
+
+  // Members in stored order; the first that fails makes the whole fail. Starting a sum
+  // from 0.0 differs from starting it from its first term for a sum of negative zeros
+  // only, which Fail gives as 0.0 and PassOn as -0.0.
   template <class Combine>
-  std::optional<double> fold(const std::vector<SymExpr>& members, double start, Combine combine) const {
-    double total = start;
-    for (const SymExpr& member : members) {
-      std::optional<double> v = value(member);
-      if (!v) return std::nullopt;
-      total = combine(total, *v);
+  Value fold(const std::vector<SymExpr>& members, double identity, Combine combine) const {
+    auto member = members.begin();
+    double total = identity;
+    if constexpr (policy == NonFinite::PassOn) {
+      const Value first = value(*member++);
+      if (failed(first)) return first;
+      total = number(first);
     }
-    return finite(total);
+    for (; member != members.end(); ++member) {
+      const Value v = value(*member);
+      if (failed(v)) return v;
+      total = combine(total, number(v));
+    }
+    return level(total);
   }
 
-  std::optional<double> power(const SymExpr& base, const SymExpr& exponent) const {
-    std::optional<double> v = value(base);
-    if (!v) return std::nullopt;
-    if (exponent.is_number()) {
-      const py::Rational& e = exponent.as_number();
-      if (e.is_integer()) {
-        const mpz_class& n = e.numerator();
-        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
-          return std::nullopt;
-        }
-        if (*v == 0 && n < 0) return std::nullopt;
-        return std::pow(*v, static_cast<double>(n.get_si()));  // an overflow to infinity is kept
-      }
-      if (e == py::Rational::from_parts(1, 2)) {
-        if (*v < 0) return std::nullopt;
-        return std::sqrt(*v);
-      }
+  // n as a double; none (Fail) or the nearest end (PassOn) beyond the signed 32-bit range.
+  static std::optional<double> integer_exponent(const mpz_class& n) {
+    constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+    if (n < lowest || n > highest) {
+      if constexpr (policy == NonFinite::Fail) return std::nullopt;
+      return n < lowest ? lowest : highest;
     }
-    std::optional<double> w = value(exponent);
-    if (!w) return std::nullopt;
-    if (*v < 0 && *w != std::trunc(*w)) return std::nullopt;
-    if (*v == 0 && *w < 0) return std::nullopt;
-    return finite(std::pow(*v, *w));
+    return static_cast<double>(n.get_si());
   }
 
-  std::optional<double> function(const Func& func) const {
-    std::optional<double> v = value(*func.argument);
-    if (!v) return std::nullopt;
-    const FuncEval& eval = function_evals[static_cast<std::size_t>(func.kind)];
-    if (eval.outside_domain(*v)) return std::nullopt;
-    return finite(eval.apply(*v));
+  Value power(const SymExpr& base, const SymExpr& exponent) const {
+    const Value b = value(base);
+    if (failed(b)) return b;
+    const double t = number(b);
+    if (exponent.is_number() && exponent.as_number().is_integer()) {
+      const std::optional<double> n = integer_exponent(exponent.as_number().numerator());
+      if (!n) return EvalFailure::NoValue;
+      if (t == 0 && *n < 0) return EvalFailure::Pole;
+      return std::pow(t, *n);  // an overflow to infinity is kept under either policy
+    }
+    if (exponent.is_number() && exponent.as_number() == py::Rational::from_parts(1, 2)) {
+      if (t < 0) return EvalFailure::DomainError;
+      return std::sqrt(t);
+    }
+    const Value x = value(exponent);
+    if (failed(x)) return x;
+    const double u = number(x);
+    if (t == 0 && u < 0) return EvalFailure::Pole;
+    if (std::isfinite(u) && u != std::trunc(u) && t < 0) return EvalFailure::DomainError;
+    return level(std::pow(t, u));
+  }
+
+  Value function(const Func& func) const {
+    const Value a = value(*func.argument);
+    if (failed(a)) return a;
+    const double t = number(a);
+    switch (func.kind) {
+      case FuncKind::Sin: return level(std::sin(t));
+      case FuncKind::Cos: return level(std::cos(t));
+      case FuncKind::Tan: return level(std::tan(t));
+      case FuncKind::Sec: return level(1 / std::cos(t));
+      case FuncKind::Csc:
+        if (std::sin(t) == 0) return EvalFailure::Pole;
+        return level(1 / std::sin(t));
+      case FuncKind::Cot:
+        if (std::sin(t) == 0) return EvalFailure::Pole;
+        return level(std::cos(t) / std::sin(t));
+      case FuncKind::Asin:
+      case FuncKind::Acos:
+        if (std::fabs(t) > 1) return EvalFailure::DomainError;
+        return level(func.kind == FuncKind::Asin ? std::asin(t) : std::acos(t));
+      case FuncKind::Atan: return level(std::atan(t));
+      case FuncKind::Sinh: return level(std::sinh(t));
+      case FuncKind::Cosh: return level(std::cosh(t));
+      case FuncKind::Tanh: return level(std::tanh(t));
+      case FuncKind::Exp: return level(std::exp(t));
+      case FuncKind::Log:
+        if (t < 0) return EvalFailure::DomainError;
+        if (t == 0) return level(-std::numeric_limits<double>::infinity());
+        return level(std::log(t));
+      case FuncKind::Abs: return level(std::fabs(t));
+    }
+    return EvalFailure::NoValue;
   }
 
   const SymbolLookup& lookup_;
@@ -118,10 +154,17 @@ class Evaluator {
 
 }  // namespace
 
+std::variant<double, EvalFailure> evaluate(const SymExpr& expr, const SymbolLookup& lookup, NonFinite policy) {
+  // The depth is known up front, so the walk never recurses deeper than this.
+  if (expr.depth() > max_depth) return EvalFailure::NoValue;
+  if (policy == NonFinite::Fail) return Walk<NonFinite::Fail>(lookup).value(expr);
+  return Walk<NonFinite::PassOn>(lookup).value(expr);
+}
+
 std::optional<double> eval_f64(const SymExpr& expr, const SymbolLookup& lookup) {
-  // The depth is known up front, so the recursion below never goes deeper than this.
-  if (expr.depth() > max_depth) return std::nullopt;
-  return Evaluator(lookup).value(expr);
+  const std::variant<double, EvalFailure> value = evaluate(expr, lookup, NonFinite::Fail);
+  if (const double* x = std::get_if<double>(&value)) return *x;
+  return std::nullopt;
 }
 
 }  // namespace sym

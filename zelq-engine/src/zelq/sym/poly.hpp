@@ -6,18 +6,20 @@
 //                            coefficient expressions of a polynomial that is not rational
 //   poly_add ... poly_monic  arithmetic, derivative and monic form (never irrational)
 //   poly_eval_rational       the exact value at a rational point
+//   has_symbol               whether a symbol occurs in an expression
 //   poly_coeff_exprs         an expression read as coefficient expressions in a generator
 //   expr_to_poly             an expression read as a rational polynomial, or why not
+//   poly_to_expr, poly_text  the polynomial as an expression and as text
 //
 // The work is bounded. A product of two coefficient lists (in arithmetic, and in
 // reading a product or power) is refused before it is formed when it would pair more
 // non-zero coefficients, or give a longer list, than max_terms. A power, in arithmetic
 // and in reading alike, is refused ahead when its list would be longer than max_terms,
 // and at the step whose pairs and filled entries would bring its steps past
-// power_products_per_term times max_terms in all. A coefficient that would pass the
-// runtime's integer limit is refused too, as the symbolic constructors refuse such
-// numbers.
-//   poly_to_expr, poly_text  the polynomial as an expression and as text
+// power_products_per_term times max_terms in all. The numbers keep to the runtime's
+// integer limit: a sum, product, derivative or monic form with a coefficient past it is
+// refused once formed, an exact value at a point at the step that passes it, and a
+// reading in which the symbolic constructors refused such a number (OversizedNumber).
 //
 // A polynomial whose coefficients are not all rational keeps them only as expressions;
 // such a value is what that list says: it prints, converts, negates and compares by it,

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/powmod.hpp"
 #include "zelq/sym/add_mul.hpp"
 #include "zelq/sym/functions.hpp"
 #include "zelq/sym/order.hpp"
@@ -23,23 +24,15 @@ bool is_even_integer(const py::Rational& r) { return r.is_integer() && mpz_even_
 // |n| of a 64-bit integer, without overflow for the most negative one.
 std::uint64_t magnitude(long n) { return n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n); }
 
-// base**n for a non-zero base and n >= 0, or none when the result could exceed the
-// runtime's big-integer guard. Bases 1 and -1 never grow, so they fold by parity.
-std::optional<py::Rational> bounded_power(const py::Rational& base, std::uint64_t n) {
-  if (base.abs() == py::Rational::from_i64(1)) {
-    return py::Rational::from_i64(base.sign() < 0 && n % 2 == 1 ? -1 : 1);
-  }
-  std::uint64_t bits = 0;
-  if (__builtin_mul_overflow(n, py::bit_length(base.numerator()) + py::bit_length(base.denominator()), &bits) ||
-      bits > py::max_integer_bits) {
-    return std::nullopt;
-  }
-  return base.pow(n);
-}
-
-// base**k for a non-zero base and a 64-bit k of either sign (the reciprocal for k < 0).
+// base**k for a non-zero base and a 64-bit k of either sign (the reciprocal for k < 0),
+// or none where the runtime's "**" refuses the same exact power. Bases 1 and -1 never
+// grow, so they fold by parity whatever k is.
 std::optional<py::Rational> signed_power(const py::Rational& base, long k) {
-  return bounded_power(k < 0 ? base.reciprocal() : base, magnitude(k));
+  if (base.abs() == py::Rational::from_i64(1)) {
+    return py::Rational::from_i64(base.sign() < 0 && magnitude(k) % 2 == 1 ? -1 : 1);
+  }
+  if (!py::exact_power_within_limits(base, k)) return std::nullopt;
+  return k < 0 ? base.reciprocal().pow(magnitude(k)) : base.pow(magnitude(k));
 }
 
 // Whether n (a trial divisor at most) is composite, from a sieve made on first use (a
@@ -147,16 +140,15 @@ std::optional<SymExpr> fractional_power(const py::Rational& base, const py::Rati
   if (!denominator) return std::nullopt;
   const auto& [outside_a, rest_a] = *numerator;
   const auto& [outside_b, rest_b] = *denominator;
-  // outside**r divides the base's own parts, so it is no larger than they are; the
-  // whole part times it keeps to the bound of exact powers.
+  // outside**r divides the base's own parts (r < q), so it is no larger than they are
+  // and keeps to the bound of exact powers unless they pass it; the whole part times it
+  // is a product of the constructors, refused where they refuse one.
   const py::Rational outside = py::Rational::from_parts(outside_a, outside_b);
-  std::optional<py::Rational> outside_power = bounded_power(outside, r.get_ui());
-  if (!outside_power) return std::nullopt;
-  if (py::bit_length(whole->numerator()) + py::bit_length(outside_power->numerator()) > py::max_integer_bits ||
-      py::bit_length(whole->denominator()) + py::bit_length(outside_power->denominator()) > py::max_integer_bits) {
+  py::Rational c = std::move(*whole);
+  if (outside != py::Rational::from_i64(1) &&
+      (!py::power_within_integer_limit(outside, r.get_ui()) || !multiply_number(c, outside.pow(r.get_ui())))) {
     return std::nullopt;
   }
-  py::Rational c = *whole * *outside_power;
 
   const py::Rational root = py::Rational::from_parts(r, q);
   std::vector<SymExpr> roots;

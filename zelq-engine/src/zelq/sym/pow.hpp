@@ -6,8 +6,9 @@
 // powers, exact powers of numbers, integer powers of exp, powers and products) and
 // otherwise builds the Pow node.
 //
-// Exact powers of numbers are bounded: a result that could exceed
-// py::max_integer_bits bits is not formed and the power stays unevaluated, as one whose
+// Exact powers of numbers keep to the runtime's limits of exact powers
+// (py::exact_power_within_limits), so that they are refused where its "**" refuses the
+// same power: a power past them is not formed and stays unevaluated, as one whose
 // exponent lies outside 64 bits does. A fractional power of a fraction pulls perfect
 // powers out of the root: 8**(1/2) is 2*2**(1/2), (2/3)**(1/2) is 2**(1/2)*3**(-1/2).
 

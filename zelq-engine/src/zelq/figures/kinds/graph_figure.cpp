@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "zelq/figures/draw/svg_text.hpp"
 #include "zelq/model/coerce.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/math.hpp"
 #include "zelq/runtime/num.hpp"
 
 namespace figures {
@@ -148,8 +148,7 @@ std::optional<std::vector<Point>> fitted(const std::vector<Point>& given) {
 std::vector<Point> on_circle(std::size_t count) {
   std::vector<Point> out;
   for (std::size_t i = 0; i < count; ++i) {
-    double angle = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(count) -
-                   std::numbers::pi / 2;
+    double angle = 2 * pymath::pi * static_cast<double>(i) / static_cast<double>(count) - pymath::pi / 2;
     out.push_back({frame_centre_x + circle_radius_x * std::cos(angle),
                    circle_centre_y + circle_radius_y * std::sin(angle)});
   }
