@@ -19,9 +19,8 @@ std::pair<std::string_view, bool> unsigned_part(std::string_view text) {
 }
 
 bool equals_ascii_ignoring_case(std::string_view text, std::string_view lower) {
-  return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-         });
+  return text.size() == lower.size() &&
+         std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) { return ascii::to_lower(a) == b; });
 }
 
 // Digits go out as the JSON number text of their own, however long: no conversion.

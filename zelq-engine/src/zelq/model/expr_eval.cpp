@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "zelq/model/messages.hpp"
+#include "zelq/runtime/math.hpp"
 #include "zelq/runtime/num.hpp"
 #include "zelq/platform/msg.hpp"
 
@@ -65,8 +66,9 @@ double asymptotic_start(double L1, double L2) { return L2 / L1 + (L1 - L2); }
 Result<double> lambert_w(double x, WBranch branch) {
   const bool lower = branch == WBranch::Lower;
   if (std::isnan(x)) return error_text(text::lambert_w_of_nan);
-  // e·x + 1 with e carried in two parts, so that t is accurate near the branch point.
-  const double t = 1.4456468917292502e-16 * x + (2.718281828459045 * x + 1.0);
+  // e·x + 1 with e carried in two parts (the double nearest e and the rest), so that t is
+  // accurate near the branch point.
+  const double t = 1.4456468917292502e-16 * x + (pymath::e * x + 1.0);
   if (t < 0.0) {
     if (t >= -1.7763568394002505e-15) return -1.0;  // within 2^-49 of the branch point
     return error_text(text::lambert_w_below_branch_point);

@@ -11,6 +11,8 @@
 #include <limits>
 #include <utility>
 
+#include "zelq/runtime/math.hpp"
+
 namespace expr {
 
 namespace {
@@ -131,7 +133,7 @@ Complex casin(Complex z) {
 Complex cacos(Complex z) {
   if (z.im == 0.0 && std::fabs(z.re) <= 1.0) return {std::acos(z.re), 0.0};
   const Complex L = arc_log(z);
-  return {1.5707963267948966 - L.im, L.re};
+  return {pymath::pi / 2 - L.im, L.re};
 }
 
 namespace {

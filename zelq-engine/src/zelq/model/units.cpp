@@ -12,6 +12,7 @@
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/thread_cache.hpp"
 #include "zelq/platform/unicode.hpp"
+#include "zelq/runtime/math.hpp"
 
 namespace units {
 
@@ -85,9 +86,9 @@ struct SpecialUnit {
 };
 constexpr std::size_t kelvin = 4, radian = 7;
 constexpr SpecialUnit special_units[] = {
-    {"\u00B0", radian, 0.017453292519943295, 0},  // degree of angle, π/180
-    {"deg", radian, 0.017453292519943295, 0},
-    {"rev", radian, 6.283185307179586, 0},  // 2π
+    {"\u00B0", radian, pymath::pi / 180, 0},  // degree of angle
+    {"deg", radian, pymath::pi / 180, 0},
+    {"rev", radian, 2 * pymath::pi, 0},
     {"\u00B0C", kelvin, 1, 273.15},
     {"degC", kelvin, 1, 273.15},
 };

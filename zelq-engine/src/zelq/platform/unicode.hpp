@@ -26,6 +26,14 @@ constexpr std::size_t utf8_sequence_length(unsigned char lead) {
   return 0;
 }
 
+// The length of the UTF-8 sequence that encodes a scalar value, as append_utf8 writes it.
+constexpr std::size_t utf8_length(char32_t c) {
+  if (c < 0x80) return 1;
+  if (c < 0x800) return 2;
+  if (c < 0x10000) return 3;
+  return 4;
+}
+
 // The scalar values of well-formed UTF-8; none for malformed bytes.
 std::optional<std::u32string> decode(std::string_view bytes);
 

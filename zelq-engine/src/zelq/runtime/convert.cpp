@@ -150,9 +150,7 @@ namespace {
 bool equals_folded(std::string_view text, std::string_view lower_word) {
   if (text.size() != lower_word.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower_word[i]) return false;
+    if (ascii::to_lower(text[i]) != lower_word[i]) return false;
   }
   return true;
 }

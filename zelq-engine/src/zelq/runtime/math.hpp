@@ -144,8 +144,8 @@ inline MathResult erfc(double d) { return std::erfc(d); }
 inline MathResult gamma(double d) { return pymath::gamma(d); }
 inline MathResult lgamma(double d) { return pymath::lgamma(d); }
 inline MathResult fabs(double d) { return std::fabs(d); }
-inline MathResult radians(double d) { return d * 0.017453292519943295; }
-inline MathResult degrees(double d) { return d * 57.29577951308232; }
+inline MathResult radians(double d) { return d * (pi / 180); }
+inline MathResult degrees(double d) { return d * (180 / pi); }
 
 }  // namespace on_float
 

@@ -432,8 +432,7 @@ std::optional<ExprAst> parse_tokens(const std::vector<Token>& tokens) {
 
 std::optional<ExprAst> parse_number(std::string_view token_text) {
   std::string text(token_text);
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(text.begin(), text.end(), text.begin(), ascii::to_lower);
   if (!text.empty() && text.back() == 'j') {
     // Imaginary numbers are read, then not carried further.
     if (!parse_number(std::string_view(text).substr(0, text.size() - 1))) return std::nullopt;

@@ -300,8 +300,7 @@ std::vector<QuestionToken> tokenize(std::string_view text) {
 std::string lower_case(std::string_view text) {
   if (!is_ascii(text)) return uni::to_lower(text);
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : out) c = ascii::to_lower(c);
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include "zelq/figures/kinds/kinds.hpp"
 #include "zelq/figures/messages.hpp"
 #include "zelq/figures/plan/rewrite.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace figures {
@@ -23,15 +24,13 @@ constexpr std::size_t max_genes = 8;
 constexpr std::uint64_t grid_solves = 8;
 constexpr std::size_t min_grid_cells = 4;
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 std::optional<std::vector<std::string>> genotype_genes(std::string_view text) {
   if (text.size() < 2 || text.size() > 2 * max_genes || text.size() % 2 != 0) return std::nullopt;
   std::vector<std::string> genes;
   for (std::size_t i = 0; i < text.size(); i += 2) {
     if (!uni::is_ascii_letter(text[i]) || !uni::is_ascii_letter(text[i + 1]) ||
-        ascii_lower(text[i]) != ascii_lower(text[i + 1])) {
+        ascii::to_lower(text[i]) != ascii::to_lower(text[i + 1])) {
       return std::nullopt;
     }
     genes.emplace_back(text.substr(i, 2));
@@ -155,13 +154,13 @@ std::vector<GenotypeInput> genotype_inputs(const PlanContext& context) {
 
 std::string gene_letters(const std::vector<std::string>& genes) {
   std::string letters;
-  for (const std::string& gene : genes) letters += ascii_lower(gene[0]);
+  for (const std::string& gene : genes) letters += ascii::to_lower(gene[0]);
   return letters;
 }
 
 std::vector<std::string> gene_genotypes(std::string_view pair) {
-  char upper = ascii_upper(pair[0]);
-  char lower = ascii_lower(pair[0]);
+  char upper = ascii::to_upper(pair[0]);
+  char lower = ascii::to_lower(pair[0]);
   std::string mixed = pair[0] == pair[1] ? std::string{upper, lower} : std::string(pair.substr(0, 2));
   return {std::string{upper, upper}, mixed, std::string{lower, lower}};
 }

@@ -8,6 +8,7 @@
 #include "zelq/figures/kinds/kinds.hpp"
 #include "zelq/figures/messages.hpp"
 #include "zelq/figures/plan/rewrite.hpp"
+#include "zelq/platform/unicode.hpp"
 
 namespace figures {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::size_t max_bars = 40;
 std::string ascii_letters(std::string_view text) {
   std::string letters;
   for (char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) letters += c;
+    if (uni::is_ascii_letter(c)) letters += c;
   }
   return letters;
 }

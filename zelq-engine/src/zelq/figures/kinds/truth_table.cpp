@@ -13,6 +13,7 @@
 #include "zelq/figures/messages.hpp"
 #include "zelq/figures/plan/knobs.hpp"
 #include "zelq/figures/plan/rewrite.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/runtime/num.hpp"
 
@@ -49,7 +50,6 @@ std::size_t count_present(const std::vector<std::optional<double>>& values) {
                        [](const std::optional<double>& v) { return v.has_value(); });
 }
 
-bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The spelling of a bit in the manner of the value as entered: "0"/"1", "t"/"f" or
 // "true"/"false", upper-cased or capitalised as the entered value was.
@@ -63,10 +63,10 @@ std::string bit_spelling(std::string_view entered, bool bit) {
   } else {
     word = bit ? "true" : "false";
   }
-  if (!entered.empty() && std::all_of(entered.begin(), entered.end(), is_ascii_upper)) {
+  if (!entered.empty() && std::all_of(entered.begin(), entered.end(), ascii::is_upper)) {
     std::transform(word.begin(), word.end(), word.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-  } else if (!entered.empty() && is_ascii_upper(entered.front())) {
+  } else if (!entered.empty() && ascii::is_upper(entered.front())) {
     word = capitalize(word);
   }
   return word;

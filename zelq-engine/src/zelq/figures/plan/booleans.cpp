@@ -19,11 +19,10 @@ constexpr std::size_t max_variables = 6;
 
 bool is_word_start(char c) { return uni::is_ascii_letter(c) || c == '_'; }
 bool is_word_char(char c) { return is_word_start(c) || ascii::is_digit(c); }
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string lowered(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), ascii_lower);
+  std::transform(out.begin(), out.end(), out.begin(), ascii::to_lower);
   return out;
 }
 
@@ -51,12 +50,6 @@ bool is_operator_char(char32_t c) {
   }
 }
 
-std::size_t utf8_length(char32_t c) {
-  if (c < 0x80) return 1;
-  if (c < 0x800) return 2;
-  if (c < 0x10000) return 3;
-  return 4;
-}
 
 }  // namespace
 
@@ -107,11 +100,11 @@ std::optional<BoolFormula> parse_bool_formula(std::string_view text) {
     const char32_t c = chars[i];
     const char32_t next = i + 1 < chars.size() ? chars[i + 1] : 0;
     if (uni::is_white_space(c) || c == U'(' || c == U')') {
-      byte += utf8_length(c);
+      byte += uni::utf8_length(c);
       ++i;
     } else if (is_operator_char(c)) {
       ++operators;
-      byte += utf8_length(c);
+      byte += uni::utf8_length(c);
       ++i;
     } else if (c == U'-' || c == U'=') {
       if (next != U'>') return std::nullopt;
