@@ -23,8 +23,8 @@
 //               samples or leaves a dim trace: "f_H_octc" reads "f H octc" and "-100"
 //               reads "100". Each of them, in every text, is stroked in its text's own
 //               colour to the thickness at which it shows there as strongly as the stems
-//               (an underscore to 0.12 em, a hyphen or minus to 0.16, a point to 0.19);
-//               a face's glyph as thick already (the bold hyphen) is left as it is. The
+//               (thin_glyphs, figure_additions.hpp); a face's glyph as thick already
+//               (the bold hyphen) is left as it is. The
 //               equals sign's bars are as thin as a hyphen's, but a stroke would run them
 //               together into one block.
 //   background  the document is drawn on the colour it is shown on. The window blends
