@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "figure_pixels.hpp"
+#include "support/figure_pixels.hpp"
 #include "velmor/compute/draw_figures.hpp"
 #include "velmor/compute/form.hpp"
 #include "velmor/compute/legibility.hpp"

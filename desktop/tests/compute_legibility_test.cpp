@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "figure_pixels.hpp"
+#include "support/figure_pixels.hpp"
 #include "velmor/compute/legibility.hpp"
 #include "velmor/compute/render.hpp"
 #include "velmor/draw/palette.hpp"
