@@ -155,6 +155,84 @@ TEST(WorkedExampleFigures, NoCurveOrGridInsideALabelsPlate) {
   }
 }
 
+// The document with only the elements that match, inside its own start tag and style
+// sheet.
+std::string only_matching(const std::string& svg, const std::regex& element) {
+  std::smatch start, sheet;
+  std::regex_search(svg, start, std::regex("^<svg[^>]*>"));
+  std::regex_search(svg, sheet, std::regex("<style>.*?</style>"));
+  std::string body;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
+    body += it->str();
+  return start.str() + sheet.str() + body + "</svg>";
+}
+
+// Pixels of the data (where the data drawn alone has ink) that differ between two images.
+int hidden_data_pixels(const compute::FigureImage& data, const compute::FigureImage& first,
+                       const compute::FigureImage& second) {
+  int hidden = 0;
+  for (std::size_t at = 0; at + 3 < data.pixels.size(); at += 4) {
+    if (data.pixels[at + 3] < 64) continue;
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int{first.pixels[at + k]} - int{second.pixels[at + k]}) > 24) {
+        ++hidden;
+        break;
+      }
+  }
+  return hidden;
+}
+
+// The texts of these figures stand among their curves and bars: point labels beside
+// marks that curves run through (the Zener regulator, the 555 astable) and values above
+// bars that reach the frame's top (the rectifier, the ADC). The window's copy shows every
+// pixel of their curves, frame and bars as the same document without its texts does, in
+// both themes, in the plain and the 2× image. The planner's document with its texts
+// drawn as they are hides curves under its labels.
+TEST(WorkedExampleFigures, TextsHideNoCurveFrameOrBar) {
+  const struct {
+    const char* what;
+    std::regex elements;
+  } data[] = {
+      {"curve", std::regex(R"re(<(path|line) class="zelqp-c[0-9]?"[^>]*/>)re")},
+      {"frame", std::regex(R"re(<rect class="zelqp-f"[^>]*/>)re")},
+      // Legend swatches, 10 high, are no bars.
+      {"bar",
+       std::regex(R"re(<rect class="zelqp-b[0-9]?" x="[^"]*" y="[^"]*" width="[^"]*" height="(?!10")[^>]*/>)re")},
+  };
+  int hidden_as_planned = 0;
+  for (const char* key :
+       {"elx_zener_regulator", "elx_555_astable", "elx_rectifier_averages", "elx_adc_quantization_snr"}) {
+    const std::vector<std::string> svgs = worked_example_figures(key);
+    ASSERT_FALSE(svgs.empty()) << key;
+    for (const std::string& planned : svgs) {
+      const std::string svg = compute::guard_geometry(planned);
+      const std::string textless = std::regex_replace(svg, std::regex("<text[^>]*>.*?</text>"), "");
+      for (const draw::Theme theme : themes)
+        for (const float scale : {1.0f, window_scale}) {
+          const auto recoloured = [&](std::string text) {
+            return theme == draw::Theme::Dark ? compute::recolour_dark(std::move(text)) : text;
+          };
+          const auto image = compute::render_svg(svg, theme, scale);
+          const auto without_texts = compute::render_svg(textless, theme, scale);
+          ASSERT_TRUE(image && without_texts) << key;
+          for (const auto& [what, elements] : data) {
+            const auto drawn = compute::rasterise(recoloured(only_matching(svg, elements)), scale);
+            ASSERT_TRUE(drawn) << key;
+            EXPECT_EQ(hidden_data_pixels(*drawn, *image, *without_texts), 0)
+                << key << ": " << what << ", theme " << static_cast<int>(theme) << ", scale " << scale;
+            if (std::string_view(what) == "curve" && scale == 1.0f) {
+              const auto as_planned = compute::rasterise(recoloured(svg), scale);
+              const auto plain = compute::rasterise(recoloured(textless), scale);
+              ASSERT_TRUE(as_planned && plain);
+              hidden_as_planned += hidden_data_pixels(*drawn, *as_planned, *plain);
+            }
+          }
+        }
+    }
+  }
+  EXPECT_GT(hidden_as_planned, 100);
+}
+
 // A legend entry inside the frame of a figure: the swatch's class and place, and the
 // entry as written.
 struct InFrameSwatch {

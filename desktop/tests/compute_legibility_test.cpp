@@ -19,6 +19,7 @@
 #include "velmor/compute/legibility.hpp"
 #include "velmor/compute/render.hpp"
 #include "velmor/draw/palette.hpp"
+#include "zelq/figures/draw/bar_chart.hpp"
 #include "zelq/figures/draw/document.hpp"
 #include "zelq/figures/draw/plot.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -208,6 +209,89 @@ TEST(LegibleSvg, AddsToTheDocumentAndChangesNothingElse) {
                             R"(<rect [^>]*style="fill:#[0-9a-f]{6}(;stroke:none)?"/>)"})
     legible = std::regex_replace(legible, std::regex(added), "");
   EXPECT_EQ(legible, svg);
+}
+
+// The last text of a copy whose content is that, as the copy writes it: its start tag's
+// x and y and its plate (the plate written last before it).
+struct PlacedText {
+  double x = 0, y = 0;
+  Plate plate{};
+};
+
+std::optional<PlacedText> placed_text(const std::string& copy, const std::string& content) {
+  const std::size_t end = copy.rfind(">" + content + "</text>");
+  const std::size_t start = end == std::string::npos ? end : copy.rfind("<text ", end);
+  if (start == std::string::npos) return std::nullopt;
+  const std::string tag = copy.substr(start, end - start);
+  std::smatch x, y;
+  if (!std::regex_search(tag, x, std::regex(R"re( x="([-0-9.]+)")re")) ||
+      !std::regex_search(tag, y, std::regex(R"re( y="([-0-9.]+)")re")))
+    return std::nullopt;
+  PlacedText text{std::stod(x[1]), std::stod(y[1]), {}};
+  for (const Plate& plate : plates_of(copy.substr(0, start))) text.plate = plate;
+  return text;
+}
+
+// A line that runs through the place the figure gives a marker's label sends the label
+// beside its mark where its plate covers neither the line nor the mark; a label whose
+// place is free stays where it is.
+TEST(LegibleSvg, PointLabelsMoveOffTheCurvesBesideTheirMarks) {
+  const std::string mark = R"(<circle class="zelqp-m" cx="300.0" cy="219.3" r="6"/>)";
+  const std::string label = R"(<text class="zelqp-mt" x="310.0" y="209.3" text-anchor="start">Q at 7071</text>)";
+  const struct {
+    const char* name;
+    double line_y;
+    bool moves;
+  } cases[] = {{"crossed", 204.0, true}, {"free", 120.0, false}};
+  for (const auto& c : cases) {
+    const std::string line = R"(<path class="zelqp-c" d="M96.0,)" + std::to_string(c.line_y) + " L504.0," +
+                             std::to_string(c.line_y) + R"("/>)";
+    const std::string copy = compute::legible_svg(figure(line + mark + label), white_card);
+    const std::optional<PlacedText> text = placed_text(copy, "Q at 7071");
+    ASSERT_TRUE(text) << c.name << "\n" << copy;
+    EXPECT_EQ(text->x != 310.0 || text->y != 209.3, c.moves) << c.name;
+    const Plate& plate = text->plate;
+    const double reach = 2.6 / 2;  // the curve's half stroke
+    EXPECT_TRUE(plate.bottom < c.line_y - reach || plate.top > c.line_y + reach) << c.name;
+    const bool on_mark = plate.left < 306.5 && plate.right > 293.5 && plate.top < 225.8 && plate.bottom > 212.8;
+    EXPECT_FALSE(on_mark) << c.name;
+    EXPECT_LT(std::max({plate.top - 225.8, 212.8 - plate.bottom, plate.left - 306.5, 293.5 - plate.right}), 35)
+        << c.name << ": near its mark";
+  }
+}
+
+// A bar whose value stands where the frame's top line runs, and a neighbour taller than
+// the value's own bar: the value's plate leaves the frame's line and every bar whole.
+TEST(LegibleSvg, BarValuesLeaveTheFrameAndTheBarsWhole) {
+  const std::string body =
+      figures::bar_chart({"half-wave", "bridge", "center-tapped"},
+                         {figures::BarSeries{"Vdc", {3.183, 6.366, 6.366}}, figures::BarSeries{"Vrms", {5, 7.071, 2}}},
+                         {}, "", "Average output voltage (V)", "");
+  const std::string svg = figure(body, false, "");
+  const std::string copy = compute::legible_svg(svg, white_card);
+  std::vector<Plate> bars;
+  const std::regex bar(
+      R"re(<rect class="zelqp-b[0-9]?" x="([0-9.]+)" y="([0-9.]+)" width="([0-9.]+)" height="([0-9.]+)"/>)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    if (std::stod((*it)[4]) != 10) bars.push_back({x, y, x + std::stod((*it)[3]), y + std::stod((*it)[4])});
+  }
+  ASSERT_EQ(bars.size(), 6u);
+  int values = 0, at_the_top = 0;
+  for (const char* value : {"3.183", "6.366", "5", "7.071", "2"}) {
+    const std::optional<PlacedText> text = placed_text(copy, value);
+    ASSERT_TRUE(text) << value;
+    ++values;
+    const Plate& plate = text->plate;
+    at_the_top += text->y < figures::frame_top + 15;
+    EXPECT_GE(plate.top, figures::frame_top + 0.5) << value << ": the frame's line";
+    for (const Plate& one : bars)
+      EXPECT_FALSE(plate.left < one.right && plate.right > one.left && plate.top < one.bottom &&
+                   plate.bottom > one.top)
+          << value << " on the bar at " << one.left;
+  }
+  EXPECT_EQ(values, 5);
+  EXPECT_GE(at_the_top, 1) << "the tallest value stands at the frame's top";
 }
 
 // Documents written by hand that the planner never writes, each read by the renderer as it

@@ -1,6 +1,7 @@
 // The window's copy of a figure document (legibility.hpp), written piece by piece: what
 // it reads of the style sheet is in figure_looks.hpp, how it measures texts in
-// figure_fonts.hpp and what it adds in figure_additions.hpp.
+// figure_fonts.hpp, where the plates go and the labels move in figure_scene.hpp and
+// label_places.hpp, and what it adds in figure_additions.hpp.
 
 #include "velmor/compute/legibility.hpp"
 
@@ -12,6 +13,8 @@
 #include "velmor/compute/figure_additions.hpp"
 #include "velmor/compute/figure_fonts.hpp"
 #include "velmor/compute/figure_looks.hpp"
+#include "velmor/compute/figure_scene.hpp"
+#include "velmor/compute/svg_guard.hpp"
 #include "velmor/compute/svg_markup.hpp"
 #include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/plot.hpp"
@@ -20,29 +23,23 @@
 namespace compute {
 namespace {
 
-bool is_plot_frame(const MarkupPiece& tag) {
-  return tag.name == "rect" && uni::trim(attribute(tag, "class").value_or("")) == figures::classes::frame &&
-         number_attribute(tag, "x") == figures::frame_left && number_attribute(tag, "y") == figures::frame_top &&
-         number_attribute(tag, "width") == figures::frame_width &&
-         number_attribute(tag, "height") == figures::frame_height;
-}
-
-// Whether the element's position (x and y, or a circle's centre) lies inside the frame.
-bool inside_plot_frame(const MarkupPiece& tag) {
-  const bool circle = tag.name == "circle";
-  const std::optional<double> x = number_attribute(tag, circle ? "cx" : "x");
-  const std::optional<double> y = number_attribute(tag, circle ? "cy" : "y");
-  return x && y && *x >= figures::frame_left && *x <= figures::frame_right && *y >= figures::frame_top &&
-         *y <= figures::frame_bottom;
-}
-
-// The marks of points, which labels are placed beside: markers and dots.
-bool is_point_mark(const MarkupPiece& tag) {
-  if (tag.name != "circle") return false;
-  const auto& dots = figures::classes::dots;
-  for (const std::string_view name : classes_of(tag))
-    if (name == figures::classes::marker || std::find(dots.begin(), dots.end(), name) != dots.end()) return true;
-  return false;
+// The start tag with its position moved by the shift; as it is without one.
+std::string moved(const MarkupPiece& tag, double dx, double dy) {
+  if (dx == 0.0 && dy == 0.0) return std::string(tag.text);
+  std::string out;
+  std::size_t copied = 0;
+  AttributeReader attributes(tag);
+  while (const std::optional<Attribute> attribute = attributes.next()) {
+    if (attribute->name != "x" && attribute->name != "y") continue;
+    const std::optional<double> value = number_attribute(tag, attribute->name);
+    if (!value) continue;
+    const std::size_t at = static_cast<std::size_t>(attribute->value.data() - tag.text.data());
+    out += tag.text.substr(copied, at - copied);
+    out += short_number(*value + (attribute->name == "x" ? dx : dy));
+    copied = at + attribute->value.size();
+  }
+  out += tag.text.substr(copied);
+  return out;
 }
 
 // What the pieces before the copy need: the first style sheet and whether the figures'
@@ -70,10 +67,11 @@ Preview preview(std::string_view svg) {
 
 class LegibleCopy {
  public:
-  LegibleCopy(std::string_view svg, draw::Rgba background) : reader_(svg), background_(background) {
+  LegibleCopy(std::string_view svg, draw::Rgba background) : svg_(svg), reader_(svg), background_(background) {
     Preview found = preview(svg);
     sheet_ = std::move(found.sheet);
     framed_ = found.framed;
+    if (framed_) places_ = plate_places(svg, sheet_);
     out_.reserve(svg.size() + svg.size() / 4);
   }
 
@@ -115,15 +113,18 @@ class LegibleCopy {
     const bool looked = tag.kind == MarkupKind::StartTag || tag.name == "text" || tag.name == "rect";
     const Look look = looked ? look_of(tag, parent_look(), sheet_) : Look{};
     bool lifting = false;
+    std::string written(tag.text);
     if (tag.name == "text" && !in_text() && framed_ && inside_plot_frame(tag)) {
       lifting = lifts(tag);
-      const std::string content = tag.kind == MarkupKind::StartTag ? content_after(reader_) : std::string();
-      if (const std::optional<Box> ink = text_ink(tag, look, content))
-        (lifting ? plates_ : *sink_) += plate(text_plate(*ink), background_, tag);
+      if (const PlatePlace* place = place_at(tag)) {
+        (lifting ? plates_ : *sink_) += plate(place->plate, background_, tag);
+        written = moved(tag, place->dx, place->dy);
+      }
     } else if (tag.name == "rect" && !in_text()) {
-      if (const std::optional<MarkupPiece> label = legend_label_after(tag)) {
+      if (const std::optional<MarkupPiece> label = legend_label_after(reader_, tag)) {
         lifting = lifts(*label);
-        if (const std::optional<Box> box = swatch_plate(tag))
+        const PlatePlace* place = place_at(tag);
+        if (const std::optional<Box> box = place ? std::optional<Box>(place->plate) : swatch_plate(tag))
           (lifting ? plates_ : *sink_) += plate(*box, background_, tag);
         (lifting ? items_ : *sink_) += full_strength(tag, look);
       }
@@ -132,7 +133,7 @@ class LegibleCopy {
       lifting = lifts(tag);
     }
     if (lifting) sink_ = &items_;
-    *sink_ += tag.text;
+    *sink_ += written;
     if (open_.empty() && tag.kind == MarkupKind::StartTag) *sink_ += background(tag, background_);
     if (tag.kind == MarkupKind::StartTag)
       open_.push_back({look, in_text() || tag.name == "text", lifting});
@@ -159,46 +160,21 @@ class LegibleCopy {
     items_.clear();
   }
 
-  // The character data of the element whose start tag the reader has just read, its
-  // descendants' included.
-  static std::string content_after(MarkupReader reader) {
-    std::string content;
-    int depth = 1;
-    while (depth > 0) {
-      const std::optional<MarkupPiece> piece = reader.next();
-      if (!piece) break;
-      if (piece->kind == MarkupKind::StartTag) ++depth;
-      if (piece->kind == MarkupKind::EndTag) --depth;
-      if (piece->kind == MarkupKind::Text) content += piece->text;
-      // Written back as character data, so that it is read once more as such.
-      if (piece->kind == MarkupKind::CData)
-        for (const char c : piece->content) content += c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
-    }
-    return content;
+  // The plate of the text or swatch whose start tag is at that offset, when it has one;
+  // the document's plates are asked for in their order.
+  const PlatePlace* place_at(const MarkupPiece& tag) {
+    const std::size_t at = static_cast<std::size_t>(tag.text.data() - svg_.data());
+    while (next_place_ < places_.size() && places_[next_place_].at < at) ++next_place_;
+    return next_place_ < places_.size() && places_[next_place_].at == at ? &places_[next_place_] : nullptr;
   }
 
-  // The legend label that follows the swatch whose tag the reader has just read, after
-  // the swatch's end and any white space; none when no label follows.
-  std::optional<MarkupPiece> legend_label_after(const MarkupPiece& swatch) const {
-    MarkupReader reader = reader_;
-    for (int depth = swatch.kind == MarkupKind::StartTag ? 1 : 0; depth > 0;) {
-      const std::optional<MarkupPiece> piece = reader.next();
-      if (!piece) return std::nullopt;
-      if (piece->kind == MarkupKind::StartTag) ++depth;
-      if (piece->kind == MarkupKind::EndTag) --depth;
-    }
-    while (const std::optional<MarkupPiece> piece = reader.next()) {
-      if (piece->kind == MarkupKind::Text && uni::trim(piece->text).empty()) continue;
-      if (piece->opens() && piece->name == "text" && has_class(*piece, figures::classes::legend_text)) return piece;
-      return std::nullopt;
-    }
-    return std::nullopt;
-  }
-
+  std::string_view svg_;
   MarkupReader reader_;
   draw::Rgba background_;
   Sheet sheet_;
   bool framed_ = false;
+  std::vector<PlatePlace> places_;  // the plates inside the frame, in document order
+  std::size_t next_place_ = 0;
   Look root_look_;
   std::vector<Open> open_;  // the elements open around the next piece
   std::string out_;

@@ -11,6 +11,11 @@
 //               drawn after a legend inside the frame passes under it, not over it; and
 //               the marks of points (markers and dots) with them, so that the plate of a
 //               label placed beside a mark does not cover the mark.
+//   places      a plate hides no data where it can help it: it stays inside the frame's
+//               outline and off the bars, its margin cut back where it would reach them,
+//               and the label of a point or the value of a bar is drawn beside its mark
+//               where its plate covers no curve, mark, bar, legend or other label
+//               (label_places.hpp).
 //   swatches    a legend swatch lies on a plate of its own, and a swatch that is only a
 //               fill gets that fill at full strength under it: a shading's translucent
 //               swatch, drawn on the shading of its own colour, would not show at all.
@@ -40,13 +45,14 @@
 namespace compute {
 
 // The document on the background colour, with plates in that colour under the texts
-// inside its plot frame (when it has the figures' frame), those texts, their legend
+// inside its plot frame (when it has the figures' frame), the labels of points and the
+// values of bars moved where their plates hide no data, those texts, their legend
 // swatches and the marks of points moved to the end of the document when they are its
 // children, legend swatches on plates with their fills at full strength, and thin glyphs
-// stroked. Everything added is written
-// with its own style attribute; colours taken from the figure keep their spelling, so a
-// later recolouring reaches them too. The document is read as the XML reader reads it
-// (svg_markup.hpp); one that reader rejects stays one it rejects.
+// stroked. Everything added is written with its own style attribute; colours taken from
+// the figure keep their spelling, so a later recolouring reaches them too. The document
+// is read as the XML reader reads it (svg_markup.hpp); one that reader rejects stays one
+// it rejects.
 std::string legible_svg(std::string_view svg, draw::Rgba background);
 
 }  // namespace compute
