@@ -284,17 +284,25 @@ draw::Rgba shown_colour_at(const compute::FigureImage& image, int width, double 
 // The MOSFET's regions are shaded inside the frame and named by a legend there, whose
 // swatches lie on those shadings, a swatch on its own region's among them: each swatch
 // shows its region's colour at full strength, against the shading under it at least 2:1,
-// in both themes and at every width the window shows it. The planner's translucent
-// swatch, drawn as it is on its own region's shading, shows all but that shading's colour.
+// in both themes and at every width the window shows it, wherever the window's copy moves
+// the legend. The planner's translucent swatch, drawn as it is on its own region's
+// shading, shows all but that shading's colour.
 TEST(WorkedExampleFigures, LegendSwatchesDifferFromTheShadingUnderThem) {
   int swatches = 0, on_own_region = 0;
   double weakest_before = 21.0;
-  for (const std::string& svg : worked_example_figures("elx_mosfet_drain_current"))
-    for (const InFrameSwatch& swatch : in_frame_swatches(svg)) {
+  for (const std::string& svg : worked_example_figures("elx_mosfet_drain_current")) {
+    const std::vector<InFrameSwatch> planned = in_frame_swatches(svg);
+    const draw::Rgba light_card = draw::palette(draw::Theme::Light).surface;
+    const std::vector<InFrameSwatch> copied =
+        in_frame_swatches(compute::legible_svg(compute::guard_geometry(svg), light_card));
+    ASSERT_EQ(planned.size(), copied.size());
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+      const InFrameSwatch& swatch = copied[i];
       ++swatches;
       const std::optional<std::string> region = shading_at(svg, swatch.centre_x, swatch.centre_y);
-      ASSERT_TRUE(region) << swatch.entry;
-      const bool own = *region == swatch.style_class;
+      const std::optional<std::string> planned_region = shading_at(svg, planned[i].centre_x, planned[i].centre_y);
+      ASSERT_TRUE(region && planned_region) << swatch.entry;
+      const bool own = *planned_region == swatch.style_class;
       on_own_region += own;
       for (const draw::Theme theme : themes) {
         const draw::Rgba card = draw::palette(theme).surface;
@@ -302,6 +310,7 @@ TEST(WorkedExampleFigures, LegendSwatchesDifferFromTheShadingUnderThem) {
         draw::Rgba series = class_fill(drawn, swatch.style_class);
         series.a = 255;
         const draw::Rgba shading = draw::over(class_fill(drawn, *region), card);
+        const draw::Rgba planned_shading = draw::over(class_fill(drawn, *planned_region), card);
         const auto image = compute::render_svg(svg, theme, window_scale);
         const auto before = compute::rasterise(drawn, window_scale);
         ASSERT_TRUE(image && before);
@@ -315,10 +324,12 @@ TEST(WorkedExampleFigures, LegendSwatchesDifferFromTheShadingUnderThem) {
           if (own)
             weakest_before = std::min(
                 weakest_before,
-                draw::contrast_ratio(shown_colour_at(*before, width, swatch.centre_x, swatch.centre_y, card), shading));
+                draw::contrast_ratio(shown_colour_at(*before, width, planned[i].centre_x, planned[i].centre_y, card),
+                                     planned_shading));
         }
       }
     }
+  }
   EXPECT_GE(swatches, 4) << "two regions named in two figures";
   EXPECT_GE(on_own_region, 1);
   EXPECT_LT(weakest_before, 1.5);

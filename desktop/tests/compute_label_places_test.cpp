@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "velmor/compute/label_places.hpp"
@@ -19,7 +21,7 @@ const PlacesBox places_mark{294, 144, 306, 156};  // a disc of radius 6 at (300,
 
 compute::PointLabel places_label_at(double left, double baseline, double width = 90) {
   const PlacesBox ink{left, baseline - 11, left + width, baseline};
-  return {ink, {ink.left - 3, ink.top - 2, ink.right + 3, ink.bottom + 2}, places_mark};
+  return {ink, {ink.left - 3, ink.top - 2, ink.right + 3, ink.bottom + 2}, places_mark, {300, 150, 300, 150}, 36};
 }
 
 compute::CurveSegment places_horizontal(double y, double from = 97, double to = 503) {
@@ -69,20 +71,22 @@ TEST(LabelPlaces, FirstFreePlaceAroundTheMark) {
   }
 }
 
-// Curves above the mark everywhere and twice as many below it: no place is free, and the
-// label goes where it hides least, above the mark, crossing two lines.
+// A frame hardly wider than the label, curves every 8 units above the mark and every 4
+// below it: no place is free, and the label goes where it hides least, above the mark,
+// crossing two lines, on a plate narrowed to a unit around its text.
 TEST(LabelPlaces, NoFreePlaceTakesTheOneThatHidesLeast) {
   const PlacesBox narrow{150, 60, 250, 140};
   const PlacesBox mark{194, 94, 206, 106};
-  const PlacesBox ink{170, 80, 230, 91};
-  const compute::PointLabel label{ink, {167, 78, 233, 93}, mark};
+  const PlacesBox ink{155, 80, 245, 91};
+  const compute::PointLabel label{ink, {152, 78, 248, 93}, mark, {200, 100, 200, 100}, 36};
   std::vector<compute::CurveSegment> curves;
   for (double y = 62; y < 94; y += 8) curves.push_back(places_horizontal(y, 100, 300));
   for (double y = 108; y < 140; y += 4) curves.push_back(places_horizontal(y, 100, 300));
   const compute::FigureScene scene{narrow, curves, {mark}, {}, {}};
   const compute::LabelPlace place = compute::place_labels(scene, {label}).at(0);
   EXPECT_LE(place.plate.bottom, mark.top);
-  EXPECT_NEAR(compute::hidden_under(place.plate, place.plate, scene), 2 * (66 + 2 * 1.8), 0.01);
+  EXPECT_NEAR(place.plate.right - place.plate.left, 92, 0.01);
+  EXPECT_NEAR(compute::hidden_under(place.plate, place.plate, scene), 2 * (92 + 2 * 1.8), 0.01);
 }
 
 // Labels placed one after the other never share their plates, nor cover a mark or leave
@@ -95,10 +99,13 @@ TEST(LabelPlaces, LabelsNeverOverlapNorLeaveTheFrame) {
   for (std::size_t i = 0; i < 3; ++i) {
     compute::PointLabel label = places_label_at(310, 140);
     label.mark = marks[i];
+    label.anchor = {(marks[i].left + marks[i].right) / 2, (marks[i].top + marks[i].bottom) / 2,
+                    (marks[i].left + marks[i].right) / 2, (marks[i].top + marks[i].bottom) / 2};
     labels.push_back(label);
   }
   compute::PointLabel edge = places_label_at(500, 56);
   edge.mark = marks[3];
+  edge.anchor = {496, 66, 496, 66};
   labels.push_back(edge);
   const compute::FigureScene scene{places_frame, {places_horizontal(120)}, marks, {}, {}};
   const std::vector<compute::LabelPlace> places = compute::place_labels(scene, labels);
@@ -111,11 +118,34 @@ TEST(LabelPlaces, LabelsNeverOverlapNorLeaveTheFrame) {
     EXPECT_LE(plate.bottom, places_frame.bottom) << i;
     for (const PlacesBox& mark : marks) EXPECT_FALSE(places_overlap(plate, mark)) << i;
     for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(places_overlap(plate, places[j].plate)) << i << " " << j;
-    // Near its mark: within about two lines.
+    // Near its mark: within two lines of its centre.
     const PlacesBox& mark = labels[i].mark;
-    const double gap_x = std::max({plate.left - mark.right, mark.left - plate.right, 0.0});
-    const double gap_y = std::max({plate.top - mark.bottom, mark.top - plate.bottom, 0.0});
-    EXPECT_LE(std::max(gap_x, gap_y), 2 * (plate.bottom - plate.top) + 1) << i;
+    const double x = (mark.left + mark.right) / 2, y = (mark.top + mark.bottom) / 2;
+    const double gap_x = std::max({plate.left - x, x - plate.right, 0.0});
+    const double gap_y = std::max({plate.top - y, y - plate.bottom, 0.0});
+    EXPECT_LE(std::hypot(gap_x, gap_y), 36) << i;
+  }
+}
+
+// A legend in the frame's lower left corner stays there while nothing runs through it;
+// a curve through it sends it, whole, to the first free corner: the upper left, 4 units in
+// from the frame's outline.
+TEST(LabelPlaces, LegendsMoveWholeToAFreeCorner) {
+  const PlacesBox legend{102, 239, 200, 275};
+  const compute::CurveSegment rising{96, 260, 504, 60, 1.8};
+  const struct {
+    const char* name;
+    std::vector<compute::CurveSegment> curves;
+    double dx, dy;
+  } cases[] = {
+      {"free", {places_horizontal(150)}, 0, 0},
+      {"crossed", {rising}, 101 - 102, 49 - 239},
+  };
+  for (const auto& c : cases) {
+    const compute::FigureScene scene{places_frame, c.curves, {}, {}, {}};
+    const auto [dx, dy] = compute::legend_place(scene, legend);
+    EXPECT_DOUBLE_EQ(dx, c.dx) << c.name;
+    EXPECT_DOUBLE_EQ(dy, c.dy) << c.name;
   }
 }
 

@@ -29,6 +29,9 @@ constexpr double outline_reach = 1.0;
 constexpr int circle_sides = 32;
 // How far a stroke's edge blends into the pixels beside it, in document units.
 constexpr double stroke_blend = 0.5;
+// A label stays within two lines of its mark, a line 1.2 times its font size.
+constexpr double lines_of_reach = 2.0;
+constexpr double line_spacing = 1.2;
 
 bool has_any_class(const MarkupPiece& tag, const auto& names) {
   for (const std::string_view name : classes_of(tag))
@@ -198,15 +201,20 @@ struct Labelled {
   Box box;
 };
 
-// A text or swatch inside the frame that gets a plate; a label with the mark it belongs to.
+// A text or swatch inside the frame that gets a plate; a label with the mark it belongs to
+// and the point or bar's end it stands beside.
 struct Plated {
   std::size_t at = 0;
   Box ink;
   Box plate;
   std::optional<Box> mark;
+  Box anchor;
+  double reach = 0.0;
   // A plate the placing leaves as it is and does not count: under a transform, or
   // outside the frame (a legend above it).
   bool kept = false;
+  bool in_legend = false;  // a swatch or label of a legend inside the frame
+  double dx = 0.0, dy = 0.0;  // how far a legend moves
 };
 
 // The box a label of the element stands beside: a point's disc, or the end of a bar
@@ -217,6 +225,13 @@ Box mark_of(const Labelled& labelled, const Box& ink) {
   const double ink_middle = (ink.top + ink.bottom) / 2;
   const double edge = std::fabs(ink_middle - bar.top) <= std::fabs(ink_middle - bar.bottom) ? bar.top : bar.bottom;
   return {bar.left, edge, bar.right, edge};
+}
+
+// What a label's distance is measured from: a point's centre, or the end of a bar.
+Box anchor_of(const Labelled& labelled, const Box& mark) {
+  if (labelled.kind == Labelled::Kind::Bar) return mark;
+  const double x = (mark.left + mark.right) / 2, y = (mark.top + mark.bottom) / 2;
+  return {x, y, x, y};
 }
 
 class Survey {
@@ -257,23 +272,37 @@ class Survey {
     element.transformed = (parent && parent->transformed) || attribute(tag, "transform").has_value();
     const bool in_text = parent && parent->in_text;
     const std::size_t at = static_cast<std::size_t>(tag.text.data() - svg_.data());
-    if (tag.name == "text" && !in_text && inside_plot_frame(tag)) {
+    // A bar's value may stand just outside the frame, across its outline.
+    const bool after_bar = previous() && previous()->kind == Labelled::Kind::Bar;
+    if (tag.name == "text" && !in_text && (inside_plot_frame(tag) || after_bar)) {
       const std::string content = tag.kind == MarkupKind::StartTag ? content_after(reader_) : std::string();
       if (const std::optional<Box> ink = text_ink(tag, element.look, content)) {
-        Plated text{at, *ink, text_plate(*ink), std::nullopt, element.transformed};
+        const double reach = lines_of_reach * line_spacing * element.look.font_size;
+        Plated text{at, *ink, text_plate(*ink), std::nullopt, {}, reach, element.transformed};
         const std::optional<Labelled>& before = previous();
         if (before && !element.transformed) {
           const Box mark = mark_of(*before, *ink);
+          // A text written over a point's centre names the point itself (a node's name).
           const double x = (mark.left + mark.right) / 2, y = (mark.top + mark.bottom) / 2;
-          const bool on_mark = x >= ink->left && x <= ink->right && y >= ink->top && y <= ink->bottom;
-          if (!on_mark) text.mark = mark;
+          const bool on_mark = before->kind == Labelled::Kind::Point && x >= ink->left && x <= ink->right &&
+                               y >= ink->top && y <= ink->bottom;
+          if (!on_mark) {
+            text.mark = mark;
+            text.anchor = anchor_of(*before, mark);
+          }
         }
+        text.in_legend = at == legend_label_at_ && !text.kept;
         plated_.push_back(text);
       }
-    } else if (tag.name == "rect" && !in_text && legend_label_after(reader_, tag)) {
-      if (const std::optional<Box> swatch = box_attributes(tag))
-        plated_.push_back({at, *swatch, swatch_plate(tag).value_or(*swatch), std::nullopt,
-                           element.transformed || !inside_plot_frame(tag)});
+    } else if (const std::optional<MarkupPiece> label = tag.name == "rect" && !in_text
+                                                            ? legend_label_after(reader_, tag)
+                                                            : std::nullopt) {
+      if (const std::optional<Box> swatch = box_attributes(tag)) {
+        const bool kept = element.transformed || !inside_plot_frame(tag);
+        plated_.push_back(
+            {at, *swatch, swatch_plate(tag).value_or(*swatch), std::nullopt, {}, 0.0, kept, !kept});
+        if (!kept) legend_label_at_ = static_cast<std::size_t>(label->text.data() - svg_.data());
+      }
     } else if (!in_text && !element.transformed) {
       read_shape(tag, element);
     }
@@ -310,15 +339,41 @@ class Survey {
     }
   }
 
-  // The plates that keep their places join the scene, then the labels are placed.
-  std::vector<PlatePlace> placed() && {
-    std::vector<PointLabel> labels;
-    for (const Plated& plated : plated_) {
-      if (plated.mark)
-        labels.push_back({plated.ink, plated.plate, *plated.mark});
-      else if (!plated.kept)
-        scene_.plates.push_back(trimmed_plate(plated.plate, plated.ink, scene_));
+  // Each run of a legend's swatches and labels moves as one, and its plates join the scene.
+  void move_legends() {
+    for (std::size_t first = 0; first < plated_.size();) {
+      if (!plated_[first].in_legend) {
+        ++first;
+        continue;
+      }
+      std::size_t end = first;
+      Box legend = plated_[first].plate;
+      for (; end < plated_.size() && plated_[end].in_legend; ++end)
+        legend = {std::min(legend.left, plated_[end].plate.left), std::min(legend.top, plated_[end].plate.top),
+                  std::max(legend.right, plated_[end].plate.right), std::max(legend.bottom, plated_[end].plate.bottom)};
+      const auto [dx, dy] = legend_place(scene_, legend);
+      for (std::size_t k = first; k < end; ++k) {
+        Plated& entry = plated_[k];
+        entry.dx = dx;
+        entry.dy = dy;
+        entry.ink = {entry.ink.left + dx, entry.ink.top + dy, entry.ink.right + dx, entry.ink.bottom + dy};
+        entry.plate = {entry.plate.left + dx, entry.plate.top + dy, entry.plate.right + dx, entry.plate.bottom + dy};
+        scene_.plates.push_back(trimmed_plate(entry.plate, entry.ink, scene_));
+      }
+      first = end;
     }
+  }
+
+  // The plates that keep their places join the scene, then the legends move, then the
+  // labels are placed.
+  std::vector<PlatePlace> placed() && {
+    for (const Plated& plated : plated_)
+      if (!plated.mark && !plated.kept && !plated.in_legend)
+        scene_.plates.push_back(trimmed_plate(plated.plate, plated.ink, scene_));
+    move_legends();
+    std::vector<PointLabel> labels;
+    for (const Plated& plated : plated_)
+      if (plated.mark) labels.push_back({plated.ink, plated.plate, *plated.mark, plated.anchor, plated.reach});
     const std::vector<LabelPlace> moved = place_labels(scene_, labels);
     std::vector<PlatePlace> places;
     std::size_t label = 0;
@@ -327,8 +382,8 @@ class Survey {
         const LabelPlace& place = moved[label++];
         places.push_back({plated.at, place.plate, place.dx, place.dy});
       } else {
-        places.push_back(
-            {plated.at, plated.kept ? plated.plate : trimmed_plate(plated.plate, plated.ink, scene_), 0.0, 0.0});
+        places.push_back({plated.at, plated.kept ? plated.plate : trimmed_plate(plated.plate, plated.ink, scene_),
+                          plated.dx, plated.dy});
       }
     }
     return places;
@@ -341,6 +396,7 @@ class Survey {
   std::vector<Open> open_;
   std::vector<std::optional<Labelled>> last_child_;  // by depth: the element just before
   std::vector<Plated> plated_;
+  std::size_t legend_label_at_ = std::string_view::npos;  // the label after the last swatch
 };
 
 }  // namespace

@@ -20,13 +20,16 @@ namespace {
 // pixel of the plain image, a whole one of the 2× image.
 constexpr double blend = 0.5;
 // What a unit² of a mark, bar or plate under a plate costs, in units of curve under it:
-// covering a mark, a bar or another text hides more than a stretch of line does.
-constexpr double overlap_weight = 10.0;
+// so much that a place covering any of them is taken only where every place does.
+constexpr double overlap_weight = 1e6;
 // The gap between a mark and the nearest plate, and how many rings of places lie around
 // it, each half a plate's height further out than the one before: the last about two
 // lines from the mark.
 constexpr double mark_gap = 1.0;
 constexpr int rings = 5;
+// A label that must cross a curve keeps this much of its plate around its text: enough
+// that no line runs between its letters, and the least it can hide.
+constexpr double thin_margin = 1.0;
 
 // ---------------------------------------------------------------------------------------
 // Boxes
@@ -134,6 +137,13 @@ std::vector<std::pair<double, double>> places_around(const PointLabel& label, co
   return shifts;
 }
 
+// How far apart two boxes are: 0 when they touch or overlap.
+double distance_between(const Box& a, const Box& b) {
+  const double x = std::max({a.left - b.right, b.left - a.right, 0.0});
+  const double y = std::max({a.top - b.bottom, b.top - a.bottom, 0.0});
+  return std::hypot(x, y);
+}
+
 // The part of the scene a label's places can reach: its curves near the mark.
 FigureScene near_mark(const FigureScene& scene, const PointLabel& label) {
   const double reach = (label.plate.right - label.plate.left) + (label.plate.bottom - label.plate.top) * (rings + 1);
@@ -144,7 +154,36 @@ FigureScene near_mark(const FigureScene& scene, const PointLabel& label) {
   return near;
 }
 
+// How far a legend moved to a corner or side stands in from the frame's outline.
+constexpr double legend_inset = 4.0;
+
 }  // namespace
+
+std::pair<double, double> legend_place(const FigureScene& scene, const Box& legend) {
+  const Box& inside = scene.inside_frame;
+  const double width = legend.right - legend.left;
+  const double height = legend.bottom - legend.top;
+  const double left = inside.left + legend_inset, right = inside.right - legend_inset - width;
+  const double top = inside.top + legend_inset, bottom = inside.bottom - legend_inset - height;
+  const double middle_x = (inside.left + inside.right - width) / 2;
+  const double middle_y = (inside.top + inside.bottom - height) / 2;
+  const std::pair<double, double> places[] = {{legend.left, legend.top}, {left, bottom},   {left, top},
+                                              {right, top},              {right, bottom},  {middle_x, bottom},
+                                              {middle_x, top},           {left, middle_y}, {right, middle_y}};
+  std::pair<double, double> chosen{0.0, 0.0};
+  double least = std::numeric_limits<double>::infinity();
+  for (const auto& [x, y] : places) {
+    const Box moved = shifted(legend, x - legend.left, y - legend.top);
+    if (!holds(inside, moved)) continue;
+    const double hidden = hidden_under(moved, moved, scene);
+    if (hidden < least) {
+      least = hidden;
+      chosen = {x - legend.left, y - legend.top};
+    }
+    if (hidden == 0.0) break;
+  }
+  return chosen;
+}
 
 Box trimmed_plate(const Box& plate, const Box& ink, const FigureScene& scene) {
   Box trimmed{std::max(plate.left, scene.inside_frame.left), std::max(plate.top, scene.inside_frame.top),
@@ -178,21 +217,30 @@ std::vector<LabelPlace> place_labels(FigureScene scene, const std::vector<PointL
   std::vector<LabelPlace> places;
   for (const PointLabel& label : labels) {
     const FigureScene near = near_mark(scene, label);
-    LabelPlace chosen{0.0, 0.0, trimmed_plate(label.plate, label.ink, scene)};
-    double least = std::numeric_limits<double>::infinity();
     std::vector<std::pair<double, double>> shifts{{0.0, 0.0}};
     for (const auto& shift : places_around(label, scene.inside_frame))
       if (shift != shifts.front()) shifts.push_back(shift);
-    for (const auto& [dx, dy] : shifts) {
-      const Box ink = shifted(label.ink, dx, dy);
-      if (!holds(scene.inside_frame, ink)) continue;
-      const Box plate = trimmed_plate(shifted(label.plate, dx, dy), ink, near);
-      const double hidden = hidden_under(plate, ink, near);
-      if (hidden < least) {
-        least = hidden;
-        chosen = {dx, dy, plate};
+    // The first free place with the whole plate; where there is none, the plate narrows to
+    // a thin margin around the text, and the place that hides least is taken.
+    const Box thin{label.ink.left - thin_margin, label.ink.top - thin_margin, label.ink.right + thin_margin,
+                   label.ink.bottom + thin_margin};
+    LabelPlace chosen{0.0, 0.0, trimmed_plate(label.plate, label.ink, scene)};
+    double least = std::numeric_limits<double>::infinity();
+    for (const Box& whole : {label.plate, thin}) {
+      for (const auto& [dx, dy] : shifts) {
+        const Box ink = shifted(label.ink, dx, dy);
+        if (!holds(scene.inside_frame, ink)) continue;
+        const bool near_enough = distance_between(shifted(whole, dx, dy), label.anchor) <= label.reach;
+        if (!near_enough && (dx != 0.0 || dy != 0.0)) continue;
+        const Box plate = trimmed_plate(shifted(whole, dx, dy), ink, near);
+        const double hidden = hidden_under(plate, ink, near);
+        if (hidden < least) {
+          least = hidden;
+          chosen = {dx, dy, plate};
+        }
+        if (hidden == 0.0) break;
       }
-      if (hidden == 0.0) break;
+      if (least == 0.0) break;
     }
     places.push_back(chosen);
     scene.plates.push_back(chosen.plate);

@@ -8,14 +8,20 @@
 //               is cut back to them, so the text keeps its place and the line or the bar
 //               stays whole.
 //   places      a label is tried at the place the figure gives it, then around its mark
-//               (above, below, left, right, the four diagonals), then in rings a little
-//               further out, up to about two lines from the mark. The first place where
-//               its plate covers no curve, no mark, no bar, no legend and no other plate,
-//               and its text stays inside the frame, is taken; where there is none, the
-//               place that hides least: the length of curve under the plate, with the
-//               area it shares with marks, bars and other plates weighing more. Labels
-//               are placed in the document's order, each clear of those placed before.
+//               (above it or below it, centred or running to either side, left, right,
+//               the four diagonals), then in rings a little further out, up to two
+//               lines from the mark; a place that would leave the frame at a side moves
+//               in along it. The first place where its plate covers no curve, no mark,
+//               no bar, no legend and no other plate, and its text stays inside the
+//               frame, is taken. Where there is none, its plate narrows to a thin margin
+//               around the text and the place that hides least is taken: one that covers
+//               no mark, bar or other plate where there is such a place, and of those the
+//               one with the least length of curve under it. Labels are placed in the
+//               document's order, each clear of those placed before.
+//   legends     a legend inside the frame moves as a whole to the corner or side of the
+//               frame where it hides least, before the labels are placed.
 
+#include <utility>
 #include <vector>
 
 #include "velmor/compute/figure_additions.hpp"
@@ -37,12 +43,15 @@ struct FigureScene {
   std::vector<Box> plates;  // of the texts and legend swatches that keep their places
 };
 
-// A label to place: its ink and its plate at the figure's place, and the mark it belongs
-// to (a point's disc, or the end of a bar).
+// A label to place: its ink and its plate at the figure's place, the mark it belongs to
+// (a point's disc, or the end of a bar), and how far its plate may stand from the mark's
+// centre (a point) or from the end of the bar: about two lines.
 struct PointLabel {
   Box ink;
   Box plate;
   Box mark;
+  Box anchor;  // the point, or the bar's end, as a box
+  double reach = 0.0;
 };
 
 // Where a label is drawn: its shift from the figure's place and its plate there.
@@ -54,6 +63,12 @@ struct LabelPlace {
 // The plate cut back from the frame's outline and from the bars that reach only its
 // margin around the ink.
 Box trimmed_plate(const Box& plate, const Box& ink, const FigureScene& scene);
+
+// The shift that takes a legend inside the frame, the box around its plates, where its
+// plates hide least: its own place when they hide nothing there, else the first free
+// one of the frame's corners and the middles of its sides, else the one that hides
+// least.
+std::pair<double, double> legend_place(const FigureScene& scene, const Box& legend);
 
 // The places of the labels, in their order; each label's plate joins the scene's plates
 // for the labels after it.

@@ -114,19 +114,25 @@ class LegibleCopy {
     const Look look = looked ? look_of(tag, parent_look(), sheet_) : Look{};
     bool lifting = false;
     std::string written(tag.text);
-    if (tag.name == "text" && !in_text() && framed_ && inside_plot_frame(tag)) {
+    const bool framed_text = tag.name == "text" && !in_text() && framed_;
+    // Texts inside the frame get plates, and so may a bar's value just outside it.
+    const PlatePlace* text_place = framed_text ? place_at(tag) : nullptr;
+    if (framed_text && (text_place || inside_plot_frame(tag))) {
       lifting = lifts(tag);
-      if (const PlatePlace* place = place_at(tag)) {
-        (lifting ? plates_ : *sink_) += plate(place->plate, background_, tag);
-        written = moved(tag, place->dx, place->dy);
+      if (text_place) {
+        (lifting ? plates_ : *sink_) += plate(text_place->plate, background_, tag);
+        written = moved(tag, text_place->dx, text_place->dy);
       }
     } else if (tag.name == "rect" && !in_text()) {
       if (const std::optional<MarkupPiece> label = legend_label_after(reader_, tag)) {
         lifting = lifts(*label);
         const PlatePlace* place = place_at(tag);
-        if (const std::optional<Box> box = place ? std::optional<Box>(place->plate) : swatch_plate(tag))
-          (lifting ? plates_ : *sink_) += plate(*box, background_, tag);
-        (lifting ? items_ : *sink_) += full_strength(tag, look);
+        if (place) written = moved(tag, place->dx, place->dy);
+        MarkupReader swatch_reader(written);
+        const MarkupPiece swatch = swatch_reader.next().value_or(tag);
+        if (const std::optional<Box> box = place ? std::optional<Box>(place->plate) : swatch_plate(swatch))
+          (lifting ? plates_ : *sink_) += plate(*box, background_, swatch);
+        (lifting ? items_ : *sink_) += full_strength(swatch, look);
       }
     } else if (is_point_mark(tag)) {
       // Over the plates of the labels beside it.
