@@ -60,7 +60,7 @@ struct Box {
 };
 
 // A plate the window's copy drew, with the text it lies under (the text whose anchor it
-// holds), both as the copy writes them.
+// holds) and that text's bars, as the copy writes them.
 struct LabelPlate {
   Box box;
   std::string plate;
@@ -70,7 +70,10 @@ struct LabelPlate {
 std::vector<LabelPlate> label_plates(const std::string& copy) {
   const std::regex plate(R"re(<rect x="([-0-9.]+)" y="([-0-9.]+)" width="([0-9.]+)" height="([0-9.]+)" rx="3" )re"
                          R"re(style="fill:#[0-9a-f]{6};stroke:none"/>)re");
-  const std::regex text(R"re(<text [^>]*x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>.*?</text>)re");
+  // With the bars drawn over its dashes and equals signs.
+  const std::regex text(
+      R"re(<text [^>]*x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>.*?</text>)re"
+      R"re((<rect x="[^"]*" y="[^"]*" width="[^"]*" height="[^"]*" style="fill:[^;"]*;stroke:none"/>)*)re");
   std::vector<LabelPlate> labels;
   for (auto p = std::sregex_iterator(copy.begin(), copy.end(), plate); p != std::sregex_iterator(); ++p) {
     const double x = std::stod((*p)[1]), y = std::stod((*p)[2]);

@@ -19,22 +19,6 @@ std::string_view opaque(std::string_view colour) {
   return colour;
 }
 
-// The width of the stroke, in units of the font size, that brings the glyph of the face to
-// its thickness (half of it on each side); 0 for a glyph as thick already, or nearly.
-double thickening_em(const ThinGlyph& thin, draw::Face face) {
-  const std::optional<double> height = ink_height(thin.glyph, face);
-  if (!height) return 0.0;
-  const double stroke = thin.thickness_em - *height;
-  return stroke >= least_stroke_em ? stroke : 0.0;
-}
-
-// The thin glyph that starts the text; none for another character.
-const ThinGlyph* thin_glyph_at(std::string_view text) {
-  for (const ThinGlyph& thin : thin_glyphs)
-    if (text.starts_with(thin.utf8)) return &thin;
-  return nullptr;
-}
-
 }  // namespace
 
 std::string hex(draw::Rgba colour) {
@@ -107,29 +91,6 @@ std::string full_strength(const MarkupPiece& swatch, const Look& look) {
       if (attribute->name == geometry)
         rect += " " + std::string(geometry) + "=" + attribute->quote + std::string(attribute->value) + attribute->quote;
   return rect + " style=\"fill:" + usable_colour(opaque(look.fill)) + "\"/>";
-}
-
-void append_text_data(std::string& out, std::string_view data, std::string_view fill, draw::Face face) {
-  std::size_t at = 0;
-  std::size_t copied = 0;
-  while (at < data.size()) {
-    const ThinGlyph* thin = thin_glyph_at(data.substr(at));
-    const double stroke = thin ? thickening_em(*thin, face) : 0.0;
-    if (stroke <= 0.0) {
-      at = data[at] == '&' ? std::min(data.find(';', at), data.size()) : at + 1;
-      continue;
-    }
-    std::size_t end = at;
-    while (data.substr(end).starts_with(thin->utf8)) end += thin->utf8.size();
-    out += data.substr(copied, at - copied);
-    out += "<tspan style=\"stroke:";
-    out += fill;
-    out += ";stroke-width:" + numtext::fixed(stroke, 3) + "em;stroke-linejoin:miter;stroke-linecap:butt\">";
-    out += data.substr(at, end - at);
-    out += "</tspan>";
-    at = copied = end;
-  }
-  out += data.substr(copied);
 }
 
 }  // namespace compute

@@ -1,9 +1,8 @@
 #pragma once
 // The markup the window's copy of a figure adds (legibility.hpp): the background, the
-// plates under texts and legend swatches, swatches' fills at full strength and thin
-// glyphs stroked to show.
+// plates under texts and legend swatches and swatches' fills at full strength (thin
+// glyphs are thin_glyphs.hpp's).
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +10,6 @@
 #include "velmor/compute/figure_looks.hpp"
 #include "velmor/compute/svg_markup.hpp"
 #include "velmor/draw/colour.hpp"
-#include "velmor/draw/fonts.hpp"
 
 namespace compute {
 
@@ -21,20 +19,6 @@ inline constexpr double plate_margin_x = 3.0;
 inline constexpr double plate_margin_y = 2.0;
 inline constexpr double swatch_margin = 2.0;
 inline constexpr double plate_corner = 3.0;
-
-// The thin glyphs and the thickness each is stroked to, in units of its text's font size:
-// the thickness at which it shows in the smallest window as strongly as the letters'
-// stems, measured on the values line in DejaVu Sans Mono, whose underscore is 0.039 thick,
-// hyphen 0.080 and point 0.149.
-struct ThinGlyph {
-  char32_t glyph;
-  std::string_view utf8;
-  double thickness_em;
-};
-inline constexpr std::array<ThinGlyph, 4> thin_glyphs{
-    {{U'_', "_", 0.12}, {U'-', "-", 0.16}, {U'\u2212', "\u2212", 0.16}, {U'.', ".", 0.19}}};
-// A thinner stroke would change nothing one can see.
-inline constexpr double least_stroke_em = 0.01;
 
 // A rectangle in document units.
 struct Box {
@@ -70,10 +54,5 @@ std::optional<Box> swatch_plate(const MarkupPiece& swatch);
 // Under a swatch that is only a fill, the same rectangle with that fill at full strength;
 // nothing for any other swatch.
 std::string full_strength(const MarkupPiece& swatch, const Look& look);
-
-// Character data of a text in that colour and face with each run of one thin glyph that
-// is thinner in the face than its thickness in a span stroked in the text's colour;
-// references are passed over whole.
-void append_text_data(std::string& out, std::string_view data, std::string_view fill, draw::Face face);
 
 }  // namespace compute

@@ -91,24 +91,33 @@ Extent extent_of(std::u32string_view text, draw::Face face) {
   return extent;
 }
 
-std::optional<double> ink_height(char32_t character, draw::Face face) {
-  const FontMetrics& font = metrics(face);
-  if (!font.ready) return std::nullopt;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (!stbtt_GetCodepointBox(&font.info, static_cast<int>(character), &x0, &y0, &x1, &y1)) return std::nullopt;
-  return (y1 - y0) * font.per_em;
+std::optional<GlyphBox> glyph_box(char32_t character, draw::Face face) {
+  for (const draw::Face tried : {face, fallback_face}) {
+    const FontMetrics& font = metrics(tried);
+    if (!font.ready || stbtt_FindGlyphIndex(&font.info, static_cast<int>(character)) == 0) continue;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!stbtt_GetCodepointBox(&font.info, static_cast<int>(character), &x0, &y0, &x1, &y1)) return std::nullopt;
+    return GlyphBox{x0 * font.per_em, y0 * font.per_em, x1 * font.per_em, y1 * font.per_em};
+  }
+  return std::nullopt;
 }
 
-std::u32string laid_out(std::string_view data) {
+double glyph_advance(char32_t character, draw::Face face) {
+  return extent_of(std::u32string_view(&character, 1), face).advance;
+}
+
+std::u32string laid_out(std::string_view data, TextEnd start, TextEnd end) {
   std::u32string out;
+  bool after_blank = start == TextEnd::Stripped;
   for (const char32_t c : uni::decode_valid(without_references(data))) {
     const bool blank = c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
     if (!blank)
       out += c;
-    else if (!out.empty() && out.back() != U' ')
+    else if (!after_blank)
       out += U' ';
+    after_blank = blank || (out.empty() && start == TextEnd::Stripped);
   }
-  if (!out.empty() && out.back() == U' ') out.pop_back();
+  if (end == TextEnd::Stripped && !out.empty() && out.back() == U' ') out.pop_back();
   return out;
 }
 

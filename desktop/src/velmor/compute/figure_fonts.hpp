@@ -57,12 +57,20 @@ struct Extent {
 // the face lacks in the fallback face, pairs kerned.
 Extent extent_of(std::u32string_view text, draw::Face face);
 
-// The height of a character's ink in the face at a font size of 1; none when the face
-// cannot tell.
-std::optional<double> ink_height(char32_t character, draw::Face face);
+// The box of a character's ink at a font size of 1, from its pen position, y upwards;
+// drawn in the fallback face when the face lacks it. None when neither face can tell.
+struct GlyphBox {
+  double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+};
+std::optional<GlyphBox> glyph_box(char32_t character, draw::Face face);
+
+// The advance of a character alone at a font size of 1.
+double glyph_advance(char32_t character, draw::Face face);
 
 // Character data as the renderer lays it out: every white space character a blank, runs
-// of blanks one, none at either end.
-std::u32string laid_out(std::string_view data);
+// of blanks one; at the ends of a text none, within a text (a run between two spans)
+// kept.
+enum class TextEnd { Stripped, Kept };
+std::u32string laid_out(std::string_view data, TextEnd start = TextEnd::Stripped, TextEnd end = TextEnd::Stripped);
 
 }  // namespace compute

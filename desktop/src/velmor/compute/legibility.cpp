@@ -16,9 +16,7 @@
 #include "velmor/compute/figure_scene.hpp"
 #include "velmor/compute/svg_guard.hpp"
 #include "velmor/compute/svg_markup.hpp"
-#include "zelq/figures/draw/classes.hpp"
-#include "zelq/figures/draw/plot.hpp"
-#include "zelq/platform/unicode.hpp"
+#include "velmor/compute/thin_glyphs.hpp"
 
 namespace compute {
 namespace {
@@ -81,7 +79,8 @@ class LegibleCopy {
         case MarkupKind::Text:
           if (in_text())
             append_text_data(*sink_, piece->text, usable_colour(open_.back().look.fill),
-                             face_of(open_.back().look.font_family, open_.back().look.font_weight));
+                             face_of(open_.back().look.font_family, open_.back().look.font_weight),
+                             open_.back().bars);
           else
             *sink_ += piece->text;
           break;
@@ -100,6 +99,8 @@ class LegibleCopy {
     Look look;
     bool in_text = false;
     bool lifted = false;  // the element whose end ends the lifting
+    GlyphBars bars = GlyphBars::None;
+    std::string bar_markup;  // a text's bars, drawn after it
   };
 
   const Look& parent_look() const { return open_.empty() ? root_look_ : open_.back().look; }
@@ -141,10 +142,31 @@ class LegibleCopy {
     if (lifting) sink_ = &items_;
     *sink_ += written;
     if (open_.empty() && tag.kind == MarkupKind::StartTag) *sink_ += background(tag, background_);
-    if (tag.kind == MarkupKind::StartTag)
-      open_.push_back({look, in_text() || tag.name == "text", lifting});
-    else if (lifting)
+    if (tag.kind == MarkupKind::StartTag) {
+      Open element{look, in_text() || tag.name == "text", lifting};
+      if (tag.name == "text" && !in_text())
+        if (const std::optional<std::string_view> data = plain_data_after(reader_)) {
+          MarkupReader moved_reader(written);
+          element.bars = GlyphBars::Drawn;
+          element.bar_markup = glyph_bars(moved_reader.next().value_or(tag), look, *data);
+        }
+      open_.push_back(std::move(element));
+    } else if (lifting) {
       sink_ = &out_;
+    }
+  }
+
+  // The character data of the element whose start tag the reader has just read when that
+  // is all it holds; none when it holds anything else.
+  static std::optional<std::string_view> plain_data_after(MarkupReader reader) {
+    std::optional<MarkupPiece> piece = reader.next();
+    std::string_view data;
+    if (piece && piece->kind == MarkupKind::Text) {
+      data = piece->text;
+      piece = reader.next();
+    }
+    if (piece && piece->kind == MarkupKind::EndTag) return data;
+    return std::nullopt;
   }
 
   void end(const MarkupPiece& tag) {
@@ -153,9 +175,11 @@ class LegibleCopy {
       return;
     }
     const bool ends_lifting = open_.back().lifted;
+    const std::string bar_markup = std::move(open_.back().bar_markup);
     open_.pop_back();
     if (open_.empty()) write_lifted();  // before the document's end tag
     *sink_ += tag.text;
+    *sink_ += bar_markup;
     if (ends_lifting) sink_ = &out_;
   }
 
