@@ -3,6 +3,7 @@
 #include "velmor/compute/thin_glyphs.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -24,12 +25,28 @@ const ThinGlyph* thin_glyph_at(std::string_view text) {
 // How far the glyph of the face falls short of its thickness, in units of the font size
 // (0 for a glyph as thick already, or nearly): the width of the stroke that brings it
 // there, or the sign that a bar must cover it.
-double shortfall_em(const ThinGlyph& thin, draw::Face face) {
+double measured_shortfall_em(const ThinGlyph& thin, draw::Face face) {
   if (thin.by == Strengthening::TwoBars) return thin.thickness_em;
   const std::optional<GlyphBox> box = glyph_box(thin.glyph, face);
   if (!box) return 0.0;
   const double shortfall = thin.thickness_em - (box->top - box->bottom);
   return shortfall >= least_stroke_em ? shortfall : 0.0;
+}
+
+// The same for every thin glyph in every figure face, measured once.
+double shortfall_em(const ThinGlyph& thin, draw::Face face) {
+  using Table = std::array<std::array<double, thin_glyphs.size()>, figure_faces.size()>;
+  static const Table table = [] {
+    Table made{};
+    for (std::size_t f = 0; f < figure_faces.size(); ++f)
+      for (std::size_t g = 0; g < thin_glyphs.size(); ++g)
+        made[f][g] = measured_shortfall_em(thin_glyphs[g], figure_faces[f]);
+    return made;
+  }();
+  const std::size_t f = static_cast<std::size_t>(std::find(figure_faces.begin(), figure_faces.end(), face) -
+                                                  figure_faces.begin());
+  const std::size_t g = static_cast<std::size_t>(&thin - thin_glyphs.data());
+  return f < figure_faces.size() ? table[f][g] : measured_shortfall_em(thin, face);
 }
 
 // A stretch of a text's character data: plain, or a run of one thin glyph drawn in a span
@@ -102,6 +119,11 @@ void append_text_data(std::string& out, std::string_view data, std::string_view 
 }
 
 std::string glyph_bars(const MarkupPiece& tag, const Look& look, std::string_view data) {
+  const bool barred = std::any_of(thin_glyphs.begin(), thin_glyphs.end(), [&](const ThinGlyph& thin) {
+    return thin.by != Strengthening::Stroked && data.find(thin.utf8) != std::string_view::npos;
+  });
+  // A dash written as a reference is drawn as a bar too.
+  if (!barred && data.find('&') == std::string_view::npos) return {};
   const draw::Face face = face_of(look.font_family, look.font_weight);
   const std::vector<TextRun> runs = text_runs(data, face, GlyphBars::Drawn);
   // The renderer lays out each span on its own: no kerning across their edges.
