@@ -1,8 +1,10 @@
 // Places of point labels and bar values (label_places.hpp).
 //
 //   boxes       overlaps and lengths of curve inside a box
-//   plates      cutting a plate back from the outline and the bars, what it hides
-//   places      the candidates around a mark and the choice among them
+//   places      the candidates around a mark
+//   legends     the corners and sides a legend may move to
+//   plates      a plate cut back from the outline and the bars, and what it hides
+//   labels      the choice among a label's places
 
 #include "velmor/compute/label_places.hpp"
 
@@ -30,6 +32,8 @@ constexpr int rings = 5;
 // A label that must cross a curve keeps this much of its plate around its text: enough
 // that no line runs between its letters, and the least it can hide.
 constexpr double thin_margin = 1.0;
+// How far a legend moved to a corner or side stands in from the frame's outline.
+constexpr double legend_inset = 4.0;
 
 // ---------------------------------------------------------------------------------------
 // Boxes
@@ -153,9 +157,6 @@ FigureScene near_mark(const FigureScene& scene, const PointLabel& label) {
     if (overlaps(segment_box(segment), around)) near.curves.push_back(segment);
   return near;
 }
-
-// How far a legend moved to a corner or side stands in from the frame's outline.
-constexpr double legend_inset = 4.0;
 
 }  // namespace
 
