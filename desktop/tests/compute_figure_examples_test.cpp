@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "figure_pixels.hpp"
+#include "support/figure_pixels.hpp"
 #include "velmor/compute/draw_figures.hpp"
 #include "velmor/compute/form.hpp"
 #include "velmor/compute/legibility.hpp"
@@ -60,7 +60,7 @@ struct Box {
 };
 
 // A plate the window's copy drew, with the text it lies under (the text whose anchor it
-// holds), both as the copy writes them.
+// holds) and that text's bars, as the copy writes them.
 struct LabelPlate {
   Box box;
   std::string plate;
@@ -70,7 +70,10 @@ struct LabelPlate {
 std::vector<LabelPlate> label_plates(const std::string& copy) {
   const std::regex plate(R"re(<rect x="([-0-9.]+)" y="([-0-9.]+)" width="([0-9.]+)" height="([0-9.]+)" rx="3" )re"
                          R"re(style="fill:#[0-9a-f]{6};stroke:none"/>)re");
-  const std::regex text(R"re(<text [^>]*x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>.*?</text>)re");
+  // With the bars drawn over its dashes and equals signs.
+  const std::regex text(
+      R"re(<text [^>]*x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>.*?</text>)re"
+      R"re((<rect x="[^"]*" y="[^"]*" width="[^"]*" height="[^"]*" style="fill:[^;"]*;stroke:none"/>)*)re");
   std::vector<LabelPlate> labels;
   for (auto p = std::sregex_iterator(copy.begin(), copy.end(), plate); p != std::sregex_iterator(); ++p) {
     const double x = std::stod((*p)[1]), y = std::stod((*p)[2]);
@@ -155,6 +158,84 @@ TEST(WorkedExampleFigures, NoCurveOrGridInsideALabelsPlate) {
   }
 }
 
+// The document with only the elements that match, inside its own start tag and style
+// sheet.
+std::string only_matching(const std::string& svg, const std::regex& element) {
+  std::smatch start, sheet;
+  std::regex_search(svg, start, std::regex("^<svg[^>]*>"));
+  std::regex_search(svg, sheet, std::regex("<style>.*?</style>"));
+  std::string body;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
+    body += it->str();
+  return start.str() + sheet.str() + body + "</svg>";
+}
+
+// Pixels of the data (where the data drawn alone has ink) that differ between two images.
+int hidden_data_pixels(const compute::FigureImage& data, const compute::FigureImage& first,
+                       const compute::FigureImage& second) {
+  int hidden = 0;
+  for (std::size_t at = 0; at + 3 < data.pixels.size(); at += 4) {
+    if (data.pixels[at + 3] < 64) continue;
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int{first.pixels[at + k]} - int{second.pixels[at + k]}) > 24) {
+        ++hidden;
+        break;
+      }
+  }
+  return hidden;
+}
+
+// The texts of these figures stand among their curves and bars: point labels beside
+// marks that curves run through (the Zener regulator, the 555 astable) and values above
+// bars that reach the frame's top (the rectifier, the ADC). The window's copy shows every
+// pixel of their curves, frame and bars as the same document without its texts does, in
+// both themes, in the plain and the 2× image. The planner's document with its texts
+// drawn as they are hides curves under its labels.
+TEST(WorkedExampleFigures, TextsHideNoCurveFrameOrBar) {
+  const struct {
+    const char* what;
+    std::regex elements;
+  } data[] = {
+      {"curve", std::regex(R"re(<(path|line) class="zelqp-c[0-9]?"[^>]*/>)re")},
+      {"frame", std::regex(R"re(<rect class="zelqp-f"[^>]*/>)re")},
+      // Legend swatches, 10 high, are no bars.
+      {"bar",
+       std::regex(R"re(<rect class="zelqp-b[0-9]?" x="[^"]*" y="[^"]*" width="[^"]*" height="(?!10")[^>]*/>)re")},
+  };
+  int hidden_as_planned = 0;
+  for (const char* key :
+       {"elx_zener_regulator", "elx_555_astable", "elx_rectifier_averages", "elx_adc_quantization_snr"}) {
+    const std::vector<std::string> svgs = worked_example_figures(key);
+    ASSERT_FALSE(svgs.empty()) << key;
+    for (const std::string& planned : svgs) {
+      const std::string svg = compute::guard_geometry(planned);
+      const std::string textless = std::regex_replace(svg, std::regex("<text[^>]*>.*?</text>"), "");
+      for (const draw::Theme theme : themes)
+        for (const float scale : {1.0f, window_scale}) {
+          const auto recoloured = [&](std::string text) {
+            return theme == draw::Theme::Dark ? compute::recolour_dark(std::move(text)) : text;
+          };
+          const auto image = compute::render_svg(svg, theme, scale);
+          const auto without_texts = compute::render_svg(textless, theme, scale);
+          ASSERT_TRUE(image && without_texts) << key;
+          for (const auto& [what, elements] : data) {
+            const auto drawn = compute::rasterise(recoloured(only_matching(svg, elements)), scale);
+            ASSERT_TRUE(drawn) << key;
+            EXPECT_EQ(hidden_data_pixels(*drawn, *image, *without_texts), 0)
+                << key << ": " << what << ", theme " << static_cast<int>(theme) << ", scale " << scale;
+            if (std::string_view(what) == "curve" && scale == 1.0f) {
+              const auto as_planned = compute::rasterise(recoloured(svg), scale);
+              const auto plain = compute::rasterise(recoloured(textless), scale);
+              ASSERT_TRUE(as_planned && plain);
+              hidden_as_planned += hidden_data_pixels(*drawn, *as_planned, *plain);
+            }
+          }
+        }
+    }
+  }
+  EXPECT_GT(hidden_as_planned, 100);
+}
+
 // A legend entry inside the frame of a figure: the swatch's class and place, and the
 // entry as written.
 struct InFrameSwatch {
@@ -206,17 +287,25 @@ draw::Rgba shown_colour_at(const compute::FigureImage& image, int width, double 
 // The MOSFET's regions are shaded inside the frame and named by a legend there, whose
 // swatches lie on those shadings, a swatch on its own region's among them: each swatch
 // shows its region's colour at full strength, against the shading under it at least 2:1,
-// in both themes and at every width the window shows it. The planner's translucent
-// swatch, drawn as it is on its own region's shading, shows all but that shading's colour.
+// in both themes and at every width the window shows it, wherever the window's copy moves
+// the legend. The planner's translucent swatch, drawn as it is on its own region's
+// shading, shows all but that shading's colour.
 TEST(WorkedExampleFigures, LegendSwatchesDifferFromTheShadingUnderThem) {
   int swatches = 0, on_own_region = 0;
   double weakest_before = 21.0;
-  for (const std::string& svg : worked_example_figures("elx_mosfet_drain_current"))
-    for (const InFrameSwatch& swatch : in_frame_swatches(svg)) {
+  for (const std::string& svg : worked_example_figures("elx_mosfet_drain_current")) {
+    const std::vector<InFrameSwatch> planned = in_frame_swatches(svg);
+    const draw::Rgba light_card = draw::palette(draw::Theme::Light).surface;
+    const std::vector<InFrameSwatch> copied =
+        in_frame_swatches(compute::legible_svg(compute::guard_geometry(svg), light_card));
+    ASSERT_EQ(planned.size(), copied.size());
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+      const InFrameSwatch& swatch = copied[i];
       ++swatches;
       const std::optional<std::string> region = shading_at(svg, swatch.centre_x, swatch.centre_y);
-      ASSERT_TRUE(region) << swatch.entry;
-      const bool own = *region == swatch.style_class;
+      const std::optional<std::string> planned_region = shading_at(svg, planned[i].centre_x, planned[i].centre_y);
+      ASSERT_TRUE(region && planned_region) << swatch.entry;
+      const bool own = *planned_region == swatch.style_class;
       on_own_region += own;
       for (const draw::Theme theme : themes) {
         const draw::Rgba card = draw::palette(theme).surface;
@@ -224,6 +313,7 @@ TEST(WorkedExampleFigures, LegendSwatchesDifferFromTheShadingUnderThem) {
         draw::Rgba series = class_fill(drawn, swatch.style_class);
         series.a = 255;
         const draw::Rgba shading = draw::over(class_fill(drawn, *region), card);
+        const draw::Rgba planned_shading = draw::over(class_fill(drawn, *planned_region), card);
         const auto image = compute::render_svg(svg, theme, window_scale);
         const auto before = compute::rasterise(drawn, window_scale);
         ASSERT_TRUE(image && before);
@@ -237,10 +327,12 @@ TEST(WorkedExampleFigures, LegendSwatchesDifferFromTheShadingUnderThem) {
           if (own)
             weakest_before = std::min(
                 weakest_before,
-                draw::contrast_ratio(shown_colour_at(*before, width, swatch.centre_x, swatch.centre_y, card), shading));
+                draw::contrast_ratio(shown_colour_at(*before, width, planned[i].centre_x, planned[i].centre_y, card),
+                                     planned_shading));
         }
       }
     }
+  }
   EXPECT_GE(swatches, 4) << "two regions named in two figures";
   EXPECT_GE(on_own_region, 1);
   EXPECT_LT(weakest_before, 1.5);

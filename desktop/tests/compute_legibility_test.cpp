@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "figure_pixels.hpp"
+#include "support/figure_pixels.hpp"
 #include "velmor/compute/legibility.hpp"
 #include "velmor/compute/render.hpp"
 #include "velmor/draw/palette.hpp"
+#include "zelq/figures/draw/bar_chart.hpp"
 #include "zelq/figures/draw/document.hpp"
 #include "zelq/figures/draw/plot.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -128,35 +129,47 @@ TEST(LegibleSvg, SwatchesOnPlatesWithTheirFillAtFullStrength) {
     EXPECT_NE(legible.find(expected), std::string::npos) << expected << "\n" << legible;
 }
 
-// Underscores, hyphens, minus signs and points are stroked in their text's colour to the
-// thickness at which they show in the smallest window: an underscore to 0.12 em, by
-// 0.081 em in the monospace face (0.039 em thick), 0.05 em in the proportional face and
-// 0.027 em in the bold one; a hyphen or minus sign to 0.16 em, by 0.08 em (0.018 em in the
-// bold face); a point to 0.19 em, by 0.041 em in the monospace face (the bold point is as
-// thick already). References are passed over whole, and only texts are drawn: a title
-// keeps its underscores as they are.
-TEST(LegibleSvg, ThinGlyphsStrokedInTheirTextsColour) {
+// Underscores and points are stroked in their text's colour to the thickness at which
+// they show in the smallest window: an underscore to 0.12 em, by 0.081 em in the
+// monospace face (0.039 em thick), 0.05 em in the proportional face and 0.027 em in the
+// bold one; a point to 0.19 em, by 0.041 em in the monospace face (the bold point is as
+// thick already). Hyphens and minus signs are covered by bars 0.12 em thick, as wide as
+// the glyph and at least 0.42 em where the glyph's advance leaves room (0.30 em of the
+// proportional hyphen's 0.36); the bold hyphen is thick already. An equals sign is hidden
+// and drawn as two bars 0.13 em thick, 0.16 em apart, around the middle of its glyph. A
+// hyphen written as a reference is a hyphen too. References are passed over whole, and
+// only texts are drawn: a title keeps its underscores as they are.
+TEST(LegibleSvg, ThinGlyphsStrokedOrDrawnAsBarsInTheirTextsColour) {
   auto stroked = [](const char* colour, const char* width, const char* glyphs) {
     return std::string(R"(<tspan style="stroke:)") + colour + ";stroke-width:" + width +
            R"(em;stroke-linejoin:miter;stroke-linecap:butt">)" + glyphs + "</tspan>";
   };
+  auto bar = [](const char* x, const char* y, const char* width, const char* height, const char* colour) {
+    return std::string(R"(<rect x=")") + x + R"(" y=")" + y + R"(" width=")" + width + R"(" height=")" + height +
+           R"(" style="fill:)" + colour + R"(;stroke:none"/>)";
+  };
+  const std::string hidden_equals = R"(<tspan style="fill:none;stroke:none">=</tspan>)";
   const struct {
     const char* text;
     std::string copied;
   } cases[] = {
+      // DejaVu Sans Mono at 15 units: "=" at 54.18 + 10, its glyph from 0.043 to 0.559 em and
+      // around 0.313 em above the baseline; "-" at 72.24 + 10, centred at 0.301 em.
       {R"(<text class="zelqp-mt" x="10" y="20">A_mid = -12.5</text>)",
-       R"(<text class="zelqp-mt" x="10" y="20">A)" + stroked("#18a874", "0.081", "_") + "mid = " +
-           stroked("#18a874", "0.080", "-") + "12" + stroked("#18a874", "0.041", ".") + "5</text>"},
+       R"(<text class="zelqp-mt" x="10" y="20">A)" + stroked("#18a874", "0.081", "_") + "mid " + hidden_equals +
+           " -12" + stroked("#18a874", "0.041", ".") + "5</text>" + bar("64.83", "12.16", "7.74", "1.95", "#18a874") +
+           bar("64.83", "16.51", "7.74", "1.95", "#18a874") + bar("83.61", "14.99", "6.3", "1.8", "#18a874")},
       {R"(<text class="zelqp-lt" x="10" y="300">V_out__max-1</text>)",
        R"(<text class="zelqp-lt" x="10" y="300">V)" + stroked("#7f7c8a", "0.050", "_") + "out" +
-           stroked("#7f7c8a", "0.050", "__") + "max" + stroked("#7f7c8a", "0.080", "-") + "1</text>"},
+           stroked("#7f7c8a", "0.050", "__") + "max-1</text>" + bar("88.4", "295.66", "3.91", "1.56", "#7f7c8a")},
       {R"(<text class="zelqp-l" x="300.0" y="326">Drain-source_V 2.5</text>)",
-       R"(<text class="zelqp-l" x="300.0" y="326">Drain)" + stroked("#7f7c8a", "0.018", "-") + "source" +
-           stroked("#7f7c8a", "0.027", "_") + "V 2.5</text>"},
+       R"(<text class="zelqp-l" x="300.0" y="326">Drain-source)" + stroked("#7f7c8a", "0.027", "_") +
+           "V 2.5</text></svg>"},
       {"<text class=\"zelqp-t\" x=\"90\" y=\"50\">\u2212\u2212-0.5 &#45; &amp;x-;</text>",
-       "<text class=\"zelqp-t\" x=\"90\" y=\"50\">" + stroked("#85828f", "0.077", "\u2212\u2212") +
-           stroked("#85828f", "0.080", "-") + "0" + stroked("#85828f", "0.041", ".") + "5 &#45; &amp;x" +
-           stroked("#85828f", "0.080", "-") + ";</text>"},
+       "<text class=\"zelqp-t\" x=\"90\" y=\"50\">\u2212\u2212-0" + stroked("#85828f", "0.041", ".") +
+           "5 &#45; &amp;x-;</text>" + bar("90.6", "44.77", "7.23", "1.68", "#85828f") +
+           bar("99.03", "44.77", "7.23", "1.68", "#85828f") + bar("108.13", "45.33", "5.88", "1.68", "#85828f") +
+           bar("150.28", "45.33", "5.88", "1.68", "#85828f") + bar("183.99", "45.33", "5.88", "1.68", "#85828f")},
       // A colour that would break the copy is not taken over.
       {R"x(<text fill="url(&quot;#a&quot;)">a_b</text>)x",
        R"x(<text fill="url(&quot;#a&quot;)">a)x" + stroked("#000000", "0.050", "_") + "b</text>"},
@@ -186,12 +199,12 @@ TEST(LegibleSvg, TextsInsideTheFrameAreDrawnLast) {
       legible.find(R"(<rect class="zelqp-s2")"),
       legible.find(">saturation</text>"),
       legible.find(R"(<circle class="zelqp-m")"),
-      legible.find(" at K = 1</text>"),
+      legible.rfind(R"(>Q <tspan style="fill:none;stroke:none">=</tspan> 0)"),
   };
   for (std::size_t i = 0; i < order.size(); ++i) ASSERT_NE(order[i], std::string::npos) << i << "\n" << legible;
   for (std::size_t i = 1; i < order.size(); ++i) EXPECT_GT(order[i], order[i - 1]) << i;
   EXPECT_EQ(plates_of(legible).size(), 3u);
-  EXPECT_TRUE(legible.ends_with(" at K = 1</text></svg>"));
+  EXPECT_EQ(legible.find("<text ", order.back()), std::string::npos) << "the label last";
   EXPECT_LT(legible.find(R"(<text class="zelqp-t")"), order[0]);
 }
 
@@ -204,10 +217,94 @@ TEST(LegibleSvg, AddsToTheDocumentAndChangesNothingElse) {
   body += R"(<text class="zelqp-mt" x="300" y="150" text-anchor="middle">f_T = 5.305e+08 at Cpi = 1e-11</text>)";
   const std::string svg = figure(body, true, "f_T = 5.305e+08 Hz;  r_pi = 2500 ohm");
   std::string legible = compute::legible_svg(svg, white_card);
-  for (const char* added : {R"(<tspan style="stroke:#[0-9a-f]{6};stroke-width:0\.0[0-9]{2}em;[^"]*">)", R"(</tspan>)",
+  for (const char* added : {R"(<tspan style="stroke:#[0-9a-f]{6};stroke-width:0\.0[0-9]{2}em;[^"]*">)",
+                            R"(<tspan style="fill:none;stroke:none">)", R"(</tspan>)",
                             R"(<rect [^>]*style="fill:#[0-9a-f]{6}(;stroke:none)?"/>)"})
     legible = std::regex_replace(legible, std::regex(added), "");
   EXPECT_EQ(legible, svg);
+}
+
+// The last text of a copy whose content is that, as the copy writes it: its start tag's
+// x and y and its plate (the plate written last before it).
+struct PlacedText {
+  double x = 0, y = 0;
+  Plate plate{};
+};
+
+std::optional<PlacedText> placed_text(const std::string& copy, const std::string& content) {
+  const std::size_t end = copy.rfind(">" + content + "</text>");
+  const std::size_t start = end == std::string::npos ? end : copy.rfind("<text ", end);
+  if (start == std::string::npos) return std::nullopt;
+  const std::string tag = copy.substr(start, end - start);
+  std::smatch x, y;
+  if (!std::regex_search(tag, x, std::regex(R"re( x="([-0-9.]+)")re")) ||
+      !std::regex_search(tag, y, std::regex(R"re( y="([-0-9.]+)")re")))
+    return std::nullopt;
+  PlacedText text{std::stod(x[1]), std::stod(y[1]), {}};
+  for (const Plate& plate : plates_of(copy.substr(0, start))) text.plate = plate;
+  return text;
+}
+
+// A line that runs through the place the figure gives a marker's label sends the label
+// beside its mark where its plate covers neither the line nor the mark; a label whose
+// place is free stays where it is.
+TEST(LegibleSvg, PointLabelsMoveOffTheCurvesBesideTheirMarks) {
+  const std::string mark = R"(<circle class="zelqp-m" cx="300.0" cy="219.3" r="6"/>)";
+  const std::string label = R"(<text class="zelqp-mt" x="310.0" y="209.3" text-anchor="start">Q at 7071</text>)";
+  const struct {
+    const char* name;
+    double line_y;
+    bool moves;
+  } cases[] = {{"crossed", 204.0, true}, {"free", 120.0, false}};
+  for (const auto& c : cases) {
+    const std::string line = R"(<path class="zelqp-c" d="M96.0,)" + std::to_string(c.line_y) + " L504.0," +
+                             std::to_string(c.line_y) + R"("/>)";
+    const std::string copy = compute::legible_svg(figure(line + mark + label), white_card);
+    const std::optional<PlacedText> text = placed_text(copy, "Q at 7071");
+    ASSERT_TRUE(text) << c.name << "\n" << copy;
+    EXPECT_EQ(text->x != 310.0 || text->y != 209.3, c.moves) << c.name;
+    const Plate& plate = text->plate;
+    const double reach = 2.6 / 2;  // the curve's half stroke
+    EXPECT_TRUE(plate.bottom < c.line_y - reach || plate.top > c.line_y + reach) << c.name;
+    const bool on_mark = plate.left < 306.5 && plate.right > 293.5 && plate.top < 225.8 && plate.bottom > 212.8;
+    EXPECT_FALSE(on_mark) << c.name;
+    EXPECT_LT(std::max({plate.top - 225.8, 212.8 - plate.bottom, plate.left - 306.5, 293.5 - plate.right}), 35)
+        << c.name << ": near its mark";
+  }
+}
+
+// A bar whose value stands where the frame's top line runs, and a neighbour taller than
+// the value's own bar: the value's plate leaves the frame's line and every bar whole.
+TEST(LegibleSvg, BarValuesLeaveTheFrameAndTheBarsWhole) {
+  const std::string body =
+      figures::bar_chart({"half-wave", "bridge", "center-tapped"},
+                         {figures::BarSeries{"Vdc", {3.183, 6.366, 6.366}}, figures::BarSeries{"Vrms", {5, 7.071, 2}}},
+                         {}, "", "Average output voltage (V)", "");
+  const std::string svg = figure(body, false, "");
+  const std::string copy = compute::legible_svg(svg, white_card);
+  std::vector<Plate> bars;
+  const std::regex bar(
+      R"re(<rect class="zelqp-b[0-9]?" x="([0-9.]+)" y="([0-9.]+)" width="([0-9.]+)" height="([0-9.]+)"/>)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    if (std::stod((*it)[4]) != 10) bars.push_back({x, y, x + std::stod((*it)[3]), y + std::stod((*it)[4])});
+  }
+  ASSERT_EQ(bars.size(), 6u);
+  int values = 0, at_the_top = 0;
+  for (const char* value : {"3.183", "6.366", "5", "7.071", "2"}) {
+    const std::optional<PlacedText> text = placed_text(copy, value);
+    ASSERT_TRUE(text) << value;
+    ++values;
+    const Plate& plate = text->plate;
+    at_the_top += text->y < figures::frame_top + 15;
+    EXPECT_GE(plate.top, figures::frame_top + 0.5) << value << ": the frame's line";
+    for (const Plate& one : bars)
+      EXPECT_FALSE(plate.left < one.right && plate.right > one.left && plate.top < one.bottom &&
+                   plate.bottom > one.top)
+          << value << " on the bar at " << one.left;
+  }
+  EXPECT_EQ(values, 5);
+  EXPECT_GE(at_the_top, 1) << "the tallest value stands at the frame's top";
 }
 
 // Documents written by hand that the planner never writes, each read by the renderer as it
@@ -393,6 +490,162 @@ TEST(RenderSvg, ThinGlyphsOfTheValuesLineShowAsStronglyAsTheUnderscores) {
     ASSERT_TRUE(plain.with && plain.without);
     EXPECT_LT(weakest_glyph(plain, draw::palette(theme).surface, {figure_pixels::smallest_window_width}).share, 0.3f)
         << static_cast<char>(glyph);
+  }
+}
+
+// How one glyph of the values line shows in the window `width` pixels wide: down the
+// column where it makes the most difference, the luminance differences it makes in the
+// line's rows as fractions of the strongest difference the line's stems make with the
+// card; and the box of the pixels where it makes at least half its strongest difference.
+struct GlyphShown {
+  std::vector<float> column;
+  int box_width = 0, box_height = 0;
+};
+
+// The values line with and without some glyphs as the window shows it at one width.
+struct ShownLine {
+  figure_pixels::Shown with, without;
+  float stems = 0.0f;
+  float per_texel = 0.0f;
+};
+
+ShownLine shown_line(const ValuesLine& line, int width, float offset, draw::Rgba card) {
+  ShownLine shown{figure_pixels::shown(*line.with, width, offset, card, line_top, line_bottom),
+                  figure_pixels::shown(*line.without, width, offset, card, line_top, line_bottom), 0.0f,
+                  static_cast<float>(width) / static_cast<float>(line.with->width)};
+  const float card_luminance = figure_pixels::luminance(figure_pixels::rgb_of(card));
+  for (int y = shown.with.top; y < shown.with.bottom; ++y)
+    for (int x = 0; x < width; ++x)
+      shown.stems = std::max(shown.stems, std::fabs(figure_pixels::luminance(shown.without.at(x, y)) - card_luminance));
+  return shown;
+}
+
+GlyphShown glyph_shown(const ShownLine& line, std::pair<int, int> glyph) {
+  const int width = line.with.width;
+  const int first = std::max(static_cast<int>(glyph.first * line.per_texel) - 1, 0);
+  const int last = std::min(static_cast<int>(glyph.second * line.per_texel) + 1, width - 1);
+  const auto difference = [&](int x, int y) {
+    return std::fabs(figure_pixels::luminance(line.with.at(x, y)) - figure_pixels::luminance(line.without.at(x, y))) /
+           line.stems;
+  };
+  float strongest = 0.0f, most = -1.0f;
+  int strongest_column = first;
+  for (int x = first; x <= last; ++x) {
+    float sum = 0.0f;
+    for (int y = line.with.top; y < line.with.bottom; ++y) {
+      sum += difference(x, y);
+      strongest = std::max(strongest, difference(x, y));
+    }
+    if (sum > most) most = sum, strongest_column = x;
+  }
+  GlyphShown shown;
+  int left = width, right = -1, top = line.with.bottom, bottom = -1;
+  for (int y = line.with.top; y < line.with.bottom; ++y) {
+    shown.column.push_back(difference(strongest_column, y));
+    for (int x = first; x <= last; ++x)
+      if (difference(x, y) >= strongest / 2) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  }
+  shown.box_width = right - left + 1;
+  shown.box_height = bottom - top + 1;
+  return shown;
+}
+
+// The two peaks of a column that stand out most from the weakest point between them.
+struct TwoPeaks {
+  float weaker = 0.0f, valley = 1.0f;
+  bool read_apart() const { return valley <= weaker / 2; }
+};
+
+TwoPeaks two_peaks(const std::vector<float>& column) {
+  TwoPeaks best;
+  for (std::size_t i = 0; i < column.size(); ++i)
+    for (std::size_t j = i + 2; j < column.size(); ++j) {
+      const float valley = *std::min_element(column.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                             column.begin() + static_cast<std::ptrdiff_t>(j));
+      const float weaker = std::min(column[i], column[j]);
+      if (weaker - valley > best.weaker - best.valley) best = {weaker, valley};
+    }
+  return best;
+}
+
+// How the two bars of the equals signs show at the weakest over every width the window
+// shows the figure at (and the 2× image) and two places on the pixel grid: the weaker
+// bar's strength, and whether the bars stand apart everywhere.
+struct EqualsShown {
+  float weakest = 2.0f;
+  bool apart = true;
+};
+
+EqualsShown equals_shown(const ValuesLine& line, draw::Rgba card) {
+  std::vector<int> widths = every_window_width();
+  widths.push_back(static_cast<int>(line.with->width));
+  EqualsShown shown;
+  for (const int width : widths)
+    for (const float offset : {0.0f, 0.5f}) {
+      const ShownLine band = shown_line(line, width, offset, card);
+      for (const auto& glyph : line.glyphs) {
+        const TwoPeaks peaks = two_peaks(glyph_shown(band, glyph).column);
+        shown.weakest = std::min(shown.weakest, peaks.weaker);
+        shown.apart = shown.apart && peaks.read_apart();
+      }
+    }
+  return shown;
+}
+
+// The equals signs of the values line read as two bars at every width the window shows
+// them at and in the 2× image, on both places on the pixel grid and in both themes: down
+// the sign's strongest column its two bars show at least as strongly as the line's
+// underscores, with a gap between them that falls to at most half the weaker. Drawn as
+// the planner draws them, the bars fade to nothing at some widths.
+TEST(RenderSvg, EqualsSignsReadAsTwoBarsAtEveryWidth) {
+  const std::string_view note = "f_H_octc = 1.017e+06 Hz;  A_mid = -100";
+  for (const draw::Theme theme : {draw::Theme::Light, draw::Theme::Dark}) {
+    const draw::Rgba card = draw::palette(theme).surface;
+    const auto window = [&](const std::string& svg) { return compute::render_svg(svg, theme, window_scale); };
+    const ValuesLine underscores = values_line(window, note, U'_');
+    const ValuesLine equals = values_line(window, note, U'=');
+    ASSERT_TRUE(underscores.with && equals.with && equals.without);
+    ASSERT_EQ(equals.glyphs.size(), 2u);
+    const EqualsShown shown = equals_shown(equals, card);
+    EXPECT_GE(shown.weakest, weakest_glyph(underscores, card, every_window_width()).share)
+        << "theme " << static_cast<int>(theme);
+    EXPECT_TRUE(shown.apart) << "theme " << static_cast<int>(theme);
+  }
+  const ValuesLine plain =
+      values_line([](const std::string& svg) { return compute::rasterise(svg, window_scale); }, note, U'=');
+  ASSERT_EQ(plain.glyphs.size(), 2u);
+  const EqualsShown as_planned = equals_shown(plain, draw::palette(draw::Theme::Light).surface);
+  EXPECT_LT(as_planned.weakest, 0.3f);
+}
+
+// The hyphens of the values line ("-100", "2.197e-08") keep the shape of a dash in the
+// smallest window, in one 1320 wide and in the 2× image, on both places on the pixel grid
+// and in both themes: the pixels where a hyphen makes at least half its strongest
+// difference span at least twice as many columns as rows. Stroked to show as strongly as
+// the stems, a hyphen grew as wide as it grew thick, into a square blob in the smallest
+// window.
+TEST(RenderSvg, HyphensKeepTheShapeOfADash) {
+  const std::string_view note = "A_mid = -100;  t = 2.197e-08 s";
+  for (const draw::Theme theme : {draw::Theme::Light, draw::Theme::Dark}) {
+    const draw::Rgba card = draw::palette(theme).surface;
+    const ValuesLine line = values_line(
+        [&](const std::string& svg) { return compute::render_svg(svg, theme, window_scale); }, note, U'-');
+    ASSERT_TRUE(line.with && line.without);
+    ASSERT_EQ(line.glyphs.size(), 2u);
+    for (const int width : {figure_pixels::smallest_window_width, figure_pixels::wide_window_width,
+                            static_cast<int>(line.with->width)})
+      for (const float offset : {0.0f, 0.5f}) {
+        const ShownLine band = shown_line(line, width, offset, card);
+        for (const auto& glyph : line.glyphs) {
+          const GlyphShown shown = glyph_shown(band, glyph);
+          EXPECT_GE(shown.box_width, 2 * shown.box_height)
+              << shown.box_width << " × " << shown.box_height << " pixels at width " << width << ", offset " << offset
+              << ", theme " << static_cast<int>(theme);
+        }
+      }
   }
 }
 

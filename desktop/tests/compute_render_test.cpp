@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "velmor/compute/figure_fonts.hpp"
 #include "velmor/compute/render.hpp"
 #include "velmor/compute/svg_guard.hpp"
 #include "velmor/draw/colour.hpp"
@@ -149,6 +150,61 @@ TEST(SvgOptions, OnlyTheEmbeddedSansFaces) {
     EXPECT_STREQ(reinterpret_cast<const char*>(family), c.family) << c.asked[0];
     FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+  }
+}
+
+// The family a pattern of those families (and weight) resolves to in the options' fonts,
+// with its style.
+std::string matched_face(const compute::SvgOptions& options, const std::vector<std::string>& families, int weight) {
+  FcPattern* pattern = FcPatternCreate();
+  for (const std::string& family : families)
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+  FcConfigSubstitute(options.fonts, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(options.fonts, pattern, &result);
+  std::string face;
+  if (match != nullptr) {
+    FcChar8* family = nullptr;
+    FcChar8* style = nullptr;
+    FcPatternGetString(match, FC_FAMILY, 0, &family);
+    FcPatternGetString(match, FC_STYLE, 0, &style);
+    face = std::string(family ? reinterpret_cast<const char*>(family) : "") + " " +
+           (style ? reinterpret_cast<const char*>(style) : "");
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return face;
+}
+
+// The window measures a figure's text in the face that the renderer draws it in: for each
+// family list and weight, the face that face_of names is the one the font configuration
+// matches.
+TEST(SvgOptions, RendererDrawsEachFamilyInTheFaceTheCopyMeasures) {
+  const compute::SvgOptions& options = compute::init_svg_options();
+  const struct {
+    std::vector<std::string> families;
+    const char* weight;
+    const char* face;
+  } cases[] = {
+      {{"system-ui", "sans-serif"}, "400", "DejaVu Sans Book"},
+      {{"system-ui", "sans-serif"}, "600", "DejaVu Sans Bold"},
+      {{"ui-monospace", "Menlo", "Consolas", "monospace"}, "400", "DejaVu Sans Mono Book"},
+      {{"ui-monospace", "Menlo", "Consolas", "monospace"}, "600", "DejaVu Sans Mono Book"},
+      {{"serif"}, "bold", "DejaVu Sans Bold"},
+      {{"DejaVu Sans Mono", "sans-serif"}, "400", "DejaVu Sans Mono Book"},
+      {{"Times New Roman"}, "400", "DejaVu Sans Book"},
+  };
+  for (const auto& c : cases) {
+    std::string list;
+    for (const std::string& family : c.families) list += (list.empty() ? "" : ", ") + family;
+    const draw::Face face = compute::face_of(list, c.weight);
+    const std::string name =
+        std::string(compute::family_name_of(face)) + (face == draw::Face::Bold ? " Bold" : " Book");
+    EXPECT_EQ(name, c.face) << list << " " << c.weight;
+    const int weight = std::string_view(c.weight) == "400" ? FC_WEIGHT_REGULAR : FC_WEIGHT_BOLD;
+    EXPECT_EQ(matched_face(options, c.families, weight), c.face) << list << " " << c.weight;
   }
 }
 

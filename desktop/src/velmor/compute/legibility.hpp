@@ -11,22 +11,21 @@
 //               drawn after a legend inside the frame passes under it, not over it; and
 //               the marks of points (markers and dots) with them, so that the plate of a
 //               label placed beside a mark does not cover the mark.
+//   places      a plate hides no data where it can help it: it stays inside the frame's
+//               outline and off the bars, its margin cut back where it would reach them,
+//               and the label of a point or the value of a bar is drawn beside its mark
+//               where its plate covers no curve, mark, bar, legend or other label
+//               (label_places.hpp).
 //   swatches    a legend swatch lies on a plate of its own, and a swatch that is only a
 //               fill gets that fill at full strength under it: a shading's translucent
 //               swatch, drawn on the shading of its own colour, would not show at all.
-//   thin glyphs the underscore, the hyphen, the minus sign and the point are much thinner
-//               than the letters' stems: in DejaVu Sans Mono at 15 units an underscore
-//               is 0.59 units thick and a hyphen 1.2, about one row of the 2× image. The
-//               window shows that image at down to a third of its size in the smallest
-//               window, sampling it linearly without mipmaps (each screen pixel blends
-//               the four texels nearest its centre), so a row that thin falls between the
-//               samples or leaves a dim trace: "f_H_octc" reads "f H octc" and "-100"
-//               reads "100". Each of them, in every text, is stroked in its text's own
-//               colour to the thickness at which it shows there as strongly as the stems
-//               (an underscore to 0.12 em, a hyphen or minus to 0.16, a point to 0.19);
-//               a face's glyph as thick already (the bold hyphen) is left as it is. The
-//               equals sign's bars are as thin as a hyphen's, but a stroke would run them
-//               together into one block.
+//   thin glyphs the underscore, the point, the hyphen, the minus sign and the equals
+//               sign are much thinner than the letters' stems, about one row of the 2×
+//               image, and the window shows that image at down to a third of its size
+//               without mipmaps: "f_H_octc" would read "f H octc" and "-100" "100". Each
+//               is drawn to the thickness at which it shows as strongly as the stems,
+//               keeping its shape: a dash stays a dash, an equals sign two bars
+//               (thin_glyphs.hpp).
 //   background  the document is drawn on the colour it is shown on. The window blends
 //               neighbouring texels' colours before their alphas weigh them, so a fully
 //               transparent texel, black in a straight-alpha image, would draw a grey
@@ -40,13 +39,14 @@
 namespace compute {
 
 // The document on the background colour, with plates in that colour under the texts
-// inside its plot frame (when it has the figures' frame), those texts, their legend
+// inside its plot frame (when it has the figures' frame), the labels of points and the
+// values of bars moved where their plates hide no data, those texts, their legend
 // swatches and the marks of points moved to the end of the document when they are its
 // children, legend swatches on plates with their fills at full strength, and thin glyphs
-// stroked. Everything added is written
-// with its own style attribute; colours taken from the figure keep their spelling, so a
-// later recolouring reaches them too. The document is read as the XML reader reads it
-// (svg_markup.hpp); one that reader rejects stays one it rejects.
+// strengthened. Everything added is written with its own style attribute; colours taken
+// from the figure keep their spelling, so a later recolouring reaches them too. The
+// document is read as the XML reader reads it (svg_markup.hpp); one that reader rejects
+// stays one it rejects.
 std::string legible_svg(std::string_view svg, draw::Rgba background);
 
 }  // namespace compute

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "velmor/compute/figure_fonts.hpp"
 #include "velmor/compute/legibility.hpp"
 #include "velmor/compute/svg_guard.hpp"
 #include "velmor/draw/colour.hpp"
@@ -23,27 +24,21 @@ namespace {
 
 constexpr std::uint32_t largest_side = 4096;
 
-// Generic families to the embedded faces; every pattern ends with DejaVu Sans, so a
-// family the figures name but the configuration lacks ("system-ui") falls back to it.
-constexpr const char* font_rules = R"(<?xml version="1.0"?>
-<fontconfig>
-  <match target="pattern">
-    <test name="family"><string>serif</string></test>
-    <edit name="family" mode="assign" binding="same"><string>DejaVu Sans</string></edit>
-  </match>
-  <match target="pattern">
-    <test name="family"><string>sans-serif</string></test>
-    <edit name="family" mode="assign" binding="same"><string>DejaVu Sans</string></edit>
-  </match>
-  <match target="pattern">
-    <test name="family"><string>monospace</string></test>
-    <edit name="family" mode="assign" binding="same"><string>DejaVu Sans Mono</string></edit>
-  </match>
-  <match target="pattern">
-    <edit name="family" mode="append_last"><string>DejaVu Sans</string></edit>
-  </match>
-</fontconfig>
-)";
+// The figures' families to the embedded faces, as figure_families gives them; every
+// pattern ends with the fallback face's family, so a family the figures name but the
+// table lacks ("system-ui") falls back to it.
+std::string font_rules() {
+  std::string rules = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+  for (const FigureFamily& entry : figure_families) {
+    if (entry.family == family_name_of(entry.face)) continue;  // a face's own name needs no rule
+    rules += "  <match target=\"pattern\">\n    <test name=\"family\"><string>" + std::string(entry.family) +
+             "</string></test>\n    <edit name=\"family\" mode=\"assign\" binding=\"same\"><string>" +
+             std::string(family_name_of(entry.face)) + "</string></edit>\n  </match>\n";
+  }
+  rules += "  <match target=\"pattern\">\n    <edit name=\"family\" mode=\"append_last\"><string>" +
+           std::string(family_name_of(fallback_face)) + "</string></edit>\n  </match>\n</fontconfig>\n";
+  return rules;
+}
 
 // An in-memory file holding the bytes; -1 when it cannot be made.
 int memory_file(const char* name, std::string_view bytes) {
@@ -116,14 +111,14 @@ std::vector<std::uint8_t> straight_pixels(cairo_surface_t* surface, std::uint32_
 
 SvgOptions svg_options() {
   SvgOptions options;
-  options.default_family = "DejaVu Sans";
+  options.default_family = std::string(family_name_of(fallback_face));
   options.fonts = FcConfigCreate();
   FcConfigSetRescanInterval(options.fonts, 0);
-  FcConfigParseAndLoadFromMemory(options.fonts, reinterpret_cast<const FcChar8*>(font_rules), FcTrue);
+  const std::string rules = font_rules();
+  FcConfigParseAndLoadFromMemory(options.fonts, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue);
   FcConfigBuildFonts(options.fonts);
   for (const draw::EmbeddedFont& font : draw::embedded_fonts()) {
-    // The figures ask for the sans-serif and monospace families, and sans-serif in bold.
-    if (font.face != draw::Face::Sans && font.face != draw::Face::Bold && font.face != draw::Face::Mono) continue;
+    if (std::find(figure_faces.begin(), figure_faces.end(), font.face) == figure_faces.end()) continue;
     const std::string name = "velmor-" + std::string(font.name) + ".ttf";
     const int fd = memory_file(name.c_str(), font.bytes);
     if (fd < 0) continue;

@@ -27,8 +27,8 @@ struct SvgOptions {
   std::string default_family;  // "DejaVu Sans"
 };
 
-// New options: the three embedded Sans faces and the rules that map serif and sans-serif
-// to "DejaVu Sans", monospace to "DejaVu Sans Mono", and fall back to "DejaVu Sans".
+// New options: the embedded faces the figures are drawn in and the rules that map the
+// figures' families to them, both from the table of figure_fonts.hpp.
 SvgOptions svg_options();
 
 // The process's one set of options, made by the first caller (later callers wait for

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/document.hpp"
 #include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/draw/plot.hpp"
@@ -75,10 +76,7 @@ double value_y(const ValueRange& range, double v) {
   return frame_bottom - frame_height * (v - range.low) / (range.high - range.low);
 }
 
-const char* series_class(std::size_t j) {
-  static constexpr const char* bar_classes[] = {"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
-  return bar_classes[j % 4];
-}
+std::string_view series_class(std::size_t j) { return classes::bars[j % 4]; }
 
 // The value range of the present values of all series; none when there is no value.
 std::optional<ValueRange> range_of(const std::vector<BarSeries>& series) {
@@ -136,13 +134,13 @@ void append_value_label(std::string& body, const BarLayout& layout, double value
   // The label of a narrow bar at either end of many moves in rather than leave the document.
   double label_x = centred_x_within(x + layout.width / 2, text_width(text, small_font_size));
   append_element(body,
-                 "<text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" "
+                 "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" "
                  "text-anchor=\"middle\">{}</text>",
-                 {label_x, label_y, xml_escape(text)});
+                 {classes::bar_text, label_x, label_y, xml_escape(text)});
 }
 
 // The bar of series j in the category centred at `centre`.
-void append_bar(std::string& body, const BarLayout& layout, const char* style, double centre,
+void append_bar(std::string& body, const BarLayout& layout, std::string_view style, double centre,
                 std::size_t j, double value) {
   double x = centre - static_cast<double>(layout.series_count) * layout.width / 2 +
              static_cast<double>(j) * layout.width;
@@ -188,9 +186,9 @@ std::vector<CategoryLabel> category_labels(const BarLayout& layout, const std::v
 
 void append_category_label(std::string& body, const CategoryLabel& label) {
   append_element(body,
-                 "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{}\" "
+                 "<text class=\"{}\" x=\"{:.1}\" y=\"{}\" "
                  "text-anchor=\"middle\">{}</text>",
-                 {label.x, x_tick_baseline, xml_escape(label.name)});
+                 {classes::tick_text, label.x, x_tick_baseline, xml_escape(label.name)});
 }
 
 // The bars of category i, one per series with a drawable value.
@@ -202,10 +200,10 @@ void append_category(std::string& body, const BarLayout& layout, const std::vect
     if (i >= values.size() || !values[i]) continue;
     double value = *values[i];
     if (layout.range.logarithmic && !(value > 0)) continue;
-    const char* style = series_class(j);
+    std::string_view style = series_class(j);
     if (layout.highlight) {
       bool marked = std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end();
-      style = marked ? "zelqp-b" : "zelqp-b4";
+      style = marked ? classes::bars[0] : classes::bars[3];
     }
     append_bar(body, layout, style, centre, j, value);
   }
@@ -215,7 +213,7 @@ void append_series_legend(std::string& body, const std::vector<BarSeries>& serie
   if (series.size() < 2) return;
   std::vector<LegendEntry> entries;
   for (std::size_t j = 0; j < series.size(); ++j) {
-    entries.push_back({series[j].name, series_class(j)});
+    entries.push_back({series[j].name, std::string(series_class(j))});
   }
   legend(body, entries);
 }

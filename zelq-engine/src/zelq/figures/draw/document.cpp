@@ -2,26 +2,92 @@
 
 #include "zelq/figures/draw/document.hpp"
 
+#include <array>
 #include <utility>
 
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace figures {
 
-const std::string_view figure_style_sheet =
-    ".zelqp-g{stroke:#8a879455;stroke-width:1}.zelqp-f{fill:none;stroke:#8a8794}.zelqp-t{fill:#85828f;font-family:"
-    "ui-monospace,Menlo,Consolas,monospace;font-size:14px}.zelqp-l{fill:#7f7c8a;font-size:15px;font-weight:600}."
-    "zelqp-c{fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round}.zelqp-c2,.zelqp-"
-    "c3,.zelqp-c4{fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round}.zelqp-c2{stroke:#18a874}."
-    "zelqp-c3{stroke:#7a5cf0}.zelqp-c4{stroke:#8a8794;stroke-width:1.8}.zelqp-m{fill:#18a874;stroke:#8a8794;stroke-"
-    "width:1}.zelqp-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:"
-    "600}.zelqp-d{fill:#e0306f}.zelqp-d2{fill:#18a874}.zelqp-d3{fill:#7a5cf0}.zelqp-d4{fill:#8a8794}.zelqp-b{fill:"
-    "#e0306f99}.zelqp-b2{fill:#18a87499}.zelqp-b3{fill:#7a5cf099}.zelqp-b4{fill:#8a879473}.zelqp-s{fill:#e0306f40}."
-    "zelqp-s2{fill:#18a87440}.zelqp-s3{fill:#7a5cf040}.zelqp-s4{fill:#8a879440}.zelqp-bt{fill:#7f7c8a;font-size:"
-    "13px;font-weight:600}.zelqp-lt{fill:#7f7c8a;font-size:13px}.zelqp-k{fill:none;stroke:#8a8794;stroke-width:2}."
-    "zelqp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}.zelqp-hp{fill:#e0306f}"
-    ".zelqp-hn{fill:#7a5cf0}.zelqp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}";
+namespace {
+
+// One rule of the style sheet: the classes its selector lists (empty after the last) and
+// its declarations.
+struct SheetRule {
+  std::array<std::string_view, 3> selector;
+  std::string_view declarations;
+};
+
+// The greys here are the spellings the desktop's dark theme recolours.
+constexpr SheetRule sheet_rules[] = {
+    {{classes::grid}, "stroke:#8a879455;stroke-width:1"},
+    {{classes::frame}, "fill:none;stroke:#8a8794"},
+    {{classes::tick_text}, "fill:#85828f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px"},
+    {{classes::axis_title}, "fill:#7f7c8a;font-size:15px;font-weight:600"},
+    {{classes::lines[0]}, "fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round"},
+    {{classes::lines[1], classes::lines[2], classes::lines[3]},
+     "fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round"},
+    {{classes::lines[1]}, "stroke:#18a874"},
+    {{classes::lines[2]}, "stroke:#7a5cf0"},
+    {{classes::lines[3]}, "stroke:#8a8794;stroke-width:1.8"},
+    {{classes::marker}, "fill:#18a874;stroke:#8a8794;stroke-width:1"},
+    {{classes::marker_text},
+     "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600"},
+    {{classes::dots[0]}, "fill:#e0306f"},
+    {{classes::dots[1]}, "fill:#18a874"},
+    {{classes::dots[2]}, "fill:#7a5cf0"},
+    {{classes::dots[3]}, "fill:#8a8794"},
+    {{classes::bars[0]}, "fill:#e0306f99"},
+    {{classes::bars[1]}, "fill:#18a87499"},
+    {{classes::bars[2]}, "fill:#7a5cf099"},
+    {{classes::bars[3]}, "fill:#8a879473"},
+    {{classes::shades[0]}, "fill:#e0306f40"},
+    {{classes::shades[1]}, "fill:#18a87440"},
+    {{classes::shades[2]}, "fill:#7a5cf040"},
+    {{classes::shades[3]}, "fill:#8a879440"},
+    {{classes::bar_text}, "fill:#7f7c8a;font-size:13px;font-weight:600"},
+    {{classes::legend_text}, "fill:#7f7c8a;font-size:13px"},
+    {{classes::outline}, "fill:none;stroke:#8a8794;stroke-width:2"},
+    {{classes::value_text}, "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px"},
+    {{classes::heat_positive}, "fill:#e0306f"},
+    {{classes::heat_negative}, "fill:#7a5cf0"},
+    {{classes::heat_text}, "fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace"},
+};
+
+// Writes the sheet's text into `out` (nothing when it is null); its length.
+constexpr std::size_t write_sheet(char* out) {
+  std::size_t length = 0;
+  const auto put = [&](std::string_view text) {
+    for (const char c : text) {
+      if (out != nullptr) out[length] = c;
+      ++length;
+    }
+  };
+  for (const SheetRule& rule : sheet_rules) {
+    for (std::size_t i = 0; i < rule.selector.size() && !rule.selector[i].empty(); ++i) {
+      put(i == 0 ? "." : ",.");
+      put(rule.selector[i]);
+    }
+    put("{");
+    put(rule.declarations);
+    put("}");
+  }
+  return length;
+}
+
+// Written once, when the program is compiled.
+constexpr std::size_t sheet_length = write_sheet(nullptr);
+constexpr std::array<char, sheet_length> sheet_text = [] {
+  std::array<char, sheet_length> text{};
+  write_sheet(text.data());
+  return text;
+}();
+
+}  // namespace
+
+const std::string_view figure_style_sheet(sheet_text.data(), sheet_text.size());
 
 namespace {
 
@@ -73,10 +139,10 @@ void push_figure(std::string_view suffix, std::string_view slug, std::vector<Fig
   const std::string inner = msg::fill("zelqr-{}-{}", slug, n);
   std::string svg;
   svg += msg::fill(
-      "<svg class=\"zelqp\" viewBox=\"0 0 520 340\" role=\"img\" aria-labelledby=\"{}-t\" aria-describedby=\"{}-d\" "
+      "<svg class=\"{}\" viewBox=\"0 0 520 340\" role=\"img\" aria-labelledby=\"{}-t\" aria-describedby=\"{}-d\" "
       "xmlns=\"http://www.w3.org/2000/svg\" font-family=\"system-ui, sans-serif\" font-size=\"12\" width=\"520\" "
       "height=\"340\">",
-      inner, inner);
+      classes::figure, inner, inner);
   svg += "<style>";
   svg += figure_style_sheet;
   svg += "</style>";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/document.hpp"
 #include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/draw/plot.hpp"
@@ -92,9 +93,9 @@ struct CellCorner {
 
 void append_empty_cell(std::string& body, CellCorner corner, double cell) {
   append_element(body,
-                 "<rect class=\"zelqp-f\" x=\"{0:.1}\" y=\"{1:.1}\" width=\"{2:.1}\" "
+                 "<rect class=\"{3}\" x=\"{0:.1}\" y=\"{1:.1}\" width=\"{2:.1}\" "
                  "height=\"{2:.1}\"/>",
-                 {corner.x, corner.y, cell});
+                 {corner.x, corner.y, cell, classes::frame});
 }
 
 void append_shaded_cell(std::string& body, double value, CellCorner corner, const HeatLayout& layout,
@@ -104,15 +105,17 @@ void append_shaded_cell(std::string& body, double value, CellCorner corner, cons
   append_element(body,
                  "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
                  "height=\"{:.1}\" fill-opacity=\"{:.2}\"/>",
-                 {value < 0 ? "zelqp-hn" : "zelqp-hp", corner.x, corner.y, cell - 1, cell - 1, opacity});
+                 {value < 0 ? classes::heat_negative : classes::heat_positive, corner.x, corner.y, cell - 1,
+                  cell - 1, opacity});
   if (!with_value_text) return;
   std::string text = num::format_sig(value, 3);
   // A value wider than a narrow cell at the grid's edge moves in rather than leave the document.
   double text_x = centred_x_within(corner.x + cell / 2, text_width(text, std::nearbyint(layout.value_font)));
   append_element(body,
-                 "<text class=\"zelqp-ht\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
+                 "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
                  "font-size=\"{:.0}\">{}</text>",
-                 {text_x, corner.y + cell / 2 + value_text_drop * layout.value_font, layout.value_font,
+                 {classes::heat_text, text_x, corner.y + cell / 2 + value_text_drop * layout.value_font,
+                  layout.value_font,
                   xml_escape(text)});
 }
 
@@ -139,9 +142,9 @@ void append_row_labels(std::string& body, const std::vector<std::string>& labels
   for (std::size_t i = 0; i < labels.size(); i += stride) {
     std::string label = xml_escape(clip_text(labels[i], max_row_label_chars));
     append_element(body,
-                   "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\" "
+                   "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\" "
                    "font-size=\"{:.0}\">{}</text>",
-                   {layout.left - row_label_gap,
+                   {classes::legend_text, layout.left - row_label_gap,
                     grid_top + (static_cast<double>(i) + 0.5) * layout.cell + row_label_drop,
                     layout.label_font, label});
   }
@@ -158,9 +161,9 @@ void append_column_labels(std::string& body, const std::vector<std::string>& lab
   for (std::size_t j = 0; j < labels.size(); j += stride) {
     std::string label = xml_escape(clip_front(labels[j], static_cast<std::size_t>(chars)));
     append_element(body,
-                   "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
+                   "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
                    "font-size=\"{:.0}\">{}</text>",
-                   {layout.left + (static_cast<double>(j) + 0.5) * layout.cell, baseline,
+                   {classes::legend_text, layout.left + (static_cast<double>(j) + 0.5) * layout.cell, baseline,
                     layout.label_font, label});
   }
 }

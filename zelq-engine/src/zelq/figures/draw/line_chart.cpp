@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/document.hpp"
 #include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/draw/svg_text.hpp"
@@ -16,11 +17,6 @@ constexpr std::size_t min_values_for_outliers = 10;
 // At most this many dots per series; up to 12 points a continuous line gets dots too.
 constexpr std::size_t max_dots = 64;
 constexpr std::size_t max_dotted_line_points = 12;
-
-const char* line_classes[] = {"zelqp-c", "zelqp-c2", "zelqp-c3", "zelqp-c4"};
-const char* dot_classes[] = {"zelqp-d", "zelqp-d2", "zelqp-d3", "zelqp-d4"};
-const char* bar_classes[] = {"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
-const char* shade_classes[] = {"zelqp-s", "zelqp-s2", "zelqp-s3", "zelqp-s4"};
 
 // A range whose low end is not below its high end, or whose width is not finite, is
 // widened by 1 (low end 0) or by a tenth of the low end on both sides.
@@ -133,7 +129,7 @@ void draw_shades(std::string& body, const std::vector<ShadeSample>& shades, cons
     if (right_px > left_px) {
       append_element(body,
                      "<rect class=\"{}\" x=\"{:.1}\" y=\"{}\" width=\"{:.1}\" height=\"{}\"/>",
-                     {shade_classes[index % 4], left_px, frame_top, right_px - left_px, frame_height});
+                     {classes::shades[index % 4], left_px, frame_top, right_px - left_px, frame_height});
     }
     a = b + 1;
   }
@@ -143,8 +139,8 @@ void draw_shades(std::string& body, const std::vector<ShadeSample>& shades, cons
     std::string text = xml_escape(clip_text(categories[k], 40));
     append_element(body,
                    "<rect class=\"{}\" x=\"{}\" y=\"{:.1}\" width=\"12\" height=\"10\"/>"
-                   "<text class=\"zelqp-lt\" x=\"{}\" y=\"{:.1}\">{}</text>",
-                   {shade_classes[k], 104, y - 9, 120, y, text});
+                   "<text class=\"{}\" x=\"{}\" y=\"{:.1}\">{}</text>",
+                   {classes::shades[k], 104, y - 9, classes::legend_text, 120, y, text});
   }
 }
 
@@ -154,7 +150,7 @@ void draw_series(std::string& body, const std::vector<LineSeries>& series, const
     const std::vector<LinePoint>& points = series[i].points;
     std::string path = path_data(points, x_axis, y_axis);
     if (!path.empty()) {
-      append_element(body, "<path class=\"{}\" d=\"{}\"/>", {line_classes[i % 4], path});
+      append_element(body, "<path class=\"{}\" d=\"{}\"/>", {classes::lines[i % 4], path});
     }
     std::size_t present = std::count_if(points.begin(), points.end(),
                                         [](const LinePoint& p) { return p.has_value(); });
@@ -165,7 +161,7 @@ void draw_series(std::string& body, const std::vector<LineSeries>& series, const
       if (taken++ == max_dots) break;
       if (y_axis.logarithmic && !(point->y > 0)) continue;
       append_element(body, "<circle class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"3\"/>",
-                     {dot_classes[i % 4], axis_position(x_axis, point->x),
+                     {classes::dots[i % 4], axis_position(x_axis, point->x),
                       axis_position(y_axis, point->y)});
     }
   }
@@ -191,9 +187,9 @@ void draw_marker(std::string& body, const LineChartSpec& spec, const Axis& x_axi
   double ly = py < 74 ? py + 22 : py - 10;
   std::string escaped = xml_escape(label);
   append_element(body,
-                 "<circle class=\"zelqp-m\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"6\"/>"
-                 "<text class=\"zelqp-mt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"{}\">{}</text>",
-                 {px, py, lx, ly, anchor, escaped});
+                 "<circle class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"6\"/>"
+                 "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"{}\">{}</text>",
+                 {classes::marker, px, py, classes::marker_text, lx, ly, anchor, escaped});
 }
 
 }  // namespace
@@ -215,7 +211,7 @@ std::string line_chart(const std::vector<LineSeries>& series,
   if (series.size() >= 2) {
     std::vector<LegendEntry> entries;
     for (std::size_t i = 0; i < series.size(); ++i) {
-      entries.push_back({series[i].name, bar_classes[i % 4]});
+      entries.push_back({series[i].name, std::string(classes::bars[i % 4])});
     }
     legend(body, entries);
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/document.hpp"
 #include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/draw/svg_text.hpp"
@@ -105,11 +106,11 @@ void append_x_ticks(std::string& body, const Axis& x_axis) {
   const std::vector<bool> drawn = spaced_labels(extents, least_tick_label_gap);
   for (std::size_t i = 0; i < ticks.size(); ++i) {
     double x = axis_position(x_axis, ticks[i]);
-    append_element(body, "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1}\" x2=\"{0:.1}\" y2=\"{2}\"/>",
-                   {x, frame_top, frame_bottom});
+    append_element(body, "<line class=\"{3}\" x1=\"{0:.1}\" y1=\"{1}\" x2=\"{0:.1}\" y2=\"{2}\"/>",
+                   {x, frame_top, frame_bottom, classes::grid});
     if (!drawn[i]) continue;
-    append_element(body, "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{}\" text-anchor=\"middle\">{}</text>",
-                   {label_xs[i], x_tick_baseline, xml_escape(labels[i])});
+    append_element(body, "<text class=\"{}\" x=\"{:.1}\" y=\"{}\" text-anchor=\"middle\">{}</text>",
+                   {classes::tick_text, label_xs[i], x_tick_baseline, xml_escape(labels[i])});
   }
 }
 
@@ -123,10 +124,10 @@ void append_y_ticks(std::string& body, const Axis& y_axis) {
     std::string label = num::format_sig(v, 4);
     double right = std::max(y_tick_right, std::ceil((edge_gap + tick_label_width(label)) * 10) / 10);
     append_element(body,
-                   "<line class=\"zelqp-g\" x1=\"{0}\" y1=\"{1:.1}\" x2=\"{2}\" "
-                   "y2=\"{1:.1}\"/><text class=\"zelqp-t\" x=\"{3}\" y=\"{4:.1}\" "
+                   "<line class=\"{6}\" x1=\"{0}\" y1=\"{1:.1}\" x2=\"{2}\" "
+                   "y2=\"{1:.1}\"/><text class=\"{7}\" x=\"{3}\" y=\"{4:.1}\" "
                    "text-anchor=\"end\">{5}</text>",
-                   {frame_left, y, frame_right, right, y + 5, xml_escape(label)});
+                   {frame_left, y, frame_right, right, y + 5, xml_escape(label), classes::grid, classes::tick_text});
   }
 }
 
@@ -134,16 +135,16 @@ void append_axis_titles(std::string& body, std::string_view x_title, std::string
   if (!x_title.empty()) {
     std::string title = xml_escape(clip_text(x_title, max_x_title_chars));
     append_element(body,
-                   "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{}\" "
+                   "<text class=\"{}\" x=\"{:.1}\" y=\"{}\" "
                    "text-anchor=\"middle\">{}</text>",
-                   {frame_centre_x, x_title_baseline, title});
+                   {classes::axis_title, frame_centre_x, x_title_baseline, title});
   }
   if (!y_title.empty()) {
     std::string title = xml_escape(clip_text(y_title, max_y_title_chars));
     append_element(body,
-                   "<text class=\"zelqp-l\" transform=\"translate({},{:.1}) rotate(-90)\" "
+                   "<text class=\"{}\" transform=\"translate({},{:.1}) rotate(-90)\" "
                    "text-anchor=\"middle\">{}</text>",
-                   {y_title_x, frame_centre_y, title});
+                   {classes::axis_title, y_title_x, frame_centre_y, title});
   }
 }
 
@@ -280,8 +281,8 @@ void draw_axes(std::string& body, const std::optional<Axis>& x_axis,
                std::string_view y_title, std::string_view note) {
   if (x_axis) append_x_ticks(body, *x_axis);
   if (y_axis) append_y_ticks(body, *y_axis);
-  append_element(body, "<rect class=\"zelqp-f\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>",
-                 {frame_left, frame_top, frame_width, frame_height});
+  append_element(body, "<rect class=\"{}\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/>",
+                 {classes::frame, frame_left, frame_top, frame_width, frame_height});
   append_axis_titles(body, x_title, y_title);
   marker_text(body, note);
 }
@@ -330,8 +331,9 @@ void legend(std::string& body, const std::vector<LegendEntry>& entries) {
     x = x - (legend_char_width * shown + legend_swatch_and_gaps);
     append_element(body,
                    "<rect class=\"{}\" x=\"{:.1}\" y=\"{}\" width=\"12\" height=\"10\"/>"
-                   "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{}\">{}</text>",
-                   {entry->style_class, x, legend_top, x + legend_label_offset, legend_baseline, xml_escape(label)});
+                   "<text class=\"{}\" x=\"{:.1}\" y=\"{}\">{}</text>",
+                   {entry->style_class, x, legend_top, classes::legend_text, x + legend_label_offset,
+                    legend_baseline, xml_escape(label)});
   }
 }
 
@@ -367,8 +369,8 @@ void marker_text(std::string& body, std::string_view note) {
   if (note.empty()) return;
   std::string line = clip_text(note, chars_within(document_width - 2 * edge_gap, title_font_size));
   double x = start_x_within(frame_left, text_width(line, title_font_size));
-  append_element(body, "<text class=\"zelqp-mt\" x=\"{}\" y=\"{}\">{}</text>",
-                 {std::floor(x * 10) / 10, note_baseline, xml_escape(line)});
+  append_element(body, "<text class=\"{}\" x=\"{}\" y=\"{}\">{}</text>",
+                 {classes::marker_text, std::floor(x * 10) / 10, note_baseline, xml_escape(line)});
 }
 
 void open_frame_clip(std::string& body) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/document.hpp"
 #include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/draw/plot.hpp"
@@ -23,9 +24,10 @@ struct CellBox {
 void append_value_cell(std::string& body, double v, CellBox box, double text_x, double text_y, double font_size) {
   append_element(body,
                  "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" "
-                 "height=\"{:.1}\"/><text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" "
+                 "height=\"{:.1}\"/><text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" "
                  "text-anchor=\"middle\" font-size=\"{:.0}\">{}</text>",
-                 {v != 0 ? "zelqp-b" : "zelqp-b4", box.x, box.y, box.width, box.height, text_x, text_y, font_size,
+                 {v != 0 ? classes::bars[0] : classes::bars[3], box.x, box.y, box.width, box.height, classes::bar_text,
+                  text_x, text_y, font_size,
                   xml_escape(num::format_sig(v, 4))});
 }
 
@@ -84,9 +86,10 @@ void append_headings(std::string& body, const TableLayout& layout, const std::ve
   for (std::size_t j = 0; j < headings.size(); ++j) {
     std::string heading = xml_escape(clip_text(headings[j], layout.heading_chars));
     append_element(body,
-                   "<text class=\"zelqp-bt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
+                   "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
                    "font-size=\"{:.0}\">{}</text>",
-                   {column_centre(layout, j), layout.top + row_text_share * layout.row_height, layout.font,
+                   {classes::bar_text, column_centre(layout, j), layout.top + row_text_share * layout.row_height,
+                    layout.font,
                     heading});
   }
 }
@@ -96,11 +99,12 @@ void append_rules(std::string& body, const TableLayout& layout) {
   double row_height = layout.row_height;
   double width = layout.column_width;
   append_element(body,
-                 "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1:.1}\" x2=\"{0:.1}\" y2=\"{2:.1}\"/>"
-                 "<line class=\"zelqp-g\" x1=\"{3:.1}\" y1=\"{4:.1}\" x2=\"{5:.1}\" y2=\"{6:.1}\"/>",
+                 "<line class=\"{7}\" x1=\"{0:.1}\" y1=\"{1:.1}\" x2=\"{0:.1}\" y2=\"{2:.1}\"/>"
+                 "<line class=\"{7}\" x1=\"{3:.1}\" y1=\"{4:.1}\" x2=\"{5:.1}\" y2=\"{6:.1}\"/>",
                  {layout.left + layout.variable_count * width, layout.top,
                   layout.top + (layout.row_count + 1) * row_height, layout.left, layout.top + row_height,
-                  layout.left + (layout.variable_count + layout.column_count) * width, layout.top + row_height});
+                  layout.left + (layout.variable_count + layout.column_count) * width, layout.top + row_height,
+                  classes::grid});
 }
 
 void append_result_cell(std::string& body, const TableLayout& layout, std::optional<double> value, double x,
@@ -113,9 +117,9 @@ void append_result_cell(std::string& body, const TableLayout& layout, std::optio
     return;
   }
   append_element(body,
-                 "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
+                 "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
                  "font-size=\"{:.0}\">-</text>",
-                 {x + width / 2, y + row_text_share * height, layout.font});
+                 {classes::tick_text, x + width / 2, y + row_text_share * height, layout.font});
 }
 
 // One row: its bits, its results ("-" where there is none) and, when ringed, its outline.
@@ -127,9 +131,10 @@ void append_table_row(std::string& body, const TableLayout& layout, std::size_t 
   std::vector<int> bits = row_bits(row, variable_count);
   for (std::size_t j = 0; j < bits.size(); ++j) {
     append_element(body,
-                   "<text class=\"zelqp-t\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
+                   "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\" "
                    "font-size=\"{:.0}\">{}</text>",
-                   {column_centre(layout, j), y + row_text_share * height, layout.font, bits[j] ? "1" : "0"});
+                   {classes::tick_text, column_centre(layout, j), y + row_text_share * height, layout.font,
+                    bits[j] ? "1" : "0"});
   }
   for (std::size_t j = 0; j < columns.size(); ++j) {
     double x = layout.left + (layout.variable_count + static_cast<double>(j)) * width;
@@ -138,8 +143,9 @@ void append_table_row(std::string& body, const TableLayout& layout, std::size_t 
   }
   if (ringed_row && *ringed_row == row) {
     append_element(body,
-                   "<rect class=\"zelqp-k\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
-                   {layout.left - 2, y, (layout.variable_count + layout.column_count) * width + 4, height});
+                   "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
+                   {classes::outline, layout.left - 2, y, (layout.variable_count + layout.column_count) * width + 4,
+                    height});
   }
 }
 
@@ -203,14 +209,15 @@ void append_map_titles(std::string& body, const MapLayout& layout, const std::ve
   std::string row_title = clip_text(msg::joined(std::vector<std::string>(variables.begin(), split), " "),
                                     chars_within(row_title_x - edge_gap, title_font_size));
   append_element(body,
-                 "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{}\" text-anchor=\"middle\">{}</text>"
-                 "<text class=\"zelqp-l\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\">{}</text>",
-                 {column_title_x, map_title_baseline, xml_escape(column_title), row_title_x, map_label_baseline,
-                  xml_escape(row_title)});
+                 "<text class=\"{}\" x=\"{:.1}\" y=\"{}\" text-anchor=\"middle\">{}</text>"
+                 "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\">{}</text>",
+                 {classes::axis_title, column_title_x, map_title_baseline, xml_escape(column_title),
+                  classes::axis_title, row_title_x, map_label_baseline, xml_escape(row_title)});
   for (std::size_t column = 0; column < layout.columns; ++column) {
     std::string label = gray_label(column, layout.column_variables);
-    append_element(body, "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\">{}</text>",
-                   {(static_cast<double>(column) + 0.5) * layout.cell + layout.left, map_label_baseline, label});
+    append_element(body, "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"middle\">{}</text>",
+                   {classes::legend_text, (static_cast<double>(column) + 0.5) * layout.cell + layout.left,
+                    map_label_baseline, label});
   }
 }
 
@@ -220,8 +227,9 @@ void append_map_row(std::string& body, const MapLayout& layout, std::size_t map_
                     const std::vector<std::optional<double>>& values, std::optional<std::size_t> ringed_row) {
   double cell = layout.cell;
   double y = map_top + static_cast<double>(map_row) * cell;
-  append_element(body, "<text class=\"zelqp-lt\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\">{}</text>",
-                 {layout.left - row_label_gap, y + cell / 2 + 4, gray_label(map_row, layout.row_variables)});
+  append_element(body, "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" text-anchor=\"end\">{}</text>",
+                 {classes::legend_text, layout.left - row_label_gap, y + cell / 2 + 4,
+                  gray_label(map_row, layout.row_variables)});
   for (std::size_t map_column = 0; map_column < layout.columns; ++map_column) {
     double x = static_cast<double>(map_column) * cell + layout.left;
     std::size_t row = (gray_code(map_row) << layout.column_variables) | gray_code(map_column);
@@ -229,12 +237,12 @@ void append_map_row(std::string& body, const MapLayout& layout, std::size_t map_
       append_value_cell(body, *values[row], {x, y, cell - 2, cell - 2}, x + cell / 2 - 1,
                         y + cell / 2 + 0.35 * layout.font, layout.font);
     } else {
-      append_element(body, "<rect class=\"zelqp-f\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
-                     {x, y, cell - 2, cell - 2});
+      append_element(body, "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
+                     {classes::frame, x, y, cell - 2, cell - 2});
     }
     if (ringed_row && *ringed_row == row) {
-      append_element(body, "<rect class=\"zelqp-k\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
-                     {x - 2, y - 2, cell + 2, cell + 2});
+      append_element(body, "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
+                     {classes::outline, x - 2, y - 2, cell + 2, cell + 2});
     }
   }
 }

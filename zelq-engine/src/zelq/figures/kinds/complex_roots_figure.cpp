@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/draw/plot.hpp"
 #include "zelq/figures/draw/svg_text.hpp"
@@ -33,8 +34,6 @@ constexpr std::size_t max_samples = 31;
 constexpr double label_right = 9;
 constexpr double label_rise = 8;
 constexpr double label_step = 16;
-
-const char* trace_classes[] = {"zelqp-c", "zelqp-c2", "zelqp-c3", "zelqp-c4"};
 
 using Complex = std::pair<double, double>;
 
@@ -159,9 +158,10 @@ std::string root_text(const EnteredRoot& root) {
 
 void append_unit_circle(std::string& body, const PlaneAxes& axes) {
   append_element(body,
-                 "<circle class=\"zelqp-c4\" stroke-dasharray=\"5 4\" cx=\"{:.1}\" cy=\"{:.1}\" "
+                 "<circle class=\"{}\" stroke-dasharray=\"5 4\" cx=\"{:.1}\" cy=\"{:.1}\" "
                  "r=\"{:.1}\"/>",
-                 {frame_x(axes.x, 0), frame_y(axes.y, 0), std::fabs(frame_x(axes.x, 1) - frame_x(axes.x, 0))});
+                 {classes::lines[3], frame_x(axes.x, 0), frame_y(axes.y, 0),
+                  std::fabs(frame_x(axes.x, 1) - frame_x(axes.x, 0))});
 }
 
 void append_traces(std::string& body, const std::vector<std::vector<PlotPoint>>& traces,
@@ -169,7 +169,7 @@ void append_traces(std::string& body, const std::vector<std::vector<PlotPoint>>&
   for (std::size_t j = 0; j < traces.size(); ++j) {
     std::vector<std::optional<PlotPoint>> points(traces[j].begin(), traces[j].end());
     std::string path = path_data(points, axes.x, axes.y);
-    if (!path.empty()) append_element(body, "<path class=\"{}\" d=\"{}\"/>", {trace_classes[j], path});
+    if (!path.empty()) append_element(body, "<path class=\"{}\" d=\"{}\"/>", {classes::lines[j], path});
   }
 }
 
@@ -182,9 +182,10 @@ void append_root_markers(std::string& body, const std::vector<EnteredRoot>& ente
     std::string label = clip_text(root_text(root), chars_within(document_width - 2 * edge_gap, title_font_size));
     double label_x = beside_point_x(x, label_right, text_width(label, title_font_size));
     append_element(body,
-                   "<circle class=\"zelqp-m\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"6\"/><text "
-                   "class=\"zelqp-mt\" x=\"{:.1}\" y=\"{:.1}\">{}</text>",
-                   {x, y, label_x, y - label_rise + label_step * static_cast<double>(i), xml_escape(label)});
+                   "<circle class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"6\"/><text "
+                   "class=\"{}\" x=\"{:.1}\" y=\"{:.1}\">{}</text>",
+                   {classes::marker, x, y, classes::marker_text, label_x,
+                    y - label_rise + label_step * static_cast<double>(i), xml_escape(label)});
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/figures/kinds/kinds.hpp"
 #include "zelq/figures/draw/labels.hpp"
@@ -292,14 +293,14 @@ void append_edges(std::string& body, const Graph& graph, const std::vector<std::
   for (const py::Edge& edge : graph.edges) {
     const Point& from = position_of(nodes, positions, edge.from);
     const Point& to = position_of(nodes, positions, edge.to);
-    append_element(body, "<line class=\"zelqp-k\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/>",
-                   {from.x, from.y, to.x, to.y});
+    append_element(body, "<line class=\"{}\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/>",
+                   {classes::outline, from.x, from.y, to.x, to.y});
     if (graph.edges.size() <= max_weighted_edges && edge.weight) {
       std::string weight = xml_escape(num::format_sig(*edge.weight, 4));
       append_element(body,
-                     "<text class=\"zelqp-vt\" x=\"{:.1}\" y=\"{:.1}\" "
+                     "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" "
                      "text-anchor=\"middle\">{}</text>",
-                     {(from.x + to.x) / 2 + 4, (from.y + to.y) / 2 - 4, weight});
+                     {classes::value_text, (from.x + to.x) / 2 + 4, (from.y + to.y) / 2 - 4, weight});
     }
   }
 }
@@ -307,23 +308,23 @@ void append_edges(std::string& body, const Graph& graph, const std::vector<std::
 void append_node(std::string& body, const std::string& node, const Point& place, double radius,
                  const NodeMarks& marks) {
   if (contains(marks.ringed, node)) {
-    append_element(body, "<circle class=\"zelqp-k\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"{:.1}\"/>",
-                   {place.x, place.y, radius + ring_gap});
+    append_element(body, "<circle class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"{:.1}\"/>",
+                   {classes::outline, place.x, place.y, radius + ring_gap});
   }
   std::string label = xml_escape(clip_text(node, max_node_label_chars));
   append_element(body,
                  "<circle class=\"{0}\" cx=\"{1:.1}\" cy=\"{2:.1}\" r=\"{3}\"/><text "
-                 "class=\"zelqp-bt\" x=\"{1:.1}\" y=\"{4:.1}\" text-anchor=\"middle\">{5}</text>",
-                 {contains(marks.filled, node) ? "zelqp-d" : "zelqp-d4", place.x, place.y, radius,
-                  place.y + 4.5, label});
+                 "class=\"{6}\" x=\"{1:.1}\" y=\"{4:.1}\" text-anchor=\"middle\">{5}</text>",
+                 {contains(marks.filled, node) ? classes::dots[0] : classes::dots[3], place.x, place.y, radius,
+                  place.y + 4.5, label, classes::bar_text});
 }
 
 // Each node's value, when the answer gives one per node, below its disc.
 void append_node_value(std::string& body, const std::string& text, const Point& place, double radius) {
   append_element(body,
-                 "<text class=\"zelqp-vt\" x=\"{:.1}\" y=\"{:.1}\" "
+                 "<text class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" "
                  "text-anchor=\"middle\">{}</text>",
-                 {place.x, place.y + radius + 15, xml_escape(text)});
+                 {classes::value_text, place.x, place.y + radius + 15, xml_escape(text)});
 }
 
 std::string graph_chart(const PlanContext& context, const Graph& graph, const std::vector<std::string>& nodes,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/draw/plot.hpp"
 #include "zelq/figures/draw/svg_text.hpp"
@@ -25,7 +26,6 @@ constexpr std::size_t max_side = 11;
 constexpr std::size_t max_texts = 4;
 constexpr std::size_t min_answered = 8;
 
-const char* cell_classes[] = {"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
 
 struct Cell {
   std::size_t column = 0;
@@ -111,7 +111,7 @@ void append_cells(std::string& body, const GridMap& map, const Axis& x_axis, con
     double bottom_y = std::min(frame_y(y_axis, bottom), frame_bottom);
     if (right_x > left_x && bottom_y > top_y) {
       append_element(body, "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"{:.1}\" height=\"{:.1}\"/>",
-                     {cell_classes[cell.text], left_x, top_y, right_x - left_x, bottom_y - top_y});
+                     {classes::bars[cell.text], left_x, top_y, right_x - left_x, bottom_y - top_y});
     }
   }
 }
@@ -119,9 +119,9 @@ void append_cells(std::string& body, const GridMap& map, const Axis& x_axis, con
 void append_entered_ring(std::string& body, const Axis& x_axis, const Axis& y_axis, const Knob& first,
                          const Knob& second) {
   append_element(body,
-                 "<circle class=\"zelqp-k\" cx=\"{0:.1}\" cy=\"{1:.1}\" r=\"8\"/>"
-                 "<circle class=\"zelqp-m\" cx=\"{0:.1}\" cy=\"{1:.1}\" r=\"4\"/>",
-                 {frame_x(x_axis, first.value), frame_y(y_axis, second.value)});
+                 "<circle class=\"{2}\" cx=\"{0:.1}\" cy=\"{1:.1}\" r=\"8\"/>"
+                 "<circle class=\"{3}\" cx=\"{0:.1}\" cy=\"{1:.1}\" r=\"4\"/>",
+                 {frame_x(x_axis, first.value), frame_y(y_axis, second.value), classes::outline, classes::marker});
 }
 
 std::optional<std::string> grid_chart(const PlanContext& context, const GridMap& map, const Knob& first,
@@ -134,7 +134,7 @@ std::optional<std::string> grid_chart(const PlanContext& context, const GridMap&
   draw_axes(body, x_axis, y_axis, axis_title(first), axis_title(second, max_y_title_chars), context.summary);
   append_entered_ring(body, *x_axis, *y_axis, first, second);
   std::vector<LegendEntry> entries;
-  for (std::size_t i = 0; i < map.texts.size(); ++i) entries.push_back({map.texts[i], cell_classes[i]});
+  for (std::size_t i = 0; i < map.texts.size(); ++i) entries.push_back({map.texts[i], std::string(classes::bars[i])});
   legend(body, entries);
   return body;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "zelq/figures/draw/bar_chart.hpp"
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/labels.hpp"
 #include "zelq/figures/draw/line_chart.hpp"
 #include "zelq/figures/draw/plot.hpp"
@@ -28,9 +29,6 @@ constexpr std::size_t max_stemmed = 40;
 constexpr std::size_t max_bar_entries = 40;
 constexpr std::size_t max_listed_values = 8;
 
-const char* line_classes[] = {"zelqp-c", "zelqp-c2", "zelqp-c3"};
-const char* dot_classes[] = {"zelqp-d", "zelqp-d2", "zelqp-d3"};
-const char* bar_classes[] = {"zelqp-b", "zelqp-b2", "zelqp-b3"};
 
 bool whole_numbered(const std::vector<double>& values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return v == std::trunc(v); });
@@ -92,18 +90,18 @@ std::optional<FigureBody> xy_plot(const PlanContext& context, const ListOutput& 
     std::vector<LinePoint> points;
     for (std::size_t i = 0; i < xs.size(); ++i) points.push_back(PlotPoint{xs[i], ys[i]});
     append_element(body, "<path class=\"{}\" d=\"{}\"/>",
-                   {line_classes[k], path_data(points, *x_axis, *y_axis)});
+                   {classes::lines[k], path_data(points, *x_axis, *y_axis)});
     for (std::size_t i = 0; i < std::min(xs.size(), max_dots); ++i) {
       if (xs.size() <= max_stemmed) {
         append_element(body,
-                       "<line class=\"zelqp-g\" x1=\"{0:.1}\" y1=\"{1:.1}\" x2=\"{0:.1}\" "
+                       "<line class=\"{3}\" x1=\"{0:.1}\" y1=\"{1:.1}\" x2=\"{0:.1}\" "
                        "y2=\"{2:.1}\"/>",
-                       {px(xs[i]), py(0), py(ys[i])});
+                       {px(xs[i]), py(0), py(ys[i]), classes::grid});
       }
       append_element(body, "<circle class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"3.5\"/>",
-                     {dot_classes[k], px(xs[i]), py(ys[i])});
+                     {classes::dots[k], px(xs[i]), py(ys[i])});
     }
-    entries.push_back({partners[k]->output->name, bar_classes[k]});
+    entries.push_back({partners[k]->output->name, std::string(classes::bars[k])});
   }
   if (partners.size() >= 2) legend(body, entries);
 

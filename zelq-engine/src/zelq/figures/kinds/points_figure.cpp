@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/figures/draw/heat_map.hpp"
 #include "zelq/figures/draw/labels.hpp"
@@ -33,8 +34,6 @@ constexpr double min_weight = 1e-300;
 // A vector's label stands this far right of and above its end, left of it when it would
 // leave the document there.
 constexpr double vector_label_gap = 7;
-
-const char* dot_classes[] = {"zelqp-d", "zelqp-d2", "zelqp-d3", "zelqp-d4"};
 
 struct NamedVector {
   std::string name;
@@ -96,14 +95,14 @@ std::optional<ColourSource> colour_source(const PlanContext& context, std::size_
 
 // The class of each point's dot: one colour per distinct label, as first met.
 struct DotColours {
-  std::vector<const char*> classes;
+  std::vector<std::string_view> classes;
   std::vector<std::string> distinct;
 };
 
 DotColours dot_colours(const PointSet& matrix, const std::optional<ColourSource>& colours) {
   DotColours dots;
   for (std::size_t k = 0; k < matrix.points.size(); ++k) {
-    const char* style = "zelqp-d";
+    std::string_view style = classes::dots[0];
     if (colours) {
       const std::string& label = colours->labels[k];
       auto found = std::find(dots.distinct.begin(), dots.distinct.end(), label);
@@ -111,7 +110,7 @@ DotColours dot_colours(const PointSet& matrix, const std::optional<ColourSource>
         dots.distinct.push_back(label);
         found = dots.distinct.end() - 1;
       }
-      style = dot_classes[(found - dots.distinct.begin()) % 4];
+      style = classes::dots[(found - dots.distinct.begin()) % 4];
     }
     dots.classes.push_back(style);
   }
@@ -209,19 +208,19 @@ std::optional<PlaneAxes> points_plane(const PointsScene& scene) {
 void append_separating_line(std::string& body, const PlaneAxes& plane, const SeparatingLine& line,
                             LineCourse course) {
   const char* tmpl =
-      "<line class=\"zelqp-c4\" stroke-dasharray=\"6 4\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" "
+      "<line class=\"{}\" stroke-dasharray=\"6 4\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" "
       "y2=\"{:.1}\"/>";
   auto [weights, offset] = line;
   if (course == LineCourse::Across) {
     double x1 = plane.x.min;
     double x2 = plane.x.max;
     append_element(body, tmpl,
-                   {frame_x(plane.x, x1), frame_y(plane.y, -(weights.x * x1 + offset) / weights.y),
+                   {classes::lines[3], frame_x(plane.x, x1), frame_y(plane.y, -(weights.x * x1 + offset) / weights.y),
                     frame_x(plane.x, x2), frame_y(plane.y, -(weights.x * x2 + offset) / weights.y)});
   } else if (course == LineCourse::Upright) {
     double x = -offset / weights.x;
     append_element(body, tmpl,
-                   {frame_x(plane.x, x), frame_y(plane.y, plane.y.min), frame_x(plane.x, x),
+                   {classes::lines[3], frame_x(plane.x, x), frame_y(plane.y, plane.y.min), frame_x(plane.x, x),
                     frame_y(plane.y, plane.y.max)});
   }
 }
@@ -237,8 +236,8 @@ void append_dots(std::string& body, const PlaneAxes& plane, const PointsScene& s
 void append_squares(std::string& body, const PlaneAxes& plane, const std::vector<PointSet>& squares) {
   for (const PointSet& set : squares) {
     for (const PlotPoint& point : set.points) {
-      append_element(body, "<rect class=\"zelqp-k\" x=\"{:.1}\" y=\"{:.1}\" width=\"12\" height=\"12\"/>",
-                     {frame_x(plane.x, point.x) - 6, frame_y(plane.y, point.y) - 6});
+      append_element(body, "<rect class=\"{}\" x=\"{:.1}\" y=\"{:.1}\" width=\"12\" height=\"12\"/>",
+                     {classes::outline, frame_x(plane.x, point.x) - 6, frame_y(plane.y, point.y) - 6});
     }
   }
 }
@@ -248,9 +247,9 @@ void append_stars(std::string& body, const PlaneAxes& plane, const std::vector<N
     double x = frame_x(plane.x, star.x);
     double y = frame_y(plane.y, star.y);
     append_element(body,
-                   "<path class=\"zelqp-m\" d=\"M{:.1},{:.1} L{:.1},{:.1} L{:.1},{:.1} L{:.1},{:.1} "
+                   "<path class=\"{}\" d=\"M{:.1},{:.1} L{:.1},{:.1} L{:.1},{:.1} L{:.1},{:.1} "
                    "L{:.1},{:.1} Z\"/>",
-                   {x, y - 9, x + 8, y + 6, x - 8, y - 3, x + 8, y - 3, x - 8, y + 6});
+                   {classes::marker, x, y - 9, x + 8, y + 6, x - 8, y - 3, x + 8, y - 3, x - 8, y + 6});
   }
 }
 
@@ -259,7 +258,8 @@ void append_colour_legend(std::string& body, const PointsScene& scene) {
   if (!scene.colours || distinct.empty() || distinct.size() > max_legend_labels) return;
   std::vector<LegendEntry> entries;
   for (std::size_t i = 0; i < distinct.size(); ++i) {
-    entries.push_back({fill_figure_text(text::name_then_value, {scene.colours->name, distinct[i]}), dot_classes[i]});
+    entries.push_back({fill_figure_text(text::name_then_value, {scene.colours->name, distinct[i]}),
+                       std::string(classes::dots[i])});
   }
   legend(body, entries);
 }
@@ -357,8 +357,6 @@ std::optional<PlaneAxes> vectors_plane(const std::vector<NamedVector>& vectors) 
 
 std::string vectors_chart(const PlanContext& context, const std::vector<NamedVector>& vectors,
                           const PlaneAxes& plane) {
-  static constexpr const char* computed_line_classes[] = {"zelqp-c", "zelqp-c2", "zelqp-c3"};
-  static constexpr const char* computed_dot_classes[] = {"zelqp-d", "zelqp-d2", "zelqp-d3"};
   std::string body;
   draw_axes(body, plane.x, plane.y, text::first_entry_axis, text::second_entry_axis, context.summary);
   for (std::size_t i = 0; i < vectors.size(); ++i) {
@@ -372,11 +370,11 @@ std::string vectors_chart(const PlanContext& context, const std::vector<NamedVec
     double label_x = beside_point_x(x, vector_label_gap, text_width(label, small_font_size));
     append_element(body,
                    "<line class=\"{}\" x1=\"{:.1}\" y1=\"{:.1}\" x2=\"{:.1}\" y2=\"{:.1}\"/><circle "
-                   "class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"4.5\"/><text class=\"zelqp-bt\" "
+                   "class=\"{}\" cx=\"{:.1}\" cy=\"{:.1}\" r=\"4.5\"/><text class=\"{}\" "
                    "x=\"{:.1}\" y=\"{:.1}\">{}</text>",
-                   {named.computed ? computed_line_classes[i % 3] : "zelqp-c4", origin_x, origin_y, x, y,
-                    named.computed ? computed_dot_classes[i % 3] : "zelqp-d4", x, y, label_x, y - vector_label_gap,
-                    xml_escape(label)});
+                   {named.computed ? classes::lines[i % 3] : classes::lines[3], origin_x, origin_y, x, y,
+                    named.computed ? classes::dots[i % 3] : classes::dots[3], x, y, classes::bar_text, label_x,
+                    y - vector_label_gap, xml_escape(label)});
   }
   return body;
 }

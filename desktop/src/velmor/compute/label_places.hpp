@@ -1,0 +1,80 @@
+#pragma once
+// Where the window's copy of a figure (legibility.hpp) draws the labels of points and the
+// values of bars: beside their own mark, on a plate that hides as little of the data as
+// it can. Geometry only, in document units; figure_scene.hpp reads it from the document.
+//
+//   plates      every plate stays inside the frame's outline and off the bars: where
+//               only its margin would reach the outline or a bar, that side of the plate
+//               is cut back to them, so the text keeps its place and the line or the bar
+//               stays whole.
+//   places      a label is tried at the place the figure gives it, then around its mark
+//               (above it or below it, centred or running to either side, left, right,
+//               the four diagonals), then in rings a little further out, up to two
+//               lines from the mark; a place that would leave the frame at a side moves
+//               in along it. The first place where its plate covers no curve, no mark,
+//               no bar, no legend and no other plate, and its text stays inside the
+//               frame, is taken. Where there is none, its plate narrows to a thin margin
+//               around the text and the place that hides least is taken: one that covers
+//               no mark, bar or other plate where there is such a place, and of those the
+//               one with the least length of curve under it. Labels are placed in the
+//               document's order, each clear of those placed before.
+//   legends     a legend inside the frame moves as a whole to the corner or side of the
+//               frame where it hides least, before the labels are placed.
+
+#include <utility>
+#include <vector>
+
+#include "velmor/compute/figure_additions.hpp"
+
+namespace compute {
+
+// A straight piece of a curve, and how far its stroke reaches on either side of it.
+struct CurveSegment {
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+  double reach = 0.0;
+};
+
+// What a plate must not hide.
+struct FigureScene {
+  Box inside_frame;  // within the frame's outline
+  std::vector<CurveSegment> curves;
+  std::vector<Box> marks;  // the boxes of discs
+  std::vector<Box> bars;
+  std::vector<Box> plates;  // of the texts and legend swatches that keep their places
+};
+
+// A label to place: its ink and its plate at the figure's place, the mark it belongs to
+// (a point's disc, or the end of a bar), and how far its plate may stand from the mark's
+// centre (a point) or from the end of the bar: about two lines.
+struct PointLabel {
+  Box ink;
+  Box plate;
+  Box mark;
+  Box anchor;  // the point, or the bar's end, as a box
+  double reach = 0.0;
+};
+
+// Where a label is drawn: its shift from the figure's place and its plate there.
+struct LabelPlace {
+  double dx = 0.0, dy = 0.0;
+  Box plate;
+};
+
+// The plate cut back from the frame's outline and from the bars that reach only its
+// margin around the ink.
+Box trimmed_plate(const Box& plate, const Box& ink, const FigureScene& scene);
+
+// The shift that takes a legend inside the frame, the box around its plates, where its
+// plates hide least: its own place when they hide nothing there, else the first free
+// one of the frame's corners and the middles of its sides, else the one that hides
+// least.
+std::pair<double, double> legend_place(const FigureScene& scene, const Box& legend);
+
+// The places of the labels, in their order; each label's plate joins the scene's plates
+// for the labels after it.
+std::vector<LabelPlace> place_labels(FigureScene scene, const std::vector<PointLabel>& labels);
+
+// How much of the scene a plate with that ink would hide there: 0 when nothing.
+double hidden_under(const Box& plate, const Box& ink, const FigureScene& scene);
+
+}  // namespace compute
