@@ -98,6 +98,8 @@
 #include <vector>
 
 #include "velmor/compute/draw_figures.hpp"
+#include "velmor/compute/figure_looks.hpp"
+#include "velmor/compute/figure_scene.hpp"
 #include "velmor/compute/form.hpp"
 #include "velmor/compute/legibility.hpp"
 #include "velmor/compute/render.hpp"
@@ -107,6 +109,7 @@
 #include "velmor/data/model.hpp"
 #include "velmor/data/models.hpp"
 #include "velmor/draw/palette.hpp"
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/plot.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/threads.hpp"
@@ -137,15 +140,15 @@ constexpr std::size_t category_count = 4;
 constexpr std::array<const char*, category_count> category_names{"curve", "frame", "bar", "grid"};
 
 // The figure kit's classes.
-constexpr std::array<std::string_view, 4> curve_classes{"zelqp-c", "zelqp-c2", "zelqp-c3", "zelqp-c4"};
-constexpr std::array<std::string_view, 4> bar_classes{"zelqp-b", "zelqp-b2", "zelqp-b3", "zelqp-b4"};
-constexpr std::string_view grid_class = "zelqp-g";
-constexpr std::string_view frame_class = "zelqp-f";
-constexpr std::string_view marker_class = "zelqp-m";
-constexpr std::array<std::string_view, 4> dot_classes{"zelqp-d", "zelqp-d2", "zelqp-d3", "zelqp-d4"};
-constexpr std::string_view marker_label_class = "zelqp-mt";
-constexpr std::string_view vector_label_class = "zelqp-bt";
-constexpr std::string_view legend_label_class = "zelqp-lt";
+constexpr const auto& curve_classes = figures::classes::lines;
+constexpr const auto& bar_classes = figures::classes::bars;
+constexpr std::string_view grid_class = figures::classes::grid;
+constexpr std::string_view frame_class = figures::classes::frame;
+constexpr std::string_view marker_class = figures::classes::marker;
+constexpr const auto& dot_classes = figures::classes::dots;
+constexpr std::string_view marker_label_class = figures::classes::marker_text;
+constexpr std::string_view vector_label_class = figures::classes::bar_text;
+constexpr std::string_view legend_label_class = figures::classes::legend_text;
 
 // A label stays within two lines of its mark.
 constexpr double lines_near = 2.0;
@@ -303,20 +306,6 @@ struct Element {
   }
 };
 
-std::vector<std::string_view> classes_of(const compute::MarkupPiece& tag) {
-  std::vector<std::string_view> classes;
-  const std::string_view list = compute::attribute(tag, "class").value_or("");
-  std::size_t at = 0;
-  while (at < list.size()) {
-    while (at < list.size() && uni::is_ascii_white_space(list[at])) ++at;
-    std::size_t end = at;
-    while (end < list.size() && !uni::is_ascii_white_space(list[end])) ++end;
-    if (end > at) classes.push_back(list.substr(at, end - at));
-    at = end;
-  }
-  return classes;
-}
-
 void append_laid_out(std::string& content, std::string_view data) {
   for (const char c : compute::without_references(data)) {
     const bool blank = uni::is_ascii_white_space(c);
@@ -336,7 +325,7 @@ std::vector<Element> read_elements(std::string_view svg) {
     if (piece->opens()) {
       Element element;
       element.tag = *piece;
-      element.classes = classes_of(*piece);
+      element.classes = compute::classes_of(*piece);
       if (!open.empty()) {
         element.parent = open.back();
         const Element& parent = elements[open.back()];
@@ -386,19 +375,7 @@ std::string filtered(std::string_view svg, const std::function<bool(std::size_t)
   return out;
 }
 
-std::optional<double> number_attribute(const compute::MarkupPiece& tag, std::string_view name) {
-  const std::optional<std::string_view> value = compute::attribute(tag, name);
-  if (!value) return std::nullopt;
-  return numtext::parse_double(uni::trim(*value));
-}
-
-bool is_plot_frame(const Element& element) {
-  return element.tag.name == "rect" && element.has_class(frame_class) &&
-         number_attribute(element.tag, "x") == figures::frame_left &&
-         number_attribute(element.tag, "y") == figures::frame_top &&
-         number_attribute(element.tag, "width") == figures::frame_width &&
-         number_attribute(element.tag, "height") == figures::frame_height;
-}
+bool is_plot_frame(const Element& element) { return compute::is_plot_frame(element.tag); }
 
 bool has_plot_frame(const std::vector<Element>& elements) {
   return std::any_of(elements.begin(), elements.end(), is_plot_frame);
