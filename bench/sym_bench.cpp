@@ -20,13 +20,21 @@
 //   root_of_large_power         (100003**4096)**(1/1024): every prime trial divisor and the
 //                               root test on a 68,000-bit number, near the work that the
 //                               extraction may take
+//   print_large_poly            the repr of the Poly in x of ((x + x)**9 + sqrt(z) - 9)**12
+//                               + y - z*acos(pi): its coefficients, products of sums 12
+//                               deep, hold 30,690 nodes as trees, 94,000 characters from
+//                               some 5,000 short sums
+//   print_expanded_sum          the repr of (x+y+z+1)**20 expanded, one sum of 1,771 terms
+//                               of printing degrees 0 to 20
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "zelq/runtime/arith.hpp"
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/powmod.hpp"
+#include "zelq/runtime/text.hpp"
 #include "zelq/runtime/value.hpp"
 #include "zelq/sym/pysym.hpp"
 
@@ -90,5 +98,25 @@ void root_of_large_power(benchmark::State& state) {
   }
 }
 BENCHMARK(root_of_large_power)->Unit(benchmark::kMillisecond);
+
+// The value is made once; each iteration writes its text again.
+void print_value(benchmark::State& state, const py::PyValue& value) {
+  for (auto _ : state) {
+    std::string text = py::repr(value);
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+void print_large_poly(benchmark::State& state) {
+  const std::vector<py::PyValue> arguments{read("((x + x)**9 + (sqrt(z) - 9))**12 + (z*-acos(pi) + y)"),
+                                           py::new_str("x")};
+  print_value(state, pysym::call("Poly", arguments).value());
+}
+BENCHMARK(print_large_poly)->Unit(benchmark::kMillisecond);
+
+void print_expanded_sum(benchmark::State& state) {
+  print_value(state, py::call_method(read("(x+y+z+1)**20"), "expand", {}).value());
+}
+BENCHMARK(print_expanded_sum)->Unit(benchmark::kMillisecond);
 
 }  // namespace

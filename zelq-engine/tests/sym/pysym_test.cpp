@@ -57,6 +57,10 @@ TEST_F(SymbolicValues, PolynomialWorkIsBounded) {
       {"Poly(x**512 + 1)**512", py::pow(sparse_poly, Int(512)), too_large},
       {"Poly(x**512 + 1)**64", py::pow(sparse_poly, Int(64)), too_large},
       {"Poly((x**512 + 1)**512, x)", call("Poly", {py::pow(sparse, Int(512)).value(), x}), too_large},
+      // Quick to read, as its coefficients share their parts, but their text would write
+      // nearly 10**13 nodes.
+      {"Poly(((x + x)**9 + sqrt(z) - 9)**40 + y - z*acos(pi), x)",
+       call("Poly", {call("S", {Str("((x + x)**9 + (sqrt(z) - 9))**40 + (z*-acos(pi) + y)")}).value(), x}), too_large},
   });
   const Result<PyValue> power = py::pow(call("Poly", {py::add(x, Int(1)).value(), x}).value(), Int(512));
   ASSERT_TRUE(power.ok());

@@ -89,6 +89,16 @@ class PowerWork {
   std::uint64_t left_;
 };
 
+// The nodes of the coefficient expressions counted as trees, as a walk or the text of
+// the polynomial meets them. The products of a reading share their parts, so a list that
+// took little work may stand for far larger trees: each step of a power may double them,
+// and the coefficients of ((2*x)**9 + sqrt(z) - 9)**40 in x would hold nearly 10**13.
+std::uint64_t tree_nodes(const CoefficientExprs& list) {
+  std::uint64_t nodes = 0;
+  for (const sym::SymExpr& c : list) nodes += c.tree_size();
+  return nodes;
+}
+
 // The product of two coefficient-expression lists.
 CoefficientExprs coeff_list_mul(const CoefficientExprs& a, const CoefficientExprs& b) {
   CoefficientExprs product(a.size() + b.size() - 1, sym::SymExpr::integer(0));
@@ -162,7 +172,9 @@ class CoefficientReader {
     std::size_t pairs = 0;
     if (!product_within(a, b, is_number_zero, max_terms_, pairs)) return refuse(PolyRefusal::TooLarge);
     if (power && !power->step(pairs, a.size(), b.size())) return refuse(PolyRefusal::TooLarge);
-    return coeff_list_mul(a, b);
+    CoefficientExprs product = coeff_list_mul(a, b);
+    if (tree_nodes(product) > max_terms_) return refuse(PolyRefusal::TooLarge);
+    return product;
   }
 
   std::nullopt_t refuse(PolyRefusal refusal) {
@@ -288,6 +300,7 @@ std::variant<CoefficientExprs, PolyRefusal> poly_coeff_exprs(const sym::SymExpr&
   CoefficientReader reader(generator, max_terms);
   std::optional<CoefficientExprs> read = reader.read(expr);
   if (!read) return reader.refusal();
+  if (tree_nodes(*read) > max_terms) return PolyRefusal::TooLarge;
   // A coefficient whose number the constructors refused.
   if (std::any_of(read->begin(), read->end(), [](const sym::SymExpr& c) { return c.holds_oversized_number(); })) {
     return PolyRefusal::OversizedNumber;

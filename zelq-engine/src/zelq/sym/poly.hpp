@@ -16,10 +16,14 @@
 // non-zero coefficients, or give a longer list, than max_terms. A power, in arithmetic
 // and in reading alike, is refused ahead when its list would be longer than max_terms,
 // and at the step whose pairs and filled entries would bring its steps past
-// power_products_per_term times max_terms in all. The numbers keep to the runtime's
-// integer limit: a sum, product, derivative or monic form with a coefficient past it is
-// refused once formed, an exact value at a point at the step that passes it, and a
-// reading in which the symbolic constructors refused such a number (OversizedNumber).
+// power_products_per_term times max_terms in all. A reading is also refused at the
+// product that makes, or at its end when it has, coefficient expressions of more than
+// max_terms nodes counted as trees (shared parts once per occurrence, as their text
+// writes them): products share their parts, so that a few steps of work can make
+// coefficients whose text no memory holds. The numbers keep to the runtime's integer
+// limit: a sum, product, derivative or monic form with a coefficient past it is refused
+// once formed, an exact value at a point at the step that passes it, and a reading in
+// which the symbolic constructors refused such a number (OversizedNumber).
 //
 // A polynomial whose coefficients are not all rational keeps them only as expressions;
 // such a value is what that list says: it prints, converts, negates and compares by it,
@@ -87,7 +91,8 @@ bool has_symbol(const sym::SymExpr& expr, std::string_view name);
 // generator**k, never empty), or NotPolynomial when it is not a polynomial in it: a
 // negative, fractional, symbolic or larger than 512 power of a part holding the
 // generator, or a function of it. Expressions nested deeper than sym::max_depth are not
-// read. TooLarge and OversizedNumber as for the arithmetic.
+// read. TooLarge as for the arithmetic, and for coefficients of more than max_terms
+// nodes as trees; OversizedNumber as for the arithmetic.
 std::variant<CoefficientExprs, PolyRefusal> poly_coeff_exprs(const sym::SymExpr& expr, std::string_view generator,
                                                              std::size_t max_terms);
 
