@@ -22,8 +22,9 @@
 # specialisation of a std template cannot stand in a namespace and goes at global scope.
 # What the files of an executable still share are GoogleTest's suite and test names, which
 # must be unique across it, and what a file deliberately declares at global scope (the
-# embedded data's symbols). Helpers that files share live in the layer's tests/support/,
-# in namespaces of their own.
+# embedded data's symbols); scripts/check-test-files.sh checks the namespace and the test
+# names. Helpers that files share live in the layer's tests/support/, in namespaces of
+# their own.
 #
 # Test code needs no heavy optimisation, as the code under test keeps the build type's:
 # lightly optimised in the optimised build, which keeps it quick on small machines, and
