@@ -67,6 +67,28 @@ string(CONCAT CHANGED_LINKS_FOUND
 set_tests_properties(layering_follows_the_link_table PROPERTIES PASS_REGULAR_EXPRESSION "${CHANGED_LINKS_FOUND}"
                      FAIL_REGULAR_EXPRESSION "planner.hpp:3|widgets.hpp:5")
 
+# Each test file's code stands in its own namespace, so that a batch's files keep their
+# helpers apart, and no two tests of an executable share a suite and a name
+# (scripts/check-test-files.sh): a folder per test executable.
+set(TEST_FOLDERS ${PROJECT_SOURCE_DIR}/zelq-engine/tests ${PROJECT_SOURCE_DIR}/electronics-engineering/tests)
+if(VELMOR_DESKTOP)
+  list(APPEND TEST_FOLDERS ${PROJECT_SOURCE_DIR}/desktop/tests)
+endif()
+add_test(NAME test_files COMMAND bash ${CHECK_SCRIPTS}/check-test-files.sh ${TEST_FOLDERS})
+# A file with the anonymous namespace alone, one with a declaration after its namespace,
+# one with the namespace at global scope, and a test name twice; the file that keeps the
+# convention, with a library's namespace around its own, passes.
+add_test(NAME test_files_catch_shared_names
+         COMMAND bash ${CHECK_SCRIPTS}/check-test-files.sh ${CHECK_FIXTURES}/test-files)
+string(CONCAT SHARED_NAMES_FOUND
+  "bare_test.cpp: no namespace VELMOR_TEST_FILE inside the anonymous namespace.*"
+  "leaking_test.cpp:16: outside the file's namespace: using Texts.*"
+  "loose_test.cpp:5: not the one namespace VELMOR_TEST_FILE.*"
+  "test Kept.ReadsACase in more than one place: [^\n]*kept_test.cpp:19 [^\n]*twin_test.cpp:8\n"
+  "test files: 5, faults: 4")
+set_tests_properties(test_files_catch_shared_names PROPERTIES PASS_REGULAR_EXPRESSION "${SHARED_NAMES_FOUND}"
+                     FAIL_REGULAR_EXPRESSION "kept_test.cpp: |kept_test.cpp:[0-9]+: ")
+
 # Every header compiles on its own (scripts/check-headers.sh). The headers that no source
 # includes first, about twenty, are compiled for it, so it runs in the optimised build
 # only: the sanitizers change no declaration.

@@ -5,9 +5,26 @@
 # (the sanitizers' clang) of the processor time that they took file by file. Larger
 # batches save little more (16: about 6% of what is left, 24: about 15%), while the longest
 # batch, which a developer waits for after editing one test and which can end a build on
-# two cores, grows from 25 s to 30 s and 40 s. The files of a batch share one anonymous
-# namespace: a file's helpers at file scope have names of their own across the executable,
-# and helpers that files share live in the layer's tests/support/.
+# two cores, grows from 25 s to 30 s and 40 s.
+#
+# A batch includes its files one after another, so that what one file declares at file
+# scope would reach the files after it. Each file's code therefore stands in a namespace of
+# its own inside the anonymous one, named by the macro VELMOR_TEST_FILE, which the batch
+# defines afresh before each file it includes (a file compiled on its own, outside a batch,
+# gets the fallback name below):
+#   namespace {
+#   namespace VELMOR_TEST_FILE {
+#   ... the file's helpers, using-declarations and tests ...
+#   }  // namespace VELMOR_TEST_FILE
+#   }  // namespace
+# A file's helpers and using-declarations are then its own: two files may each have a
+# `Case`. GoogleTest still finds a PrintTo that stands beside its type, while a
+# specialisation of a std template cannot stand in a namespace and goes at global scope.
+# What the files of an executable still share are GoogleTest's suite and test names, which
+# must be unique across it, and what a file deliberately declares at global scope (the
+# embedded data's symbols); scripts/check-test-files.sh checks the namespace and the test
+# names. Helpers that files share live in the layer's tests/support/, in namespaces of
+# their own.
 #
 # Test code needs no heavy optimisation, as the code under test keeps the build type's:
 # lightly optimised in the optimised build, which keeps it quick on small machines, and
@@ -19,7 +36,9 @@
 # too, and the libraries keep the warning.
 function(velmor_test_executable target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12
+                                             UNITY_BUILD_UNIQUE_ID VELMOR_TEST_FILE)
+  target_compile_definitions(${target} PRIVATE VELMOR_TEST_FILE=test_file)
   if(VELMOR_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   else()

@@ -10,6 +10,7 @@ VELMOR_EMBEDDED_TEXT(velmor_font_sans)
 VELMOR_EMBEDDED_TEXT(velmor_font_serif_italic)
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 TEST(CommandLine, PrecedenceAndOptionValues) {
   using app::Request;
@@ -69,4 +70,5 @@ TEST(EmbeddedData, FontsAreCompiledIn) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "velmor/views/capability_view.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using real_model::model_id;
 using real_model::zener;
@@ -311,4 +312,5 @@ TEST(Frames, EveryScreenDraws) {
   EXPECT_EQ(app.view()->key, zener);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include "velmor/state/actions.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // A key by the name used in the scripts below.
 struct NamedKey {
@@ -280,4 +281,5 @@ TEST(KeyOrder, TypingGoesOnInTheSearchBoxAfterEscape) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

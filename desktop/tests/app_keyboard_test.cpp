@@ -15,6 +15,7 @@
 #include "velmor/views/form_view.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using real_model::model_id;
 using real_model::zener;
@@ -437,4 +438,5 @@ TEST(KeyboardFocus, AFieldBroughtIntoViewShowsItsName) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@
 #include "velmor/app/system_theme.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 TEST(SystemTheme, DarkUnlessTheSystemAsksForLight) {
   using draw::Theme;
@@ -62,4 +63,5 @@ TEST(SystemTheme, NoSessionBusGivesNoSchemeAndLaunchesNone) {
   fs::remove_all(scratch);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

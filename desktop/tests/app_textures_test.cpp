@@ -9,6 +9,7 @@
 #include "velmor/app/textures.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 struct Loaded {
   std::string name;
@@ -56,4 +57,5 @@ TEST(UploadFigures, NamedTexturesForImagesOnly) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

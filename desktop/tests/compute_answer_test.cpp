@@ -12,6 +12,7 @@
 #include "zelq/solve/engine.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using Texts = std::vector<std::string>;
 
@@ -163,4 +164,5 @@ TEST(ShownAnswer, CatalogueMeaningsAndExplanation) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

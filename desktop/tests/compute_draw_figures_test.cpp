@@ -11,6 +11,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 const pack::Pack& test_domain() {
   static const pack::Pack domain;
@@ -168,4 +169,5 @@ TEST(FigureList, MissingOrWrongMembersReadAsEmptyTexts) {
             R"([{"slug":"i","title":"t","svg":"<svg/>","caption":"d"}])");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

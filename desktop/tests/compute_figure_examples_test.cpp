@@ -24,6 +24,7 @@
 #include "zelq/figures/draw/plot.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_pixels::window_scale;
 
@@ -338,4 +339,5 @@ TEST(WorkedExampleFigures, LegendSwatchesDifferFromTheShadingUnderThem) {
   EXPECT_LT(weakest_before, 1.5);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

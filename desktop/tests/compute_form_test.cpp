@@ -11,6 +11,7 @@
 #include "velmor/data/model.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 template <class Field>
 std::vector<Field> row_field(const compute::CapabilityForm& form, Field compute::InputRow::*field) {
@@ -149,4 +150,5 @@ TEST(CapabilityForm, ProcedureWithoutRecordOrKnownKind) {
   EXPECT_EQ(row.value, "");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

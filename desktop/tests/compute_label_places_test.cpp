@@ -11,6 +11,7 @@
 #include "velmor/compute/label_places.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using PlacesBox = compute::Box;
 
@@ -173,4 +174,5 @@ TEST(LabelPlaces, PlatesAreCutBackFromTheOutlineAndTheBars) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

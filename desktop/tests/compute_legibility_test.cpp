@@ -25,6 +25,7 @@
 #include "zelq/platform/unicode.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_pixels::window_scale;
 
@@ -649,4 +650,5 @@ TEST(RenderSvg, HyphensKeepTheShapeOfADash) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

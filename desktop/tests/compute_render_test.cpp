@@ -18,6 +18,7 @@
 #include "velmor/draw/palette.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 TEST(ShortNumber, TwoDecimalsWithoutTrailingZeros) {
   const struct {
@@ -327,4 +328,5 @@ TEST(RenderSvg, SamePixelsOnFourThreadsAtOnce) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

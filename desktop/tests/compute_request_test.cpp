@@ -10,6 +10,7 @@
 #include "zelq/solve/engine.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 compute::InputRow input_row(std::string symbol, std::string value, std::string unit, std::string unit_kind,
                             std::string type = "number") {
@@ -142,4 +143,5 @@ TEST(RunRequest, SolvedAnswerStaysInTheThreadsCacheUntilTheNextCall) {
   EXPECT_FALSE(engine::last_answer_cell().has_value());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

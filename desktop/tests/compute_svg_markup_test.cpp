@@ -9,6 +9,7 @@
 #include "velmor/compute/svg_markup.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using compute::MarkupKind;
 
@@ -112,4 +113,5 @@ TEST(WithoutReferences, ReplacesTheReferencesItKnows) {
   for (const auto& c : cases) EXPECT_EQ(compute::without_references(c.text), c.replaced) << c.text;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

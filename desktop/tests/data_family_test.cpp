@@ -18,6 +18,7 @@
 #include "zelq/platform/result.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // A topic object holding the entries given as JSON text.
 std::string topic(std::string_view name, std::string_view entries) {
@@ -258,4 +259,5 @@ TEST(FamilyCatalogueText, AgreesWithTheModelCatalogueAndTheModelData) {
   EXPECT_EQ(listed, procedures);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

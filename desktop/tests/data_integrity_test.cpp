@@ -26,6 +26,7 @@
 #include "zelq/solve/engine.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using data_test::embedded_catalogue;
 using data_test::embedded_model_data;
@@ -486,4 +487,5 @@ TEST(DataIntegrity, CatalogueWorkedExamplesSolve) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

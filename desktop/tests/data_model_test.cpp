@@ -15,6 +15,7 @@
 #include "velmor/data/model.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // A catalogue root around the given capability records.
 std::string catalogue_text(std::string_view caps, std::string_view more = "") {
@@ -168,4 +169,5 @@ TEST(ModelDataText, OneRecordPerProcedure) {
   EXPECT_EQ(zener->outputs[0].meaning, "load voltage");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -17,6 +17,7 @@
 VELMOR_EMBEDDED_TEXT(velmor_family_catalogue)
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // A context of its own, destroyed with the object.
 struct Context {
@@ -246,4 +247,5 @@ TEST_F(FontsTest, CataloguesAndWindowTextsAreBaked) {
     }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

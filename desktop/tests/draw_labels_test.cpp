@@ -20,6 +20,7 @@
 #include "zelq/platform/unicode.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using draw::Rgba;
 constexpr Rgba opaque_black{0, 0, 0, 255}, opaque_white{255, 255, 255, 255};
@@ -204,4 +205,5 @@ TEST_F(WidgetTest, FittedTexts) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "velmor/draw/theme.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 struct ThemeTest : testing::Test {
   headless::Toolkit toolkit;
@@ -128,4 +129,5 @@ TEST_F(ThemeTest, ContentScaleScalesTheSizes) {
   EXPECT_EQ(ImGui::GetStyle().WindowRounding, 20.0f);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "velmor/draw/ui.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // A frame with one window open, so ids and wrap widths have a window to belong to.
 struct ScopesTest : testing::Test {
@@ -62,4 +63,5 @@ TEST_F(ScopesTest, IdsAndWrapWidthsHoldUntilTheScopeEnds) {
   EXPECT_EQ(ImGui::GetCurrentWindow()->DC.TextWrapPos, wrap_before);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -14,6 +14,7 @@
 #include "velmor/draw/wrap.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -513,4 +514,5 @@ TEST(Wrap, RandomTextsAtRandomWidths) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "velmor/search/question.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using fake_engine::keys_of;
 using fake_engine::state;
@@ -233,4 +234,5 @@ TEST_F(QuestionTest, ClosestFromTheDesktopSearchWithoutAlternatives) {
   EXPECT_TRUE(cache.find("a question", 6).has_value());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

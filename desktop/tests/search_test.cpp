@@ -8,6 +8,7 @@
 #include "support/fake_engine.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using fake_engine::keys_of;
 using fake_engine::state;
@@ -121,4 +122,5 @@ TEST(Search, EngineSearchOfTheInstalledModel) {
   EXPECT_GT(zener->score, 0.0f);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "velmor/selftest/selftest.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using selftest::FormulaCounts;
 using selftest::SelftestRow;
@@ -182,4 +183,5 @@ TEST(SelftestRun, QuestionReadingsCountForTheirOwnCapability) {
             "ASK example_questions=4 read_as_own_capability=1 (25.0%) own_in_top6=2 (50.0%)\n");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

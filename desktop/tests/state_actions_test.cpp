@@ -15,6 +15,7 @@
 #include "velmor/state/app.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using real_model::model_id;
 using real_model::zener;
@@ -307,4 +308,5 @@ TEST_F(AppTest, OpenedCapabilityIsComputedByAWorker) {
   EXPECT_EQ(repaints, 1);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@
 #include "zelq/ask/search/search.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using Clock = std::chrono::steady_clock;
 
@@ -224,4 +225,5 @@ TEST(WorkerThreads, WarmUpBuildsTheDomainAndTheSearchIndex) {
   EXPECT_EQ(cache.builds(), builds);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include "velmor/typeset/layout.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using typeset_test::display_style;
 using typeset_test::items_of;
@@ -215,4 +216,5 @@ TEST(FormulaLayout, EveryCatalogueFormulaLaysOutToAFiniteBox) {
   EXPECT_GT(formulas, 0);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -16,6 +16,7 @@
 #include "velmor/typeset/tree.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // A headless context with the embedded fonts installed and baked, shared by the suite:
 // baking is the slow part.
@@ -211,4 +212,5 @@ TEST_F(Painting, LaterItemsAreDrawnOverEarlierOnes) {
   EXPECT_TRUE(same_vertices(painted, expected));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "velmor/typeset/stacks.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using typeset_test::baseline_of;
 using typeset_test::display_style;
@@ -270,4 +271,5 @@ TEST(FormulaBigOperators, SignIsCentredOnTheAxis) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "velmor/typeset/strokes.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using typeset_test::baseline_of;
 using typeset_test::display_style;
@@ -310,4 +311,5 @@ TEST(FormulaMatrices, CaseListWithBrace) {
   EXPECT_NEAR(box.width, brace + 0.18f * size + block.width + 0.18f * size, tolerance);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "velmor/typeset/tree.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // Each tree as the catalogue writes it, and the first defect the check reports ("" for
 // a well-formed tree).
@@ -57,4 +58,5 @@ TEST(FormulaTree, CheckReportsTheFirstDefect) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

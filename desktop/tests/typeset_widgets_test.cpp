@@ -15,6 +15,7 @@
 #include "velmor/typeset/widgets.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using typeset_test::items_of;
 using typeset_test::tree;
@@ -162,4 +163,5 @@ TEST(FormulaWidgets, EquationWithoutAValidTreeShowsItsTextPieces) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@
 #include "velmor/views/form_view.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 compute::InputRow row_of(std::string symbol, std::string unit_kind, std::string type = "number", bool required = true) {
   compute::InputRow row;
@@ -181,4 +182,5 @@ TEST(AnswerView, ValueLineWraps) {
   ImGui::EndFrame();
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

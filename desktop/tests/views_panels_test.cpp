@@ -15,6 +15,7 @@
 #include "velmor/views/top_bar.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using real_model::model_id;
 using real_model::zener;
@@ -331,4 +332,5 @@ TEST(AboutWindow, Counts) {
                                                embedded[0].version + ").");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

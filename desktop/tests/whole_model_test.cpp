@@ -15,6 +15,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using data_test::array_member;
 using data_test::member_names;
@@ -214,4 +215,5 @@ TEST(WholeModel, HoldsEveryCapability) {
   EXPECT_EQ(entries, 92);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

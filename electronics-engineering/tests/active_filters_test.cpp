@@ -8,6 +8,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -319,4 +320,5 @@ TEST(ActiveFilterProcedures, WorkOfOneRun) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -126,4 +127,5 @@ TEST(BjtAmplifierAnswers, QuestionsInTheirUnits) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -214,4 +215,5 @@ TEST(BjtBiasAnswers, FixedBiasWorkedExampleByteForByte) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -178,4 +179,5 @@ TEST(BjtCatalogue, TopicListsItsCapabilities) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -177,4 +178,5 @@ TEST(BjtSmallSignalAnswers, QuestionsInTheirUnits) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -14,10 +14,8 @@
 #include "zelq/runtime/work.hpp"
 #include "support/domain_test.hpp"
 
-// A namespace of its own rather than an anonymous one: the test files compile together in
-// batches (cmake/Tests.cmake), and the body layer's names, all brought in here, must not
-// reach the files after this one.
-namespace body_layer_test {
+namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace procedures::body;
 using namespace domain_test;
@@ -259,4 +257,5 @@ TEST(BodyLayer, HelpersAndRefusals) {
   EXPECT_EQ(run<&summing>({List({Flt(1.5)})}), "error Value(\"unpack\")");
 }
 
-}  // namespace body_layer_test
+}  // namespace VELMOR_TEST_FILE
+}  // namespace

@@ -8,6 +8,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -102,4 +103,5 @@ TEST(CmosAnswers, ValuesAndMessages) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

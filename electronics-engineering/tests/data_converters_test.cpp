@@ -9,6 +9,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -322,4 +323,5 @@ TEST(DataConverterProcedures, NoiseAndResolutionChecks) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -121,4 +122,5 @@ TEST(DiodeEquations, AnswersThroughTheJsonEntry) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -20,6 +20,7 @@
 #include "zelq/solve/engine.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 const std::set<std::string> keys = {
     "elx_series_pass_regulator",      "elx_led_series_resistor",         "elx_shockley_diode_current",
@@ -146,4 +147,5 @@ TEST(DocumentedForms, EveryPlainValueIsASlot) {
   EXPECT_GT(slots_expected, 0u);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -14,6 +14,7 @@
 #include "zelq/solve/engine.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 struct Example {
   std::vector<lib::NamedInput> inputs;
@@ -107,4 +108,5 @@ TEST(FigureKinds, DopedCarriersAreShadedByType) {
   figure_test::expect_document(*body);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

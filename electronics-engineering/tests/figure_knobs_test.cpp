@@ -9,6 +9,7 @@
 #include "zelq/figures/plan/knobs.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 std::vector<figures::Knob> knobs_of(const char* key, std::vector<std::pair<const char*, const char*>> texts) {
   figures::PlanContext context;
@@ -41,4 +42,5 @@ TEST(FigureKnobs, ChoiceInputGivesNoKnob) {
             (std::vector<std::string>{"Vm [|V]", "Von [|V]"}));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "zelq/solve/engine.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 const pack::Procedure& procedure_of(const std::string& key) {
   for (const pack::Procedure& procedure : electronics_engineering::model().procedures)
@@ -49,4 +50,5 @@ TEST(FigureOutputs, WorkedExampleAnswersGiveOneOutputPerValue) {
   EXPECT_TRUE(read_doped_type);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -17,6 +17,7 @@
 #include "zelq/solve/engine.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 struct Solved {
   std::vector<lib::NamedInput> inputs;
@@ -185,4 +186,5 @@ TEST(FigurePlan, FiguresOfScaledInputsKeepTheirTextsInsideAndApart) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -124,4 +125,5 @@ TEST(FlipFlopTimingAnswers, ValuesAndMessages) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 using procedures::Entry;
@@ -326,4 +327,5 @@ TEST_F(Wrapper, SolvedOutputsKeepTextsAndInfinities) {
   EXPECT_EQ(outcome_text(out), "type=\"n-type\" big=null residual inf");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -67,4 +68,5 @@ TEST(HeatSink, AnswersThroughTheJsonEntry) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

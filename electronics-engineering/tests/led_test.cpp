@@ -4,6 +4,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -72,4 +73,5 @@ TEST(LedSeriesResistor, AnswersThroughTheJsonEntry) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

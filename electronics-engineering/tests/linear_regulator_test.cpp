@@ -4,6 +4,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -81,4 +82,5 @@ TEST(LinearRegulators, AnswersThroughTheJsonEntry) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 std::vector<std::string> member_names(const json::Value& object) {
   std::vector<std::string> names;
@@ -82,4 +83,5 @@ TEST(ModelCatalogue, CompleteTopicsListTheirKeysInOrder) {
   for (const auto& topic : topics) EXPECT_EQ(topic_keys(topic.topic), topic.keys) << topic.topic;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

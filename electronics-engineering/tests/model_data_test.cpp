@@ -8,6 +8,7 @@
 #include "zelq/model/units.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // True when the members of every object in the value are in ascending byte order.
 bool members_sorted(const json::Value& value) {
@@ -60,4 +61,5 @@ TEST(ModelData, WrittenSortedWithSpacedSeparators) {
   EXPECT_NE(root.find("skipped"), nullptr);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -278,4 +279,5 @@ TEST(MosfetAnswers, DrainCurrentAnswerByteForByte) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

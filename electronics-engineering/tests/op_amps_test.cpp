@@ -8,6 +8,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -467,4 +468,5 @@ TEST(OpAmpProcedures, IntegratorAndDifferentiatorAnswer) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

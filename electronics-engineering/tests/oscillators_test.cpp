@@ -9,6 +9,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -265,4 +266,5 @@ TEST(OscillatorProcedures, BodyWork) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 std::string text_member_or_marker(const json::Value& object, const char* name) {
   const json::Value* member = object.find(name);
@@ -75,4 +76,5 @@ TEST(ModelQuestions, UnitsAndNameNumbersAreNoQuestionWords) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

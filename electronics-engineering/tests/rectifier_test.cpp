@@ -5,6 +5,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -115,4 +116,5 @@ TEST(Rectifier, AnswersThroughTheJsonEntry) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

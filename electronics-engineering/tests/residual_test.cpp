@@ -8,6 +8,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -70,4 +71,5 @@ TEST(Residual, TextIsPlainDecimalWithTheShortestDigits) {
   EXPECT_EQ(procedures::residual_text(1e300).size(), 301u);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include "zelq/platform/unicode.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 std::vector<std::string> hit_keys(const std::string& result) {
   std::vector<std::string> keys;
@@ -92,4 +93,5 @@ TEST(ModelSearch, TypingANameFindsItsCapability) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

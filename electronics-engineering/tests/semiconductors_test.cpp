@@ -11,6 +11,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -436,4 +437,5 @@ TEST(SemiconductorAnswers, PnJunction) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

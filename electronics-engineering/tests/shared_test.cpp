@@ -14,10 +14,8 @@
 #include "zelq/runtime/work.hpp"
 #include "support/domain_test.hpp"
 
-// A namespace of its own rather than an anonymous one: the test files compile together in
-// batches (cmake/Tests.cmake), and the body layer's names, all brought in here, must not
-// reach the files after this one.
-namespace shared_helpers_test {
+namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 using namespace procedures::body;
@@ -255,4 +253,5 @@ TEST(Constants, EachThreadReadsItsOwnTuple) {
   EXPECT_FALSE(other_has_mine);
 }
 
-}  // namespace shared_helpers_test
+}  // namespace VELMOR_TEST_FILE
+}  // namespace

@@ -3,6 +3,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -54,4 +55,5 @@ TEST(SolveJson, SolvedAnswerIsKeptWithItsWorkCost) {
   EXPECT_EQ(engine::answer_json(recalled->answer), answer);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

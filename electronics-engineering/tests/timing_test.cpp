@@ -8,6 +8,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -78,4 +79,5 @@ TEST(TimingProcedures, RcDelayAndElmoreDelayAnswer) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

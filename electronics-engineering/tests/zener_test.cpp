@@ -6,6 +6,7 @@
 #include "support/domain_test.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace domain_test;
 
@@ -66,4 +67,5 @@ TEST(ZenerProcedures, WorkedExamplesAndRefusals) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "zelq/figures/draw/document.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // One element in a document of the figures' own style sheet and default font size.
 std::string document_with(const std::string& element) {
@@ -106,4 +107,5 @@ TEST(FigureTextCheck, FindsTickLabelsRunningTogetherOrMissing) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/figure_test_pack.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figures::Figure;
 using figures::FigureBody;
@@ -375,4 +376,5 @@ TEST(PlanContext, RelationCapabilityReadsItsTargetAndSymbols) {
   EXPECT_EQ(titles(figures), (std::vector<std::string>{"side 2"}));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

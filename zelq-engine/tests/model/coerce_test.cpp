@@ -12,6 +12,7 @@
 #include "zelq/runtime/text.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using coerce::CoerceError;
 using input_values::json_value;
@@ -362,4 +363,5 @@ TEST(RowRepr, QuotesTextsOnly) {
   EXPECT_EQ(coerce::row_repr(row), "['A', 2, 0.5, None]");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 json::Value parse(const char* text) { return json::parse(text).value(); }
 
@@ -116,4 +117,5 @@ TEST(ExplainValueText, NumberValueReadsOnlyNumbers) {
   EXPECT_EQ(explain::number_value(parse("null")), std::nullopt);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

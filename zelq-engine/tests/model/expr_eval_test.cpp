@@ -11,6 +11,7 @@
 #include "zelq/model/expr_eval.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using expr::Complex;
 using expr::ExprNode;
@@ -318,4 +319,5 @@ TEST(SumWith, SetsTheTrialValueOnACopy) {
   EXPECT_FALSE(expr::sum_with(imaginary, values, "t", -1.0).has_value());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "zelq/platform/msg.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // A compact rendering of a tree, so that a case states the whole expected structure.
 std::string tree_shape(const expr::ExprNode& node);
@@ -116,4 +117,5 @@ TEST(ExprNodes, FailureMessages) {
   EXPECT_EQ(expr::node_list(json::parse("{}").value()).error().text, "bad list");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using json_test::parsed;
 
@@ -74,4 +75,5 @@ TEST(InputValue, ToJsonWritesEachForm) {
   for (const Case& c : cases) EXPECT_EQ(json::write(c.value.to_json()), c.json) << c.json;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

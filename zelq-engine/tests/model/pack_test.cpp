@@ -9,6 +9,7 @@
 #include "zelq/model/pack.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 pack::Pack loaded(std::string_view text) {
   auto result = pack::load_pack_from_text(text);
@@ -308,4 +309,5 @@ TEST(PackKeys, FirstLookUpsFromManyThreadsAgree) {
   EXPECT_EQ(wrong, std::vector<std::size_t>(4, 0));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "zelq/model/units.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using Whole = std::array<int, units::dimension_count>;  // kg m s A K mol cd rad
 
@@ -217,4 +218,5 @@ TEST(Units, BaseUnitTable) {
   EXPECT_EQ(units::base_unit("°C"), nullptr);  // a special name, not a row
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "zelq/platform/json_records.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // Records for the mapper, shaped like the desktop catalogues.
 struct Piece {
@@ -98,4 +99,5 @@ TEST(JsonRecords, FailuresNameTheMemberAndThePlace) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

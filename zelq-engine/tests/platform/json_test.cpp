@@ -10,6 +10,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using json_test::parsed;
 
@@ -334,4 +335,5 @@ TEST(JsonReader, StringRunsEndExactlyWhereTheirLastPlainByteIs) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

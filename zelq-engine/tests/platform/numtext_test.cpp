@@ -18,6 +18,7 @@
 #include "zelq/platform/numtext.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 TEST(NumText, ParseDouble) {
   const double inf = std::numeric_limits<double>::infinity();
@@ -428,4 +429,5 @@ TEST(NumText, ReadDecimalAgreesWithParseDouble) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "zelq/platform/threads.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 TEST(Msg, FillsSlotsInOrder) {
   EXPECT_EQ(msg::fill("{}: {}", "x", "must be positive"), "x: must be positive");
@@ -78,4 +79,5 @@ TEST(Threads, SpawnThatCannotCreateTheThreadStopsWithTheSystemError) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "zelq/platform/text_hash.hpp"
 
+namespace {
+namespace VELMOR_TEST_FILE {
+
 // A cache picks a text's set from the low bits of its hash, so every byte must reach them:
 // numbers as written that differ only late in the text spread over all the sets.
 TEST(TextHash, LowBitsDependOnEveryByte) {
@@ -33,3 +36,6 @@ TEST(TextHash, AViewHashesAsItsBytesAlone) {
   }
   EXPECT_FALSE(lengths.contains(std::string_view(text.data(), 18)));
 }
+
+}  // namespace VELMOR_TEST_FILE
+}  // namespace

@@ -7,6 +7,7 @@
 #include "zelq/platform/thread_cache.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // Integer keys that pick their set themselves: with 8 places in sets of 4, even keys
 // share set 0 and odd keys set 1.
@@ -106,4 +107,5 @@ TEST(ThreadCache, FindsTextKeysByAnyTextWithoutMakingAKey) {
   EXPECT_EQ(cache.find(std::string_view("oh")), nullptr);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

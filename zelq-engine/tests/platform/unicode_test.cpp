@@ -7,6 +7,7 @@
 #include "zelq/platform/unicode.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 TEST(Unicode, DecodesAndCountsCharacters) {
   EXPECT_EQ(uni::decode("a\xC3\xA9\xF0\x9F\x98\x80"), std::u32string(U"a\u00e9\U0001F600"));
@@ -124,4 +125,5 @@ TEST(Unicode, AsciiShortcutsAgreeWithTheProperties) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

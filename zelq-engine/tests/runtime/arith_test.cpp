@@ -10,6 +10,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -180,4 +181,5 @@ TEST(Arithmetic, UnaryMinus) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

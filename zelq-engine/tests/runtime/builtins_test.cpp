@@ -15,6 +15,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -253,4 +254,5 @@ TEST(Iadd, ExtendsListsInPlaceAndAddsOtherwise) {
   expect_same(unchanged, List({Int(1)}), "a failed += changes nothing");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

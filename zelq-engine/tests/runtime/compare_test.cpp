@@ -9,6 +9,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 using py::Ordering;
@@ -184,4 +185,5 @@ TEST(Sets, RepeatsRemovedFirstKept) {
     EXPECT_TRUE(matches(List(py::dedup_values(c.items)), List(c.expected)));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@
 #include "zelq/sym/sym.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -164,4 +165,5 @@ TEST(BuiltinFloat, OfOtherKinds) {
       });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -223,4 +224,5 @@ TEST(ExpressionEquality, IsStructural) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

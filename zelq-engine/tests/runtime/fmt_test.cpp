@@ -10,6 +10,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -227,4 +228,5 @@ TEST(FormatHelpers, CommasAndPadding) {
   EXPECT_EQ(wide.value(), std::string(810'084, ' ') + "1");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

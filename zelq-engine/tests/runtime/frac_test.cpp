@@ -9,6 +9,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -71,4 +72,5 @@ TEST(Fraction, HoldsAReducedRationalAndStaysAFraction) {
   EXPECT_EQ(py::repr(py::new_fraction(Rational::from_parts(6, -4))), "Fraction(-3, 2)");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

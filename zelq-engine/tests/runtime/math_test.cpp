@@ -13,6 +13,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -254,8 +255,6 @@ TEST(NumLog, AgreesWithTheCLibrary) {
   EXPECT_LE(ulps_apart(num::log1p(-2e-29), std::log1p(-2e-29)), 1.0);
 }
 
-}  // namespace
-
 // The names that say which functions have a form on a Float agree with the forms.
 TEST(MathModule, FloatFormNamesAgreeWithTheForms) {
   for (std::size_t index = 0; index < std::size(pymath::function_names); ++index) {
@@ -264,3 +263,6 @@ TEST(MathModule, FloatFormNamesAgreeWithTheForms) {
         << pymath::function_names[index];
   }
 }
+
+}  // namespace VELMOR_TEST_FILE
+}  // namespace

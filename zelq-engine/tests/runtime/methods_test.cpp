@@ -10,6 +10,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -248,4 +249,5 @@ TEST(MethodDispatch, PatternAndMatchValuesGoToTheReModule) {
   EXPECT_EQ(py::call_method(match.value(), "expand", {}).error(), PyError::unsupported("Match.expand"));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 using py::BinaryOp;
@@ -221,4 +222,5 @@ TEST(Mpf, ConversionsRoundOperandsAtTheConversionPrecision) {
   EXPECT_EQ(wide->bits(), 128);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "zelq/platform/result.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using non_finite::infinity;
 using non_finite::not_a_number;
@@ -114,4 +115,5 @@ TEST(Gcd, OfMagnitudes) {
   EXPECT_THROW(num::gcd(min, 0), zelq::ProgrammingError);  // 2^63 has no signed form
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -170,4 +171,5 @@ TEST(FloorDivisionAndModulo, FractionsAndOtherKinds) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

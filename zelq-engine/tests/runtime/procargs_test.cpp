@@ -15,6 +15,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -178,4 +179,5 @@ TEST(ValueIter, KeepsItsListAlive) {
   EXPECT_FALSE(it.next().has_value());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 using enum pyre::MatchMode;
@@ -396,4 +397,5 @@ TEST(RePatternMethods, ArgumentsAndNames) {
   for (const Case& c : cases) EXPECT_EQ(outcome_text(call_re_method(p, c.method, c.args)), c.expected) << c.method;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -188,4 +189,5 @@ TEST(StrHelpers, TrimEndAndCharacters) {
   EXPECT_EQ(py::char_index("héllo", 3), 2u);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -150,4 +151,5 @@ TEST(ReprItems, OneTextPerItem) {
   EXPECT_EQ(py::repr_items(items), (std::vector<std::string>{"'a'", "0.5", "None"}));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -156,10 +157,6 @@ TEST(Rational, IsAlwaysReduced) {
   EXPECT_LT(py::Rational::from_parts(1, 3), py::Rational::from_parts(1, 2));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(PyError, DebugFormNamesTheKindAndQuotesTheMessage) {
   struct Case {
     py::PyError error;
@@ -182,4 +179,5 @@ TEST(PyError, DebugFormNamesTheKindAndQuotesTheMessage) {
   for (const Case& c : cases) EXPECT_EQ(c.error.debug(), c.expected);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

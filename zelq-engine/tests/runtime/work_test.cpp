@@ -11,6 +11,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -135,4 +136,5 @@ TEST(WorkBudget, UncountedOperatorsIgnoreTheLimit) {
   });
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -14,6 +14,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 json::Value request(const char* text) { return json::parse(text).value(); }
 
@@ -178,4 +179,5 @@ TEST(EngineAnswerCache, ReplacesTheEntryAndBelongsToOneThread) {
   EXPECT_EQ(engine::recall_answer(second)->answer.values.size(), 1u);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

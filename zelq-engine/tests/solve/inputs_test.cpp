@@ -12,6 +12,7 @@
 #include "zelq/platform/msg.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using engine_test::inputs;
 using input_values::json_value;
@@ -243,4 +244,5 @@ TEST(EngineInputs, AnInputGivenTwiceKeepsItsFirstPlaceAndLaterValue) {
   EXPECT_EQ(recorder.args.size(), 2u);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

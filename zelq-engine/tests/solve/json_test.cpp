@@ -10,6 +10,7 @@
 #include "support/test_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using engine_test::number;
 
@@ -135,4 +136,5 @@ TEST(EngineJson, SolvedAnswersGoToTheCacheWithTheirWorkCost) {
   EXPECT_FALSE(engine::recall_answer(request).has_value());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "zelq/platform/result.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using engine_test::inputs;
 using engine_test::number;
@@ -308,4 +309,5 @@ TEST(EngineProcedure, EquationResidualIsRelativeToTheSidesMagnitude) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

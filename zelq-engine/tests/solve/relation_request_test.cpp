@@ -13,6 +13,7 @@
 #include "zelq/solve/relation.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using engine_test::inputs;
 using relation_test::relation;
@@ -163,4 +164,5 @@ TEST(RelationRequest, GivenTextsAreQuotedInTheDiagnosis) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

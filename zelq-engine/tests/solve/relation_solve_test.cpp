@@ -15,6 +15,7 @@
 #include "zelq/solve/relation.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using engine::SolveError;
 using engine_test::inputs;
@@ -208,4 +209,5 @@ TEST(RelationDiagnosis, QuantityAndValueTexts) {
   EXPECT_EQ(engine::format_values(std::vector<double>{2.0, -3.0, 1.0 / 3.0}), "2, -3, 0.333333");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "zelq/runtime/arith.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace symtest;
 using sym::FuncKind;
@@ -126,4 +127,5 @@ TEST(ScaleTerm, PlacesTheCoefficient) {
   EXPECT_EQ(shape(sym::mul2(x(), x())), "Pow(x, 2)");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

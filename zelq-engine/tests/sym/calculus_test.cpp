@@ -10,6 +10,7 @@
 #include "zelq/sym/numeric.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace symtest;
 using sym::FuncKind;
@@ -308,4 +309,5 @@ TEST(NumericValue, PolesDomainsAndEdges) {
   for (const Case& c : cases) EXPECT_EQ(evaluated(c.expr, c.x), c.expected) << c.label;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

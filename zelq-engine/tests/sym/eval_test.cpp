@@ -12,6 +12,7 @@
 #include "zelq/sym/pysym.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace symtest;
 using sym::FuncKind;
@@ -150,4 +151,5 @@ TEST(ExprToFloat, FailuresAreTypeErrors) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "support/sym_shape.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace symtest;
 using sym::FuncKind;
@@ -170,4 +171,5 @@ TEST(ExpressionHelpers, QuotientNegationRoot) {
   EXPECT_EQ(rational_text(sym::rat_abs(py::Rational::from_parts(-3, 4))), "3/4");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

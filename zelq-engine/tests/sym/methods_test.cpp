@@ -13,6 +13,7 @@
 #include "zelq/sym/pysym.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 using namespace symcases;
@@ -338,4 +339,5 @@ TEST_F(SymbolicMethods, DeepExpressionsAreRefusedNotCrashed) {
   EXPECT_EQ(show(method(deep, "has", {x})), "bool True");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/sym_shape.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace symtest;
 using sym::FuncKind;
@@ -105,4 +106,5 @@ TEST(ExprTreeSize, CountsSharedPartsAtEachOccurrenceAndSaturates) {
   EXPECT_EQ(doubling.tree_size(), std::numeric_limits<std::uint32_t>::max());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "zelq/sym/poly.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace symtest;
 
@@ -143,4 +144,5 @@ TEST(Poly, ItsExpressionAndText) {
   EXPECT_EQ(pysym::poly_text(pysym::poly_neg(irrational)), "-x*y - 1");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "zelq/runtime/powmod.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace symtest;
 using pytest::power;
@@ -174,4 +175,5 @@ TEST(Pow, ExactPowersAreRefusedWhereTheRuntimesAre) {
   EXPECT_EQ(shape(pw(n(2), q(8388611, 2))), "Pow(2, 8388611/2)");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "zelq/sym/pysym.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace symtest;
 using sym::FuncKind;
@@ -130,4 +131,5 @@ TEST(ExprToString, DeepPartsAreElided) {
   EXPECT_EQ(text.find('x'), std::string::npos);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

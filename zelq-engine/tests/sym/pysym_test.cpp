@@ -12,6 +12,7 @@
 #include "zelq/sym/pysym.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 using namespace symcases;
@@ -153,4 +154,5 @@ TEST_F(SymbolicValues, TextsAndJson) {
   EXPECT_EQ(py::to_str(py::add(x, Int(1)).value()), "x + 1");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

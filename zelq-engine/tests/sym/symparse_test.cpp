@@ -6,6 +6,7 @@
 #include "zelq/sym/symparse.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace pytest;
 
@@ -201,4 +202,5 @@ TEST(ExpressionText, FixedPatternThatDoesNotCompileStopsTheThread) {
   EXPECT_EQ(symparse::fixed_sub("(\\d)\\s*(?![eE][-+]?\\d)([A-Za-z(])", "\\1*\\2", "2x+1e5+3 (x)"), "2*x+1e5+3*(x)");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

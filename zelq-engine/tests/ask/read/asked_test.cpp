@@ -8,6 +8,7 @@
 #include "zelq/ask/read/asked.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 pack::Procedure with_outputs(std::string name, std::string primary,
                              std::vector<std::pair<std::string, std::string>> outputs) {
@@ -75,4 +76,5 @@ TEST(AskAskedOutput, OtherProcedures) {
                                                             {"Check the network.", std::nullopt}});
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

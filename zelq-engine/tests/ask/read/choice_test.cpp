@@ -11,6 +11,7 @@
 #include "zelq/ask/search/index.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using ask_test::small_model;
 
@@ -234,4 +235,5 @@ TEST(AskChoice, RivalsPassOverOthersForGood) {
             (std::vector<std::string>{"ask_inverting_gain", "ask_adc_code", "ask_noninverting_gain"}));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

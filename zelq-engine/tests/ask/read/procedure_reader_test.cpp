@@ -12,6 +12,7 @@
 #include "zelq/ask/read/procedure_reader.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using reader_test::described_input;
 using reader_test::described_output;
@@ -229,10 +230,6 @@ TEST(AskProcedureReader, ReadsQuestionsAgainstOneProcedure) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(AskProcedureReader, RivalCheckComparesAtMost64OtherCapabilities) {
   const std::string note = "the question does not say 'notch', which tells this capability from Widget";
   for (const int clones : {63, 64}) {
@@ -286,4 +283,5 @@ TEST(AskProcedureReader, SortTextRefsInByteOrder) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

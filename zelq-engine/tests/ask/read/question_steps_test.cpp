@@ -7,6 +7,7 @@
 #include "zelq/ask/read/question_steps.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 std::vector<std::string> search_terms_of(std::string_view text) {
   const std::vector<ask::QuestionToken> tokens = ask::tokenize(text);
@@ -193,4 +194,5 @@ TEST(AskQuestionSteps, FormNamesAndAgreement) {
   for (const Case& c : cases) EXPECT_EQ(ask::forms_agree(a, c.other), c.agree) << c.label;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using reader_test::described_input;
 using reader_test::described_output;
@@ -230,4 +231,5 @@ TEST(AskQuestion, ReadsAndAnswersAQuestionInWords) {
   EXPECT_EQ(member_text(reply, "outcome"), "SOLVED") << member_text(reply, "message");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "zelq/platform/result.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using ask_test::pack_of;
 using ask_test::procedure;
@@ -130,4 +131,5 @@ TEST(AskReading, StateBindsOnceAndWritesNotes) {
                                                          "points written as pairs are read only by a documented form"}));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "zelq/ask/read/question.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 const pack::Pack& reader_model() {
   static const pack::Pack model = relation_reader_test::model("ask-relations-question");
@@ -72,4 +73,5 @@ TEST(AskRelationQuestions, ModelOfRelationsAloneIsOutOfScope) {
   EXPECT_EQ(alternatives->as_array()[0].find("capability")->as_string(), "uniform_motion");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "zelq/ask/search/index.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // "key -> target | name=value, ... | needs ... | doubt; doubt @score"
 std::string describe_reading(const ask::CandidateReading& reading) {
@@ -169,4 +170,5 @@ TEST(AskRelations, TermsOfOtherFormsCountAsEmpty) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@
 #include "zelq/ask/read/reply.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using ask_test::small_model;
 
@@ -213,4 +214,5 @@ TEST(AskReply, FailureAndAlternatives) {
   EXPECT_TRUE(ask::alternatives(small_model(), {}).empty());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "zelq/ask/read/stated_values.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using reader_test::bound_texts;
 using reader_test::described_input;
@@ -220,4 +221,5 @@ TEST(AskStatedNumbers, IntegerFormKeepsHugeNumbersAsFloats) {
   EXPECT_EQ(ask::integer_form(std::nan("")).as_int(), 0);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

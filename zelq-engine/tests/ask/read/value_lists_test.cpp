@@ -8,6 +8,7 @@
 #include "zelq/ask/read/value_lists.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using reader_test::bound_texts;
 using reader_test::described_input;
@@ -141,4 +142,5 @@ TEST(AskValueLists, PlaceListsOnInputs) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

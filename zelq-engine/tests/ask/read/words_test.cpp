@@ -11,6 +11,7 @@
 #include "zelq/ask/search/index.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using ask::QuantityWords;
 using ask::WordSet;
@@ -261,4 +262,5 @@ TEST(AskWords, AssignPairs) {
   for (const Case& c : cases) EXPECT_EQ(ask::assign_pairs(c.scores, c.margin), c.assignment) << c.label;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

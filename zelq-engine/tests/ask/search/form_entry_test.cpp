@@ -13,6 +13,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using json_test::parsed;
 
@@ -279,4 +280,5 @@ TEST(AskFormEntry, DifferingPositionsCompareTextsAsWritten) {
   EXPECT_EQ(ask::differing_positions(a, ask::tokenize("R = 11"), 0, a.size()), (std::vector<std::size_t>{2}));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace ask::slot;
 using ask::FormInput;
@@ -246,4 +247,5 @@ TEST(AskFormMatch, ChecksReadTheirChangedValueBack) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

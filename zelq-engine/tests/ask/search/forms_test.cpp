@@ -8,6 +8,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using json_test::parsed;
 
@@ -89,4 +90,5 @@ TEST(AskForms, WholeNumberTexts) {
     EXPECT_FALSE(ask::is_whole_number_text(fraction)) << fraction;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "zelq/ask/search/siphash.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using ask_test::input;
 using ask_test::pack_of;
@@ -181,4 +182,5 @@ TEST(AskIndexCache, ProcessWideCacheSharesTheIndex) {
   EXPECT_EQ(ask::index(pack).get(), ask::index(pack).get());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "zelq/ask/search/text_lists.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using ask_test::input;
 using ask_test::Need;
@@ -223,4 +224,5 @@ TEST(AskIndex, ExtendWordSet) {
   EXPECT_EQ(sorted_words(set), (std::vector<std::string>{"amp", "gain"}));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "zelq/ask/search/rank.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using ask::TermList;
 using ask::Typed;
@@ -161,4 +162,5 @@ TEST(AskRank, EqualScoresInByteOrderOfKeys) {
             (std::vector<std::string>{"tst_B", "tst_a", "tst_aa", "tst_b"}));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using ask_test::pack_of;
 using ask_test::procedure;
@@ -159,4 +160,5 @@ TEST(AskSearch, MalformedTextIsDecoded) {
   EXPECT_EQ(key_scores(result), (std::vector<std::string>{"tst_gain 11.394"}));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "zelq/platform/numtext.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using ask::QuestionToken;
 using ask::TokenKind;
@@ -161,4 +162,5 @@ TEST(AskTokens, WordSetInsert) {
   EXPECT_EQ(set.size(), 2u);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "zelq/platform/json.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // The unit after the first token of the text as "<text> <count>", or "none".
 std::string unit_after_first(std::string_view text) {
@@ -108,4 +109,5 @@ TEST(AskValues, ListLengthLimitHoldsInBothSyntaxes) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 BarSeries series_of(std::vector<std::optional<double>> values, std::string name = "") {
   return {std::move(name), std::move(values)};
@@ -175,5 +176,6 @@ TEST(BarChart, ComputedTitle) {
   for (const Case& c : cases) EXPECT_EQ(computed_title(c.label), c.title) << c.label;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

@@ -8,6 +8,7 @@
 #include "support/figure_check.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figures::Figure;
 using figures::FigureBody;
@@ -102,4 +103,5 @@ TEST(FigureCheck, RejectsBrokenDocuments) {
       "<svg xmlns=\"http://www.w3.org/2000/svg\"><text class=\"info\" x=\"1\" y=\"2\">inf</text></svg>"));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

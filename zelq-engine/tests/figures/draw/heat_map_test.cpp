@@ -13,6 +13,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 std::vector<std::string> numbered(std::size_t n) {
   std::vector<std::string> out;
@@ -85,5 +86,6 @@ TEST(HeatMap, ClipFrontKeepsTheEnd) {
   EXPECT_EQ(clip_front("ΩΩΩΩ", 3), "..Ω");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

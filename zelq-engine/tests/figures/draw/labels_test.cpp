@@ -7,6 +7,7 @@
 #include <utility>
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 TEST(LabelTexts, CaseAndBrackets) {
   const std::pair<std::string, std::string> capitalized[] = {{"ßeta", "SSeta"}, {"", ""}, {"élan", "Élan"}, {"3 dB", "3 dB"}};
@@ -41,4 +42,5 @@ TEST(ClipText, CutsCharactersAndTrimsTheCut) {
   for (const auto& [text, n, expected] : cases) EXPECT_EQ(figures::clip_text(text, n), expected) << text;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 LineSeries rising(std::size_t n, std::string name = "") {
   LineSeries series{std::move(name), {}};
@@ -168,5 +169,6 @@ TEST(LineChart, InfiniteRangeGivesNothing) {
   EXPECT_EQ(body, "");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

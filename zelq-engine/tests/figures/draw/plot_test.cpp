@@ -15,6 +15,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 std::string tick_labels(const Axis& axis) {
   std::string out;
@@ -332,5 +333,6 @@ TEST(PlotKit, LongLegendLabelsAreCutAlikeToStayInside) {
   EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

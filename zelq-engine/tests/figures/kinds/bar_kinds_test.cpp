@@ -12,6 +12,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_test::answer_output;
 
@@ -84,5 +85,6 @@ TEST(PartsBars, DrawsTheFirstObjectWithEnoughNumericMembers) {
   EXPECT_FALSE(parts_bars(bar_context({answer_output("x", "[1,2]"), answer_output("y", "3")}), 1).has_value());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

@@ -13,6 +13,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_test::KindsFixture;
 
@@ -236,5 +237,6 @@ TEST(TruthTable, RewriteAndKarnaughLayout) {
   EXPECT_TRUE(figure_test::texts_inside_document(documents.front().svg));
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

@@ -13,6 +13,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_test::answer_output;
 
@@ -152,5 +153,6 @@ TEST(MatrixFigure, DrawsTheFirstMatrixThatIsNotAnEdgeList) {
   EXPECT_FALSE(matrix_figure(list_context({answer_output("edges", "[[0,1],[1,2]]")})).has_value());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

@@ -12,6 +12,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_test::answer_output;
 using figure_test::spec_of;
@@ -161,5 +162,6 @@ TEST(GraphFigure, LimitsOnEdgesAndNodes) {
   }
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

@@ -12,6 +12,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_test::answer_output;
 using figure_test::spec_of;
@@ -180,5 +181,6 @@ TEST(ComplexRoots, KnobSentenceEvenWhenEverySampleIsRefused) {
   EXPECT_EQ(body->body.find("<path"), std::string::npos);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

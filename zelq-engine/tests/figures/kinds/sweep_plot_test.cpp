@@ -11,6 +11,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_test::Fixture;
 
@@ -187,5 +188,6 @@ TEST(SweepPlot, NoAnswerSamplesBeyondTheSolutionsAreDropped) {
   EXPECT_EQ(body->description.find("admit no answer"), std::string::npos);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

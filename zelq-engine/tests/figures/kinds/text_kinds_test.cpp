@@ -11,6 +11,7 @@
 
 namespace figures {
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_test::KindsFixture;
 
@@ -149,5 +150,6 @@ TEST(PrefixFigures, GridOverTwoWordsNeedsNineSolves) {
   figure_test::expect_document(*body);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
 }  // namespace figures

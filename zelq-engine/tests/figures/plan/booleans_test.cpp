@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 // "name=true name=false" from a reading, or "none".
 std::string assignments(std::string_view text) {
@@ -111,4 +112,5 @@ TEST(BooleanReaders, FourHundredBytesAtMost) {
   EXPECT_FALSE(figures::parse_bool_formula(formula_text + " ").has_value());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "zelq/runtime/work.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_test::divider_inputs;
 using figure_test::Fixture;
@@ -247,4 +248,5 @@ TEST(Saturating, CountersAndConversionsStayInRange) {
   EXPECT_EQ(figures::round_to_i64(5.4999), 5);
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

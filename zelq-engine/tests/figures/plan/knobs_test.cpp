@@ -11,6 +11,7 @@
 #include "zelq/runtime/num.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figures::InputSpec;
 using figures::Knob;
@@ -293,4 +294,5 @@ TEST(InputSpecs, ProcedureInputsAsTheFiguresSeeThem) {
   EXPECT_TRUE(figures::input_specs(fixture.pack(), "no_such_key").empty());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/figure_test_pack.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figure_test::answer_output;
 using figures::AnswerOutput;
@@ -147,4 +148,5 @@ TEST(MatrixRows, AcceptsOnlyRectangularFiniteTables) {
   EXPECT_TRUE(figures::matrix_rows(json::Value(many)).has_value());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "zelq/figures/plan/rewrite.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figures::Knob;
 using figures::PlanContext;
@@ -182,4 +183,5 @@ TEST(RankKnobs, CandidatesThatNeverMoveTheAnswerAreDropped) {
   EXPECT_TRUE(figures::rank_knobs(list_sampler, list_context, {knob_of(list_context, "x")}).empty());
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using figures::Knob;
 using figures::KnobPlace;
@@ -116,4 +117,5 @@ TEST(InputsWithText, EveryInputOfTheNameAndNoOther) {
   EXPECT_EQ(none[2].value.as_text(), "3");
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace
