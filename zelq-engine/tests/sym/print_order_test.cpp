@@ -4,6 +4,7 @@
 #include "zelq/sym/print.hpp"
 
 namespace {
+namespace VELMOR_TEST_FILE {
 
 using namespace symtest;
 
@@ -54,4 +55,5 @@ TEST(ExprToString, ProductsOfLongNumbersAndInverses) {
   for (const OrderedPrintCase& c : cases) EXPECT_EQ(sym::expr_to_string(c.expr), c.text) << c.label;
 }
 
+}  // namespace VELMOR_TEST_FILE
 }  // namespace

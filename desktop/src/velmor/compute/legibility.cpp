@@ -143,7 +143,10 @@ class LegibleCopy {
     *sink_ += written;
     if (open_.empty() && tag.kind == MarkupKind::StartTag) *sink_ += background(tag, background_);
     if (tag.kind == MarkupKind::StartTag) {
-      Open element{look, in_text() || tag.name == "text", lifting};
+      Open element;
+      element.look = look;
+      element.in_text = in_text() || tag.name == "text";
+      element.lifted = lifting;
       if (tag.name == "text" && !in_text())
         if (const std::optional<std::string_view> data = plain_data_after(reader_)) {
           MarkupReader moved_reader(written);
