@@ -122,9 +122,13 @@ TEST(Poly, WorkAndCoefficientsAreBounded) {
   EXPECT_EQ(poly_text(pysym::poly_pow(sparse, 3, 27)), "too large");  // 28 entries
   EXPECT_EQ(read_in_x(pw(add({x(), n(1)}), n(3)), 6), "[1, 3, 3, 1]");
   EXPECT_EQ(read_in_x(pw(add({x(), n(1)}), n(4)), 6), "too large");  // 4 entries paired with 2
-  // (x + y)**3 in x: y**3, 3*y**2, 3*y and 1 hold 3 + 5 + 3 + 1 nodes as trees.
-  EXPECT_EQ(read_in_x(pw(add({x(), y()}), n(3)), 12), "irrational");
-  EXPECT_EQ(read_in_x(pw(add({x(), y()}), n(3)), 11), "too large");
+  // (x + y + 1)**8 in x: its steps pair 2 + 4 + ... + 16 entries and fill 2 + 3 + ... + 9,
+  // 116 in all, within 8 * 15, but its coefficients hold 1184 nodes as trees, within
+  // 64 * 19, not 64 * 18.
+  static_assert(pysym::coefficient_nodes_per_term == 64);
+  const SymExpr eighth = pw(add({x(), y(), n(1)}), n(8));
+  EXPECT_EQ(read_in_x(eighth, 19), "irrational");
+  EXPECT_EQ(read_in_x(eighth, 18), "too large");
 
   const py::Rational widest = py::Rational::from_integer(pytest::two_to(py::max_integer_bits - 1));
   const pysym::Poly wide = pysym::poly_from_coeffs({py::Rational::from_i64(1), widest}, gen_x);

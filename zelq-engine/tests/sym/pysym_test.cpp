@@ -62,7 +62,13 @@ TEST_F(SymbolicValues, PolynomialWorkIsBounded) {
       // nearly 10**13 nodes.
       {"Poly(((x + x)**9 + sqrt(z) - 9)**40 + y - z*acos(pi), x)",
        call("Poly", {call("S", {Str("((x + x)**9 + (sqrt(z) - 9))**40 + (z*-acos(pi) + y)")}).value(), x}), too_large},
+      // Coefficients of 5.0 million nodes as trees; those of the 18th power, 1.2 million,
+      // are read (below).
+      {"Poly((x + y + 1)**20, x)", call("Poly", {call("S", {Str("(x + y + 1)**20")}).value(), x}), too_large},
   });
+  const Result<PyValue> eighteenth = call("Poly", {call("S", {Str("(x + y + 1)**18")}).value(), x});
+  ASSERT_TRUE(eighteenth.ok());
+  EXPECT_EQ(show(py::call_method(eighteenth.value(), "degree", {})), "int 18");
   const Result<PyValue> power = py::pow(call("Poly", {py::add(x, Int(1)).value(), x}).value(), Int(512));
   ASSERT_TRUE(power.ok());
   EXPECT_EQ(show(py::call_method(power.value(), "degree", {})), "int 512");

@@ -173,7 +173,7 @@ class CoefficientReader {
     if (!product_within(a, b, is_number_zero, max_terms_, pairs)) return refuse(PolyRefusal::TooLarge);
     if (power && !power->step(pairs, a.size(), b.size())) return refuse(PolyRefusal::TooLarge);
     CoefficientExprs product = coeff_list_mul(a, b);
-    if (tree_nodes(product) > max_terms_) return refuse(PolyRefusal::TooLarge);
+    if (tree_nodes(product) > coefficient_nodes_per_term * max_terms_) return refuse(PolyRefusal::TooLarge);
     return product;
   }
 
@@ -300,7 +300,7 @@ std::variant<CoefficientExprs, PolyRefusal> poly_coeff_exprs(const sym::SymExpr&
   CoefficientReader reader(generator, max_terms);
   std::optional<CoefficientExprs> read = reader.read(expr);
   if (!read) return reader.refusal();
-  if (tree_nodes(*read) > max_terms) return PolyRefusal::TooLarge;
+  if (tree_nodes(*read) > coefficient_nodes_per_term * max_terms) return PolyRefusal::TooLarge;
   // A coefficient whose number the constructors refused.
   if (std::any_of(read->begin(), read->end(), [](const sym::SymExpr& c) { return c.holds_oversized_number(); })) {
     return PolyRefusal::OversizedNumber;

@@ -11,19 +11,19 @@
 //   expr_to_poly             an expression read as a rational polynomial, or why not
 //   poly_to_expr, poly_text  the polynomial as an expression and as text
 //
-// The work is bounded. A product of two coefficient lists (in arithmetic, and in
-// reading a product or power) is refused before it is formed when it would pair more
-// non-zero coefficients, or give a longer list, than max_terms. A power, in arithmetic
-// and in reading alike, is refused ahead when its list would be longer than max_terms,
-// and at the step whose pairs and filled entries would bring its steps past
-// power_products_per_term times max_terms in all. A reading is also refused at the
-// product that makes, or at its end when it has, coefficient expressions of more than
-// max_terms nodes counted as trees (shared parts once per occurrence, as their text
-// writes them): products share their parts, so that a few steps of work can make
-// coefficients whose text no memory holds. The numbers keep to the runtime's integer
-// limit: a sum, product, derivative or monic form with a coefficient past it is refused
-// once formed, an exact value at a point at the step that passes it, and a reading in
-// which the symbolic constructors refused such a number (OversizedNumber).
+// The work is bounded. A product of two coefficient lists (in arithmetic, and in reading a
+// product or power) is refused before it is formed when it would pair more non-zero
+// coefficients, or give a longer list, than max_terms. A power, in arithmetic and in reading
+// alike, is refused ahead when its list would be longer than max_terms, and at the step whose
+// pairs and filled entries would bring its steps past power_products_per_term times max_terms
+// in all. A reading is also refused at the product that makes, or at its end when it has,
+// coefficient expressions of more than coefficient_nodes_per_term times max_terms nodes
+// counted as trees (shared parts once per occurrence, as their text writes them): products
+// share their parts, so that a few steps of work can make coefficients whose text no memory
+// holds. The numbers keep to the runtime's integer limit: a sum, product, derivative or monic
+// form with a coefficient past it is refused once formed, an exact value at a point at the
+// step that passes it, and a reading in which the symbolic constructors refused such a number
+// (OversizedNumber).
 //
 // A polynomial whose coefficients are not all rational keeps them only as expressions;
 // such a value is what that list says: it prints, converts, negates and compares by it,
@@ -67,6 +67,12 @@ using PolyOutcome = std::variant<Poly, PolyRefusal>;
 // The products that one power may form, as a multiple of max_terms.
 inline constexpr std::uint64_t power_products_per_term = 8;
 
+// The nodes, counted as trees, that the coefficient expressions of a reading may hold, as
+// a multiple of max_terms: at the engine's 50,000 about 3.2 million, whose text of some
+// 7 MB is written in a fraction of a second, so that only readings whose text no memory
+// could hold are refused ((x + y + 1)**18 in x reads, (x + y + 1)**20 does not).
+inline constexpr std::uint64_t coefficient_nodes_per_term = 64;
+
 // Trailing zeros dropped; no symbolic list.
 Poly poly_from_coeffs(Coefficients coefficients, sym::Shared<std::string> generator);
 
@@ -91,8 +97,8 @@ bool has_symbol(const sym::SymExpr& expr, std::string_view name);
 // generator**k, never empty), or NotPolynomial when it is not a polynomial in it: a
 // negative, fractional, symbolic or larger than 512 power of a part holding the
 // generator, or a function of it. Expressions nested deeper than sym::max_depth are not
-// read. TooLarge as for the arithmetic, and for coefficients of more than max_terms
-// nodes as trees; OversizedNumber as for the arithmetic.
+// read. TooLarge as for the arithmetic, and for coefficients of more than
+// coefficient_nodes_per_term times max_terms nodes as trees; OversizedNumber as for the arithmetic.
 std::variant<CoefficientExprs, PolyRefusal> poly_coeff_exprs(const sym::SymExpr& expr, std::string_view generator,
                                                              std::size_t max_terms);
 
