@@ -27,8 +27,28 @@ build_release() {
   cmake --build "$root/build/release"
 }
 
+# The window tests (label "window") spend most of their time waiting for the window, so
+# they run in a CTest of their own beside the others instead of holding the processors'
+# slots: on two processors the two longest scripts alone would otherwise keep every other
+# test waiting for a minute and a half. Their report follows the others'.
+run_tests() {  # run_tests BUILD_DIR
+  local window_log window_run status=0
+  # A test executable's cases are listed when a CTest first reads the build after the
+  # executable changed; two CTests listing them at once would both write the list.
+  ctest --test-dir "$1" -N >/dev/null
+  window_log="$(mktemp)"
+  ctest --test-dir "$1" --output-on-failure -L window -j "$jobs" >"$window_log" 2>&1 &
+  window_run=$!
+  ctest --test-dir "$1" --output-on-failure -LE window -j "$jobs" || status=1
+  wait "$window_run" || status=1
+  echo "-- the window tests"
+  cat "$window_log"
+  rm -f "$window_log"
+  return "$status"
+}
+
 test_release() {
-  ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
+  run_tests "$root/build/release"
 }
 
 # Each sanitized test executable runs in a few processes rather than one per test case
@@ -42,8 +62,10 @@ build_sanitize() {
 }
 
 test_sanitize() {
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
+  (
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    run_tests "$root/build/sanitize"
+  )
 }
 
 start=$SECONDS
