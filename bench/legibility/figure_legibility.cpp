@@ -63,6 +63,14 @@
 // The goals: no frame or bar pixel hidden, curves hidden at most 20,984 units (a
 // twentieth of 419,686), no label check failing.
 //
+// The planner stops a figure's sweep once 250 ms of planning have passed, so on a busy
+// machine a figure may come out with fewer samples (seen: 14 curve pixels of 1.37 million
+// in one run of many). The category totals ("of N") show it: runs whose totals agree drew
+// the same figures.
+//
+// A value written inside its bar (by plate or glyphs) hides bar pixels by this measure,
+// as one written across the frame's line hides frame pixels.
+//
 // --check exits 1, listing what fails, when a frame or bar pixel is hidden, when the
 // curves hidden exceed a twentieth of today's, or when a label check fails. Without it
 // the exit code is 0 unless a request stopped on an internal error (2).
