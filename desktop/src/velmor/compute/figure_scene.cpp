@@ -14,6 +14,7 @@
 #include "velmor/compute/label_places.hpp"
 #include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/plot.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -59,8 +60,8 @@ std::vector<std::vector<Point>> path_pieces(std::string_view data) {
   const auto number = [&]() -> std::optional<double> {
     while (i < data.size() && (uni::is_ascii_white_space(data[i]) || data[i] == ',')) ++i;
     std::size_t end = i;
-    while (end < data.size() && (std::isdigit(static_cast<unsigned char>(data[end])) || data[end] == '.' ||
-                                 data[end] == '-' || data[end] == '+' || data[end] == 'e' || data[end] == 'E'))
+    while (end < data.size() && (ascii::is_digit(data[end]) || data[end] == '.' || data[end] == '-' ||
+                                 data[end] == '+' || data[end] == 'e' || data[end] == 'E'))
       ++end;
     if (end == i) return std::nullopt;
     const std::optional<double> value = numtext::parse_double(data.substr(i, end - i));
@@ -70,9 +71,9 @@ std::vector<std::vector<Point>> path_pieces(std::string_view data) {
   while (true) {
     while (i < data.size() && (uni::is_ascii_white_space(data[i]) || data[i] == ',')) ++i;
     if (i >= data.size()) break;
-    if (std::isalpha(static_cast<unsigned char>(data[i]))) command = data[i++];
-    const bool relative = std::islower(static_cast<unsigned char>(command)) != 0;
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
+    if (uni::is_ascii_letter(static_cast<unsigned char>(data[i]))) command = data[i++];
+    const bool relative = ascii::is_lower(command);
+    const char upper = ascii::to_upper(command);
     if (upper == 'Z') {
       if (!pieces.empty()) pieces.back().push_back(start);
       at = start;

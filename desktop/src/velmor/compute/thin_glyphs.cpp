@@ -84,14 +84,12 @@ std::vector<TextRun> text_runs(std::string_view data, draw::Face face, GlyphBars
   return runs;
 }
 
-std::string number(double value) { return short_number(value); }
-
 // A bar in the colour, from left to right and from top to bottom, in the coordinates of
 // the text it is drawn over.
 std::string bar(double left, double top, double right, double bottom, std::string_view fill,
                 const MarkupPiece& text) {
-  std::string rect = "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(right - left) +
-                     "\" height=\"" + number(bottom - top) + "\"";
+  std::string rect = "<rect x=\"" + short_number(left) + "\" y=\"" + short_number(top) + "\" width=\"" +
+                     short_number(right - left) + "\" height=\"" + short_number(bottom - top) + "\"";
   if (const std::optional<std::string_view> transform = attribute(text, "transform"))
     rect += " transform=\"" + std::string(*transform) + "\"";
   return rect + " style=\"fill:" + std::string(fill) + ";stroke:none\"/>";
