@@ -30,14 +30,18 @@ build_release() {
 # The window tests (label "window") spend most of their time waiting for the window, so
 # they run in a CTest of their own beside the others instead of holding the processors'
 # slots: on two processors the two longest scripts alone would otherwise keep every other
-# test waiting for a minute and a half. Their report follows the others'.
+# test waiting for a minute and a half. Their report follows the others'. Two at a time
+# whatever the processors: each window's software renderer starts a thread per processor,
+# and eight sanitized windows beside eight sanitized test processes on eight processors
+# drew too slowly for the scripts' steps.
+window_jobs=2
 run_tests() {  # run_tests BUILD_DIR
   local window_log window_run status=0
   # A test executable's cases are listed when a CTest first reads the build after the
   # executable changed; two CTests listing them at once would both write the list.
   ctest --test-dir "$1" -N >/dev/null
   window_log="$(mktemp)"
-  ctest --test-dir "$1" --output-on-failure -L window -j "$jobs" >"$window_log" 2>&1 &
+  ctest --test-dir "$1" --output-on-failure -L window -j "$window_jobs" >"$window_log" 2>&1 &
   window_run=$!
   ctest --test-dir "$1" --output-on-failure -LE window -j "$jobs" || status=1
   wait "$window_run" || status=1
