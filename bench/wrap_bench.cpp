@@ -2,7 +2,9 @@
 // for every wrapped label: an answer's equation line, a capability's purpose, a long
 // explanation, a value line of four styled sections and a question whose words are joined
 // by zero-width spaces, measured with the window's own fonts at the width of the answer
-// column in the smallest window (300 px) and in a wide one (640 px).
+// column in the smallest window (300 px) and in a wide one (640 px). The last cases wrap
+// texts of 20,000 to 200,000 characters that no window shows, a number followed by a run
+// of closing brackets, to show that the time grows with the text and not faster.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -97,6 +99,30 @@ BENCHMARK_CAPTURE(wrap_one_text, joined_question, joined_question, draw::Family:
     ->Arg(300)
     ->Arg(640)
     ->Unit(benchmark::kMicrosecond);
+// A number and a run of state.range(0) closing brackets: the run is a word that might be
+// the number's unit with its closing marks, and a word far wider than the line, broken at
+// characters.
+void wrap_bracket_run(benchmark::State& state, const char* number, char bracket) {
+  const Fonts fonts;
+  const draw::Measure measure = Fonts::measure(draw::Family::Proportional, 14.5f);
+  const std::string text = number + std::string(static_cast<std::size_t>(state.range(0)), bracket);
+  for (auto _ : state) {
+    std::string lines = draw::wrap_text(text, 300.0f, measure);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(wrap_value_line)->Arg(200)->Arg(640)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(wrap_bracket_run, round, "1 ", ')')
+    ->RangeMultiplier(10)
+    ->Range(20000, 200000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wrap_bracket_run, square, "000 ", ']')
+    ->RangeMultiplier(10)
+    ->Range(20000, 200000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

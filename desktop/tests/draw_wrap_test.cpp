@@ -19,6 +19,15 @@ namespace VELMOR_TEST_FILE {
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 constexpr std::string_view zero_width_space = "\u200B";
+// The zero-width characters: the space, the word joiner and the zero-width no-break space.
+constexpr std::string_view zero_width_characters[] = {zero_width_space, "\u2060", "\uFEFF"};
+
+// The bytes of the zero-width character that starts at `at`; 0 for none.
+std::size_t zero_width_length(std::string_view text, std::size_t at) {
+  for (const std::string_view zero : zero_width_characters)
+    if (text.substr(at, zero.size()) == zero) return zero.size();
+  return 0;
+}
 
 // Every character one unit wide: widths are character counts.
 float characters(std::string_view text) {
@@ -26,13 +35,13 @@ float characters(std::string_view text) {
 }
 
 // Roughly a proportional font: narrow punctuation, wide capitals, and an "l" of no width
-// (as a joiner or a combining mark has none). A zero-width space has none either, as the
-// wrapper never gives it to a measure.
+// (as a combining mark has none). The zero-width characters have none either, as the
+// wrapper never gives them to a measure.
 float proportional(std::string_view text) {
   float sum = 0.0f;
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text.substr(at, zero_width_space.size()) == zero_width_space) {
-      at += zero_width_space.size() - 1;
+    if (const std::size_t zero = zero_width_length(text, at); zero > 0) {
+      at += zero - 1;
       continue;
     }
     const char c = text[at];
@@ -190,20 +199,87 @@ TEST(Wrap, LineFeedsBreakAndIndentationStays) {
   EXPECT_EQ(draw::wrap_text("gives Q = 0.7071 at K = 1", 12, characters), "gives\nQ = 0.7071\nat K = 1");
 }
 
-// The text with line feeds is its lines joined, without their zero-width spaces, whether
-// or not it fits on one line.
+// The text with line feeds is its lines joined, without their zero-width characters,
+// whether or not it fits on one line.
 TEST(Wrap, TextIsItsLinesJoined) {
-  const std::string_view texts[] = {"Q = 0.7071 at K = 1", "  indented  twice", "ends in a blank ", "two\nlines", "",
-                                    "ENOB = (SINAD - 1.76)/6.02", "zero\u200Bwidth\u200Bspaces"};
+  const std::string_view texts[] = {"Q = 0.7071 at K = 1",        "  indented  twice",
+                                    "ends in a blank ",           "two\nlines",
+                                    "",                           "ENOB = (SINAD - 1.76)/6.02",
+                                    "zero\u200Bwidth\u200Bspaces", "joined\u2060words and \uFEFF alone"};
   for (const std::string_view text : texts) {
     for (const float width : {30.0f, 60.0f, 10000.0f}) {
       const Lines lines = draw::wrap_lines(text, width, proportional);
       std::string joined;
       for (std::size_t i = 0; i < lines.size(); ++i) joined += (i == 0 ? "" : "\n") + std::string(lines[i]);
-      for (std::size_t at = joined.find(zero_width_space); at != std::string::npos; at = joined.find(zero_width_space))
-        joined.erase(at, zero_width_space.size());
+      for (const std::string_view zero : zero_width_characters)
+        for (std::size_t at = joined.find(zero); at != std::string::npos; at = joined.find(zero))
+          joined.erase(at, zero.size());
       EXPECT_EQ(draw::wrap_text(text, width, proportional), joined) << text << " | width " << width;
     }
+  }
+}
+
+// Zero-width joiners with no letter beside them join nothing: the blanks on both sides
+// are one stretch of blanks, dropped whole at a break and kept whole as indentation. Found
+// by a fuzzer: each row but the third kept a blank at a line's end, began a line with one
+// ("x" / " = 1") or lost the indentation.
+TEST(Wrap, BlanksAtABreakGoWhateverJoinersStandAmongThem) {
+  const Case cases[] = {
+      {"a \u2060 b", 2, {"a", "b"}},
+      {"a \u2060 \uFEFF b", 3, {"a", "b"}},
+      {"a \u2060 b", 10, {"a \u2060 b"}},
+      {"a \u2060\u2060\nb", 10, {"a", "b"}},
+      {"a \uFEFF", 10, {"a"}},
+      // The relation binds across them as across the blanks alone.
+      {"x \u2060 = 1", 4, {"x \u2060 =", "1"}},
+      {"\u2060  b", 2, {"  ", "b"}},
+      {"\u2060  b", 10, {"  b"}},
+  };
+  expect_lines(cases, characters);
+  EXPECT_EQ(draw::wrap_text("a \u2060 b", 2, characters), "a\nb");
+  // The same with the joiner in a run of its own.
+  const draw::Measure measure = characters;
+  const std::vector<draw::WrapRun> runs{{"a ", measure}, {"\u2060", measure}, {" b", measure}};
+  EXPECT_EQ(draw::wrap_runs(runs, 2), (std::vector<draw::WrapPiece>{{0, 0, 1, 0, 0}, {2, 1, 2, 0, 1}}));
+}
+
+// The text for a widget leaves the zero-width characters out, unless the bytes on both
+// sides of one would then read as a character that the text does not hold: a malformed
+// text's stray bytes stay stray. Found by a fuzzer: "\xE2", a joiner and "\x80\x8B" came
+// out as a zero-width space.
+TEST(Wrap, TextMakesNoCharacterOfStrayBytes) {
+  struct TextCase {
+    std::string_view text;
+    float width;
+    std::string_view wrapped;
+  };
+  const TextCase cases[] = {
+      {"(or\xE2\u2060\x80\x8B", 10, "(or\xE2\u2060\x80\x8B"},
+      {"(or\xE2\u2060\x80\x8B", 3, "(or\n\xE2\u2060\x80\x8B"},
+      {"ab\xE2\u200B\x80\x8B", 10, "ab\xE2\u200B\x80\x8B"},                   // a zero-width space between
+      {"a\xC3\u200B\xA9", 10, "a\xC3\u200B\xA9"},                             // the two bytes of "é"
+      {"\xF0\x9F\u2060\x98\x80 ok", 10, "\xF0\x9F\u2060\x98\x80 ok"},         // the four of an emoji
+      {"t\xE2\u2060\u2060\x81\xA0-3", 20, "t\xE2\u2060\u2060\x81\xA0-3"},     // they would make a joiner
+      {"\xE2\u2060\x80\u2060\x8B", 10, "\xE2\x80\u2060\x8B"},                 // the third byte completes
+      // Nothing would fuse: the joiner goes, as in a well-formed text.
+      {"(or\xE2\u2060x", 10, "(or\xE2x"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(draw::wrap_text(c.text, c.width, characters), c.wrapped) << c.text;
+}
+
+// A number and a run of closing brackets that close nothing: the run is no unit of the
+// number, and as a word wider than a line it breaks at characters. The unit's closing
+// marks were once counted again for each bracket taken off, which took seconds here.
+TEST(Wrap, ALongBracketRunAfterANumberBreaksAsAWord) {
+  constexpr std::size_t run = 200000;
+  constexpr std::size_t width = 40;
+  for (const auto& [number, bracket] : {std::pair{"1", ')'}, std::pair{"000", ']'}}) {
+    const std::string text = std::string(number) + " " + std::string(run, bracket);
+    const Lines lines = draw::wrap_lines(text, width, characters);
+    ASSERT_EQ(lines.size(), 1 + run / width) << number;
+    EXPECT_EQ(lines[0], number);
+    const std::string full_line(width, bracket);
+    for (std::size_t i = 1; i < lines.size(); ++i) ASSERT_EQ(lines[i], full_line) << number << " line " << i;
   }
 }
 
@@ -268,9 +344,10 @@ class FuzzedTextMaker {
  private:
   // A free word first and after each phrase or group; a group holds no line feed.
   void items(int count, int depth) {
-    static const std::vector<std::string> separators{" ",  " ",      " ",    "  ",         "\t",
-                                                     " \n", "\n  ", "\n\n", "\u200B", " \u200B"};
-    static const std::vector<std::string> blanks{" ", " ", "  ", "\t", "\u200B"};
+    static const std::vector<std::string> separators{" ",      " ",          " ",      "  ",        "\t",
+                                                     " \n",    "\n  ",       "\n\n",   "\u200B",    " \u200B",
+                                                     " \u2060 ", "\n \uFEFF ", " \u2060\n"};
+    static const std::vector<std::string> blanks{" ", " ", "  ", "\t", "\u200B", " \u2060 "};
     bool after_bound = true;
     for (int i = 0; i < count; ++i) {
       if (i > 0) fuzzed_.text += pick(depth == 0 ? separators : blanks);
@@ -343,10 +420,11 @@ class FuzzedTextMaker {
   Fuzzed fuzzed_;
 };
 
-// The bytes of white space (a zero-width space among it) that start at `at`; 0 for none.
+// The bytes of white space that start at `at`; 0 for none. The texts made here hold
+// zero-width characters only among white space, where they are part of it.
 std::size_t white_length(std::string_view text, std::size_t at) {
   if (text[at] == ' ' || text[at] == '\t' || text[at] == '\n') return 1;
-  return text.substr(at, zero_width_space.size()) == zero_width_space ? zero_width_space.size() : 0;
+  return zero_width_length(text, at);
 }
 
 bool is_white(std::string_view text) {
@@ -359,7 +437,9 @@ bool is_white(std::string_view text) {
 }
 
 bool ends_in_white(std::string_view text) {
-  return text.ends_with(' ') || text.ends_with('\t') || text.ends_with('\n') || text.ends_with(zero_width_space);
+  return text.ends_with(' ') || text.ends_with('\t') || text.ends_with('\n') ||
+         std::any_of(std::begin(zero_width_characters), std::end(zero_width_characters),
+                     [&](std::string_view zero) { return text.ends_with(zero); });
 }
 
 bool starts_in_white(std::string_view text, std::size_t at) { return at < text.size() && white_length(text, at) > 0; }

@@ -2,6 +2,7 @@
 #include <unicode/uchar.h>
 
 #include <string>
+#include <string_view>
 
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -44,6 +45,25 @@ TEST(Unicode, Utf8SequenceLengthFromTheLeadByte) {
     ASSERT_EQ(uni::utf8_sequence_length(static_cast<unsigned char>(encoded[0])), encoded.size())
         << "U+" << std::hex << static_cast<unsigned>(c);
   }
+}
+
+// A character's bytes where its sequence is whole; one byte wherever it is not, so a
+// malformed text is still read to its end a byte at a time.
+TEST(Unicode, Utf8CharacterLengthAtAPlace) {
+  struct Case {
+    std::string_view text;
+    std::size_t at;
+    std::size_t length;
+  };
+  constexpr Case cases[] = {
+      {"a\xC3\xA9", 0, 1},          {"a\xC3\xA9", 1, 2},  {"\xE2\x81\xA0x", 0, 3}, {"\xF0\x9F\x98\x80", 0, 4},
+      {"\xF0\x9F\x98\x80", 1, 1},  // a continuation byte starts nothing
+      {"\xE2\x81", 0, 1},             // cut short by the end of the text
+      {"\xE2\xE2\x81\xA0", 0, 1},     // cut short by the next character's lead byte
+      {"\xE2\xE2\x81\xA0", 1, 3},     {"\xFF\x80", 0, 1},
+      {"\xC0\xAF", 0, 2},             // an overlong form has the length it announces
+  };
+  for (const Case& c : cases) EXPECT_EQ(uni::utf8_character_length(c.text, c.at), c.length) << c.text << " at " << c.at;
 }
 
 // The hand-written list of white space is the Unicode White_Space property, character

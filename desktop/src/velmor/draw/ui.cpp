@@ -373,7 +373,7 @@ std::string fit_text(std::string_view text, float width) {
   // character boundaries.
   std::vector<std::size_t> ends;
   for (std::size_t at = 0; at < text.size();) {
-    at += character_length(text, at);
+    at += uni::utf8_character_length(text, at);
     ends.push_back(std::min(at, text.size()));
   }
   std::size_t low = 0, high = ends.size();  // ends[0 .. low) fit

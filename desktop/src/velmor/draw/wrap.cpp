@@ -8,7 +8,12 @@
 
 // Sections: widths · characters (the zero-width ones) · tokens (words, blanks, line
 // feeds) · what keeps together (numbers and units, relations, brackets) · lines · the
-// entry points, the length of a character among them.
+// text for a widget · the entry points.
+//
+// Every step reads the text, its tokens or a group's tokens once, or a bounded number of
+// times: a group wider than a line is read again at each strength it parts at, 27 at most
+// (three holds at each of nine depths of brackets). So wrapping costs time in proportion
+// to the text, whatever its shape.
 
 namespace draw {
 namespace {
@@ -36,7 +41,8 @@ struct Character {
 // The zero-width characters, which no piece holds, so that no font shows them as a gap or
 // a placeholder. The zero-width space is a place to break, as blanks are, and goes with the
 // break as they do; the word joiner and the zero-width no-break space hold the letters on
-// both sides in one word.
+// both sides in one word (and, with no letter beside them, join nothing: see
+// drop_words_of_joiners_alone).
 struct ZeroWidth {
   std::string_view bytes;
   Kind kind;
@@ -62,7 +68,7 @@ bool is_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 Character character_at(std::string_view text, std::size_t at) {
   const char c = text[at];
   if (is_ascii(c)) return {ascii_kind(c), 1, c != '\n'};
-  const std::size_t length = character_length(text, at);
+  const std::size_t length = uni::utf8_character_length(text, at);
   for (const ZeroWidth& zero : zero_width_characters)
     if (text.substr(at, length) == zero.bytes) return {zero.kind, length, false};
   return {Kind::Word, length, true};
@@ -114,6 +120,28 @@ void extend(std::vector<Stretch>& stretches, Stretch more) {
     stretches.push_back(more);
 }
 
+// Zero-width joiners with no letter beside them, between blanks or at the start or end of
+// a line, hold nothing together: they are no word, and the blanks on both sides of them are
+// one stretch of blanks. So a break drops all of it ("a ", a joiner, " b" breaks as "a  b"
+// does, without a blank left at the end of a line), and at the start of a line all of it
+// stays as indentation.
+void drop_words_of_joiners_alone(std::vector<Token>& tokens) {
+  // A word that no piece draws holds only joiners: every other character is drawn.
+  const auto joiners_alone = [](const Token& token) { return token.kind == Kind::Word && token.stretches.empty(); };
+  if (std::none_of(tokens.begin(), tokens.end(), joiners_alone)) return;
+  std::size_t kept = 0;
+  for (Token& token : tokens) {
+    if (joiners_alone(token)) continue;
+    if (token.kind == Kind::Blanks && kept > 0 && tokens[kept - 1].kind == Kind::Blanks) {
+      for (const Stretch& stretch : token.stretches) extend(tokens[kept - 1].stretches, stretch);
+      continue;
+    }
+    if (&tokens[kept] != &token) tokens[kept] = std::move(token);
+    ++kept;
+  }
+  tokens.resize(kept);
+}
+
 std::vector<Token> tokens_of(std::span<const WrapRun> runs) {
   std::vector<Token> tokens;
   for (std::size_t run = 0; run < runs.size(); ++run) {
@@ -133,6 +161,7 @@ std::vector<Token> tokens_of(std::span<const WrapRun> runs) {
       at = end;
     }
   }
+  drop_words_of_joiners_alone(tokens);
   // Each stretch is measured once: a group is measured again at each strength it parts at.
   for (Token& token : tokens)
     for (Stretch& stretch : token.stretches) {
@@ -182,13 +211,21 @@ int bracket_kind(char c, const char (&brackets)[bracket_kinds]) {
 
 // The word without the punctuation that ends a phrase after it, and without closing
 // brackets that it does not open: "F." "ohm," "V)" "°C]" and "m^2/(V*s)," give their units.
+// A closing bracket at the end goes while its kind closes more brackets in the word than
+// it opens; the brackets are counted once and the count follows those taken off, so that
+// a run of brackets costs its length and not its square.
 std::string_view without_closing_marks(std::string_view word) {
   while (!word.empty() && std::string_view(".,;:!?").find(word.back()) != std::string_view::npos)
     word.remove_suffix(1);
+  std::ptrdiff_t unopened[bracket_kinds] = {};  // by kind: closing brackets less opening ones
+  for (const char c : word) {
+    if (const int kind = bracket_kind(c, closing_brackets); kind >= 0) ++unopened[kind];
+    if (const int kind = bracket_kind(c, opening_brackets); kind >= 0) --unopened[kind];
+  }
   while (!word.empty()) {
     const int kind = bracket_kind(word.back(), closing_brackets);
-    const auto count = [&](char bracket) { return std::count(word.begin(), word.end(), bracket); };
-    if (kind < 0 || count(closing_brackets[kind]) <= count(opening_brackets[kind])) break;
+    if (kind < 0 || unopened[kind] <= 0) break;
+    --unopened[kind];
     word.remove_suffix(1);
   }
   return word;
@@ -430,7 +467,7 @@ class Lines {
       std::size_t stop = at;
       float taken = 0.0f;
       while (stop < stretch.end) {
-        const std::size_t length = character_length(text, stop);
+        const std::size_t length = uni::utf8_character_length(text, stop);
         const float character_width = measure(text.substr(stop, length));
         const bool first_on_empty_line = line_empty_ && stop == at;
         if (!first_on_empty_line && !fits(taken + character_width)) break;
@@ -459,6 +496,27 @@ class Lines {
   bool at_line_start_ = true;
   const Token* pending_ = nullptr;
 };
+
+// ---- The text for a widget
+
+// Whether `after`, written right after `before`, would complete a character that starts
+// at the end of `before`: two pieces of a malformed text that read as one character
+// neither of them is ("\xE2" and "\x80\x8B" make a zero-width space).
+bool completes_a_character(std::string_view before, std::string_view after) {
+  const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  if (after.empty() || !continues(after.front())) return false;
+  // A character is at most four bytes: one that runs across the meeting starts in the last
+  // three of `before`.
+  const std::size_t tail = std::min<std::size_t>(before.size(), 3);
+  std::string meeting(before.substr(before.size() - tail));
+  meeting += after.substr(0, 3);
+  for (std::size_t at = 0; at < tail;) {
+    const std::size_t length = uni::utf8_character_length(meeting, at);
+    if (at + length > tail) return true;
+    at += length;
+  }
+  return false;
+}
 
 struct LaidOut {
   std::vector<WrapPiece> pieces;
@@ -521,21 +579,21 @@ std::string wrap_text(std::string_view text, float width, const Measure& measure
   std::string joined;
   joined.reserve(text.size());
   int line = 0;
+  std::size_t written_to = 0;  // where in the text the last piece written ends
   for (const WrapPiece& piece : lines.pieces) {
+    const std::string_view bytes = text.substr(piece.begin, piece.end - piece.begin);
     for (; line < piece.line; ++line) joined += '\n';
-    joined += text.substr(piece.begin, piece.end - piece.begin);
+    // Between two pieces of a line only zero-width characters are left out. Where their
+    // neighbours would fuse into a character, they stay: the text for the widget then holds
+    // only the text's own characters, in order, and each stray byte stays stray, as the
+    // pieces show it. (Writing U+FFFD for stray bytes would change every malformed text,
+    // the ones returned whole above too, for the sake of a few meetings.)
+    if (completes_a_character(joined, bytes)) joined += text.substr(written_to, piece.begin - written_to);
+    joined += bytes;
+    written_to = piece.end;
   }
   for (; line + 1 < lines.line_count; ++line) joined += '\n';
   return joined;
-}
-
-std::size_t character_length(std::string_view text, std::size_t at) {
-  // A byte that starts no character is one of its own, so a malformed text still advances.
-  const std::size_t length = std::max<std::size_t>(uni::utf8_sequence_length(static_cast<unsigned char>(text[at])), 1);
-  if (at + length > text.size()) return 1;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
-  return length;
 }
 
 }  // namespace draw

@@ -25,9 +25,22 @@
 // A line feed ends every group.
 //
 // A word is broken inside only when it alone is wider than a whole line, and then at
-// characters, as late as the line allows. The blanks at a break are dropped; blanks at the
-// start of the text or after a line feed stay, as the writer's indentation, and a word that
-// does not fit after them starts the next line.
+// characters, as late as the line allows. The blanks at a break are dropped, whatever
+// joiners stand among them: a joiner with no letter beside it joins nothing, and the blanks
+// on both sides of it are one stretch of blanks. Blanks at the start of the text or after a
+// line feed stay, as the writer's indentation, and a word that does not fit after them
+// starts the next line.
+//
+// A malformed text wraps as its bytes stand: a byte that starts no whole UTF-8 sequence is
+// a character of its own (uni::utf8_character_length), drawn and measured as the measure
+// takes it. No text comes out holding a character that its bytes did not form: where the
+// text for a widget leaves a zero-width character out and the bytes on both sides of it
+// would read as one character, the zero-width character stays.
+//
+// Wrapping is linear in its text: each character is looked at a bounded number of times,
+// whatever the shape of the text (a number and a run of 200,000 closing brackets, 200,000
+// blanks, brackets nested 100,000 deep, a word of 200,000 letters), so ten times the text
+// costs about ten times the time.
 //
 // The functions only measure; they neither draw nor need a window, so any measure of
 // width (a font's, or a table in a test) can drive them.
@@ -40,10 +53,6 @@
 #include <vector>
 
 namespace draw {
-
-// Bytes of the UTF-8 character that starts at text[at]: 1 for ASCII and for a byte that
-// starts no character, so a malformed text still advances.
-std::size_t character_length(std::string_view text, std::size_t at);
 
 // The width of a text drawn in one style.
 using Measure = std::function<float(std::string_view)>;
@@ -75,7 +84,8 @@ std::vector<WrapPiece> wrap_runs(std::span<const WrapRun> runs, float width);
 std::vector<std::string_view> wrap_lines(std::string_view text, float width, const Measure& measure);
 
 // One text in one style with a line feed at each break and without the zero-width
-// characters, ready for a text widget that does not wrap by itself.
+// characters (but those that keep a malformed text's stray bytes apart), ready for a text
+// widget that does not wrap by itself.
 std::string wrap_text(std::string_view text, float width, const Measure& measure);
 
 }  // namespace draw

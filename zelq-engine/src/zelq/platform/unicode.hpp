@@ -34,6 +34,20 @@ constexpr std::size_t utf8_length(char32_t c) {
   return 4;
 }
 
+// The bytes of the character that starts at text[at] (at < text.size()): as many as its
+// lead byte announces when that many follow it and all but the lead are continuation
+// bytes, else 1. A byte that starts no character, or a sequence cut short, is one of its
+// own, so a reader of a malformed text advances by at least a byte and never past the end;
+// whether a whole sequence is well-formed (no overlong form, no surrogate) is
+// is_valid_utf8's to tell.
+constexpr std::size_t utf8_character_length(std::string_view text, std::size_t at) {
+  const std::size_t announced = utf8_sequence_length(static_cast<unsigned char>(text[at]));
+  if (announced <= 1 || announced > text.size() - at) return 1;
+  for (std::size_t i = 1; i < announced; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+  return announced;
+}
+
 // The scalar values of well-formed UTF-8; none for malformed bytes.
 std::optional<std::u32string> decode(std::string_view bytes);
 
