@@ -100,13 +100,16 @@ TEST(NumberLimit, SumsAndNegationsAreExactPastIt) {
   EXPECT_TRUE(sym::expr_eq(minus(add({past, x()})), add({big(-pytest::two_to(limit)), minus(x())})));
   EXPECT_TRUE(sym::expr_eq(sym::sub2(past, past), n(0)));
   EXPECT_TRUE(sym::expr_eq(mul({n(1), past}), past));
-  // Fractions whose denominators multiply past the limit.
-  const py::Rational third_power = py::Rational::from_parts(1, pytest::power(3, limit / 3 + 2));
-  const py::Rational two_power = py::Rational::from_parts(1, pytest::two_to(limit / 2 + 2));
-  const SymExpr fractions = add({SymExpr::number(third_power), SymExpr::number(two_power), x()});
+  // Fractions whose denominators multiply past the limit: 1/a + 1/b is (a + b)/(a*b) for
+  // a power of 3 and a power of 2, already in lowest terms.
+  const mpz_class three_power = pytest::power(3, limit / 3 + 2), two_power = pytest::two_to(limit / 2 + 2);
+  const SymExpr fractions = add({SymExpr::number(py::Rational::from_parts(1, three_power)),
+                                 SymExpr::number(py::Rational::from_parts(1, two_power)), x()});
   ASSERT_TRUE(fractions.is(sym::ExprKind::Add));
   const SymExpr& number = fractions.as_add().terms->front();
-  EXPECT_TRUE(number.is_number() && number.as_number() == third_power + two_power);
+  ASSERT_TRUE(number.is_number());
+  EXPECT_TRUE(number.as_number().numerator() == three_power + two_power);
+  EXPECT_TRUE(number.as_number().denominator() == three_power * two_power);
   // Exponents that sum past it.
   EXPECT_TRUE(sym::expr_eq(mul({pw(x(), widest), pw(x(), widest), y()}), mul({pw(x(), past), y()})));
 }
