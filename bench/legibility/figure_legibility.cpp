@@ -119,6 +119,7 @@
 #include "velmor/draw/palette.hpp"
 #include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/plot.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/threads.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -316,7 +317,7 @@ struct Element {
 
 void append_laid_out(std::string& content, std::string_view data) {
   for (const char c : compute::without_references(data)) {
-    const bool blank = uni::is_ascii_white_space(c);
+    const bool blank = ascii::is_white_space(c);
     if (!blank)
       content += c;
     else if (!content.empty() && content.back() != ' ')

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <map>
 #include <set>
@@ -21,6 +20,7 @@
 #include "electronics_engineering/model_data.hpp"
 #include "support/embedded_data.hpp"
 #include "velmor/typeset/tree.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/solve/engine.hpp"
@@ -156,12 +156,12 @@ std::vector<const Expected*> present_capabilities() {
 // A number stands alone: not glued to a name ("R1"), an exponent ("V^2", "cm^-3") or
 // another number. A number in a unit ("1/V") stands alone too.
 bool starts_number(std::string_view text, std::size_t at) {
-  const bool after_word = at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_' ||
-                                     text[at - 1] == '^' || text[at - 1] == '.');
+  const bool after_word = at > 0 && (ascii::is_letter(text[at - 1]) || ascii::is_digit(text[at - 1]) ||
+                                     text[at - 1] == '_' || text[at - 1] == '^' || text[at - 1] == '.');
   if (after_word) return false;
   if (at > 1 && text[at - 1] == '-' && text[at - 2] == '^') return false;
-  if (std::isdigit(static_cast<unsigned char>(text[at]))) return true;
-  return text[at] == '-' && at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1]));
+  if (ascii::is_digit(text[at])) return true;
+  return text[at] == '-' && at + 1 < text.size() && ascii::is_digit(text[at + 1]);
 }
 
 struct Tokens {
@@ -181,7 +181,7 @@ Tokens tokenize(std::string_view text) {
     const std::size_t start = i;
     if (text[i] == '-') ++i;
     auto digits = [&] {
-      while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+      while (i < text.size() && ascii::is_digit(text[i])) ++i;
     };
     digits();
     if (i < text.size() && text[i] == '.') {
@@ -189,7 +189,7 @@ Tokens tokenize(std::string_view text) {
       digits();
     }
     if (i + 1 < text.size() && text[i] == 'e' &&
-        (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '+' || text[i + 1] == '-')) {
+        (ascii::is_digit(text[i + 1]) || text[i + 1] == '+' || text[i + 1] == '-')) {
       ++i;
       if (text[i] == '+' || text[i] == '-') ++i;
       digits();
@@ -208,7 +208,8 @@ std::string name_before(const std::string& text) {
   if (text.size() < marker.size() || text.compare(text.size() - marker.size(), marker.size(), marker) != 0) return "";
   const std::size_t end = text.size() - marker.size();
   std::size_t start = end;
-  while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_')) --start;
+  auto name_char = [](char c) { return ascii::is_letter(c) || ascii::is_digit(c) || c == '_'; };
+  while (start > 0 && name_char(text[start - 1])) --start;
   return text.substr(start, end - start);
 }
 

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "electronics_engineering/lib.hpp"
 #include "zelq/ask/search/index_cache.hpp"
 #include "zelq/ask/search/search.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -84,7 +84,7 @@ TEST(ModelSearch, TypingANameFindsItsCapability) {
     const std::size_t length = uni::char_count(procedure.name);
     for (std::size_t typed = 1; typed <= length; ++typed) {
       const std::string prefix = procedure.name.substr(0, uni::byte_offset(procedure.name, typed));
-      if (std::count_if(prefix.begin(), prefix.end(), [](unsigned char c) { return std::isalpha(c) != 0; }) < 2)
+      if (std::count_if(prefix.begin(), prefix.end(), ascii::is_letter) < 2)
         continue;
       const std::vector<std::string> keys = hit_keys(ask::search(model, prefix, 60));
       EXPECT_NE(std::find(keys.begin(), keys.end(), procedure.key), keys.end())

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <cctype>
+#include <clocale>
 #include <string>
 #include <string_view>
 
@@ -100,13 +102,46 @@ TEST(Ascii, DigitsAreTheTenAsciiDigitsOnly) {
 
 // A byte of a multi-byte character, negative as a char, is no letter; nor is a letter of
 // another script, even one that case-maps to an ASCII letter (the Kelvin sign to k).
-TEST(Unicode, AsciiLettersAreTheFiftyTwoOnly) {
+TEST(Ascii, LettersAreTheFiftyTwoOnly) {
   std::string letters;
   for (int byte = -128; byte < 128; ++byte)
-    if (uni::is_ascii_letter(static_cast<char>(byte))) letters += static_cast<char>(byte);
+    if (ascii::is_letter(static_cast<char>(byte))) letters += static_cast<char>(byte);
   EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   for (char32_t c : {U'\u00E9', U'\uFF21', U'\u0391', U'\u212A', U'\U00010041'})
-    EXPECT_FALSE(uni::is_ascii_letter(c)) << "U+" << std::hex << static_cast<unsigned>(c);
+    EXPECT_FALSE(ascii::is_letter(c)) << "U+" << std::hex << static_cast<unsigned>(c);
+}
+
+// Every class and case mapping of the one ASCII header is the C library's in the "C"
+// locale, for every byte as a char and as a character (those beyond ASCII belong to no
+// class there and keep their case), so that a call of the C library that it replaces
+// meant the same.
+TEST(Ascii, ClassesAndCaseAreTheCLibrarysInTheCLocale) {
+  ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    const char32_t character = static_cast<char32_t>(code);
+    EXPECT_EQ(ascii::is_ascii(c), code < 0x80) << code;
+    EXPECT_EQ(ascii::is_ascii(character), code < 0x80) << code;
+    EXPECT_EQ(ascii::is_white_space(character), std::isspace(code) != 0) << code;
+    EXPECT_EQ(ascii::is_digit(c), std::isdigit(code) != 0) << code;
+    EXPECT_EQ(ascii::is_hex_digit(c), std::isxdigit(code) != 0) << code;
+    EXPECT_EQ(ascii::is_letter(c), std::isalpha(code) != 0) << code;
+    EXPECT_EQ(ascii::is_white_space(c), std::isspace(code) != 0) << code;
+    EXPECT_EQ(ascii::is_upper(c), std::isupper(code) != 0) << code;
+    EXPECT_EQ(ascii::is_lower(c), std::islower(code) != 0) << code;
+    EXPECT_EQ(ascii::to_upper(c), static_cast<char>(std::toupper(code))) << code;
+    EXPECT_EQ(ascii::to_lower(c), static_cast<char>(std::tolower(code))) << code;
+  }
+}
+
+TEST(Ascii, HexDigitValuesAndAsciiTexts) {
+  std::string values;
+  for (const char c : std::string_view("09afAFgG/:@`")) values += std::to_string(ascii::hex_digit_value(c)) + " ";
+  EXPECT_EQ(values, "0 9 10 15 10 15 -1 -1 -1 -1 -1 -1 ");
+  EXPECT_EQ(ascii::hex_digit_value(static_cast<char>(0xE1)), -1);
+  EXPECT_TRUE(ascii::is_ascii_text(""));
+  EXPECT_TRUE(ascii::is_ascii_text("x = 1\t\x7F"));
+  EXPECT_FALSE(ascii::is_ascii_text("caf\xC3\xA9"));
 }
 
 TEST(Unicode, FullCaseMapping) {
@@ -132,13 +167,17 @@ TEST(Unicode, TrimsWhiteSpace) {
   EXPECT_EQ(uni::trim("\x1c x\x1f"), "\x1c x\x1f");  // separators are no white space
 }
 
-// The ASCII shortcuts agree with the properties they stand for, and trimming a text of
-// ASCII, which takes them, agrees with the property too.
-TEST(Unicode, AsciiShortcutsAgreeWithTheProperties) {
+// The ASCII classes agree with the properties they stand for where a text needs no
+// decoding, and trimming a text of ASCII, which takes them, agrees with the property too.
+TEST(Unicode, AsciiClassesAgreeWithTheProperties) {
   for (int code = 0; code < 0x80; ++code) {
     const char c = static_cast<char>(code);
-    EXPECT_EQ(uni::is_ascii_white_space(c), uni::is_white_space(static_cast<char32_t>(code))) << code;
-    EXPECT_EQ(uni::is_ascii_letter(c), uni::is_alphabetic(static_cast<char32_t>(code))) << code;
+    EXPECT_EQ(ascii::is_white_space(c), uni::is_white_space(static_cast<char32_t>(code))) << code;
+    EXPECT_EQ(ascii::is_letter(c), uni::is_alphabetic(static_cast<char32_t>(code))) << code;
+    EXPECT_EQ(ascii::is_upper(c), uni::is_uppercase(static_cast<char32_t>(code))) << code;
+    EXPECT_EQ(ascii::is_lower(c), uni::is_lowercase(static_cast<char32_t>(code))) << code;
+    EXPECT_EQ(std::string(1, ascii::to_upper(c)), uni::to_upper(std::string(1, c))) << code;
+    EXPECT_EQ(std::string(1, ascii::to_lower(c)), uni::to_lower(std::string(1, c))) << code;
     const std::string text{'x', c, c};
     EXPECT_EQ(uni::trim_end(text).size(), uni::is_white_space(static_cast<char32_t>(code)) ? 1u : 3u) << code;
     EXPECT_EQ(uni::trim_start(std::string{c, 'x'}).size(), uni::is_white_space(static_cast<char32_t>(code)) ? 1u : 2u) << code;

@@ -21,6 +21,7 @@
 
 #include "zelq/figures/draw/document.hpp"
 #include "zelq/figures/plan/budget.hpp"
+#include "zelq/platform/ascii.hpp"
 
 namespace figure_test {
 
@@ -32,7 +33,7 @@ inline figures::MonotonicClock frozen_clock() {
 
 // "nan" or "inf" not inside a longer lower-case word.
 inline bool holds_non_finite_word(const std::string& value) {
-  auto lower = [&](std::size_t i) { return value[i] >= 'a' && value[i] <= 'z'; };
+  auto lower = [&](std::size_t i) { return ascii::is_lower(value[i]); };
   for (const char* word : {"nan", "inf"}) {
     for (std::size_t at = value.find(word); at != std::string::npos; at = value.find(word, at + 1)) {
       const bool starts = at == 0 || !lower(at - 1);

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "zelq/model/pack.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/solve/engine.hpp"
 
 namespace figure_test {
@@ -72,7 +72,7 @@ class LogicReader {
   std::string word() {
     skip();
     std::size_t start = at_;
-    while (at_ < text_.size() && std::isalnum(static_cast<unsigned char>(text_[at_]))) ++at_;
+    while (at_ < text_.size() && (ascii::is_letter(text_[at_]) || ascii::is_digit(text_[at_]))) ++at_;
     return std::string(text_.substr(start, at_ - start));
   }
   std::optional<bool> any() {
@@ -123,7 +123,7 @@ class LogicReader {
     if (!words_only_ && w == "1") return true;
     if (!words_only_ && w == "0") return false;
     // A variable that no value was given for reads as false.
-    if (!w.empty() && std::isalpha(static_cast<unsigned char>(w[0])) && w != "and" && w != "or") return false;
+    if (!w.empty() && ascii::is_letter(w[0]) && w != "and" && w != "or") return false;
     return std::nullopt;
   }
 
@@ -145,7 +145,7 @@ inline std::optional<bool> assignment_parity(std::string_view text) {
     if (equals == std::string_view::npos) return std::nullopt;
     std::string value;
     for (char c : entry.substr(equals + 1)) {
-      if (c != ' ') value += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (c != ' ') value += ascii::to_lower(c);
     }
     parity = parity != (value == "1" || value == "t" || value == "true");
     ++count;
@@ -201,9 +201,9 @@ class KindsFixture {
       auto found = args.find(name);
       if (found == args.end()) continue;
       for (char c : found->second.as_str()) {
-        if (std::isdigit(static_cast<unsigned char>(c))) return out.set_refused("digits are not letters");
-        if (std::isupper(static_cast<unsigned char>(c))) score += weight;
-        if (std::isalpha(static_cast<unsigned char>(c))) score += 0.01;
+        if (ascii::is_digit(c)) return out.set_refused("digits are not letters");
+        if (ascii::is_upper(c)) score += weight;
+        if (ascii::is_letter(c)) score += 0.01;
       }
     }
     out.set_solved({{"v", json::Value::number(score)}}, 0.0);

@@ -2,11 +2,13 @@
 // Test support for symbolic expressions: short builders for case tables (each goes
 // through the canonical constructors) and the structural shape of an expression, which
 // names every node so that tables can state the exact canonical form:
-// "Add[3, Mul[3, x]]", "Pow(2, -1/2)", "sin(x)".
+// "Add[3, Mul[3, x]]", "Pow(2, -1/2)", "sin(x)"; and the text of a numeric value.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "zelq/sym/sym.hpp"
@@ -70,6 +72,22 @@ struct ShapeCase {
 
 inline void expect_shapes(const std::vector<ShapeCase>& cases) {
   for (const ShapeCase& c : cases) EXPECT_EQ(shape(c.expr), c.expected) << c.label;
+}
+
+// A numeric value as "%.17g" writes it, or why there is none: "pole", "no value",
+// "domain error".
+inline std::string evaluation_text(const std::variant<double, sym::EvalFailure>& value) {
+  if (const double* v = std::get_if<double>(&value)) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", *v);
+    return text;
+  }
+  switch (std::get<sym::EvalFailure>(value)) {
+    case sym::EvalFailure::Pole: return "pole";
+    case sym::EvalFailure::NoValue: return "no value";
+    case sym::EvalFailure::DomainError: return "domain error";
+  }
+  return "?";
 }
 
 }  // namespace symtest

@@ -52,16 +52,13 @@ TEST(MakeMul, JoinsBasesAndFoldsNumbers) {
   });
 }
 
-// Numbers that the constructors build keep to the runtime's integer limit: one past it is
-// refused as nan marked oversized, and the mark stays on whatever is built from it.
-TEST(NumberLimit, RefusedNumbersAreMarkedAndTheMarkKept) {
+// Products that the constructors build keep to the runtime's integer limit: one past it
+// is refused as nan marked oversized, and the mark stays on whatever is built from it.
+TEST(NumberLimit, RefusedProductsAreMarkedAndTheMarkKept) {
   const std::uint64_t limit = py::max_integer_bits;
   const SymExpr widest = big(pytest::two_to(limit - 1));  // limit bits
   const SymExpr half = big(pytest::two_to(limit - 2));
   const SymExpr over = mul({widest, n(2)});
-  // Two denominators of just over half the limit each.
-  const SymExpr third_power = SymExpr::number(py::Rational::from_parts(1, pytest::power(3, limit / 3 + 2)));
-  const SymExpr two_power = SymExpr::number(py::Rational::from_parts(1, pytest::two_to(limit / 2 + 2)));
   struct Case {
     const char* label;
     SymExpr expr;
@@ -73,10 +70,7 @@ TEST(NumberLimit, RefusedNumbersAreMarkedAndTheMarkKept) {
       // limit / 2 and limit / 2 + 1 bits, all ones: a product of limit + 1 bits.
       {"product one bit past it from factors that may just fit",
        mul({big(mpz_class(pytest::two_to(limit / 2) - 1)), big(mpz_class(pytest::two_to(limit / 2 + 1) - 1))}), true},
-      {"sum at the limit", add({half, half}), false},
-      {"sum past it", add({widest, widest}), true},
-      {"fractions whose denominators multiply past it", add({third_power, two_power, x()}), true},
-      {"exponents that sum past it", mul({pw(x(), widest), pw(x(), widest), y()}), true},
+      {"product by -1 of a number past it", mul({n(-1), add({widest, widest})}), true},
       {"kept by a sum", add({over, x()}), true},
       {"kept before zoo", add({over, zoo()}), true},
       {"kept before zero", mul({n(0), over}), true},
@@ -91,6 +85,33 @@ TEST(NumberLimit, RefusedNumbersAreMarkedAndTheMarkKept) {
     }
   }
   EXPECT_FALSE(nan().holds_oversized_number());
+}
+
+// Sums and negations are exact past the limit, as the runtime's "+" and unary minus are;
+// a factor 1 that the constructors meet is no product (the operator "*" of two numbers
+// is bounded as the runtime's, see the symbolic values' tests).
+TEST(NumberLimit, SumsAndNegationsAreExactPastIt) {
+  const std::uint64_t limit = py::max_integer_bits;
+  const SymExpr widest = big(pytest::two_to(limit - 1));
+  const SymExpr past = big(pytest::two_to(limit));
+  EXPECT_TRUE(sym::expr_eq(add({widest, widest}), past));
+  EXPECT_TRUE(sym::expr_eq(add({past, widest, mul({n(-1), widest})}), past));
+  EXPECT_TRUE(sym::expr_eq(minus(past), big(-pytest::two_to(limit))));
+  EXPECT_TRUE(sym::expr_eq(minus(add({past, x()})), add({big(-pytest::two_to(limit)), minus(x())})));
+  EXPECT_TRUE(sym::expr_eq(sym::sub2(past, past), n(0)));
+  EXPECT_TRUE(sym::expr_eq(mul({n(1), past}), past));
+  // Fractions whose denominators multiply past the limit: 1/a + 1/b is (a + b)/(a*b) for
+  // a power of 3 and a power of 2, already in lowest terms.
+  const mpz_class three_power = pytest::power(3, limit / 3 + 2), two_power = pytest::two_to(limit / 2 + 2);
+  const SymExpr fractions = add({SymExpr::number(py::Rational::from_parts(1, three_power)),
+                                 SymExpr::number(py::Rational::from_parts(1, two_power)), x()});
+  ASSERT_TRUE(fractions.is(sym::ExprKind::Add));
+  const SymExpr& number = fractions.as_add().terms->front();
+  ASSERT_TRUE(number.is_number());
+  EXPECT_TRUE(number.as_number().numerator() == three_power + two_power);
+  EXPECT_TRUE(number.as_number().denominator() == three_power * two_power);
+  // Exponents that sum past it.
+  EXPECT_TRUE(sym::expr_eq(mul({pw(x(), widest), pw(x(), widest), y()}), mul({pw(x(), past), y()})));
 }
 
 TEST(SplitCoeff, SeparatesTheNumber) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "support/sym_shape.hpp"
 #include "zelq/runtime/frac.hpp"
@@ -265,18 +266,7 @@ std::string evaluated(const SymExpr& e, std::optional<double> x_value) {
     if (name == "x") return x_value;
     return std::nullopt;
   };
-  std::variant<double, pysym::NumberFailure> value = pysym::eval_number(e, resolver);
-  if (const double* v = std::get_if<double>(&value)) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", *v);
-    return text;
-  }
-  switch (std::get<pysym::NumberFailure>(value)) {
-    case pysym::NumberFailure::Pole: return "pole";
-    case pysym::NumberFailure::NoValue: return "no value";
-    case pysym::NumberFailure::DomainError: return "domain error";
-  }
-  return "?";
+  return evaluation_text(pysym::eval_number(e, resolver));
 }
 
 TEST(NumericValue, PolesDomainsAndEdges) {

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "support/sym_shape.hpp"
 #include "support/sym_values.hpp"
@@ -92,20 +90,6 @@ TEST(EvalF64, DepthLimit) {
 
 // Both entry points of the one walk, with x and y at the given value: where the float
 // conversion fails ("none") and where the numeric value passes on or gives its reason.
-std::string policy_text(const std::variant<double, sym::EvalFailure>& value) {
-  if (const double* v = std::get_if<double>(&value)) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", *v);
-    return text;
-  }
-  switch (std::get<sym::EvalFailure>(value)) {
-    case sym::EvalFailure::Pole: return "pole";
-    case sym::EvalFailure::NoValue: return "no value";
-    case sym::EvalFailure::DomainError: return "domain error";
-  }
-  return "?";
-}
-
 TEST(EvalPolicies, FloatConversionBesideNumericValue) {
   struct Case {
     const char* label;
@@ -137,8 +121,8 @@ TEST(EvalPolicies, FloatConversionBesideNumericValue) {
       return std::nullopt;
     };
     const std::optional<double> f64 = sym::eval_f64(c.expr, lookup);
-    EXPECT_EQ(f64 ? policy_text(*f64) : "none", c.f64) << c.label;
-    EXPECT_EQ(policy_text(pysym::eval_number(c.expr, lookup)), c.number) << c.label;
+    EXPECT_EQ(f64 ? evaluation_text(*f64) : "none", c.f64) << c.label;
+    EXPECT_EQ(evaluation_text(pysym::eval_number(c.expr, lookup)), c.number) << c.label;
   }
 }
 

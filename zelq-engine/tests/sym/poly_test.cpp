@@ -84,8 +84,8 @@ TEST(Poly, Arithmetic) {
     std::optional<py::Rational> value = pysym::poly_eval_rational(q.coefficients, point);
     return value ? rational_text(*value) : "oversized number";
   };
-  EXPECT_EQ(poly_text(pysym::poly_add(p, poly_of({-1, -1}).coefficients)), "[]");
-  EXPECT_EQ(poly_text(pysym::poly_add(p, poly_of({0, 0, 3}).coefficients)), "[1, 1, 3]");
+  EXPECT_EQ(coefficients_text(pysym::poly_add(p, poly_of({-1, -1}).coefficients).coefficients), "[]");
+  EXPECT_EQ(coefficients_text(pysym::poly_add(p, poly_of({0, 0, 3}).coefficients).coefficients), "[1, 1, 3]");
   EXPECT_EQ(coefficients_text(pysym::poly_neg(p).coefficients), "[-1, -1]");
   EXPECT_EQ(poly_text(pysym::poly_mul(p, poly_of({-1, 1}).coefficients, ample)), "[-1, 0, 1]");
   EXPECT_EQ(poly_text(pysym::poly_mul(p, {}, ample)), "[]");
@@ -137,6 +137,14 @@ TEST(Poly, WorkAndCoefficientsAreBounded) {
             "oversized number");
   EXPECT_FALSE(pysym::poly_eval_rational(wide.coefficients, py::Rational::from_i64(3)).has_value());
   EXPECT_EQ(read_in_x(mul({SymExpr::number(widest), pw(add({x(), n(1)}), n(2))})), "oversized number");
+  // Sums are exact past the limit, as the runtime's are: only a product past it is refused.
+  const py::Rational past = py::Rational::from_integer(pytest::two_to(py::max_integer_bits));
+  EXPECT_TRUE(pysym::poly_add(wide, wide.coefficients).coefficients.back() == past);
+  const pysym::PolyOutcome spread =
+      pysym::poly_mul(pysym::poly_from_coeffs({widest, widest}, gen_x), poly_of({1, 1}).coefficients, ample);
+  ASSERT_TRUE(std::holds_alternative<pysym::Poly>(spread));
+  EXPECT_TRUE(std::get<pysym::Poly>(spread).coefficients[1] == past);
+  EXPECT_TRUE(pysym::poly_eval_rational({widest, widest}, py::Rational::from_i64(1)) == past);
 }
 
 TEST(Poly, ItsExpressionAndText) {

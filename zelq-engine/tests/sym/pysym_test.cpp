@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
 #include "support/sym_cases.hpp"
 #include "support/sym_values.hpp"
 #include "support/test_values.hpp"
 #include "zelq/platform/json.hpp"
 #include "zelq/runtime/arith.hpp"
+#include "zelq/runtime/equality.hpp"
 #include "zelq/runtime/methods.hpp"
 #include "zelq/runtime/powmod.hpp"
 #include "zelq/runtime/procargs.hpp"
@@ -158,6 +164,105 @@ TEST_F(SymbolicValues, TextsAndJson) {
   EXPECT_EQ(json::write(py::to_json(x)), "\"x\"");
   EXPECT_EQ(json::write(py::to_json(py::add(p, Int(1)).value())), "\"x + 1\"");
   EXPECT_EQ(py::to_str(py::add(x, Int(1)).value()), "x + 1");
+}
+
+// The exact value of a runtime number, or of an expression that is a number; none else.
+std::optional<py::Rational> exact_value(const PyValue& value) {
+  if (!value.is_expr()) return py::to_rational(value);
+  std::optional<sym::SymExpr> expr = pysym::exact_expr(value);
+  if (!expr || !expr->is_number()) return std::nullopt;
+  return expr->as_number();
+}
+
+// A number, or the runtime's refusal of an integer past its limit.
+using Outcome = std::variant<py::Rational, PyError>;
+
+void expect_outcome(const Result<PyValue>& result, const Outcome& expected, const std::string& label) {
+  if (const PyError* refusal = std::get_if<PyError>(&expected)) {
+    ASSERT_FALSE(result.ok()) << label;
+    EXPECT_EQ(result.error(), *refusal) << label << ": " << result.error().debug();
+    return;
+  }
+  ASSERT_TRUE(result.ok()) << label << ": " << result.error().debug();
+  const std::optional<py::Rational> value = exact_value(result.value());
+  ASSERT_TRUE(value.has_value()) << label;
+  EXPECT_TRUE(*value == std::get<py::Rational>(expected)) << label;
+}
+
+// "**" computes 2**4194304 and 3**4194304 (6.6 million bits), past the limit of the
+// runtime's other integer results. The runtime's "+", "-" and unary minus compute their
+// sums, differences and negations, and its "*" refuses every product of them past the
+// limit, by 1 and -1 too; sym's operators, on expressions of the same numbers, give the
+// same numbers and the same refusal, and so does the text that S reads, whose refusal is
+// the runtime's, not an undefined expression. Sums of fractions are exact alike.
+TEST_F(SymbolicValues, NumbersPastTheIntegerLimitMeetTheRuntimesOperators) {
+  enum class Op { Add, Sub, Mul };
+  const auto apply = [](Op op, const PyValue& a, const PyValue& b) {
+    return op == Op::Add ? py::add(a, b) : op == Op::Sub ? py::sub(a, b) : py::mul(a, b);
+  };
+  const auto expression = [](const py::Rational& r) { return Expr(sym::SymExpr::number(r)); };
+  struct Operand {
+    const char* name;
+    std::int64_t base;
+  };
+  for (const Operand& operand : {Operand{"2**4194304", 2}, Operand{"3**4194304", 3}}) {
+    const py::Rational big = py::Rational::from_integer(power(operand.base, 4194304));
+    const PyValue integer = py::pow(Int(operand.base), Int(4194304)).value();
+    const PyValue symbolic = py::pow(Expr(sym::SymExpr::integer(operand.base)), Int(4194304)).value();
+    ASSERT_TRUE(exact_value(integer) == big) << operand.name;
+    ASSERT_TRUE(exact_value(symbolic) == big) << operand.name;
+
+    struct Other {
+      const char* name;
+      PyValue integer;  // the runtime's operand
+      py::Rational value;
+    };
+    const Other others[] = {
+        {"1", Int(1), py::Rational::from_i64(1)},
+        {"itself", integer, big},
+        {"-1", Int(-1), py::Rational::from_i64(-1)},
+        {"Fraction(1, 3)", Frac(1, 3), py::Rational::from_parts(1, 3)},
+    };
+    struct Row {
+      Op op;
+      const char* symbol;
+    };
+    for (const Row row : {Row{Op::Add, "+"}, Row{Op::Sub, "-"}, Row{Op::Mul, "*"}}) {
+      for (const Other& other : others) {
+        // Products of Fractions are not bounded by the runtime, while sym keeps the
+        // parts of its fractions to the integer limit.
+        if (row.op == Op::Mul && !other.value.is_integer()) continue;
+        const std::string label = std::string(operand.name) + " " + row.symbol + " " + other.name;
+        const Outcome expected = row.op == Op::Add   ? Outcome(big + other.value)
+                                 : row.op == Op::Sub ? Outcome(big - other.value)
+                                                     : Outcome(beyond_64_bits);
+        expect_outcome(apply(row.op, integer, other.integer), expected, label + ", integers");
+        expect_outcome(apply(row.op, symbolic, expression(other.value)), expected, label + ", expressions");
+        expect_outcome(apply(row.op, symbolic, other.integer), expected, label + ", expression and integer");
+      }
+    }
+    const std::string negation = std::string("-") + operand.name;
+    expect_outcome(py::neg(integer), -big, negation + ", integer");
+    expect_outcome(py::neg(symbolic), -big, negation + ", expression");
+  }
+
+  // The same through the text of an expression.
+  const std::string two_power = "(((2**64)**64)**64)**16";
+  const py::Rational two = py::Rational::from_integer(two_to(4194304));
+  struct Read {
+    std::string text;
+    Outcome expected;
+  };
+  const Read reads[] = {
+      {two_power + " + 1", two + py::Rational::from_i64(1)},
+      {two_power + " - " + two_power, py::Rational()},
+      {"-" + two_power, -two},
+      {two_power + " + " + two_power, two + two},
+      {"2*" + two_power, beyond_64_bits},
+      {two_power + "*1", beyond_64_bits},
+      {"-1*" + two_power, beyond_64_bits},
+  };
+  for (const Read& read : reads) expect_outcome(call("S", {Str(read.text)}), read.expected, "S(" + read.text + ")");
 }
 
 }  // namespace VELMOR_TEST_FILE

@@ -6,6 +6,7 @@
 
 #include "velmor/compute/render.hpp"
 #include "zelq/figures/planner.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/json.hpp"
 
 namespace compute {
@@ -20,7 +21,7 @@ std::optional<std::uint64_t> read_budget(const json::Value& request) {
   if (text.empty()) return std::nullopt;
   std::uint64_t value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (!ascii::is_digit(c)) return std::nullopt;
     const auto digit = static_cast<std::uint64_t>(c - '0');
     if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
     value = value * 10 + digit;

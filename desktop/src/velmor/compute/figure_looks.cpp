@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 
@@ -74,9 +75,9 @@ std::vector<std::string_view> classes_of(const MarkupPiece& tag) {
   const std::string_view list = attribute(tag, "class").value_or("");
   std::size_t at = 0;
   while (at < list.size()) {
-    while (at < list.size() && uni::is_ascii_white_space(list[at])) ++at;
+    while (at < list.size() && ascii::is_white_space(list[at])) ++at;
     std::size_t end = at;
-    while (end < list.size() && !uni::is_ascii_white_space(list[end])) ++end;
+    while (end < list.size() && !ascii::is_white_space(list[end])) ++end;
     if (end > at) classes.push_back(list.substr(at, end - at));
     at = end;
   }

@@ -58,7 +58,7 @@ std::vector<std::vector<Point>> path_pieces(std::string_view data) {
   char command = 0;
   std::size_t i = 0;
   const auto number = [&]() -> std::optional<double> {
-    while (i < data.size() && (uni::is_ascii_white_space(data[i]) || data[i] == ',')) ++i;
+    while (i < data.size() && (ascii::is_white_space(data[i]) || data[i] == ',')) ++i;
     std::size_t end = i;
     while (end < data.size() && (ascii::is_digit(data[end]) || data[end] == '.' || data[end] == '-' ||
                                  data[end] == '+' || data[end] == 'e' || data[end] == 'E'))
@@ -69,9 +69,9 @@ std::vector<std::vector<Point>> path_pieces(std::string_view data) {
     return value;
   };
   while (true) {
-    while (i < data.size() && (uni::is_ascii_white_space(data[i]) || data[i] == ',')) ++i;
+    while (i < data.size() && (ascii::is_white_space(data[i]) || data[i] == ',')) ++i;
     if (i >= data.size()) break;
-    if (uni::is_ascii_letter(static_cast<unsigned char>(data[i]))) command = data[i++];
+    if (ascii::is_letter(static_cast<unsigned char>(data[i]))) command = data[i++];
     const bool relative = ascii::is_lower(command);
     const char upper = ascii::to_upper(command);
     if (upper == 'Z') {
@@ -111,9 +111,9 @@ std::vector<Point> listed_points(std::string_view list) {
   std::vector<double> numbers;
   std::size_t i = 0;
   while (i < list.size()) {
-    while (i < list.size() && (uni::is_ascii_white_space(list[i]) || list[i] == ',')) ++i;
+    while (i < list.size() && (ascii::is_white_space(list[i]) || list[i] == ',')) ++i;
     std::size_t end = i;
-    while (end < list.size() && !uni::is_ascii_white_space(list[end]) && list[end] != ',') ++end;
+    while (end < list.size() && !ascii::is_white_space(list[end]) && list[end] != ',') ++end;
     if (end == i) break;
     const std::optional<double> value = numtext::parse_double(list.substr(i, end - i));
     if (!value) break;

@@ -10,7 +10,6 @@
 #include "velmor/compute/svg_markup.hpp"
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
-#include "zelq/platform/unicode.hpp"
 
 namespace compute {
 namespace {
@@ -57,7 +56,7 @@ std::optional<std::vector<Segment>> clippable_segments(std::string_view d) {
     number.clear();
   };
   for (const char c : d) {
-    if (uni::is_ascii_letter(c) && c != 'e' && c != 'E') {
+    if (ascii::is_letter(c) && c != 'e' && c != 'E') {
       finish_number();
       segments.push_back({c, {}});
     } else if (c == ' ' || c == ',') {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace compute {
@@ -16,11 +17,11 @@ constexpr std::string_view cdata_close = "]]>";
 constexpr std::string_view instruction_open = "<?";
 constexpr std::string_view instruction_close = "?>";
 
-bool ends_name(char c) { return uni::is_ascii_white_space(c) || c == '/' || c == '>' || c == '='; }
+bool ends_name(char c) { return ascii::is_white_space(c) || c == '/' || c == '>' || c == '='; }
 
 // A name starts with a letter, "_", ":" or a character beyond ASCII.
 bool starts_name(char c) {
-  return uni::is_ascii_letter(c) || c == '_' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
+  return ascii::is_letter(c) || c == '_' || c == ':' || !ascii::is_ascii(c);
 }
 
 std::size_t name_end(std::string_view text, std::size_t at) {
@@ -102,10 +103,10 @@ AttributeReader::AttributeReader(const MarkupPiece& tag)
 
 std::optional<Attribute> AttributeReader::next() {
   auto skip_blanks = [&] {
-    while (at_ < tag_.size() && uni::is_ascii_white_space(tag_[at_])) ++at_;
+    while (at_ < tag_.size() && ascii::is_white_space(tag_[at_])) ++at_;
   };
   // An attribute follows white space.
-  if (at_ >= tag_.size() || !uni::is_ascii_white_space(tag_[at_])) return std::nullopt;
+  if (at_ >= tag_.size() || !ascii::is_white_space(tag_[at_])) return std::nullopt;
   skip_blanks();
   if (at_ >= tag_.size() || !starts_name(tag_[at_])) return std::nullopt;
   Attribute attribute;

@@ -60,7 +60,7 @@ bool has_zero_width_character(std::string_view text) {
 
 Kind ascii_kind(char c) {
   if (c == '\n') return Kind::LineFeed;
-  return uni::is_ascii_white_space(c) ? Kind::Blanks : Kind::Word;
+  return ascii::is_white_space(c) ? Kind::Blanks : Kind::Word;
 }
 
 bool is_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
@@ -243,7 +243,7 @@ bool is_unit(std::string_view word) {
 bool is_relation(std::string_view word) {
   constexpr std::string_view signs[] = {"=", "==", "!=", "<", ">", "<=", ">=", "≈", "≠", "≤", "≥"};
   // Most words, at once: longer, or starting with a letter or digit.
-  if (word.empty() || word.size() > 3 || uni::is_ascii_letter(word[0]) || ascii::is_digit(word[0])) return false;
+  if (word.empty() || word.size() > 3 || ascii::is_letter(word[0]) || ascii::is_digit(word[0])) return false;
   return std::find(std::begin(signs), std::end(signs), word) != std::end(signs);
 }
 
@@ -572,7 +572,7 @@ std::string wrap_text(std::string_view text, float width, const Measure& measure
   // apart. (A blank at its end would be dropped, a line feed breaks, and zero-width
   // characters are left out.)
   const bool one_line = text.find('\n') == std::string_view::npos &&
-                        (text.empty() || !uni::is_ascii_white_space(text.back())) && !has_zero_width_character(text);
+                        (text.empty() || !ascii::is_white_space(text.back())) && !has_zero_width_character(text);
   if (one_line && within(measure(text), width)) return std::string(text);
   const WrapRun run{text, measure};
   const LaidOut lines = laid_out({&run, 1}, width);

@@ -14,7 +14,6 @@
 #include "electronics_engineering/procedures/body_functions.hpp"
 #include "electronics_engineering/procedures/body_values.hpp"
 #include "zelq/platform/ascii.hpp"
-#include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/math.hpp"
 
 namespace procedures::inline body {
@@ -76,7 +75,7 @@ struct CheckedNames {
   // Plain constexpr helpers: clang 14 refuses consteval functions called from a
   // consteval constructor as not constant.
   static constexpr bool is_name_character(char c) {
-    return uni::is_ascii_letter(c) || ascii::is_digit(c) || c == '_';
+    return ascii::is_letter(c) || ascii::is_digit(c) || c == '_';
   }
   static constexpr std::size_t skip_spaces(const char (&written)[N], std::size_t at) {
     while (at + 1 < N && written[at] == ' ') ++at;

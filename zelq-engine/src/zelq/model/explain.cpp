@@ -10,7 +10,6 @@
 
 #include "zelq/model/units.hpp"
 #include "zelq/platform/ascii.hpp"
-#include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/num.hpp"
 
 namespace explain {
@@ -27,9 +26,9 @@ constexpr std::array<std::pair<std::string_view, PlaceholderKind>, 4> placeholde
 }};
 
 bool is_identifier(std::string_view name) {
-  if (name.empty() || !(uni::is_ascii_letter(name[0]) || name[0] == '_')) return false;
+  if (name.empty() || !(ascii::is_letter(name[0]) || name[0] == '_')) return false;
   for (char c : name.substr(1)) {
-    if (!(uni::is_ascii_letter(c) || ascii::is_digit(c) || c == '_')) return false;
+    if (!(ascii::is_letter(c) || ascii::is_digit(c) || c == '_')) return false;
   }
   return true;
 }

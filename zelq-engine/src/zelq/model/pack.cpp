@@ -9,6 +9,7 @@
 
 #include "zelq/model/messages.hpp"
 #include "zelq/runtime/num.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
@@ -66,7 +67,7 @@ std::optional<std::uint64_t> count_field(const json::Value& object, std::string_
   if (!value.is_number()) return std::nullopt;
   std::uint64_t count = 0;
   for (char c : value.as_number_text()) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (!ascii::is_digit(c)) return std::nullopt;
     const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
     if (count > (UINT64_MAX - digit) / 10) return std::nullopt;
     count = count * 10 + digit;

@@ -128,7 +128,7 @@ std::optional<std::int64_t> read_int64(std::string_view text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   if (i == text.size()) return std::nullopt;
   for (std::size_t k = i; k < text.size(); ++k)
-    if (text[k] < '0' || text[k] > '9') return std::nullopt;
+    if (!ascii::is_digit(text[k])) return std::nullopt;
   // numtext reads a leading "+" too; digits alone are checked above.
   return numtext::parse_int64(text);
 }
@@ -155,7 +155,7 @@ std::optional<Dims> combine(const Dims& a, const Dims& b, int sign) {
 Error not_a_unit(std::string_view caller_text) { return error_text(msg::fill(text::not_a_unit, caller_text)); }
 
 bool is_name_char(char32_t c) {
-  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'\u00B0' || c == U'\u00B5' ||
+  return ascii::is_letter(c) || c == U'\u00B0' || c == U'\u00B5' ||
          c == U'\u03A9' || c == U'\u03BC';
 }
 

@@ -587,16 +587,12 @@ Result<unsigned> Reader::read_hex4() {
   }
   unsigned value = 0;
   for (int k = 0; k < 4; ++k) {
-    const char c = text_[index_ + k];
-    unsigned digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else {
+    const int digit = ascii::hex_digit_value(text_[index_ + k]);
+    if (digit < 0) {
       index_ += 4;
       return error_here(text::invalid_escape);
     }
-    value = value * 16 + digit;
+    value = value * 16 + static_cast<unsigned>(digit);
   }
   index_ += 4;
   return value;

@@ -493,7 +493,7 @@ std::optional<std::int64_t> parse_int64(std::string_view text) {
   }
   if (body.empty()) return std::nullopt;
   for (char c : body) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (!ascii::is_digit(c)) return std::nullopt;
   }
   // Read the magnitude as unsigned so that the most negative value is reachable.
   std::uint64_t magnitude = 0;

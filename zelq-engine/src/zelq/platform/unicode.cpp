@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "zelq/platform/ascii.hpp"
+
 namespace uni {
 namespace {
 
@@ -178,8 +180,8 @@ std::string to_lower(std::string_view text) { return encode(map_case(decode_vali
 std::string_view trim_start(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      if (!is_ascii_white_space(text[i])) break;
+    if (ascii::is_ascii(text[i])) {
+      if (!ascii::is_white_space(text[i])) break;
       ++i;
       continue;
     }
@@ -194,8 +196,8 @@ std::string_view trim_start(std::string_view text) {
 std::string_view trim_end(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0) {
-    if (static_cast<unsigned char>(text[end - 1]) < 0x80) {
-      if (!is_ascii_white_space(text[end - 1])) break;
+    if (ascii::is_ascii(text[end - 1])) {
+      if (!ascii::is_white_space(text[end - 1])) break;
       --end;
       continue;
     }

@@ -82,12 +82,8 @@ bool is_uppercase(char32_t c);    // Uppercase
 bool is_lowercase(char32_t c);    // Lowercase
 bool is_cased(char32_t c);        // Cased
 bool is_case_ignorable(char32_t c);
-// The same two properties of an ASCII character, for texts that need no decoding: tab to
-// carriage return and the blank are white space, the letters A to Z and a to z alphabetic.
-constexpr bool is_ascii_white_space(char c) { return (c >= '\t' && c <= '\r') || c == ' '; }
-// Takes a char as well: a byte of a multi-byte UTF-8 character, negative as a char, is
-// far above 'z' as a char32_t.
-constexpr bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+// (The same two properties of an ASCII character, for texts that need no decoding, are
+// ascii::is_white_space and ascii::is_letter.)
 // The decimal digit value of a character of general category Nd (0 to 9), or -1.
 int decimal_digit_value(char32_t c);
 

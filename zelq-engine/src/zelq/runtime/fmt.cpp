@@ -10,7 +10,6 @@
 #include "zelq/runtime/fmt.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -209,7 +208,7 @@ IntFormat format_int(bool negative, const mpz_class& magnitude, std::string_view
   }
   std::string digits = magnitude.get_str(presentation->radix);
   if (presentation->upper) {
-    for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : digits) c = ascii::to_upper(c);
   }
   if (spec.grouping != '\0') digits = group_digits(digits, presentation->decimal ? 3 : 4, spec.grouping);
   std::string_view sign;
@@ -272,7 +271,7 @@ ShortForm read_short_form(std::string_view spec_text) {
     rest.remove_prefix(1);
   }
   std::size_t split = 0;
-  while (split < rest.size() && !uni::is_ascii_letter(rest[split]) && rest[split] != U'%') ++split;
+  while (split < rest.size() && !ascii::is_letter(rest[split]) && rest[split] != U'%') ++split;
   const std::u32string_view precision_part = rest.substr(0, split);
   if (!precision_part.empty() && precision_part[0] == U'.') form.precision = unsigned_number(precision_part.substr(1));
   form.type = std::u32string(rest.substr(split));

@@ -557,7 +557,7 @@ Status expand_template(const TemplateContext& context, std::string_view text, st
       i += 2;
     } else if (next == 'g') {
       i = TRY(expand_named_reference(context, text, i, out));
-    } else if (uni::is_ascii_letter(next)) {
+    } else if (ascii::is_letter(next)) {
       return re_error(msg::fill(py::text::bad_escape, std::string(1, next)));
     } else {
       // Punctuation or a non-ASCII character stays as written, backslash included.

@@ -14,6 +14,7 @@
 
 #include "zelq/model/coerce.hpp"
 #include "zelq/model/units.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/msg.hpp"
 #include "zelq/platform/numtext.hpp"
 #include "zelq/platform/thread_cache.hpp"
@@ -42,9 +43,9 @@ CompactText compact_ascii(std::string_view written) {
   CompactText compact;
   compact.text.reserve(written.size());
   for (const char c : written) {
-    if (uni::is_ascii_white_space(c)) continue;
+    if (ascii::is_white_space(c)) continue;
     compact.text += c;
-    if (c != 'e' && c != 'E' && uni::is_ascii_letter(c)) compact.other_letter = true;
+    if (c != 'e' && c != 'E' && ascii::is_letter(c)) compact.other_letter = true;
   }
   return compact;
 }
@@ -61,15 +62,11 @@ CompactText compact_characters(std::string_view written) {
   return compact;
 }
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // A plain number written as a text: white space anywhere is dropped, "a/b" is a quotient,
 // and letters other than an exponent's "e" are refused, so that "inf" alone is no number
 // while "inf/1" is.
 std::optional<double> plain_number_from_text(std::string_view written) {
-  const CompactText compact = is_ascii(written) ? compact_ascii(written) : compact_characters(written);
+  const CompactText compact = ascii::is_ascii_text(written) ? compact_ascii(written) : compact_characters(written);
   const std::string_view text = compact.text;
   const std::size_t slash = text.find('/');
   if (slash != std::string::npos) {

@@ -64,6 +64,8 @@ bool is_own_power(const SymExpr& factor) {
   return !factor.is(ExprKind::Pow) || !factor.as_pow().base->is_number();
 }
 
+bool is_one(const py::Rational& r) { return r.numerator() == r.denominator(); }
+
 // A term of a sum as its coefficient and rest, with the term itself.
 struct SplitTerm {
   py::Rational coefficient;
@@ -72,14 +74,28 @@ struct SplitTerm {
   std::size_t hash;     // of the rest
 };
 
-// c * (t1 + t2 + ...) multiplied out term by term.
-SymExpr distribute(const py::Rational& c, const SymExpr& sum) {
+// Whether a product is negated: the sign of -x, which is no factor of the product (the
+// runtime's unary minus is no multiplication by -1 either, and never refused for size).
+enum class Sign : bool { Kept, Negated };
+
+SymExpr product_of(std::vector<SymExpr> factors, Sign sign);
+
+// c * (t1 + t2 + ...) multiplied out term by term. A c that a negation gave is spread as
+// the negation of each term times -c, and no factor when -c is 1: -(P + x) is -P - x,
+// though P * -1 is refused where P is past the integer limit.
+SymExpr distribute(const py::Rational& c, const SymExpr& sum, Sign sign = Sign::Kept) {
   std::vector<SymExpr> terms;
-  for (const SymExpr& term : *sum.as_add().terms) terms.push_back(make_mul({SymExpr::number(c), term}));
+  if (sign == Sign::Kept) {
+    for (const SymExpr& term : *sum.as_add().terms) terms.push_back(product_of({SymExpr::number(c), term}, sign));
+  } else {
+    const py::Rational unsigned_c = -c;
+    for (const SymExpr& term : *sum.as_add().terms) {
+      terms.push_back(is_one(unsigned_c) ? product_of({term}, sign)
+                                         : product_of({SymExpr::number(unsigned_c), term}, sign));
+    }
+  }
   return make_add(std::move(terms));
 }
-
-bool is_one(const py::Rational& r) { return r.numerator() == r.denominator(); }
 
 // n == 1 read from the number's one limb, without a call into the library: the test that
 // most products of coefficients stop at.
@@ -92,14 +108,13 @@ bool is_one(const mpz_class& n) {
 
 // No arithmetic is done when an operand is 0 or 1 (most terms have no coefficient and
 // most products one number at most).
-bool add_number(mpz_class& sum, const mpz_class& term) {
-  if (term == 0) return true;
+void add_number(mpz_class& sum, const mpz_class& term) {
+  if (term == 0) return;
   if (sum == 0) {
     sum = term;
-    return true;
+    return;
   }
   sum += term;
-  return py::within_integer_limit(sum);
 }
 
 bool multiply_number(mpz_class& product, const mpz_class& factor) {
@@ -113,24 +128,23 @@ bool multiply_number(mpz_class& product, const mpz_class& factor) {
 
 // Whole numbers take the rules above; terms over one denominator, as like terms mostly
 // are, are added without cross products.
-bool add_number(py::Rational& sum, const py::Rational& term) {
-  if (term.is_zero()) return true;
+void add_number(py::Rational& sum, const py::Rational& term) {
+  if (term.is_zero()) return;
   if (sum.is_zero()) {
     sum = term;
-    return true;
+    return;
   }
   if (sum.is_integer() && term.is_integer()) {
     mpz_class whole = sum.numerator();
-    const bool within = add_number(whole, term.numerator());
+    add_number(whole, term.numerator());
     sum = py::Rational::from_integer(whole);
-    return within;
+    return;
   }
   if (sum.denominator() == term.denominator()) {
     sum = py::Rational::from_parts(sum.numerator() + term.numerator(), sum.denominator());
   } else {
     sum = sum + term;
   }
-  return within_integer_limit(sum);
 }
 
 bool multiply_number(py::Rational& product, const py::Rational& factor) {
@@ -147,6 +161,10 @@ bool multiply_number(py::Rational& product, const py::Rational& factor) {
   }
   product = product * factor;
   return within_integer_limit(product);
+}
+
+bool multiply_within_limit(py::Rational& product, const py::Rational& factor) {
+  return multiply_number(product, factor) && within_integer_limit(product);
 }
 
 namespace {
@@ -171,7 +189,7 @@ SymExpr make_add(std::vector<SymExpr> terms) {
   split.reserve(terms.size());
   for (const SymExpr& term : terms) {
     if (term.is_number()) {
-      if (!add_number(number, term.as_number())) return SymExpr::oversized_number();
+      add_number(number, term.as_number());
       continue;
     }
     auto [c, rest] = split_coeff(term);
@@ -197,7 +215,7 @@ SymExpr make_add(std::vector<SymExpr> terms) {
       SplitTerm& first = **like;
       auto next = like + 1;
       for (; next != run_end && expr_eq((*next)->rest, first.rest); ++next) {
-        if (!add_number(first.coefficient, (*next)->coefficient)) return SymExpr::oversized_number();
+        add_number(first.coefficient, (*next)->coefficient);
         first.term = nullptr;
       }
       like = next;
@@ -215,7 +233,10 @@ SymExpr make_add(std::vector<SymExpr> terms) {
   return add_node(std::move(out));
 }
 
-SymExpr make_mul(std::vector<SymExpr> factors) {
+namespace {
+
+// The product of the factors, negated when the sign says so.
+SymExpr product_of(std::vector<SymExpr> factors, Sign sign) {
   factors = flatten(std::move(factors), ExprKind::Mul);
   if (any_of_kind(factors, ExprKind::Nan)) return undefined(factors);
   const bool zero = std::any_of(factors.begin(), factors.end(),
@@ -270,12 +291,23 @@ SymExpr make_mul(std::vector<SymExpr> factors) {
   }
 
   if (coefficient.is_zero()) return SymExpr::integer(0);
+  if (sign == Sign::Negated) coefficient = -coefficient;
   if (out.empty()) return SymExpr::number(std::move(coefficient));
   if (out.size() == 1 && is_one(coefficient)) return std::move(out.front());
-  if (out.size() == 1 && out.front().is(ExprKind::Add)) return distribute(coefficient, out.front());
+  if (out.size() == 1 && out.front().is(ExprKind::Add)) return distribute(coefficient, out.front(), sign);
   sort_exprs(out);
   if (!is_one(coefficient)) out.insert(out.begin(), SymExpr::number(std::move(coefficient)));
   return mul_node(std::move(out));
+}
+
+}  // namespace
+
+SymExpr make_mul(std::vector<SymExpr> factors) { return product_of(std::move(factors), Sign::Kept); }
+
+SymExpr make_neg(SymExpr x) {
+  std::vector<SymExpr> factors;
+  factors.push_back(std::move(x));
+  return product_of(std::move(factors), Sign::Negated);
 }
 
 bool within_integer_limit(const py::Rational& r) {

@@ -154,10 +154,12 @@ class SymExpr {
   static SymExpr zoo() { return SymExpr(Zoo{}); }
   static SymExpr nan() { return SymExpr(Nan{}); }
   static SymExpr symbol(std::string_view name) { return SymExpr(Symbol{Shared<std::string>(std::string(name))}); }
-  // nan standing for a number that the integer size limit refused: an operation that
-  // would build a number of more than py::max_integer_bits bits gives this instead, and
-  // the runtime reports it with its own error for such integers. nan absorbs the rest of
-  // the operation's work, and every expression built around it knows that it holds it.
+  // nan standing for a number that the integer size limit refused: a product that would
+  // build a number of more than py::max_integer_bits bits gives this instead, as the
+  // runtime's "*" refuses its own, and the runtime reports it with its own error for
+  // such integers. nan absorbs the rest of the operation's work, and every expression
+  // built around it knows that it holds it; the expression reader does not take it for
+  // an undefined value.
   static SymExpr oversized_number();
 
   ExprKind kind() const { return static_cast<ExprKind>(node_.index()); }

@@ -169,7 +169,7 @@ std::optional<SymExpr> sin_pi_multiple(const py::Rational& k) {
 
 SymExpr div(SymExpr a, SymExpr b) { return mul2(std::move(a), pow(std::move(b), SymExpr::integer(-1))); }
 
-SymExpr neg(SymExpr x) { return mul2(SymExpr::integer(-1), std::move(x)); }
+SymExpr neg(SymExpr x) { return make_neg(std::move(x)); }
 
 SymExpr sqrt(SymExpr x) { return pow(std::move(x), SymExpr::number(ratio(1, 2))); }
 
@@ -181,6 +181,13 @@ SymExpr add2(SymExpr a, SymExpr b) {
 }
 
 SymExpr sub2(SymExpr a, SymExpr b) { return add2(std::move(a), neg(std::move(b))); }
+
+SymExpr multiply_operands(SymExpr a, SymExpr b) {
+  if (!a.is_number() || !b.is_number()) return mul2(std::move(a), std::move(b));
+  py::Rational product = a.as_number();
+  if (!multiply_within_limit(product, b.as_number())) return SymExpr::oversized_number();
+  return SymExpr::number(std::move(product));
+}
 
 py::Rational rat_abs(const py::Rational& r) { return r.abs(); }
 

@@ -4,6 +4,7 @@
 //   apply_function    kind(argument), automatically simplified; the only maker of Func
 //   div, neg, sqrt    a / b, -x and x**(1/2) in canonical form
 //   add2, sub2        a + b and a - b in canonical form
+//   multiply_operands a * b as the operator "*" forms it
 //   rat_abs           |r| of a rational
 //   has_minus_sign, take_minus_sign   the sign test and extraction of odd/even functions
 //   sin_pi_multiple   the exact value of sin(k*pi) for the multiples of pi/6 and pi/4
@@ -22,6 +23,11 @@ SymExpr neg(SymExpr x);
 SymExpr sqrt(SymExpr x);
 SymExpr add2(SymExpr a, SymExpr b);
 SymExpr sub2(SymExpr a, SymExpr b);
+// a * b in canonical form, two numbers multiplied as the runtime's "*" multiplies them:
+// refused (SymExpr::oversized_number()) when the product passes the integer limit,
+// whatever the factors, so that P * 1 is refused where P is past the limit. Inside the
+// constructors a factor 1 is no multiplication (make_mul).
+SymExpr multiply_operands(SymExpr a, SymExpr b);
 
 py::Rational rat_abs(const py::Rational& r);
 

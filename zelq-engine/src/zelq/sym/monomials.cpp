@@ -219,7 +219,7 @@ bool MonomialSpace::scale() {
         if (py::bit_length(whole) > max_exponent_bits) return false;
         row[slot] += whole.get_si();
       }
-      if (!add_number(operand.at(row.data()), term.coefficient)) return false;
+      add_number(operand.at(row.data()), term.coefficient);
     }
   }
   read_.clear();
@@ -281,7 +281,7 @@ std::optional<RowSum<Number>> multiply_rows(const RowSum<Number>& a, const RowSu
         if (!multiply_number(coefficient, b.coefficient(j))) return std::nullopt;
         term = &coefficient;
       }
-      if (!add_number(product.at(row.data()), *term)) return std::nullopt;
+      add_number(product.at(row.data()), *term);
     }
   }
   return product;

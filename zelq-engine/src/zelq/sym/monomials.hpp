@@ -22,9 +22,9 @@
 // exponent, exp of a logarithm) are not read: their products merge in other ways.
 //
 // The coefficients are added and multiplied by the constructors' rules (add_number,
-// multiply_number), each product's factors and each collected sum's terms in the order
-// in which the constructors would meet them, so that the same numbers past the integer
-// limit are refused. They are formed as whole numbers (Number = mpz_class): each
+// multiply_number), each product's factors in the order in which the constructors would
+// meet them, so that the same products past the integer limit are refused; sums are
+// exact and refuse nothing. They are formed as whole numbers (Number = mpz_class): each
 // operand's coefficients over their least common denominator, so that a product costs
 // integer multiplications only and each collected sum is divided once, when it is
 // written. That refuses what the fractions would refuse when every denominator is 1,
@@ -92,10 +92,11 @@ struct OperandPower {
   std::uint64_t exponent;
 };
 
-// Whether the sums of products that multiplying out the powers of these operands forms,
-// formed on the whole coefficients, pass the integer limit exactly where the same
-// formed on the fractions do. So they do when every denominator is 1, as the numbers are
-// then the same; and when no number can come near the limit either way: every sum of
+// Whether the products that multiplying out the powers of these operands forms (of their
+// coefficients and of the sums of such products), formed on the whole coefficients, pass
+// the integer limit exactly where the same formed on the fractions do. So they do when
+// every denominator is 1, as the numbers are then the same; and when no number can come
+// near the limit either way: every sum of
 // products of the whole numbers, and the numerator and denominator of every sum of
 // products of the fractions, is at most the product of the powers of the larger of each
 // operand's denominator and the sum of its whole coefficients' magnitudes.

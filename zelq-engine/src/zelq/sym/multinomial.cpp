@@ -184,7 +184,7 @@ Formed<Number> collect_products(const RowSum<Number>& terms, long n) {
       if (k[i] != 0 && !multiply_number(coefficient, (*powers)[i][k[i]])) return Unformed::OversizedNumber;
     }
     product_row(terms, k, row);
-    if (!add_number(collected.at(row.data()), coefficient)) return Unformed::OversizedNumber;
+    add_number(collected.at(row.data()), coefficient);
   } while (next_composition(k));
   return collected;
 }
@@ -195,9 +195,8 @@ Formed<Number> collect_products(const RowSum<Number>& terms, long n) {
 // The power as the sum multiplied by itself n times over. Each step is refused before it
 // is taken when it would pair more products than max_nodes, and after, when the terms of
 // the partial product hold more nodes than that at least. A step takes the partial
-// product's terms in the order first met rather than in expression order; the sums
-// collected differ only on the way, where a sum that passes the integer limit and comes
-// back within it could be refused in one order and not the other.
+// product's terms in the order first met rather than in expression order, which sums
+// that are exact do not see.
 template <class Number>
 Formed<Number> multiply_by_steps(const RowSum<Number>& terms, long n, std::size_t max_nodes, MonomialWriter& writer) {
   RowSum<Number> product(terms.width());

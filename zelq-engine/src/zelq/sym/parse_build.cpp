@@ -97,7 +97,7 @@ class Builder {
     switch (node.op) {
       case '+': return sym::add2(std::move(a), std::move(b));
       case '-': return sym::sub2(std::move(a), std::move(b));
-      case '*': return sym::mul2(std::move(a), std::move(b));
+      case '*': return sym::multiply_operands(std::move(a), std::move(b));
       case '/':
         if (is_number_zero(b)) return std::string(sym::text::division_by_zero);
         return sym::div(std::move(a), std::move(b));
@@ -136,6 +136,9 @@ std::optional<double> exponent_size(const sym::SymExpr& expr) {
 }
 
 bool is_undefined(const sym::SymExpr& expr) {
+  // The nan that stands for a number refused for its size is no undefined value: the
+  // runtime reports it with its own error for such numbers.
+  if (expr.holds_oversized_number()) return false;
   return sym::visit_nodes(expr, [](const sym::SymExpr& node) {
     return node.kind() == sym::ExprKind::Zoo || node.kind() == sym::ExprKind::Nan;
   });

@@ -49,9 +49,6 @@ ExprAst unary(ExprAst operand, char op) {
   return node;
 }
 
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 bool all_digits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), ascii::is_digit); }
 
 // A decimal mantissa: not empty, not ".", at most one ".", digits otherwise.
@@ -466,7 +463,7 @@ std::optional<std::string> strip_underscores(std::string_view text) {
       out += text[i];
       continue;
     }
-    if (i == 0 || i + 1 == text.size() || !is_hex_digit(text[i - 1]) || !is_hex_digit(text[i + 1])) {
+    if (i == 0 || i + 1 == text.size() || !ascii::is_hex_digit(text[i - 1]) || !ascii::is_hex_digit(text[i + 1])) {
       return std::nullopt;
     }
   }

@@ -90,9 +90,9 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 // ---------------------------------------------------------------------------------
 // Tokenizer
 
-bool is_identifier_start(char32_t c) { return uni::is_ascii_letter(c) || c == '_' || uni::is_alphabetic(c); }
+bool is_identifier_start(char32_t c) { return ascii::is_letter(c) || c == '_' || uni::is_alphabetic(c); }
 bool is_identifier_part(char32_t c) {
-  return uni::is_ascii_letter(c) || ascii::is_digit(c) || c == '_' || uni::is_alphabetic(c) || uni::is_numeric(c);
+  return ascii::is_letter(c) || ascii::is_digit(c) || c == '_' || uni::is_alphabetic(c) || uni::is_numeric(c);
 }
 
 bool is_string_prefix(std::u32string_view identifier) {
@@ -168,7 +168,7 @@ class Tokenizer {
     while (i_ < c_.size()) {
       const char32_t c = c_[i_];
       const bool exponent_sign = (c == '+' || c == '-') && (c_[i_ - 1] == 'e' || c_[i_ - 1] == 'E');
-      if (!uni::is_ascii_letter(c) && !ascii::is_digit(c) && c != '.' && c != '_' && !exponent_sign) break;
+      if (!ascii::is_letter(c) && !ascii::is_digit(c) && c != '.' && c != '_' && !exponent_sign) break;
       ++i_;
     }
     tokens_.push_back({Token::Kind::Number, slice(begin, i_)});
@@ -233,7 +233,8 @@ class Tokenizer {
     }
     if (op.empty()) {
       const char32_t c = c_[i_];
-      const std::size_t at = c < 0x80 ? one_character_operators.find(static_cast<char>(c)) : std::string_view::npos;
+      const std::size_t at =
+          ascii::is_ascii(c) ? one_character_operators.find(static_cast<char>(c)) : std::string_view::npos;
       if (at == std::string_view::npos) return false;
       op = one_character_operators.substr(at, 1);
     }

@@ -203,13 +203,13 @@ Poly poly_from_coeffs(Coefficients coefficients, sym::Shared<std::string> genera
   return Poly{std::move(coefficients), std::move(generator), std::nullopt};
 }
 
-PolyOutcome poly_add(const Poly& a, const Coefficients& b) {
+Poly poly_add(const Poly& a, const Coefficients& b) {
   Coefficients sum(std::max(a.coefficients.size(), b.size()));
   for (std::size_t k = 0; k < sum.size(); ++k) {
     if (k < a.coefficients.size()) sum[k] = a.coefficients[k];
     if (k < b.size()) sum[k] = sum[k] + b[k];
   }
-  return checked(std::move(sum), a.generator);
+  return poly_from_coeffs(std::move(sum), a.generator);
 }
 
 Poly poly_neg(const Poly& p) {
@@ -232,13 +232,18 @@ PolyOutcome bounded_mul(const Poly& a, const Coefficients& b, std::size_t max_te
   if (!product_within(a.coefficients, b, is_rational_zero, max_terms, pairs)) return PolyRefusal::TooLarge;
   if (power && !power->step(pairs, a.coefficients.size(), b.size())) return PolyRefusal::TooLarge;
   Coefficients product(a.coefficients.size() + b.size() - 1);
+  py::Rational term;
   for (std::size_t i = 0; i < a.coefficients.size(); ++i) {
     if (a.coefficients[i].is_zero()) continue;  // a zero product leaves the entry as it is
     for (std::size_t j = 0; j < b.size(); ++j) {
-      if (!b[j].is_zero()) product[i + j] = product[i + j] + a.coefficients[i] * b[j];
+      if (b[j].is_zero()) continue;
+      // Each product is bounded as the runtime's "*" bounds it; their sums are exact.
+      term = a.coefficients[i];
+      if (!sym::multiply_within_limit(term, b[j])) return PolyRefusal::OversizedNumber;
+      product[i + j] = product[i + j] + term;
     }
   }
-  return checked(std::move(product), a.generator);
+  return poly_from_coeffs(std::move(product), a.generator);
 }
 
 }  // namespace
@@ -279,10 +284,11 @@ PolyOutcome poly_monic(const Poly& p) {
 std::optional<py::Rational> poly_eval_rational(const Coefficients& coefficients, const py::Rational& x) {
   py::Rational value;
   for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) {
-    value = value * x + *c;
-    // Each step multiplies numbers within the limit, so that a value past it is found
-    // before the next step would make it larger still.
-    if (!sym::within_integer_limit(value)) return std::nullopt;
+    // Each product is bounded as the runtime's "*" bounds it, so that a value past the
+    // limit is refused before the next step would make it larger still; the sums are
+    // exact.
+    if (!sym::multiply_within_limit(value, x)) return std::nullopt;
+    value = value + *c;
   }
   return value;
 }

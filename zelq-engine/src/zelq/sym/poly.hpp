@@ -20,10 +20,11 @@
 // coefficient expressions of more than coefficient_nodes_per_term times max_terms nodes
 // counted as trees (shared parts once per occurrence, as their text writes them): products
 // share their parts, so that a few steps of work can make coefficients whose text no memory
-// holds. The numbers keep to the runtime's integer limit: a sum, product, derivative or monic
-// form with a coefficient past it is refused once formed, an exact value at a point at the
-// step that passes it, and a reading in which the symbolic constructors refused such a number
-// (OversizedNumber).
+// holds. The numbers are summed exactly, as the runtime's "+" sums them, and their products
+// keep to the runtime's integer limit, as its "*" does: a product whose coefficient products
+// pass it is refused, a derivative or monic form with a coefficient past it once formed, an
+// exact value at a point at the step that passes it, and a reading in which the symbolic
+// constructors refused such a number (OversizedNumber).
 //
 // A polynomial whose coefficients are not all rational keeps them only as expressions;
 // such a value is what that list says: it prints, converts, negates and compares by it,
@@ -77,7 +78,7 @@ inline constexpr std::uint64_t coefficient_nodes_per_term = 64;
 Poly poly_from_coeffs(Coefficients coefficients, sym::Shared<std::string> generator);
 
 // a + b and a * b in a's generator; -p and p**n in p's.
-PolyOutcome poly_add(const Poly& a, const Coefficients& b);
+Poly poly_add(const Poly& a, const Coefficients& b);
 Poly poly_neg(const Poly& p);
 PolyOutcome poly_mul(const Poly& a, const Coefficients& b, std::size_t max_terms);
 // Repeated multiplication; callers keep n at most 512.
@@ -86,7 +87,7 @@ PolyOutcome poly_diff(const Poly& p);
 // Every coefficient times 1 / the leading one; the zero polynomial is returned as it is.
 PolyOutcome poly_monic(const Poly& p);
 
-// Horner's rule from the highest coefficient; 0 for no coefficients. None when a value
+// Horner's rule from the highest coefficient; 0 for no coefficients. None when a product
 // on the way would pass the integer limit, which is told before it is formed.
 std::optional<py::Rational> poly_eval_rational(const Coefficients& coefficients, const py::Rational& x);
 

@@ -150,7 +150,7 @@ sym::SymExpr expression_op(sym::SymExpr a, sym::SymExpr b, py::BinaryOp op) {
   switch (op) {
     case py::BinaryOp::Add: return sym::add2(std::move(a), std::move(b));
     case py::BinaryOp::Sub: return sym::sub2(std::move(a), std::move(b));
-    case py::BinaryOp::Mul: return sym::mul2(std::move(a), std::move(b));
+    case py::BinaryOp::Mul: return sym::multiply_operands(std::move(a), std::move(b));
     // Division by the exact zero is complex infinity, whatever the dividend.
     case py::BinaryOp::Div: return is_number_zero(b) ? sym::SymExpr::zoo() : sym::div(std::move(a), std::move(b));
     case py::BinaryOp::Pow: return sym::pow(std::move(a), std::move(b));

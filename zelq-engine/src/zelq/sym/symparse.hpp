@@ -87,7 +87,9 @@ std::variant<sym::SymExpr, std::string> build_expr(const ExprAst& node, std::str
 // |value| of an expression without symbols that has a numeric value; none otherwise.
 std::optional<double> exponent_size(const sym::SymExpr& expr);
 
-// Whether zoo or nan occurs anywhere in the expression.
+// Whether zoo or nan occurs anywhere in the expression, but for the nan that stands for a
+// number refused for its size: the expression that holds it is refused as the runtime
+// refuses such numbers (pysym::expr_result), not as undefined.
 bool is_undefined(const sym::SymExpr& expr);
 
 }  // namespace symparse

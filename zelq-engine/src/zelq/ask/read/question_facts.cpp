@@ -17,7 +17,7 @@ namespace ask {
 bool is_capital_word(std::string_view text, CapitalWord kind) {
   // A lower-case ASCII letter is neither a capital nor a digit: most words end here, before
   // they are decoded.
-  if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
+  if (std::any_of(text.begin(), text.end(), ascii::is_lower)) return false;
   const std::u32string characters = uni::decode_valid(text);
   if (characters.size() < 2) return false;
   const bool capitals = std::all_of(characters.begin(), characters.end(), [](char32_t c) {

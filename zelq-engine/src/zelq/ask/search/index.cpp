@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "zelq/ask/search/form_entry.hpp"
 #include "zelq/platform/msg.hpp"
+#include "zelq/platform/text_hash.hpp"
 
 namespace ask {
 
@@ -15,11 +15,13 @@ namespace ask {
 // Helpers
 // ---------------------------------------------------------------------------------------
 
+// The signature groups are only looked up, never walked in their order, so the hash
+// may be any that mixes every text.
 std::size_t InputSignatureHash::operator()(const InputSignature& signature) const noexcept {
   std::size_t hash = signature.size();
   for (const auto& [type, kind] : signature) {
-    hash = hash * 31 + std::hash<std::string>{}(type);
-    hash = hash * 31 + std::hash<std::string>{}(kind);
+    hash = hash * 31 + zelq::text_hash(type);
+    hash = hash * 31 + zelq::text_hash(kind);
   }
   return hash;
 }

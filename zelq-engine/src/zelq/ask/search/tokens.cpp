@@ -47,13 +47,9 @@ constexpr auto sorted_stop_words = [] {
   return sorted;
 }();
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The text itself when it is valid UTF-8, else its decoding with U+FFFD re-encoded.
 std::string valid_text(std::string_view text) {
-  if (is_ascii(text) || uni::is_valid_utf8(text)) return std::string(text);
+  if (ascii::is_ascii_text(text) || uni::is_valid_utf8(text)) return std::string(text);
   return uni::encode(uni::decode_valid(text));
 }
 
@@ -62,18 +58,18 @@ std::string valid_text(std::string_view text) {
 // ---------------------------------------------------------------------------------------
 
 bool is_white(char32_t c) {
-  if (c < 0x80) return c == U' ' || (c >= U'\t' && c <= U'\r');
+  if (ascii::is_ascii(c)) return ascii::is_white_space(c);
   return uni::is_white_space(c);
 }
 
 bool is_alphabetic(char32_t c) {
-  if (c < 0x80) return uni::is_ascii_letter(c);
+  if (ascii::is_ascii(c)) return ascii::is_letter(c);
   return uni::is_alphabetic(c);
 }
 
 // Alphabetic or numeric: "²" and "½" continue a word.
 bool is_alphanumeric(char32_t c) {
-  if (c < 0x80) return uni::is_ascii_letter(c) || ascii::is_digit(c);
+  if (ascii::is_ascii(c)) return ascii::is_letter(c) || ascii::is_digit(c);
   return uni::is_alphabetic(c) || uni::is_numeric(c);
 }
 
@@ -298,7 +294,7 @@ std::vector<QuestionToken> tokenize(std::string_view text) {
 }
 
 std::string lower_case(std::string_view text) {
-  if (!is_ascii(text)) return uni::to_lower(text);
+  if (!ascii::is_ascii_text(text)) return uni::to_lower(text);
   std::string out(text);
   for (char& c : out) c = ascii::to_lower(c);
   return out;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
 
 namespace figures {
@@ -22,7 +23,7 @@ bool read_placeholder(std::string_view inside, std::size_t& next_index, Placehol
   } else {
     std::size_t value = 0;
     for (char c : number) {
-      if (c < '0' || c > '9') return false;
+      if (!ascii::is_digit(c)) return false;
       value = value * 10 + static_cast<std::size_t>(c - '0');
     }
     out.index = value;
@@ -34,7 +35,7 @@ bool read_placeholder(std::string_view inside, std::size_t& next_index, Placehol
     if (spec.size() < 2 || spec[0] != '.') return false;
     int digits = 0;
     for (char c : spec.substr(1)) {
-      if (c < '0' || c > '9') return false;
+      if (!ascii::is_digit(c)) return false;
       digits = digits * 10 + (c - '0');
     }
     out.precision = digits;

@@ -29,7 +29,7 @@ std::optional<std::vector<std::string>> genotype_genes(std::string_view text) {
   if (text.size() < 2 || text.size() > 2 * max_genes || text.size() % 2 != 0) return std::nullopt;
   std::vector<std::string> genes;
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    if (!uni::is_ascii_letter(text[i]) || !uni::is_ascii_letter(text[i + 1]) ||
+    if (!ascii::is_letter(text[i]) || !ascii::is_letter(text[i + 1]) ||
         ascii::to_lower(text[i]) != ascii::to_lower(text[i + 1])) {
       return std::nullopt;
     }

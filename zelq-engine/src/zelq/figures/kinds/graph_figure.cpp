@@ -17,6 +17,7 @@
 #include "zelq/figures/plan/rewrite.hpp"
 #include "zelq/figures/draw/svg_text.hpp"
 #include "zelq/model/coerce.hpp"
+#include "zelq/platform/ascii.hpp"
 #include "zelq/platform/unicode.hpp"
 #include "zelq/runtime/math.hpp"
 #include "zelq/runtime/num.hpp"
@@ -101,7 +102,7 @@ std::optional<std::uint64_t> row_number(std::string_view name) {
   if (name.empty()) return std::nullopt;
   std::uint64_t value = 0;
   for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (!ascii::is_digit(c)) return std::nullopt;
     std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
     if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
     value = value * 10 + digit;

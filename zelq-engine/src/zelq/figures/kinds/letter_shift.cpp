@@ -8,7 +8,7 @@
 #include "zelq/figures/kinds/kinds.hpp"
 #include "zelq/figures/messages.hpp"
 #include "zelq/figures/plan/rewrite.hpp"
-#include "zelq/platform/unicode.hpp"
+#include "zelq/platform/ascii.hpp"
 
 namespace figures {
 namespace {
@@ -20,12 +20,12 @@ constexpr std::size_t max_bars = 40;
 std::string ascii_letters(std::string_view text) {
   std::string letters;
   for (char c : text) {
-    if (uni::is_ascii_letter(c)) letters += c;
+    if (ascii::is_letter(c)) letters += c;
   }
   return letters;
 }
 
-int alphabet_position(char c) { return c >= 'a' ? c - 'a' : c - 'A'; }
+int alphabet_position(char letter) { return ascii::to_lower(letter) - 'a'; }
 
 std::optional<FigureBody> shift_figure(const PlanContext& context, const std::string& input_name,
                                        const std::string& in, const AnswerOutput& output,

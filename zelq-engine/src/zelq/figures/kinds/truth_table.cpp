@@ -64,8 +64,7 @@ std::string bit_spelling(std::string_view entered, bool bit) {
     word = bit ? "true" : "false";
   }
   if (!entered.empty() && std::all_of(entered.begin(), entered.end(), ascii::is_upper)) {
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    std::transform(word.begin(), word.end(), word.begin(), ascii::to_upper);
   } else if (!entered.empty() && ascii::is_upper(entered.front())) {
     word = capitalize(word);
   }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t max_variables = 6;
 
-bool is_word_start(char c) { return uni::is_ascii_letter(c) || c == '_'; }
+bool is_word_start(char c) { return ascii::is_letter(c) || c == '_'; }
 bool is_word_char(char c) { return is_word_start(c) || ascii::is_digit(c); }
 
 std::string lowered(std::string_view text) {
@@ -28,7 +28,7 @@ std::string lowered(std::string_view text) {
 
 // Blanks around "=" or ":": ASCII white space but the vertical tab, which no assignment
 // list holds.
-bool is_blank(char c) { return uni::is_ascii_white_space(c) && c != '\v'; }
+bool is_blank(char c) { return ascii::is_white_space(c) && c != '\v'; }
 bool is_separator(char c) { return is_blank(c) || c == ',' || c == ';'; }
 
 bool is_truth_value(std::string_view lowered_value) {
@@ -77,7 +77,7 @@ std::optional<std::vector<BoolAssignment>> parse_bool_assignments(std::string_vi
     ++at;
     while (at < text.size() && is_blank(text[at])) ++at;
     const std::size_t value_start = at;
-    while (at < text.size() && (uni::is_ascii_letter(text[at]) || ascii::is_digit(text[at]))) ++at;
+    while (at < text.size() && (ascii::is_letter(text[at]) || ascii::is_digit(text[at]))) ++at;
     if (at == value_start) return std::nullopt;
     if (!is_truth_value(lowered(text.substr(value_start, at - value_start)))) return std::nullopt;
     const bool repeated = std::any_of(entries.begin(), entries.end(),
@@ -118,12 +118,14 @@ std::optional<BoolFormula> parse_bool_formula(std::string_view text) {
       byte += 3;
       i += 3;
     } else if (c == U'0' || c == U'1') {
-      if (next == U'.' || (next < 0x80 && is_word_char(static_cast<char>(next)) && next != U'_')) return std::nullopt;
+      if (next == U'.' || (ascii::is_ascii(next) && is_word_char(static_cast<char>(next)) && next != U'_')) {
+        return std::nullopt;
+      }
       byte += 1;
       ++i;
-    } else if (c < 0x80 && is_word_start(static_cast<char>(c))) {
+    } else if (ascii::is_ascii(c) && is_word_start(static_cast<char>(c))) {
       const std::size_t start = byte;
-      while (i < chars.size() && chars[i] < 0x80 && is_word_char(static_cast<char>(chars[i]))) {
+      while (i < chars.size() && ascii::is_ascii(chars[i]) && is_word_char(static_cast<char>(chars[i]))) {
         ++byte;
         ++i;
       }
