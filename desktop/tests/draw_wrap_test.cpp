@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "velmor/draw/wrap.hpp"
+#include "zelq/platform/ascii.hpp"
 
 namespace {
 namespace VELMOR_TEST_FILE {
@@ -47,7 +48,7 @@ float proportional(std::string_view text) {
     const char c = text[at];
     if (c == 'l') continue;
     if (c == '.' || c == ',' || c == ' ' || c == 'i') sum += 3.0f;
-    else if (c >= 'A' && c <= 'Z') sum += 9.0f;
+    else if (ascii::is_upper(c)) sum += 9.0f;
     else if (!is_continuation(c)) sum += 6.5f;
   }
   return sum;

@@ -63,11 +63,9 @@ Kind ascii_kind(char c) {
   return ascii::is_white_space(c) ? Kind::Blanks : Kind::Word;
 }
 
-bool is_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
-
 Character character_at(std::string_view text, std::size_t at) {
   const char c = text[at];
-  if (is_ascii(c)) return {ascii_kind(c), 1, c != '\n'};
+  if (ascii::is_ascii(c)) return {ascii_kind(c), 1, c != '\n'};
   const std::size_t length = uni::utf8_character_length(text, at);
   for (const ZeroWidth& zero : zero_width_characters)
     if (text.substr(at, length) == zero.bytes) return {zero.kind, length, false};
@@ -155,7 +153,7 @@ std::vector<Token> tokens_of(std::span<const WrapRun> runs) {
       std::size_t end = at + character.length;
       if (character.drawn) {
         // The ASCII characters of the same kind that follow, at once.
-        while (end < text.size() && is_ascii(text[end]) && ascii_kind(text[end]) == character.kind) ++end;
+        while (end < text.size() && ascii::is_ascii(text[end]) && ascii_kind(text[end]) == character.kind) ++end;
         extend(tokens.back().stretches, {run, at, end});
       }
       at = end;
