@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "velmor/compute/figure_geometry.hpp"
 #include "velmor/compute/figure_looks.hpp"
 #include "velmor/compute/svg_markup.hpp"
 #include "velmor/draw/colour.hpp"
@@ -19,11 +20,6 @@ inline constexpr double plate_margin_x = 3.0;
 inline constexpr double plate_margin_y = 2.0;
 inline constexpr double swatch_margin = 2.0;
 inline constexpr double plate_corner = 3.0;
-
-// A rectangle in document units.
-struct Box {
-  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-};
 
 // "#rrggbb".
 std::string hex(draw::Rgba colour);

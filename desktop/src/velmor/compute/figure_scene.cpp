@@ -11,11 +11,11 @@
 #include <numbers>
 #include <utility>
 
+#include "velmor/compute/figure_additions.hpp"
 #include "velmor/compute/label_places.hpp"
+#include "velmor/compute/path_data.hpp"
 #include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/plot.hpp"
-#include "zelq/platform/ascii.hpp"
-#include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace compute {
@@ -23,13 +23,11 @@ namespace {
 
 namespace classes = figures::classes;
 
-// How far the frame's outline reaches into the frame: half its stroke, and the half unit
-// in which its edge blends into the pixels beside it.
-constexpr double outline_reach = 1.0;
+// How far the frame's outline reaches into the frame: half its stroke of a unit, and its
+// blended edge.
+constexpr double outline_reach = 0.5 + edge_blend;
 // An outlined circle is read as a polygon of this many sides.
 constexpr int circle_sides = 32;
-// How far a stroke's edge blends into the pixels beside it, in document units.
-constexpr double stroke_blend = 0.5;
 // A label stays within two lines of its mark, a line 1.2 times its font size.
 constexpr double lines_of_reach = 2.0;
 constexpr double line_spacing = 1.2;
@@ -45,88 +43,8 @@ bool is_bar(const MarkupPiece& tag) { return tag.name == "rect" && has_any_class
 // ---------------------------------------------------------------------------------------
 // Shapes
 
-struct Point {
-  double x = 0.0, y = 0.0;
-};
-
-// The straight pieces of path data: absolute and relative moves, lines, horizontal and
-// vertical lines and closings. Reading stops at any other command, which the kit never
-// writes: what follows it is not known.
-std::vector<std::vector<Point>> path_pieces(std::string_view data) {
-  std::vector<std::vector<Point>> pieces;
-  Point at, start;
-  char command = 0;
-  std::size_t i = 0;
-  const auto number = [&]() -> std::optional<double> {
-    while (i < data.size() && (uni::is_ascii_white_space(data[i]) || data[i] == ',')) ++i;
-    std::size_t end = i;
-    while (end < data.size() && (ascii::is_digit(data[end]) || data[end] == '.' || data[end] == '-' ||
-                                 data[end] == '+' || data[end] == 'e' || data[end] == 'E'))
-      ++end;
-    if (end == i) return std::nullopt;
-    const std::optional<double> value = numtext::parse_double(data.substr(i, end - i));
-    if (value) i = end;
-    return value;
-  };
-  while (true) {
-    while (i < data.size() && (uni::is_ascii_white_space(data[i]) || data[i] == ',')) ++i;
-    if (i >= data.size()) break;
-    if (uni::is_ascii_letter(static_cast<unsigned char>(data[i]))) command = data[i++];
-    const bool relative = ascii::is_lower(command);
-    const char upper = ascii::to_upper(command);
-    if (upper == 'Z') {
-      if (!pieces.empty()) pieces.back().push_back(start);
-      at = start;
-      command = 0;
-      continue;
-    }
-    Point next = at;
-    if (upper == 'M' || upper == 'L') {
-      const std::optional<double> x = number();
-      const std::optional<double> y = x ? number() : std::nullopt;
-      if (!y) break;
-      next = relative ? Point{at.x + *x, at.y + *y} : Point{*x, *y};
-    } else if (upper == 'H' || upper == 'V') {
-      const std::optional<double> value = number();
-      if (!value) break;
-      if (upper == 'H') next.x = relative ? at.x + *value : *value;
-      if (upper == 'V') next.y = relative ? at.y + *value : *value;
-    } else {
-      break;
-    }
-    if (upper == 'M') {
-      pieces.push_back({next});
-      start = next;
-      command = relative ? 'l' : 'L';  // pairs after a move are lines
-    } else if (!pieces.empty()) {
-      pieces.back().push_back(next);
-    }
-    at = next;
-  }
-  return pieces;
-}
-
-std::vector<Point> listed_points(std::string_view list) {
-  std::vector<Point> points;
-  std::vector<double> numbers;
-  std::size_t i = 0;
-  while (i < list.size()) {
-    while (i < list.size() && (uni::is_ascii_white_space(list[i]) || list[i] == ',')) ++i;
-    std::size_t end = i;
-    while (end < list.size() && !uni::is_ascii_white_space(list[end]) && list[end] != ',') ++end;
-    if (end == i) break;
-    const std::optional<double> value = numtext::parse_double(list.substr(i, end - i));
-    if (!value) break;
-    numbers.push_back(*value);
-    i = end;
-  }
-  for (std::size_t k = 0; k + 1 < numbers.size(); k += 2) points.push_back({numbers[k], numbers[k + 1]});
-  return points;
-}
-
 void add_line(FigureScene& scene, const std::vector<Point>& points, double reach) {
-  for (std::size_t k = 1; k < points.size(); ++k)
-    scene.curves.push_back({points[k - 1].x, points[k - 1].y, points[k].x, points[k].y, reach});
+  for (std::size_t k = 1; k < points.size(); ++k) scene.curves.push_back({points[k - 1], points[k], reach});
 }
 
 std::optional<Box> box_attributes(const MarkupPiece& tag) {
@@ -151,7 +69,7 @@ std::optional<Box> disc_of(const MarkupPiece& circle, const Look& look) {
 // nothing that a plate must spare (a plate lies over the grid on purpose).
 void add_stroke(FigureScene& scene, const MarkupPiece& tag, const Look& look) {
   if (look.stroke.empty() || has_class(tag, classes::grid) || has_class(tag, classes::frame)) return;
-  const double reach = look.stroke_width / 2 + stroke_blend;
+  const double reach = look.stroke_width / 2 + edge_blend;
   if (tag.name == "path") {
     for (const std::vector<Point>& piece : path_pieces(attribute(tag, "d").value_or(""))) add_line(scene, piece, reach);
   } else if (tag.name == "line") {
@@ -185,12 +103,7 @@ std::optional<Box> outline_box(const MarkupPiece& tag) {
   std::vector<Point> points;
   for (const std::vector<Point>& piece : path_pieces(attribute(tag, "d").value_or("")))
     points.insert(points.end(), piece.begin(), piece.end());
-  if (points.empty()) return std::nullopt;
-  Box box{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (const Point& point : points)
-    box = {std::min(box.left, point.x), std::min(box.top, point.y), std::max(box.right, point.x),
-           std::max(box.bottom, point.y)};
-  return box;
+  return box_around(points);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -231,8 +144,8 @@ Box mark_of(const Labelled& labelled, const Box& ink) {
 // What a label's distance is measured from: a point's centre, or the end of a bar.
 Box anchor_of(const Labelled& labelled, const Box& mark) {
   if (labelled.kind == Labelled::Kind::Bar) return mark;
-  const double x = (mark.left + mark.right) / 2, y = (mark.top + mark.bottom) / 2;
-  return {x, y, x, y};
+  const Point centre = mark.centre();
+  return {centre.x, centre.y, centre.x, centre.y};
 }
 
 class Survey {
@@ -284,9 +197,7 @@ class Survey {
         if (before && !element.transformed) {
           const Box mark = mark_of(*before, *ink);
           // A text written over a point's centre names the point itself (a node's name).
-          const double x = (mark.left + mark.right) / 2, y = (mark.top + mark.bottom) / 2;
-          const bool on_mark = before->kind == Labelled::Kind::Point && x >= ink->left && x <= ink->right &&
-                               y >= ink->top && y <= ink->bottom;
+          const bool on_mark = before->kind == Labelled::Kind::Point && ink->holds(mark.centre());
           if (!on_mark) {
             text.mark = mark;
             text.anchor = anchor_of(*before, mark);
@@ -349,16 +260,14 @@ class Survey {
       }
       std::size_t end = first;
       Box legend = plated_[first].plate;
-      for (; end < plated_.size() && plated_[end].in_legend; ++end)
-        legend = {std::min(legend.left, plated_[end].plate.left), std::min(legend.top, plated_[end].plate.top),
-                  std::max(legend.right, plated_[end].plate.right), std::max(legend.bottom, plated_[end].plate.bottom)};
+      for (; end < plated_.size() && plated_[end].in_legend; ++end) legend = united(legend, plated_[end].plate);
       const auto [dx, dy] = legend_place(scene_, legend);
       for (std::size_t k = first; k < end; ++k) {
         Plated& entry = plated_[k];
         entry.dx = dx;
         entry.dy = dy;
-        entry.ink = {entry.ink.left + dx, entry.ink.top + dy, entry.ink.right + dx, entry.ink.bottom + dy};
-        entry.plate = {entry.plate.left + dx, entry.plate.top + dy, entry.plate.right + dx, entry.plate.bottom + dy};
+        entry.ink = entry.ink.shifted(dx, dy);
+        entry.plate = entry.plate.shifted(dx, dy);
         scene_.plates.push_back(trimmed_plate(entry.plate, entry.ink, scene_));
       }
       first = end;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "velmor/compute/figure_additions.hpp"
+#include "velmor/compute/figure_geometry.hpp"
 #include "velmor/compute/figure_looks.hpp"
 #include "velmor/compute/svg_markup.hpp"
 
@@ -36,6 +36,21 @@ std::string content_after(MarkupReader reader);
 // The legend label that follows the swatch whose tag the reader has just read, after the
 // swatch's end and any white space; none when no label follows.
 std::optional<MarkupPiece> legend_label_after(MarkupReader reader, const MarkupPiece& swatch);
+
+// A straight piece of a curve, and how far its stroke reaches on either side of it.
+struct CurveSegment {
+  Point from, to;
+  double reach = 0.0;
+};
+
+// What a plate must not hide.
+struct FigureScene {
+  Box inside_frame;  // within the frame's outline
+  std::vector<CurveSegment> curves;
+  std::vector<Box> marks;  // the boxes of discs
+  std::vector<Box> bars;
+  std::vector<Box> plates;  // of the texts and legend swatches that keep their places
+};
 
 // A plate of a text or legend swatch inside the frame: the offset of its element's start
 // tag in the document, the plate, and how far a label moves from the place the figure

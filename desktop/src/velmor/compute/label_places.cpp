@@ -1,6 +1,6 @@
 // Places of point labels and bar values (label_places.hpp).
 //
-//   boxes       overlaps and lengths of curve inside a box
+//   boxes       the discs of marks and the boxes around segments
 //   places      the candidates around a mark
 //   legends     the corners and sides a legend may move to
 //   plates      a plate cut back from the outline and the bars, and what it hides
@@ -18,9 +18,6 @@
 namespace compute {
 namespace {
 
-// How far a shape's edge blends into the pixels beside it, in document units: half a
-// pixel of the plain image, a whole one of the 2× image.
-constexpr double blend = 0.5;
 // What a unit² of a mark, bar or plate under a plate costs, in units of curve under it:
 // so much that a place covering any of them is taken only where every place does.
 constexpr double overlap_weight = 1e6;
@@ -38,65 +35,21 @@ constexpr double legend_inset = 4.0;
 // ---------------------------------------------------------------------------------------
 // Boxes
 
-Box grown(const Box& box, double by) { return {box.left - by, box.top - by, box.right + by, box.bottom + by}; }
-
-Box shifted(const Box& box, double dx, double dy) {
-  return {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
-}
-
-double overlap_area(const Box& a, const Box& b) {
-  const double width = std::min(a.right, b.right) - std::max(a.left, b.left);
-  const double height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-  return width > 0.0 && height > 0.0 ? width * height : 0.0;
-}
-
-bool overlaps(const Box& a, const Box& b) { return overlap_area(a, b) > 0.0; }
-
 // The area a box shares with the box of a disc when it reaches into the disc itself: a
 // place beside a mark's disc may take the corner of the disc's box.
 double disc_overlap_area(const Box& box, const Box& disc) {
-  const double centre_x = (disc.left + disc.right) / 2;
-  const double centre_y = (disc.top + disc.bottom) / 2;
+  const auto [centre_x, centre_y] = disc.centre();
   const double nearest_x = std::clamp(centre_x, box.left, box.right);
   const double nearest_y = std::clamp(centre_y, box.top, box.bottom);
-  const double radius = (disc.right - disc.left) / 2;
+  const double radius = disc.width() / 2;
   if (std::hypot(nearest_x - centre_x, nearest_y - centre_y) >= radius) return 0.0;
   return overlap_area(box, disc);
 }
 
-bool holds(const Box& outer, const Box& inner) {
-  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
-         inner.bottom <= outer.bottom;
-}
-
-// The length of the segment inside the box (Liang and Barsky's clipping).
-double length_inside(const CurveSegment& segment, const Box& box) {
-  const double dx = segment.x1 - segment.x0;
-  const double dy = segment.y1 - segment.y0;
-  double enter = 0.0, leave = 1.0;
-  const std::array<std::pair<double, double>, 4> edges{{{-dx, segment.x0 - box.left},
-                                                        {dx, box.right - segment.x0},
-                                                        {-dy, segment.y0 - box.top},
-                                                        {dy, box.bottom - segment.y0}}};
-  for (const auto& [towards, room] : edges) {
-    if (towards == 0.0) {
-      if (room < 0.0) return 0.0;
-      continue;
-    }
-    const double at = room / towards;
-    if (towards < 0.0)
-      enter = std::max(enter, at);
-    else
-      leave = std::min(leave, at);
-    if (enter >= leave) return 0.0;
-  }
-  return (leave - enter) * std::hypot(dx, dy);
-}
-
 Box segment_box(const CurveSegment& segment) {
-  return grown({std::min(segment.x0, segment.x1), std::min(segment.y0, segment.y1), std::max(segment.x0, segment.x1),
-                std::max(segment.y0, segment.y1)},
-               segment.reach);
+  const Point& a = segment.from;
+  const Point& b = segment.to;
+  return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}.grown(segment.reach);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -110,17 +63,16 @@ Box segment_box(const CurveSegment& segment) {
 std::vector<std::pair<double, double>> places_around(const PointLabel& label, const Box& inside) {
   const Box& mark = label.mark;
   const Box& plate = label.plate;
-  const double width = plate.right - plate.left;
-  const double height = plate.bottom - plate.top;
-  const double centre_x = (mark.left + mark.right) / 2;
-  const double centre_y = (mark.top + mark.bottom) / 2;
+  const double width = plate.width();
+  const double height = plate.height();
+  const auto [centre_x, centre_y] = mark.centre();
   // A diagonal place's corner stands off the mark's disc, not off its bounding box.
-  const double corner_x = (mark.right - mark.left) / 2 * std::numbers::sqrt2 / 2;
-  const double corner_y = (mark.bottom - mark.top) / 2 * std::numbers::sqrt2 / 2;
+  const double corner_x = mark.width() / 2 * std::numbers::sqrt2 / 2;
+  const double corner_y = mark.height() / 2 * std::numbers::sqrt2 / 2;
   std::vector<std::pair<double, double>> shifts;
   const auto to = [&](double left, double top) {
-    if (width <= inside.right - inside.left) left = std::clamp(left, inside.left, inside.right - width);
-    if (height <= inside.bottom - inside.top) top = std::clamp(top, inside.top, inside.bottom - height);
+    if (width <= inside.width()) left = std::clamp(left, inside.left, inside.right - width);
+    if (height <= inside.height()) top = std::clamp(top, inside.top, inside.bottom - height);
     const std::pair<double, double> shift{left - plate.left, top - plate.top};
     if (std::find(shifts.begin(), shifts.end(), shift) == shifts.end()) shifts.push_back(shift);
   };
@@ -141,17 +93,10 @@ std::vector<std::pair<double, double>> places_around(const PointLabel& label, co
   return shifts;
 }
 
-// How far apart two boxes are: 0 when they touch or overlap.
-double distance_between(const Box& a, const Box& b) {
-  const double x = std::max({a.left - b.right, b.left - a.right, 0.0});
-  const double y = std::max({a.top - b.bottom, b.top - a.bottom, 0.0});
-  return std::hypot(x, y);
-}
-
 // The part of the scene a label's places can reach: its curves near the mark.
 FigureScene near_mark(const FigureScene& scene, const PointLabel& label) {
-  const double reach = (label.plate.right - label.plate.left) + (label.plate.bottom - label.plate.top) * (rings + 1);
-  const Box around = grown(label.mark, reach);
+  const double reach = label.plate.width() + label.plate.height() * (rings + 1);
+  const Box around = label.mark.grown(reach);
   FigureScene near{scene.inside_frame, {}, scene.marks, scene.bars, scene.plates};
   for (const CurveSegment& segment : scene.curves)
     if (overlaps(segment_box(segment), around)) near.curves.push_back(segment);
@@ -162,8 +107,8 @@ FigureScene near_mark(const FigureScene& scene, const PointLabel& label) {
 
 std::pair<double, double> legend_place(const FigureScene& scene, const Box& legend) {
   const Box& inside = scene.inside_frame;
-  const double width = legend.right - legend.left;
-  const double height = legend.bottom - legend.top;
+  const double width = legend.width();
+  const double height = legend.height();
   const double left = inside.left + legend_inset, right = inside.right - legend_inset - width;
   const double top = inside.top + legend_inset, bottom = inside.bottom - legend_inset - height;
   const double middle_x = (inside.left + inside.right - width) / 2;
@@ -174,8 +119,8 @@ std::pair<double, double> legend_place(const FigureScene& scene, const Box& lege
   std::pair<double, double> chosen{0.0, 0.0};
   double least = std::numeric_limits<double>::infinity();
   for (const auto& [x, y] : places) {
-    const Box moved = shifted(legend, x - legend.left, y - legend.top);
-    if (!holds(inside, moved)) continue;
+    const Box moved = legend.shifted(x - legend.left, y - legend.top);
+    if (!inside.holds(moved)) continue;
     const double hidden = hidden_under(moved, moved, scene);
     if (hidden < least) {
       least = hidden;
@@ -190,7 +135,7 @@ Box trimmed_plate(const Box& plate, const Box& ink, const FigureScene& scene) {
   Box trimmed{std::max(plate.left, scene.inside_frame.left), std::max(plate.top, scene.inside_frame.top),
               std::min(plate.right, scene.inside_frame.right), std::min(plate.bottom, scene.inside_frame.bottom)};
   for (const Box& bar : scene.bars) {
-    const Box reach = grown(bar, blend);
+    const Box reach = bar.grown(edge_blend);
     if (!overlaps(trimmed, reach) || overlaps(ink, reach)) continue;
     if (reach.top >= ink.bottom)
       trimmed.bottom = std::min(trimmed.bottom, reach.top);
@@ -206,10 +151,11 @@ Box trimmed_plate(const Box& plate, const Box& ink, const FigureScene& scene) {
 
 double hidden_under(const Box& plate, const Box& ink, const FigureScene& scene) {
   double hidden = 0.0;
-  for (const CurveSegment& segment : scene.curves) hidden += length_inside(segment, grown(plate, segment.reach));
+  for (const CurveSegment& segment : scene.curves)
+    hidden += length_inside(segment.from, segment.to, plate.grown(segment.reach));
   double shared = 0.0;
-  for (const Box& mark : scene.marks) shared += disc_overlap_area(plate, grown(mark, blend));
-  for (const Box& bar : scene.bars) shared += overlap_area(plate, grown(bar, blend)) + overlap_area(ink, bar);
+  for (const Box& mark : scene.marks) shared += disc_overlap_area(plate, mark.grown(edge_blend));
+  for (const Box& bar : scene.bars) shared += overlap_area(plate, bar.grown(edge_blend)) + overlap_area(ink, bar);
   for (const Box& other : scene.plates) shared += overlap_area(plate, other);
   return hidden + overlap_weight * shared;
 }
@@ -223,17 +169,16 @@ std::vector<LabelPlace> place_labels(FigureScene scene, const std::vector<PointL
       if (shift != shifts.front()) shifts.push_back(shift);
     // The first free place with the whole plate; where there is none, the plate narrows to
     // a thin margin around the text, and the place that hides least is taken.
-    const Box thin{label.ink.left - thin_margin, label.ink.top - thin_margin, label.ink.right + thin_margin,
-                   label.ink.bottom + thin_margin};
+    const Box thin = label.ink.grown(thin_margin);
     LabelPlace chosen{0.0, 0.0, trimmed_plate(label.plate, label.ink, scene)};
     double least = std::numeric_limits<double>::infinity();
     for (const Box& whole : {label.plate, thin}) {
       for (const auto& [dx, dy] : shifts) {
-        const Box ink = shifted(label.ink, dx, dy);
-        if (!holds(scene.inside_frame, ink)) continue;
-        const bool near_enough = distance_between(shifted(whole, dx, dy), label.anchor) <= label.reach;
+        const Box ink = label.ink.shifted(dx, dy);
+        if (!scene.inside_frame.holds(ink)) continue;
+        const bool near_enough = distance_between(whole.shifted(dx, dy), label.anchor) <= label.reach;
         if (!near_enough && (dx != 0.0 || dy != 0.0)) continue;
-        const Box plate = trimmed_plate(shifted(whole, dx, dy), ink, near);
+        const Box plate = trimmed_plate(whole.shifted(dx, dy), ink, near);
         const double hidden = hidden_under(plate, ink, near);
         if (hidden < least) {
           least = hidden;

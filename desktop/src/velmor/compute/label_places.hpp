@@ -24,24 +24,10 @@
 #include <utility>
 #include <vector>
 
-#include "velmor/compute/figure_additions.hpp"
+#include "velmor/compute/figure_geometry.hpp"
+#include "velmor/compute/figure_scene.hpp"
 
 namespace compute {
-
-// A straight piece of a curve, and how far its stroke reaches on either side of it.
-struct CurveSegment {
-  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-  double reach = 0.0;
-};
-
-// What a plate must not hide.
-struct FigureScene {
-  Box inside_frame;  // within the frame's outline
-  std::vector<CurveSegment> curves;
-  std::vector<Box> marks;  // the boxes of discs
-  std::vector<Box> bars;
-  std::vector<Box> plates;  // of the texts and legend swatches that keep their places
-};
 
 // A label to place: its ink and its plate at the figure's place, the mark it belongs to
 // (a point's disc, or the end of a bar), and how far its plate may stand from the mark's

@@ -1,7 +1,8 @@
 // The window's copy of a figure document (legibility.hpp), written piece by piece: what
 // it reads of the style sheet is in figure_looks.hpp, how it measures texts in
 // figure_fonts.hpp, where the plates go and the labels move in figure_scene.hpp and
-// label_places.hpp, and what it adds in figure_additions.hpp.
+// label_places.hpp (over the points and boxes of figure_geometry.hpp and the shapes
+// path_data.hpp reads), and what it adds in figure_additions.hpp.
 
 #include "velmor/compute/legibility.hpp"
 
