@@ -308,6 +308,26 @@ TEST(LegibleSvg, BarValuesLeaveTheFrameAndTheBarsWhole) {
   EXPECT_GE(at_the_top, 1) << "the tallest value stands at the frame's top";
 }
 
+// A fuzzed document moves a bar and its value above the frame, where no place within
+// reach of the bar's end lies inside it: the value keeps its place without a plate, and
+// no plate has a side cut below nothing; the value of a bar inside the frame keeps its
+// plate.
+TEST(LegibleSvg, AValueWithNoRoomInsideTheFrameGetsNoPlate) {
+  const std::string body = R"(<rect class="zelqp-b" x="200.0" y="0.0" width="40.0" height="20.0"/>)"
+                           R"(<text class="zelqp-bt" x="220.0" y="-4.0" text-anchor="middle">3.183</text>)"
+                           R"(<rect class="zelqp-b" x="300.0" y="100.0" width="40.0" height="178.0"/>)"
+                           R"(<text class="zelqp-bt" x="320.0" y="94.0" text-anchor="middle">6.366</text>)";
+  const std::string copy = compute::legible_svg(figure(body, true, ""), white_card);
+  EXPECT_FALSE(std::regex_search(copy, std::regex(R"re(<rect [^>]*(width|height)="-)re"))) << copy;
+  const std::optional<PlacedText> above = placed_text(copy, "3.183");
+  const std::optional<PlacedText> inside = placed_text(copy, "6.366");
+  ASSERT_TRUE(above && inside) << copy;
+  EXPECT_EQ(above->y, -4.0);
+  EXPECT_EQ(plates_of(copy).size(), 1u);
+  EXPECT_LE(inside->plate.bottom, 100.0);
+  EXPECT_GE(inside->plate.top, figures::frame_top);
+}
+
 // Documents written by hand that the planner never writes, each read by the renderer as it
 // is: the copy of each is read too, and the text inside the frame got its plate (the
 // reader found it). A class in single quotes or after a tab, a ">" inside a value, a text

@@ -268,7 +268,8 @@ class Survey {
         entry.dy = dy;
         entry.ink = entry.ink.shifted(dx, dy);
         entry.plate = entry.plate.shifted(dx, dy);
-        scene_.plates.push_back(trimmed_plate(entry.plate, entry.ink, scene_));
+        if (const std::optional<Box> plate = trimmed_plate(entry.plate, entry.ink, scene_))
+          scene_.plates.push_back(*plate);
       }
       first = end;
     }
@@ -279,7 +280,8 @@ class Survey {
   std::vector<PlatePlace> placed() && {
     for (const Plated& plated : plated_)
       if (!plated.mark && !plated.kept && !plated.in_legend)
-        scene_.plates.push_back(trimmed_plate(plated.plate, plated.ink, scene_));
+        if (const std::optional<Box> plate = trimmed_plate(plated.plate, plated.ink, scene_))
+          scene_.plates.push_back(*plate);
     move_legends();
     std::vector<PointLabel> labels;
     for (const Plated& plated : plated_)

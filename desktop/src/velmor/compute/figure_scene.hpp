@@ -53,11 +53,11 @@ struct FigureScene {
 };
 
 // A plate of a text or legend swatch inside the frame: the offset of its element's start
-// tag in the document, the plate, and how far a label moves from the place the figure
-// gives it.
+// tag in the document, the plate (none where no room is left for one), and how far a
+// label moves from the place the figure gives it.
 struct PlatePlace {
   std::size_t at = 0;
-  Box plate;
+  std::optional<Box> plate;
   double dx = 0.0, dy = 0.0;
 };
 

@@ -131,7 +131,7 @@ std::pair<double, double> legend_place(const FigureScene& scene, const Box& lege
   return chosen;
 }
 
-Box trimmed_plate(const Box& plate, const Box& ink, const FigureScene& scene) {
+std::optional<Box> trimmed_plate(const Box& plate, const Box& ink, const FigureScene& scene) {
   Box trimmed{std::max(plate.left, scene.inside_frame.left), std::max(plate.top, scene.inside_frame.top),
               std::min(plate.right, scene.inside_frame.right), std::min(plate.bottom, scene.inside_frame.bottom)};
   for (const Box& bar : scene.bars) {
@@ -146,6 +146,7 @@ Box trimmed_plate(const Box& plate, const Box& ink, const FigureScene& scene) {
     else
       trimmed.left = std::max(trimmed.left, reach.right);
   }
+  if (!(trimmed.width() > 0.0 && trimmed.height() > 0.0)) return std::nullopt;
   return trimmed;
 }
 
@@ -178,8 +179,9 @@ std::vector<LabelPlace> place_labels(FigureScene scene, const std::vector<PointL
         if (!scene.inside_frame.holds(ink)) continue;
         const bool near_enough = distance_between(whole.shifted(dx, dy), label.anchor) <= label.reach;
         if (!near_enough && (dx != 0.0 || dy != 0.0)) continue;
-        const Box plate = trimmed_plate(whole.shifted(dx, dy), ink, near);
-        const double hidden = hidden_under(plate, ink, near);
+        const std::optional<Box> plate = trimmed_plate(whole.shifted(dx, dy), ink, near);
+        if (!plate) continue;
+        const double hidden = hidden_under(*plate, ink, near);
         if (hidden < least) {
           least = hidden;
           chosen = {dx, dy, plate};
@@ -189,7 +191,7 @@ std::vector<LabelPlace> place_labels(FigureScene scene, const std::vector<PointL
       if (least == 0.0) break;
     }
     places.push_back(chosen);
-    scene.plates.push_back(chosen.plate);
+    if (chosen.plate) scene.plates.push_back(*chosen.plate);
   }
   return places;
 }

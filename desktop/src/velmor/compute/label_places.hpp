@@ -21,6 +21,7 @@
 //   legends     a legend inside the frame moves as a whole to the corner or side of the
 //               frame where it hides least, before the labels are placed.
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,15 +41,16 @@ struct PointLabel {
   double reach = 0.0;
 };
 
-// Where a label is drawn: its shift from the figure's place and its plate there.
+// Where a label is drawn: its shift from the figure's place and its plate there, none
+// where no room is left for one.
 struct LabelPlace {
   double dx = 0.0, dy = 0.0;
-  Box plate;
+  std::optional<Box> plate;
 };
 
 // The plate cut back from the frame's outline and from the bars that reach only its
-// margin around the ink.
-Box trimmed_plate(const Box& plate, const Box& ink, const FigureScene& scene);
+// margin around the ink; none when nothing is left of it (a text outside the frame).
+std::optional<Box> trimmed_plate(const Box& plate, const Box& ink, const FigureScene& scene);
 
 // The shift that takes a legend inside the frame, the box around its plates, where its
 // plates hide least: its own place when they hide nothing there, else the first free

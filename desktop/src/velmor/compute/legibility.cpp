@@ -122,7 +122,7 @@ class LegibleCopy {
     if (framed_text && (text_place || inside_plot_frame(tag))) {
       lifting = lifts(tag);
       if (text_place) {
-        (lifting ? plates_ : *sink_) += plate(text_place->plate, background_, tag);
+        if (text_place->plate) (lifting ? plates_ : *sink_) += plate(*text_place->plate, background_, tag);
         written = moved(tag, text_place->dx, text_place->dy);
       }
     } else if (tag.name == "rect" && !in_text()) {
@@ -132,7 +132,7 @@ class LegibleCopy {
         if (place) written = moved(tag, place->dx, place->dy);
         MarkupReader swatch_reader(written);
         const MarkupPiece swatch = swatch_reader.next().value_or(tag);
-        if (const std::optional<Box> box = place ? std::optional<Box>(place->plate) : swatch_plate(swatch))
+        if (const std::optional<Box> box = place ? place->plate : swatch_plate(swatch))
           (lifting ? plates_ : *sink_) += plate(*box, background_, swatch);
         (lifting ? items_ : *sink_) += full_strength(swatch, look);
       }
