@@ -48,6 +48,8 @@
 //   over a curve (each label, each raster) curve pixels inside the label's plate that W
 //                hides: the label stands on its curve rather than beside it; the rasters
 //                holding such a label are counted
+// A label set on two lines (a text with a tspan of its own x and dy) is one label, its
+// plate around both lines; it is within two lines of its mark when that plate is.
 //
 // The planner stops a figure's sweep once 250 ms of planning have passed, so on a busy
 // machine a figure may come out with fewer samples (seen: 14 curve pixels of 1.37 million

@@ -161,6 +161,88 @@ TEST(WorkedExampleFigures, NoCurveOrGridInsideALabelsPlate) {
 
 // The document with only the elements that match, inside its own start tag and style
 // sheet.
+std::string only_matching(const std::string& svg, const std::regex& element);
+
+// The texts of a document without their markup: "a<tspan>_</tspan>b" reads "a_b".
+std::string plain(const std::string& markup) { return std::regex_replace(markup, std::regex("<[^>]*>"), ""); }
+
+// The long labels of the Wilson current mirror's and the setup and hold timing's worked
+// examples ("setup_slack = 1.1e-09 at tpd = 3.5e-09", about 340 units in a frame of 408)
+// find no free place on one line beside their marks: the window's copy sets each on two
+// lines parted before "at", the second a tspan at the text's x a line (1.2 font sizes)
+// below, on a plate within two lines of its mark that stays off the mark and off every
+// curve, and the renderer draws both lines on that plate. A label that finds a place on
+// one line keeps it.
+TEST(WorkedExampleFigures, LongLabelsGoOnTwoLinesBesideTheirMarks) {
+  const std::regex planned_label(R"re(<circle class="zelqp-m" cx="([0-9.]+)" cy="([0-9.]+)" r="([0-9.]+)"/>)re"
+                                 R"re(<text class="zelqp-mt" [^>]*>([^<]*)</text>)re");
+  const std::regex copied_label(R"re(<text class="zelqp-mt" x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>(.*?)</text>)re");
+  const std::regex curves(R"re(<(path|line) class="zelqp-c[0-9]?"[^>]*/>)re");
+  const draw::Rgba card = draw::palette(draw::Theme::Light).surface;
+  constexpr double line = 1.2 * figures::title_font_size;
+  int one_line = 0;
+  for (const char* key : {"elx_wilson_current_mirror", "elx_setup_hold_timing"}) {
+    int two_lines = 0;
+    for (const std::string& planned : worked_example_figures(key)) {
+      std::smatch mark;
+      if (!std::regex_search(planned, mark, planned_label)) continue;
+      const double mark_x = std::stod(mark[1]), mark_y = std::stod(mark[2]), radius = std::stod(mark[3]);
+      const std::string svg = compute::guard_geometry(planned);
+      const std::string copy = compute::legible_svg(svg, card);
+      std::smatch text;
+      for (auto it = std::sregex_iterator(copy.begin(), copy.end(), copied_label); it != std::sregex_iterator(); ++it)
+        if (plain((*it)[3]) == mark[4].str()) text = *it;
+      ASSERT_FALSE(text.empty()) << key << ": " << mark[4] << "\n" << copy;
+      const std::string second_line = R"(<tspan x=")" + text[1].str() + R"(" dy="18"> at )";
+      if (text[3].str().find(second_line) == std::string::npos) {
+        ++one_line;
+        continue;
+      }
+      ++two_lines;
+      const std::string first_line_text = plain(text[3].str().substr(0, text[3].str().find(second_line)));
+      EXPECT_EQ(mark[4].str().find(" at "), first_line_text.size()) << key << ": parted before the first \"at\"";
+      const double y = std::stod(text[2]);
+      const std::vector<LabelPlate> plates = label_plates(copy);
+      const auto label = std::find_if(plates.begin(), plates.end(),
+                                      [&](const LabelPlate& plate) { return plate.text.starts_with(text.str()); });
+      ASSERT_NE(label, plates.end()) << key << ": " << text.str();
+      const Box& plate = label->box;
+      const double away = std::hypot(std::max({plate.left - mark_x, mark_x - plate.right, 0.0}),
+                                     std::max({plate.top - mark_y, mark_y - plate.bottom, 0.0}));
+      EXPECT_GT(away, radius) << key << ": off its mark";
+      EXPECT_LE(away, 2 * line) << key << ": within two lines of its mark";
+      EXPECT_GE(plate.bottom, y + line) << key << ": the plate holds the second line";
+      // No curve under the plate, and the text's ink (the label on its plate against the
+      // plate alone) inside it, on both lines.
+      const auto curve_alone = compute::rasterise(only_matching(svg, curves), window_scale);
+      const auto on_plate = compute::rasterise(alone(copy, *label), window_scale);
+      const auto plate_alone = compute::rasterise(alone(copy, {label->box, label->plate, ""}), window_scale);
+      ASSERT_TRUE(curve_alone && on_plate && plate_alone);
+      int under_plate = 0, outside = 0, first_line = 0, second = 0;
+      for (std::uint32_t py = 0; py < on_plate->height; ++py)
+        for (std::uint32_t px = 0; px < on_plate->width; ++px) {
+          const double ux = (px + 0.5) / window_scale, uy = (py + 0.5) / window_scale;
+          const std::size_t at = (static_cast<std::size_t>(py) * on_plate->width + px) * 4;
+          under_plate += plate.holds(ux, uy) && curve_alone->pixels[at + 3] >= 64;
+          if (!figure_pixels::ink_differs(figure_pixels::texel(*on_plate, px, py),
+                                          figure_pixels::texel(*plate_alone, px, py)))
+            continue;
+          outside += !plate.holds(ux, uy);
+          first_line += uy > y - figures::title_font_size && uy < y;
+          second += uy > y + line - figures::title_font_size && uy < y + line;
+        }
+      EXPECT_EQ(under_plate, 0) << key << ": " << text.str();
+      EXPECT_EQ(outside, 0) << key << ": " << text.str();
+      EXPECT_GT(first_line, 50) << key;
+      EXPECT_GT(second, 50) << key;
+    }
+    EXPECT_GE(two_lines, 1) << key;
+  }
+  EXPECT_GE(one_line, 1) << "the Wilson mirror's figure of its beta";
+}
+
+// The document with only the elements that match, inside its own start tag and style
+// sheet.
 std::string only_matching(const std::string& svg, const std::regex& element) {
   std::smatch start, sheet;
   std::regex_search(svg, start, std::regex("^<svg[^>]*>"));

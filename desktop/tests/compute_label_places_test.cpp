@@ -94,6 +94,44 @@ TEST(LabelPlaces, NoFreePlaceTakesTheOneThatHidesLeast) {
   EXPECT_NEAR(compute::hidden_under(*plate, *plate, scene), 2 * (92 + 2 * 1.8), 0.01);
 }
 
+// A label 300 wide centred above its mark, with a form on two lines 160 wide. Between
+// curves 280 apart (the crossed case) no place of one line within two lines of the mark
+// is free, and the label goes on two lines where their plate covers nothing, nearest to
+// the mark: centred above it (below it is as near, and tried after). Without those
+// curves it keeps its one line at the figure's place.
+TEST(LabelPlaces, ALabelWithNoFreePlaceOnOneLineGoesOnTwo) {
+  const PlacesBox ink{150, 129, 450, 140};
+  const PlacesBox two_lines_ink{220, 129, 380, 158};
+  const compute::PointLabel label{ink,
+                                  {147, 127, 453, 142},
+                                  places_mark,
+                                  {300, 150, 300, 150},
+                                  36,
+                                  compute::LabelForm{two_lines_ink, {217, 127, 383, 160}}};
+  const compute::CurveSegment uprights[] = {{{160, 45}, {160, 277}, 1.8}, {{440, 45}, {440, 277}, 1.8}};
+  const struct {
+    const char* name;
+    std::vector<compute::CurveSegment> curves;
+    bool two_lines;
+    PlacesBox plate;
+  } cases[] = {
+      {"free", {}, false, {147, 127, 453, 142}},
+      {"crossed", {uprights[0], uprights[1]}, true, {217, 144 - 1 - 33, 383, 144 - 1}},
+  };
+  for (const auto& c : cases) {
+    const compute::FigureScene scene{places_frame, c.curves, {places_mark}, {}, {}};
+    const compute::LabelPlace place = compute::place_labels(scene, {label}).at(0);
+    ASSERT_TRUE(place.plate) << c.name;
+    EXPECT_EQ(place.two_lines, c.two_lines) << c.name;
+    EXPECT_DOUBLE_EQ(place.plate->left, c.plate.left) << c.name;
+    EXPECT_DOUBLE_EQ(place.plate->top, c.plate.top) << c.name;
+    EXPECT_DOUBLE_EQ(place.plate->right, c.plate.right) << c.name;
+    EXPECT_DOUBLE_EQ(place.plate->bottom, c.plate.bottom) << c.name;
+    EXPECT_DOUBLE_EQ(place.dy, c.plate.top - 127) << c.name;
+    EXPECT_EQ(compute::hidden_under(*place.plate, *place.plate, scene), 0.0) << c.name;
+  }
+}
+
 // Labels placed one after the other never share their plates, nor cover a mark or leave
 // the frame: three points close together whose labels the figure writes in one place, and
 // one at the frame's right edge whose label would run out of it.

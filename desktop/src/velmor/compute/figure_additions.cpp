@@ -52,14 +52,15 @@ std::string background(const MarkupPiece& root, draw::Rgba colour) {
   return "<rect " + box + " style=\"fill:" + hex(colour) + ";stroke:none\"/>";
 }
 
-std::optional<Box> text_ink(const MarkupPiece& tag, const Look& look, std::string_view content) {
+std::optional<Box> text_ink(const MarkupPiece& tag, const Look& look, std::string_view content, double below) {
   const std::optional<double> x = number_attribute(tag, "x");
-  const std::optional<double> y = number_attribute(tag, "y");
+  const std::optional<double> baseline = number_attribute(tag, "y");
   const Extent extent = extent_of(laid_out(content), face_of(look.font_family, look.font_weight));
-  if (!x || !y || !extent.inked) return std::nullopt;
+  if (!x || !baseline || !extent.inked) return std::nullopt;
+  const double y = *baseline + below;
   const double width = extent.advance * look.font_size;
   const double start = text_start(*x, width, look.text_anchor);
-  return Box{start, *y - extent.top * look.font_size, start + width, *y - extent.bottom * look.font_size};
+  return Box{start, y - extent.top * look.font_size, start + width, y - extent.bottom * look.font_size};
 }
 
 Box text_plate(const Box& ink) {

@@ -36,10 +36,11 @@ std::string plate(const Box& box, draw::Rgba background, const MarkupPiece& unde
 // viewport.
 std::string background(const MarkupPiece& root, draw::Rgba colour);
 
-// The extent of a text of that content as drawn: from the start of its advance to its end,
-// from the top of its ink to its bottom or the baseline, whichever is lower; none for a
-// text without ink or position.
-std::optional<Box> text_ink(const MarkupPiece& tag, const Look& look, std::string_view content);
+// The extent of a text of that content as drawn, on a line `below` units under the tag's
+// baseline: from the start of its advance to its end, from the top of its ink to its
+// bottom or the baseline, whichever is lower; none for a text without ink or position.
+std::optional<Box> text_ink(const MarkupPiece& tag, const Look& look, std::string_view content,
+                            double below = 0.0);
 
 // A text's plate around its ink.
 Box text_plate(const Box& ink);

@@ -28,9 +28,12 @@ namespace classes = figures::classes;
 constexpr double outline_reach = 0.5 + edge_blend;
 // An outlined circle is read as a polygon of this many sides.
 constexpr int circle_sides = 32;
-// A label stays within two lines of its mark, a line 1.2 times its font size.
+// A label stays within two lines of its mark, a line 1.2 times its font size; a label
+// set on two lines is parted before this word, which the kinds write between a point's
+// value and its coordinate ("Q = 0.7071 at K = 1").
 constexpr double lines_of_reach = 2.0;
 constexpr double line_spacing = 1.2;
+constexpr std::string_view line_parting = " at ";
 
 bool has_any_class(const MarkupPiece& tag, const auto& names) {
   for (const std::string_view name : classes_of(tag))
@@ -117,6 +120,12 @@ struct Labelled {
 
 // A text or swatch inside the frame that gets a plate; a label with the mark it belongs to
 // and the point or bar's end it stands beside.
+// A point's label set on two lines: its ink and plate, and where its second line starts.
+struct TwoLines {
+  LabelForm form;
+  SecondLine second;
+};
+
 struct Plated {
   std::size_t at = 0;
   Box ink;
@@ -129,7 +138,21 @@ struct Plated {
   bool kept = false;
   bool in_legend = false;  // a swatch or label of a legend inside the frame
   double dx = 0.0, dy = 0.0;  // how far a legend moves
+  std::optional<TwoLines> two_lines = std::nullopt;  // of a point's label that can be parted
 };
+
+// A text of plain character data parted before " at " onto two lines; none for one that
+// cannot be parted so, or has a line without ink.
+std::optional<TwoLines> two_lines_of(const MarkupPiece& tag, const Look& look, std::string_view data) {
+  const std::size_t parting = data.find(line_parting);
+  if (parting == std::string_view::npos) return std::nullopt;
+  const double below = line_spacing * look.font_size;
+  const std::optional<Box> first = text_ink(tag, look, data.substr(0, parting));
+  const std::optional<Box> second = text_ink(tag, look, data.substr(parting), below);
+  if (!first || !second) return std::nullopt;
+  const Box ink = united(*first, *second);
+  return TwoLines{{ink, text_plate(ink)}, {parting, below}};
+}
 
 // The box a label of the element stands beside: a point's disc, or the end of a bar
 // nearer the label (its top for a value above it).
@@ -201,6 +224,9 @@ class Survey {
           if (!on_mark) {
             text.mark = mark;
             text.anchor = anchor_of(*before, mark);
+            if (before->kind == Labelled::Kind::Point && tag.kind == MarkupKind::StartTag)
+              if (const std::optional<std::string_view> data = plain_data_after(reader_))
+                text.two_lines = two_lines_of(tag, element.look, *data);
           }
         }
         text.in_legend = at == legend_label_at_ && !text.kept;
@@ -285,14 +311,17 @@ class Survey {
     move_legends();
     std::vector<PointLabel> labels;
     for (const Plated& plated : plated_)
-      if (plated.mark) labels.push_back({plated.ink, plated.plate, *plated.mark, plated.anchor, plated.reach});
+      if (plated.mark)
+        labels.push_back({plated.ink, plated.plate, *plated.mark, plated.anchor, plated.reach,
+                          plated.two_lines ? std::optional<LabelForm>(plated.two_lines->form) : std::nullopt});
     const std::vector<LabelPlace> moved = place_labels(scene_, labels);
     std::vector<PlatePlace> places;
     std::size_t label = 0;
     for (const Plated& plated : plated_) {
       if (plated.mark) {
         const LabelPlace& place = moved[label++];
-        places.push_back({plated.at, place.plate, place.dx, place.dy});
+        places.push_back({plated.at, place.plate, place.dx, place.dy,
+                          place.two_lines ? std::optional<SecondLine>(plated.two_lines->second) : std::nullopt});
       } else {
         places.push_back({plated.at, plated.kept ? plated.plate : trimmed_plate(plated.plate, plated.ink, scene_),
                           plated.dx, plated.dy});
@@ -350,6 +379,17 @@ std::string content_after(MarkupReader reader) {
       for (const char c : piece->content) content += c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
   }
   return content;
+}
+
+std::optional<std::string_view> plain_data_after(MarkupReader reader) {
+  std::optional<MarkupPiece> piece = reader.next();
+  std::string_view data;
+  if (piece && piece->kind == MarkupKind::Text) {
+    data = piece->text;
+    piece = reader.next();
+  }
+  if (piece && piece->kind == MarkupKind::EndTag) return data;
+  return std::nullopt;
 }
 
 std::optional<MarkupPiece> legend_label_after(MarkupReader reader, const MarkupPiece& swatch) {

@@ -2,9 +2,9 @@
 //
 //   boxes       the discs of marks and the boxes around segments
 //   places      the candidates around a mark
+//   labels      the choice among a label's places, on one line or two
 //   legends     the corners and sides a legend may move to
 //   plates      a plate cut back from the outline and the bars, and what it hides
-//   labels      the choice among a label's places
 
 #include "velmor/compute/label_places.hpp"
 
@@ -55,29 +55,29 @@ Box segment_box(const CurveSegment& segment) {
 // ---------------------------------------------------------------------------------------
 // Places
 
-// The shifts that take the label's plate to the places around its mark, in the order
-// they are tried; the figure's own place is tried before them. Above and below the mark
-// a plate is centred on it, or runs from it to the right or to the left; a place that
-// runs out of the frame at one side moves in along that side, as the figures move their
-// own labels in.
-std::vector<std::pair<double, double>> places_around(const PointLabel& label, const Box& inside) {
-  const Box& mark = label.mark;
-  const Box& plate = label.plate;
+using Shift = std::pair<double, double>;
+
+// The shifts that take a label's plate to the places around its mark, ring by ring `step`
+// further out, in the order they are tried; the figure's own place is tried before them.
+// Above and below the mark a plate is centred on it, or runs from it to the right or to
+// the left; a place that runs out of the frame at one side moves in along that side, as
+// the figures move their own labels in.
+std::vector<Shift> places_around(const Box& plate, const Box& mark, const Box& inside, double step) {
   const double width = plate.width();
   const double height = plate.height();
   const auto [centre_x, centre_y] = mark.centre();
   // A diagonal place's corner stands off the mark's disc, not off its bounding box.
   const double corner_x = mark.width() / 2 * std::numbers::sqrt2 / 2;
   const double corner_y = mark.height() / 2 * std::numbers::sqrt2 / 2;
-  std::vector<std::pair<double, double>> shifts;
+  std::vector<Shift> shifts;
   const auto to = [&](double left, double top) {
     if (width <= inside.width()) left = std::clamp(left, inside.left, inside.right - width);
     if (height <= inside.height()) top = std::clamp(top, inside.top, inside.bottom - height);
-    const std::pair<double, double> shift{left - plate.left, top - plate.top};
+    const Shift shift{left - plate.left, top - plate.top};
     if (std::find(shifts.begin(), shifts.end(), shift) == shifts.end()) shifts.push_back(shift);
   };
   for (int ring = 0; ring < rings; ++ring) {
-    const double gap = mark_gap + ring * height / 2;
+    const double gap = mark_gap + ring * step;
     for (const double top : {mark.top - gap - height, mark.bottom + gap}) {  // above, below
       to(centre_x - width / 2, top);
       to(mark.left, top);
@@ -93,14 +93,87 @@ std::vector<std::pair<double, double>> places_around(const PointLabel& label, co
   return shifts;
 }
 
-// The part of the scene a label's places can reach: its curves near the mark.
-FigureScene near_mark(const FigureScene& scene, const PointLabel& label) {
-  const double reach = label.plate.width() + label.plate.height() * (rings + 1);
-  const Box around = label.mark.grown(reach);
+// The part of the scene the places of a plate around the mark can reach: its curves near
+// the mark.
+FigureScene near_mark(const FigureScene& scene, const Box& plate, const Box& mark) {
+  const double reach = plate.width() + plate.height() * (rings + 1);
+  const Box around = mark.grown(reach);
   FigureScene near{scene.inside_frame, {}, scene.marks, scene.bars, scene.plates};
   for (const CurveSegment& segment : scene.curves)
     if (overlaps(segment_box(segment), around)) near.curves.push_back(segment);
   return near;
+}
+
+// ---------------------------------------------------------------------------------------
+// Labels
+
+enum class Lines { One, Two };
+
+// The place that hides least of those tried so far, the first of them where several hide
+// as little; at first the figure's own place on one line.
+struct LeastHiding {
+  LabelPlace place;
+  double hidden = std::numeric_limits<double>::infinity();
+};
+
+// The free place of the label's form whose ink and plate at the figure's place are `ink`
+// and `plate`, of those the shifts take it to: on one line the first, on two the nearest
+// to the mark (the first of the nearest); none when each hides something. A place must
+// keep the text inside the frame and its plate within reach of the mark, as the figure's
+// own place on one line need not. Every place tried is offered to `least`.
+std::optional<LabelPlace> free_place(const Box& ink, const Box& plate, const std::vector<Shift>& shifts,
+                                     const PointLabel& label, const FigureScene& near, Lines lines,
+                                     LeastHiding& least) {
+  std::optional<LabelPlace> nearest;
+  double nearest_distance = std::numeric_limits<double>::infinity();
+  for (const auto& [dx, dy] : shifts) {
+    const Box moved_ink = ink.shifted(dx, dy);
+    if (!near.inside_frame.holds(moved_ink)) continue;
+    const bool figures_own = lines == Lines::One && dx == 0.0 && dy == 0.0;
+    if (!figures_own && !(distance_between(plate.shifted(dx, dy), label.anchor) <= label.reach)) continue;
+    const std::optional<Box> trimmed = trimmed_plate(plate.shifted(dx, dy), moved_ink, near);
+    if (!trimmed) continue;
+    const double hidden = hidden_under(*trimmed, moved_ink, near);
+    const LabelPlace place{dx, dy, trimmed, lines == Lines::Two};
+    if (hidden < least.hidden) least = {place, hidden};
+    if (hidden != 0.0) continue;
+    if (lines == Lines::One) return place;
+    const double distance = distance_between(*trimmed, label.anchor);
+    if (distance < nearest_distance) {
+      nearest = place;
+      nearest_distance = distance;
+    }
+  }
+  return nearest;
+}
+
+// The shifts to the figure's own place and to the places around the mark.
+std::vector<Shift> shifts_of(const Box& plate, const PointLabel& label, const Box& inside, double step) {
+  std::vector<Shift> shifts{{0.0, 0.0}};
+  for (const Shift& shift : places_around(plate, label.mark, inside, step))
+    if (shift != shifts.front()) shifts.push_back(shift);
+  return shifts;
+}
+
+LabelPlace place_label(const PointLabel& label, const FigureScene& scene) {
+  LeastHiding least{{0.0, 0.0, trimmed_plate(label.plate, label.ink, scene)}};
+  // Two lines are tried in the rings of one, so that both reach as far from the mark.
+  const double step = label.plate.height() / 2;
+  const FigureScene near = near_mark(scene, label.plate, label.mark);
+  const std::vector<Shift> shifts = shifts_of(label.plate, label, scene.inside_frame, step);
+  for (const Box& plate : {label.plate, label.ink.grown(thin_margin)})
+    if (const std::optional<LabelPlace> place = free_place(label.ink, plate, shifts, label, near, Lines::One, least))
+      return *place;
+  if (label.two_lines) {
+    const LabelForm& two = *label.two_lines;
+    const FigureScene near_two = near_mark(scene, two.plate, label.mark);
+    const std::vector<Shift> two_shifts = shifts_of(two.plate, label, scene.inside_frame, step);
+    for (const Box& plate : {two.plate, two.ink.grown(thin_margin)})
+      if (const std::optional<LabelPlace> place =
+              free_place(two.ink, plate, two_shifts, label, near_two, Lines::Two, least))
+        return *place;
+  }
+  return least.place;
 }
 
 }  // namespace
@@ -164,34 +237,8 @@ double hidden_under(const Box& plate, const Box& ink, const FigureScene& scene) 
 std::vector<LabelPlace> place_labels(FigureScene scene, const std::vector<PointLabel>& labels) {
   std::vector<LabelPlace> places;
   for (const PointLabel& label : labels) {
-    const FigureScene near = near_mark(scene, label);
-    std::vector<std::pair<double, double>> shifts{{0.0, 0.0}};
-    for (const auto& shift : places_around(label, scene.inside_frame))
-      if (shift != shifts.front()) shifts.push_back(shift);
-    // The first free place with the whole plate; where there is none, the plate narrows to
-    // a thin margin around the text, and the place that hides least is taken.
-    const Box thin = label.ink.grown(thin_margin);
-    LabelPlace chosen{0.0, 0.0, trimmed_plate(label.plate, label.ink, scene)};
-    double least = std::numeric_limits<double>::infinity();
-    for (const Box& whole : {label.plate, thin}) {
-      for (const auto& [dx, dy] : shifts) {
-        const Box ink = label.ink.shifted(dx, dy);
-        if (!scene.inside_frame.holds(ink)) continue;
-        const bool near_enough = distance_between(whole.shifted(dx, dy), label.anchor) <= label.reach;
-        if (!near_enough && (dx != 0.0 || dy != 0.0)) continue;
-        const std::optional<Box> plate = trimmed_plate(whole.shifted(dx, dy), ink, near);
-        if (!plate) continue;
-        const double hidden = hidden_under(*plate, ink, near);
-        if (hidden < least) {
-          least = hidden;
-          chosen = {dx, dy, plate};
-        }
-        if (hidden == 0.0) break;
-      }
-      if (least == 0.0) break;
-    }
-    places.push_back(chosen);
-    if (chosen.plate) scene.plates.push_back(*chosen.plate);
+    places.push_back(place_label(label, scene));
+    if (places.back().plate) scene.plates.push_back(*places.back().plate);
   }
   return places;
 }

@@ -13,11 +13,17 @@
 //               lines from the mark; a place that would leave the frame at a side moves
 //               in along it. The first place where its plate covers no curve, no mark,
 //               no bar, no legend and no other plate, and its text stays inside the
-//               frame, is taken. Where there is none, its plate narrows to a thin margin
-//               around the text and the place that hides least is taken: one that covers
-//               no mark, bar or other plate where there is such a place, and of those the
-//               one with the least length of curve under it. Labels are placed in the
-//               document's order, each clear of those placed before.
+//               frame, is taken; where there is none, the first such place of its plate
+//               narrowed to a thin margin around the text.
+//   two lines   a label that finds no free place on one line, and can be parted, is set
+//               on two lines and tried around its mark in the same rings: of the free
+//               places of its whole plate, else of its thin one, the nearest to its mark
+//               is taken.
+//   fallback    where no form of the label finds a free place, the place that hides
+//               least on a thin plate is taken: one that covers no mark, bar or other
+//               plate where there is such a place, and of those the one with the least
+//               length of curve under it; on one line where that hides no more.
+// Labels are placed in the document's order, each clear of those placed before.
 //   legends     a legend inside the frame moves as a whole to the corner or side of the
 //               frame where it hides least, before the labels are placed.
 
@@ -30,22 +36,31 @@
 
 namespace compute {
 
+// The ink of a label's text and its plate around it, at the figure's place.
+struct LabelForm {
+  Box ink;
+  Box plate;
+};
+
 // A label to place: its ink and its plate at the figure's place, the mark it belongs to
-// (a point's disc, or the end of a bar), and how far its plate may stand from the mark's
-// centre (a point) or from the end of the bar: about two lines.
+// (a point's disc, or the end of a bar), how far its plate may stand from the mark's
+// centre (a point) or from the end of the bar (about two lines), and the label set on
+// two lines where it can be parted.
 struct PointLabel {
   Box ink;
   Box plate;
   Box mark;
   Box anchor;  // the point, or the bar's end, as a box
   double reach = 0.0;
+  std::optional<LabelForm> two_lines = std::nullopt;
 };
 
-// Where a label is drawn: its shift from the figure's place and its plate there, none
-// where no room is left for one.
+// Where a label is drawn: its shift from the figure's place, its plate there (none where
+// no room is left for one), and whether it is set on two lines.
 struct LabelPlace {
   double dx = 0.0, dy = 0.0;
   std::optional<Box> plate;
+  bool two_lines = false;
 };
 
 // The plate cut back from the frame's outline and from the bars that reach only its

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -79,9 +80,7 @@ class LegibleCopy {
       switch (piece->kind) {
         case MarkupKind::Text:
           if (in_text())
-            append_text_data(*sink_, piece->text, usable_colour(open_.back().look.fill),
-                             face_of(open_.back().look.font_family, open_.back().look.font_weight),
-                             open_.back().bars);
+            write_text_data(piece->text);
           else
             *sink_ += piece->text;
           break;
@@ -102,7 +101,27 @@ class LegibleCopy {
     bool lifted = false;  // the element whose end ends the lifting
     GlyphBars bars = GlyphBars::None;
     std::string bar_markup;  // a text's bars, drawn after it
+    // Of a label set on two lines, until its data is written: the second line's start in
+    // the data, its x, and how far below the first line's baseline it lies.
+    std::optional<SecondLine> second_line;
+    double second_line_x = 0.0;
   };
+
+  // Character data inside a text, a label's parted into its two lines.
+  void write_text_data(std::string_view data) {
+    Open& text = open_.back();
+    const std::string fill = usable_colour(text.look.fill);
+    const draw::Face face = face_of(text.look.font_family, text.look.font_weight);
+    if (!text.second_line) {
+      append_text_data(*sink_, data, fill, face, text.bars);
+      return;
+    }
+    const SecondLine second = *std::exchange(text.second_line, std::nullopt);
+    append_text_data(*sink_, data.substr(0, second.at), fill, face, text.bars);
+    *sink_ += "<tspan x=\"" + short_number(text.second_line_x) + "\" dy=\"" + short_number(second.below) + "\">";
+    append_text_data(*sink_, data.substr(second.at), fill, face, text.bars);
+    *sink_ += "</tspan>";
+  }
 
   const Look& parent_look() const { return open_.empty() ? root_look_ : open_.back().look; }
   bool in_text() const { return !open_.empty() && open_.back().in_text; }
@@ -151,26 +170,22 @@ class LegibleCopy {
       if (tag.name == "text" && !in_text())
         if (const std::optional<std::string_view> data = plain_data_after(reader_)) {
           MarkupReader moved_reader(written);
+          const MarkupPiece moved_tag = moved_reader.next().value_or(tag);
           element.bars = GlyphBars::Drawn;
-          element.bar_markup = glyph_bars(moved_reader.next().value_or(tag), look, *data);
+          const std::optional<SecondLine> second = text_place ? text_place->second_line : std::nullopt;
+          if (!second) {
+            element.bar_markup = glyph_bars(moved_tag, look, *data);
+          } else {
+            element.bar_markup = glyph_bars(moved_tag, look, data->substr(0, second->at)) +
+                                 glyph_bars(moved_tag, look, data->substr(second->at), second->below);
+            element.second_line = second;
+            element.second_line_x = number_attribute(moved_tag, "x").value_or(0.0);
+          }
         }
       open_.push_back(std::move(element));
     } else if (lifting) {
       sink_ = &out_;
     }
-  }
-
-  // The character data of the element whose start tag the reader has just read when that
-  // is all it holds; none when it holds anything else.
-  static std::optional<std::string_view> plain_data_after(MarkupReader reader) {
-    std::optional<MarkupPiece> piece = reader.next();
-    std::string_view data;
-    if (piece && piece->kind == MarkupKind::Text) {
-      data = piece->text;
-      piece = reader.next();
-    }
-    if (piece && piece->kind == MarkupKind::EndTag) return data;
-    return std::nullopt;
   }
 
   void end(const MarkupPiece& tag) {
