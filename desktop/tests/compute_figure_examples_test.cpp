@@ -14,6 +14,8 @@
 
 #include "support/figure_pixels.hpp"
 #include "velmor/compute/draw_figures.hpp"
+#include "velmor/compute/figure_looks.hpp"
+#include "velmor/compute/figure_scene.hpp"
 #include "velmor/compute/form.hpp"
 #include "velmor/compute/legibility.hpp"
 #include "velmor/compute/render.hpp"
@@ -21,6 +23,7 @@
 #include "velmor/compute/svg_guard.hpp"
 #include "velmor/data/models.hpp"
 #include "velmor/draw/palette.hpp"
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/plot.hpp"
 
 namespace {
@@ -159,9 +162,18 @@ TEST(WorkedExampleFigures, NoCurveOrGridInsideALabelsPlate) {
   }
 }
 
-// The document with only the elements that match, inside its own start tag and style
-// sheet.
-std::string only_matching(const std::string& svg, const std::regex& element);
+// What the texts of a figure must not hide, by the figure kit's classes: the curves (its
+// lines' paths and lines), the plot frame, and the bars (the rects of its bar classes
+// other than legend swatches, which a legend's label follows).
+enum class Data { Curve, Frame, Bar };
+
+// The document with only the elements of that kind of data, inside its own start tag and
+// style sheet, and how many they are.
+struct DataAlone {
+  std::string svg;
+  int elements = 0;
+};
+DataAlone data_alone(const std::string& svg, Data data);
 
 // The texts of a document without their markup: "a<tspan>_</tspan>b" reads "a_b".
 std::string plain(const std::string& markup) { return std::regex_replace(markup, std::regex("<[^>]*>"), ""); }
@@ -177,7 +189,6 @@ TEST(WorkedExampleFigures, LongLabelsGoOnTwoLinesBesideTheirMarks) {
   const std::regex planned_label(R"re(<circle class="zelqp-m" cx="([0-9.]+)" cy="([0-9.]+)" r="([0-9.]+)"/>)re"
                                  R"re(<text class="zelqp-mt" [^>]*>([^<]*)</text>)re");
   const std::regex copied_label(R"re(<text class="zelqp-mt" x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>(.*?)</text>)re");
-  const std::regex curves(R"re(<(path|line) class="zelqp-c[0-9]?"[^>]*/>)re");
   const draw::Rgba card = draw::palette(draw::Theme::Light).surface;
   constexpr double line = 1.2 * figures::title_font_size;
   int one_line = 0;
@@ -214,7 +225,7 @@ TEST(WorkedExampleFigures, LongLabelsGoOnTwoLinesBesideTheirMarks) {
       EXPECT_GE(plate.bottom, y + line) << key << ": the plate holds the second line";
       // No curve under the plate, and the text's ink (the label on its plate against the
       // plate alone) inside it, on both lines.
-      const auto curve_alone = compute::rasterise(only_matching(svg, curves), window_scale);
+      const auto curve_alone = compute::rasterise(data_alone(svg, Data::Curve).svg, window_scale);
       const auto on_plate = compute::rasterise(alone(copy, *label), window_scale);
       const auto plate_alone = compute::rasterise(alone(copy, {label->box, label->plate, ""}), window_scale);
       ASSERT_TRUE(curve_alone && on_plate && plate_alone);
@@ -241,16 +252,39 @@ TEST(WorkedExampleFigures, LongLabelsGoOnTwoLinesBesideTheirMarks) {
   EXPECT_GE(one_line, 1) << "the Wilson mirror's figure of its beta";
 }
 
-// The document with only the elements that match, inside its own start tag and style
-// sheet.
-std::string only_matching(const std::string& svg, const std::regex& element) {
+bool is_data(const compute::MarkupPiece& tag, const compute::MarkupReader& after, Data data) {
+  const auto has_any = [&](const auto& names) {
+    return std::any_of(names.begin(), names.end(), [&](std::string_view name) { return compute::has_class(tag, name); });
+  };
+  switch (data) {
+    case Data::Curve: return (tag.name == "path" || tag.name == "line") && has_any(figures::classes::lines);
+    case Data::Frame: return tag.name == "rect" && compute::has_class(tag, figures::classes::frame);
+    case Data::Bar:
+      return tag.name == "rect" && has_any(figures::classes::bars) && !compute::legend_label_after(after, tag);
+  }
+  return false;
+}
+
+DataAlone data_alone(const std::string& svg, Data data) {
   std::smatch start, sheet;
   std::regex_search(svg, start, std::regex("^<svg[^>]*>"));
   std::regex_search(svg, sheet, std::regex("<style>.*?</style>"));
-  std::string body;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
-    body += it->str();
-  return start.str() + sheet.str() + body + "</svg>";
+  DataAlone alone{start.str() + sheet.str()};
+  compute::MarkupReader reader(svg);
+  while (const std::optional<compute::MarkupPiece> piece = reader.next())
+    if (piece->kind == compute::MarkupKind::EmptyTag && is_data(*piece, reader, data)) {
+      alone.svg += piece->text;
+      ++alone.elements;
+    }
+  alone.svg += "</svg>";
+  return alone;
+}
+
+// Pixels where the data drawn alone has ink.
+int ink_pixels(const compute::FigureImage& data) {
+  int inked = 0;
+  for (std::size_t at = 3; at < data.pixels.size(); at += 4) inked += data.pixels[at] >= 64;
+  return inked;
 }
 
 // Pixels of the data (where the data drawn alone has ink) that differ between two images.
@@ -272,20 +306,15 @@ int hidden_data_pixels(const compute::FigureImage& data, const compute::FigureIm
 // marks that curves run through (the Zener regulator, the 555 astable) and values above
 // bars that reach the frame's top (the rectifier, the ADC). The window's copy shows every
 // pixel of their curves, frame and bars as the same document without its texts does, in
-// both themes, in the plain and the 2× image. The planner's document with its texts
-// drawn as they are hides curves under its labels.
+// both themes, in the plain and the 2× image. Each figure draws its frame and its data as
+// curves or bars, and each kind of data it draws has ink of its own. The planner's
+// document with its texts drawn as they are hides curves under its labels.
 TEST(WorkedExampleFigures, TextsHideNoCurveFrameOrBar) {
   const struct {
     const char* what;
-    std::regex elements;
-  } data[] = {
-      {"curve", std::regex(R"re(<(path|line) class="zelqp-c[0-9]?"[^>]*/>)re")},
-      {"frame", std::regex(R"re(<rect class="zelqp-f"[^>]*/>)re")},
-      // Legend swatches, 10 high, are no bars.
-      {"bar",
-       std::regex(R"re(<rect class="zelqp-b[0-9]?" x="[^"]*" y="[^"]*" width="[^"]*" height="(?!10")[^>]*/>)re")},
-  };
-  int hidden_as_planned = 0;
+    Data data;
+  } kinds[] = {{"curve", Data::Curve}, {"frame", Data::Frame}, {"bar", Data::Bar}};
+  int hidden_as_planned = 0, with_curves = 0, with_bars = 0;
   for (const char* key :
        {"elx_zener_regulator", "elx_555_astable", "elx_rectifier_averages", "elx_adc_quantization_snr"}) {
     const std::vector<std::string> svgs = worked_example_figures(key);
@@ -293,6 +322,12 @@ TEST(WorkedExampleFigures, TextsHideNoCurveFrameOrBar) {
     for (const std::string& planned : svgs) {
       const std::string svg = compute::guard_geometry(planned);
       const std::string textless = std::regex_replace(svg, std::regex("<text[^>]*>.*?</text>"), "");
+      const DataAlone alone[] = {data_alone(svg, Data::Curve), data_alone(svg, Data::Frame), data_alone(svg, Data::Bar)};
+      const int curves = alone[0].elements, frames = alone[1].elements, bars = alone[2].elements;
+      EXPECT_EQ(frames, 1) << key;
+      EXPECT_GT(curves + bars, 0) << key;
+      with_curves += curves > 0;
+      with_bars += bars > 0;
       for (const draw::Theme theme : themes)
         for (const float scale : {1.0f, window_scale}) {
           const auto recoloured = [&](std::string text) {
@@ -301,12 +336,15 @@ TEST(WorkedExampleFigures, TextsHideNoCurveFrameOrBar) {
           const auto image = compute::render_svg(svg, theme, scale);
           const auto without_texts = compute::render_svg(textless, theme, scale);
           ASSERT_TRUE(image && without_texts) << key;
-          for (const auto& [what, elements] : data) {
-            const auto drawn = compute::rasterise(recoloured(only_matching(svg, elements)), scale);
+          for (const auto& [what, kind] : kinds) {
+            const DataAlone& elements = alone[static_cast<int>(kind)];
+            if (elements.elements == 0) continue;
+            const auto drawn = compute::rasterise(recoloured(elements.svg), scale);
             ASSERT_TRUE(drawn) << key;
+            EXPECT_GT(ink_pixels(*drawn), 0) << key << ": " << what;
             EXPECT_EQ(hidden_data_pixels(*drawn, *image, *without_texts), 0)
                 << key << ": " << what << ", theme " << static_cast<int>(theme) << ", scale " << scale;
-            if (std::string_view(what) == "curve" && scale == 1.0f) {
+            if (kind == Data::Curve && scale == 1.0f) {
               const auto as_planned = compute::rasterise(recoloured(svg), scale);
               const auto plain = compute::rasterise(recoloured(textless), scale);
               ASSERT_TRUE(as_planned && plain);
@@ -317,6 +355,8 @@ TEST(WorkedExampleFigures, TextsHideNoCurveFrameOrBar) {
     }
   }
   EXPECT_GT(hidden_as_planned, 100);
+  EXPECT_GE(with_curves, 4) << "the Zener regulator's and the 555's";
+  EXPECT_GE(with_bars, 2) << "the rectifier's and the ADC's";
 }
 
 // A legend entry inside the frame of a figure: the swatch's class and place, and the
