@@ -95,11 +95,13 @@ TEST(LabelPlaces, NoFreePlaceTakesTheOneThatHidesLeast) {
 }
 
 // A label 300 wide centred above its mark, with a form on two lines 160 wide. Between
-// curves 280 apart (the crossed case) no place of one line within two lines of the mark
-// is free, and the label goes on two lines where their plate covers nothing, nearest to
-// the mark: centred above it (below it is as near, and tried after). Without those
-// curves it keeps its one line at the figure's place.
-TEST(LabelPlaces, ALabelWithNoFreePlaceOnOneLineGoesOnTwo) {
+// curves 280 apart (crossed) no place of one line within two lines of the mark is free;
+// where they run only 25 units above and below the mark (beside), the first free place
+// of one line lies 29.5 units above it, further than a line. Either way the label goes on
+// two lines where their plate covers nothing, nearest to the mark: centred above it
+// (below it is as near, and tried after). Without those curves it keeps its one line at
+// the figure's place.
+TEST(LabelPlaces, ALabelWithNoFreePlaceOnOneLineBesideItsMarkGoesOnTwo) {
   const PlacesBox ink{150, 129, 450, 140};
   const PlacesBox two_lines_ink{220, 129, 380, 158};
   const compute::PointLabel label{ink,
@@ -109,6 +111,7 @@ TEST(LabelPlaces, ALabelWithNoFreePlaceOnOneLineGoesOnTwo) {
                                   36,
                                   compute::LabelForm{two_lines_ink, {217, 127, 383, 160}}};
   const compute::CurveSegment uprights[] = {{{160, 45}, {160, 277}, 1.8}, {{440, 45}, {440, 277}, 1.8}};
+  const compute::CurveSegment beside[] = {{{160, 125}, {160, 175}, 1.8}, {{440, 125}, {440, 175}, 1.8}};
   const struct {
     const char* name;
     std::vector<compute::CurveSegment> curves;
@@ -117,6 +120,7 @@ TEST(LabelPlaces, ALabelWithNoFreePlaceOnOneLineGoesOnTwo) {
   } cases[] = {
       {"free", {}, false, {147, 127, 453, 142}},
       {"crossed", {uprights[0], uprights[1]}, true, {217, 144 - 1 - 33, 383, 144 - 1}},
+      {"beside", {beside[0], beside[1]}, true, {217, 144 - 1 - 33, 383, 144 - 1}},
   };
   for (const auto& c : cases) {
     const compute::FigureScene scene{places_frame, c.curves, {places_mark}, {}, {}};

@@ -116,16 +116,19 @@ struct LeastHiding {
   double hidden = std::numeric_limits<double>::infinity();
 };
 
-// The free place of the label's form whose ink and plate at the figure's place are `ink`
-// and `plate`, of those the shifts take it to: on one line the first, on two the nearest
-// to the mark (the first of the nearest); none when each hides something. A place must
-// keep the text inside the frame and its plate within reach of the mark, as the figure's
-// own place on one line need not. Every place tried is offered to `least`.
-std::optional<LabelPlace> free_place(const Box& ink, const Box& plate, const std::vector<Shift>& shifts,
-                                     const PointLabel& label, const FigureScene& near, Lines lines,
-                                     LeastHiding& least) {
-  std::optional<LabelPlace> nearest;
-  double nearest_distance = std::numeric_limits<double>::infinity();
+// A free place of a label, and how far its plate stands from the mark.
+struct FreePlace {
+  LabelPlace place;
+  double distance = 0.0;
+};
+
+// Tries a form of the label, whose ink and plate at the figure's place are `ink` and
+// `plate`, at the shifts in their order: where its text stays inside the frame and its
+// plate within reach of the mark (as the figure's own place on one line need not), the
+// place is offered to `least`, and a free one to `take`, which returns true to stop.
+template <typename Take>
+void try_places(const Box& ink, const Box& plate, const std::vector<Shift>& shifts, const PointLabel& label,
+                const FigureScene& near, Lines lines, LeastHiding& least, const Take& take) {
   for (const auto& [dx, dy] : shifts) {
     const Box moved_ink = ink.shifted(dx, dy);
     if (!near.inside_frame.holds(moved_ink)) continue;
@@ -136,15 +139,8 @@ std::optional<LabelPlace> free_place(const Box& ink, const Box& plate, const std
     const double hidden = hidden_under(*trimmed, moved_ink, near);
     const LabelPlace place{dx, dy, trimmed, lines == Lines::Two};
     if (hidden < least.hidden) least = {place, hidden};
-    if (hidden != 0.0) continue;
-    if (lines == Lines::One) return place;
-    const double distance = distance_between(*trimmed, label.anchor);
-    if (distance < nearest_distance) {
-      nearest = place;
-      nearest_distance = distance;
-    }
+    if (hidden == 0.0 && take(FreePlace{place, distance_between(*trimmed, label.anchor)})) return;
   }
-  return nearest;
 }
 
 // The shifts to the figure's own place and to the places around the mark.
@@ -155,23 +151,38 @@ std::vector<Shift> shifts_of(const Box& plate, const PointLabel& label, const Bo
   return shifts;
 }
 
+// The whole plate first, then the thin one. On one line the figure's own place is kept
+// where it is free, and else the first free place within a line of the mark (half the
+// label's reach) is taken; beyond that, the nearest of the free places on one line and
+// on two, one line before two where they stand as near.
 LabelPlace place_label(const PointLabel& label, const FigureScene& scene) {
   LeastHiding least{{0.0, 0.0, trimmed_plate(label.plate, label.ink, scene)}};
   // Two lines are tried in the rings of one, so that both reach as far from the mark.
   const double step = label.plate.height() / 2;
   const FigureScene near = near_mark(scene, label.plate, label.mark);
   const std::vector<Shift> shifts = shifts_of(label.plate, label, scene.inside_frame, step);
-  for (const Box& plate : {label.plate, label.ink.grown(thin_margin)})
-    if (const std::optional<LabelPlace> place = free_place(label.ink, plate, shifts, label, near, Lines::One, least))
-      return *place;
-  if (label.two_lines) {
-    const LabelForm& two = *label.two_lines;
-    const FigureScene near_two = near_mark(scene, two.plate, label.mark);
-    const std::vector<Shift> two_shifts = shifts_of(two.plate, label, scene.inside_frame, step);
-    for (const Box& plate : {two.plate, two.ink.grown(thin_margin)})
-      if (const std::optional<LabelPlace> place =
-              free_place(two.ink, plate, two_shifts, label, near_two, Lines::Two, least))
-        return *place;
+  const LabelForm* two = label.two_lines ? &*label.two_lines : nullptr;
+  const FigureScene near_two = two ? near_mark(scene, two->plate, label.mark) : FigureScene{};
+  const std::vector<Shift> two_shifts = two ? shifts_of(two->plate, label, scene.inside_frame, step)
+                                            : std::vector<Shift>{};
+  for (const bool thin : {false, true}) {
+    std::optional<LabelPlace> beside;
+    std::optional<FreePlace> nearest;
+    const auto keep_nearest = [&](const FreePlace& found) {
+      if (!nearest || found.distance < nearest->distance) nearest = found;
+      return false;
+    };
+    const Box plate = thin ? label.ink.grown(thin_margin) : label.plate;
+    try_places(label.ink, plate, shifts, label, near, Lines::One, least, [&](const FreePlace& found) {
+      const bool figures_own = found.place.dx == 0.0 && found.place.dy == 0.0;
+      if (figures_own || found.distance <= label.reach / 2) beside = found.place;
+      return beside.has_value() || keep_nearest(found);
+    });
+    if (beside) return *beside;
+    if (two)
+      try_places(two->ink, thin ? two->ink.grown(thin_margin) : two->plate, two_shifts, label, near_two, Lines::Two,
+                 least, keep_nearest);
+    if (nearest) return nearest->place;
   }
   return least.place;
 }

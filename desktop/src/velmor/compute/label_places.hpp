@@ -11,21 +11,23 @@
 //               (above it or below it, centred or running to either side, left, right,
 //               the four diagonals), then in rings a little further out, up to two
 //               lines from the mark; a place that would leave the frame at a side moves
-//               in along it. The first place where its plate covers no curve, no mark,
+//               in along it. A place is free where its plate covers no curve, no mark,
 //               no bar, no legend and no other plate, and its text stays inside the
-//               frame, is taken; where there is none, the first such place of its plate
-//               narrowed to a thin margin around the text.
-//   two lines   a label that finds no free place on one line, and can be parted, is set
-//               on two lines and tried around its mark in the same rings: of the free
-//               places of its whole plate, else of its thin one, the nearest to its mark
-//               is taken.
-//   fallback    where no form of the label finds a free place, the place that hides
-//               least on a thin plate is taken: one that covers no mark, bar or other
-//               plate where there is such a place, and of those the one with the least
-//               length of curve under it; on one line where that hides no more.
-// Labels are placed in the document's order, each clear of those placed before.
+//               frame. The figure's place is kept where it is free, else the first free
+//               place within a line of the mark is taken.
+//   two lines   where no place within a line is free, a label that can be parted
+//               before " at " is set on two lines and tried around its mark in the same
+//               rings, and of the free places further out on one line and those on two
+//               the nearest to the mark is taken, one line before two where they stand
+//               as near. Where none is free, the same again with the plate narrowed to a
+//               thin margin around the text.
+//   fallback    where no place is free, the place that hides least is taken: one that
+//               covers no mark, bar or other plate where there is such a place, and of
+//               those the one with the least length of curve under it; on one line
+//               where that hides no more.
 //   legends     a legend inside the frame moves as a whole to the corner or side of the
 //               frame where it hides least, before the labels are placed.
+// Labels are placed in the document's order, each clear of those placed before.
 
 #include <optional>
 #include <utility>
