@@ -162,9 +162,8 @@ LabelPlace place_label(const PointLabel& label, const FigureScene& scene) {
   const FigureScene near = near_mark(scene, label.plate, label.mark);
   const std::vector<Shift> shifts = shifts_of(label.plate, label, scene.inside_frame, step);
   const LabelForm* two = label.two_lines ? &*label.two_lines : nullptr;
-  const FigureScene near_two = two ? near_mark(scene, two->plate, label.mark) : FigureScene{};
-  const std::vector<Shift> two_shifts = two ? shifts_of(two->plate, label, scene.inside_frame, step)
-                                            : std::vector<Shift>{};
+  std::optional<FigureScene> near_two;  // made when two lines are first tried
+  std::vector<Shift> two_shifts;
   for (const bool thin : {false, true}) {
     std::optional<LabelPlace> beside;
     std::optional<FreePlace> nearest;
@@ -179,9 +178,14 @@ LabelPlace place_label(const PointLabel& label, const FigureScene& scene) {
       return beside.has_value() || keep_nearest(found);
     });
     if (beside) return *beside;
-    if (two)
-      try_places(two->ink, thin ? two->ink.grown(thin_margin) : two->plate, two_shifts, label, near_two, Lines::Two,
-                 least, keep_nearest);
+    if (two) {
+      if (!near_two) {
+        near_two = near_mark(scene, two->plate, label.mark);
+        two_shifts = shifts_of(two->plate, label, scene.inside_frame, step);
+      }
+      try_places(two->ink, thin ? two->ink.grown(thin_margin) : two->plate, two_shifts, label, *near_two,
+                 Lines::Two, least, keep_nearest);
+    }
     if (nearest) return nearest->place;
   }
   return least.place;
