@@ -27,7 +27,7 @@ compute::PointLabel places_label_at(double left, double baseline, double width =
 }
 
 compute::CurveSegment places_horizontal(double y, double from = 97, double to = 503) {
-  return {from, y, to, y, 1.8};
+  return {{from, y}, {to, y}, 1.8};
 }
 
 bool places_overlap(const PlacesBox& a, const PlacesBox& b) {
@@ -42,7 +42,7 @@ TEST(LabelPlaces, FirstFreePlaceAroundTheMark) {
   const compute::PointLabel label = places_label_at(310, 140);
   const double corner = 6 * 0.70710678;
   const double third_ring = 1 + 2 * 7.5;  // two half plates further out
-  const compute::CurveSegment upright{300, 45, 300, 277, 1.3};
+  const compute::CurveSegment upright{{300, 45}, {300, 277}, 1.3};
   const struct {
     const char* name;
     std::vector<compute::CurveSegment> curves;
@@ -180,7 +180,7 @@ TEST(LabelPlaces, LabelsNeverOverlapNorLeaveTheFrame) {
 // from the frame's outline.
 TEST(LabelPlaces, LegendsMoveWholeToAFreeCorner) {
   const PlacesBox legend{102, 239, 200, 275};
-  const compute::CurveSegment rising{96, 260, 504, 60, 1.8};
+  const compute::CurveSegment rising{{96, 260}, {504, 60}, 1.8};
   const struct {
     const char* name;
     std::vector<compute::CurveSegment> curves;
