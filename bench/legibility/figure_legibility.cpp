@@ -45,23 +45,11 @@
 //                pixel and half a unit in from its rounded edges) where W differs from the
 //                copy rasterised without its curves and grid lines: a curve or grid line
 //                shows there
-//
-// Today's numbers (main at 9256f03): 92 capabilities, 359 requests (349 solved; 9 copies
-// scale nothing and are left out, whose 21 figures make the 751 of a count with them),
-// 730 figures, every one a plot with the frame, 2,920 window rasters; 70 s on 4 threads.
-//   hidden pixels   curve      frame     bar      grid
-//   1x light        112,438    4,695     5,549    120,239
-//   1x dark         112,297    4,655     5,549    120,634
-//   2x light        390,036    9,439    15,837    432,517
-//   2x dark         389,768    9,489    15,837    433,275
-//   units           419,686   14,082    19,017    457,321
-//   686 point labels (678 markers', 8 vectors'), 1,358 plates: no two labels overlap,
-//   216 label and mark pairs cover (205 a label its own marker: placed centred above
-//   it, its plate reaches up to 1.5 units into the marker), 6 labels leave the frame,
-//   none is far from its mark or lacks its plate, and no curve or grid line shows inside
-//   a plate.
-// The goals: no frame or bar pixel hidden, curves hidden at most 20,984 units (a
-// twentieth of 419,686), no label check failing.
+//   over a curve (each label, each raster) curve pixels inside the label's plate that W
+//                hides: the label stands on its curve rather than beside it; the rasters
+//                holding such a label are counted
+// A label set on two lines (a text with a tspan of its own x and dy) is one label, its
+// plate around both lines; it is within two lines of its mark when that plate is.
 //
 // The planner stops a figure's sweep once 250 ms of planning have passed, so on a busy
 // machine a figure may come out with fewer samples (seen: 14 curve pixels of 1.37 million
@@ -71,9 +59,10 @@
 // A value written inside its bar (by plate or glyphs) hides bar pixels by this measure,
 // as one written across the frame's line hides frame pixels.
 //
-// --check exits 1, listing what fails, when a frame or bar pixel is hidden, when the
-// curves hidden exceed a twentieth of today's, or when a label check fails. Without it
-// the exit code is 0 unless a request stopped on an internal error (2).
+// --check exits 1, listing what fails, when a frame or bar pixel is hidden, when a label
+// check fails, or when the copy misses the goals below for the curves hidden and the
+// rasters with a label over a curve. Without it the exit code is 0 unless a request
+// stopped on an internal error (2).
 //
 //   options       the command line
 //   requests      the worked examples and their scaled copies
@@ -106,6 +95,8 @@
 #include <vector>
 
 #include "velmor/compute/draw_figures.hpp"
+#include "velmor/compute/figure_additions.hpp"
+#include "velmor/compute/figure_geometry.hpp"
 #include "velmor/compute/figure_looks.hpp"
 #include "velmor/compute/figure_scene.hpp"
 #include "velmor/compute/form.hpp"
@@ -139,10 +130,10 @@ constexpr int least_category_alpha = 32;
 // from the card by 38 (light) and 44 (dark), so even a third of one is seen.
 constexpr int least_shown_difference = 8;
 
-// Today's curve hidden on main, in units; the window's copy is to hide at most a
-// twentieth of it.
-constexpr double todays_hidden_curve_units = 419686;
-constexpr double curve_share_allowed = 1.0 / 20.0;
+// The goals --check holds the copy to: the curve hidden by texts, in units, and the
+// rasters in which a label stands over a curve.
+constexpr double most_hidden_curve_units = 8393;
+constexpr std::int64_t most_rasters_with_a_label_over_a_curve = 20;
 
 enum class Category { Curve, Frame, Bar, Grid };
 constexpr std::size_t category_count = 4;
@@ -164,8 +155,7 @@ constexpr double lines_near = 2.0;
 constexpr double line_height_per_font_size = 1.2;
 // Boxes that only touch neither overlap nor cover.
 constexpr double touching = 0.05;
-// The plates' rounded corners, as the copy writes them.
-constexpr double plate_corner = 3.0;
+using compute::plate_corner;
 
 // ---------------------------------------------------------------------------------------
 // Options
@@ -189,11 +179,17 @@ constexpr const char* usage_text =
     "  --worst N      figures listed in each ranking of the worst (12)\n"
     "  --csv FILE     a row for each figure\n"
     "  --svg-dir DIR  the ranked figures' documents and rasters, for inspection\n"
-    "  --check        exit 1 unless the window's copy hides no frame or bar, a twentieth of\n"
-    "                 today's curves at most, and every label check passes\n";
+    "  --check        exit 1 unless the window's copy hides no frame or bar, every label\n"
+    "                 check passes and it meets the goals: curves hidden within %.0f units,\n"
+    "                 labels over a curve in %lld rasters at most\n";
+
+void print_usage(std::FILE* to) {
+  std::fprintf(to, usage_text, most_hidden_curve_units, static_cast<long long>(most_rasters_with_a_label_over_a_curve));
+}
 
 [[noreturn]] void usage(const char* problem) {
-  std::fprintf(stderr, "figure_legibility: %s\n%s", problem, usage_text);
+  std::fprintf(stderr, "figure_legibility: %s\n", problem);
+  print_usage(stderr);
   std::exit(2);
 }
 
@@ -226,7 +222,7 @@ Options read_options(int argc, char** argv) {
     else if (name == "--check")
       options.check = true;
     else if (name == "--help") {
-      std::fputs(usage_text, stdout);
+      print_usage(stdout);
       std::exit(0);
     }
     else
@@ -416,9 +412,7 @@ bool is_container(const Element& element) {
          name == "defs" || name == "clipPath";
 }
 
-struct Box {
-  double left = 0, top = 0, right = 0, bottom = 0;
-};
+using compute::Box;
 
 double distance_to(const Box& box, double x, double y) {
   const double dx = std::max({box.left - x, 0.0, x - box.right});
@@ -609,6 +603,7 @@ struct RasterCounts {
   std::array<std::int64_t, category_count> drawn{};
   std::int64_t crossing = 0;  // pixels inside plates where a curve or grid line shows
   int crossed_plates = 0;
+  std::int64_t curve_under_labels = 0;  // curve pixels hidden inside the labels' plates
 };
 
 struct LabelCounts {
@@ -649,6 +644,10 @@ struct FigureResult {
     std::int64_t sum = 0;
     for (const RasterCounts& raster : rasters) sum += raster.crossing;
     return sum;
+  }
+  std::int64_t rasters_with_a_label_over_a_curve() const {
+    return std::count_if(rasters.begin(), rasters.end(),
+                         [](const RasterCounts& raster) { return raster.curve_under_labels > 0; });
   }
   std::string name() const { return key + " " + variant + " #" + std::to_string(number) + " \"" + title + "\""; }
 };
@@ -704,8 +703,9 @@ void check_placement(FigureResult& result, const PointLabel& label, const Box& p
   }
 }
 
-void check_labels(FigureResult& result, const std::vector<Element>& engine, const std::vector<Element>& copy,
-                  const std::vector<Box>& plates) {
+// The checks of every label; the plates of the labels that have one.
+std::vector<Box> check_labels(FigureResult& result, const std::vector<Element>& engine,
+                              const std::vector<Element>& copy, const std::vector<Box>& plates) {
   const std::vector<Mark> marks = marks_of(engine);
   std::vector<std::optional<PlacedText>> texts;
   for (const Element& element : copy)
@@ -734,6 +734,9 @@ void check_labels(FigureResult& result, const std::vector<Element>& engine, cons
         ++counts.overlapping;
         result.label_problems.push_back("overlapping \"" + plated[a].first + "\" and \"" + plated[b].first + "\"");
       }
+  std::vector<Box> label_plates;
+  for (const auto& [content, plate] : plated) label_plates.push_back(plate);
+  return label_plates;
 }
 
 // Pixels well inside the plates where the window's raster differs from the copy drawn
@@ -755,6 +758,23 @@ void count_crossing(RasterCounts& counts, const compute::FigureImage& window, co
     counts.crossing += crossing;
     counts.crossed_plates += crossing > 0;
   }
+}
+
+// Pixels of the mask, their centres inside the box, where two rasters differ.
+std::int64_t differing_in_box(const std::vector<bool>& mask, const compute::FigureImage& a,
+                              const compute::FigureImage& b, const Box& box, float scale, draw::Rgba card) {
+  std::int64_t differing = 0;
+  const int left = std::max(0, static_cast<int>(std::floor(box.left * scale)));
+  const int right = std::min(static_cast<int>(a.width), static_cast<int>(std::ceil(box.right * scale)));
+  const int top = std::max(0, static_cast<int>(std::floor(box.top * scale)));
+  const int bottom = std::min(static_cast<int>(a.height), static_cast<int>(std::ceil(box.bottom * scale)));
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const std::size_t p = static_cast<std::size_t>(y) * a.width + x;
+      if (mask[p] && box.holds(compute::Point{(x + 0.5) / scale, (y + 0.5) / scale}) && differ(a, b, p, card))
+        ++differing;
+    }
+  return differing;
 }
 
 FigureResult measure_figure(const std::string& key, const std::string& variant, std::size_t number,
@@ -779,7 +799,8 @@ FigureResult measure_figure(const std::string& key, const std::string& variant, 
     plates[t] = plates_of(copy_elements[t], result.unreadable_plates);
   }
   result.plates = plates[0].size();
-  check_labels(result, engine, copy_elements[0], plates[0]);
+  // The copy places its labels alike in both themes.
+  const std::vector<Box> label_plates = check_labels(result, engine, copy_elements[0], plates[0]);
 
   for (std::size_t s = 0; s < scales.size(); ++s) {
     const float scale = scales[s];
@@ -805,6 +826,9 @@ FigureResult measure_figure(const std::string& key, const std::string& variant, 
             counts.hidden[c] += hidden;
           }
       }
+      for (const Box& plate : label_plates)
+        counts.curve_under_labels += differing_in_box(masks[static_cast<std::size_t>(Category::Curve)], *window,
+                                                      *reference, plate, scale, card);
       if (plates[t].empty()) continue;
       const std::vector<Element>& elements = copy_elements[t];
       const bool plot = has_plot_frame(elements);
@@ -885,6 +909,7 @@ struct Totals {
   std::array<RasterCounts, raster_count> rasters{};
   LabelCounts labels;
   std::array<double, category_count> units{};
+  std::int64_t rasters_with_a_label_over_a_curve = 0;
 };
 
 Totals add_up(const std::vector<CapabilityResult>& results) {
@@ -906,7 +931,9 @@ Totals add_up(const std::vector<CapabilityResult>& results) {
         }
         totals.rasters[r].crossing += figure.rasters[r].crossing;
         totals.rasters[r].crossed_plates += figure.rasters[r].crossed_plates;
+        totals.rasters[r].curve_under_labels += figure.rasters[r].curve_under_labels;
       }
+      totals.rasters_with_a_label_over_a_curve += figure.rasters_with_a_label_over_a_curve();
       for (std::size_t c = 0; c < category_count; ++c) totals.units[c] += figure.units(c);
       LabelCounts& labels = totals.labels;
       labels.labels += figure.labels.labels;
@@ -951,6 +978,12 @@ void print_summary(const Totals& totals, double seconds, unsigned threads) {
   std::printf("  plates with curve or grid showing inside:");
   for (std::size_t r = 0; r < raster_count; ++r)
     std::printf(" %s %d%s", raster_names[r], totals.rasters[r].crossed_plates, r + 1 < raster_count ? "," : "\n");
+  std::printf("  labels over a curve: in %s of %s rasters; curve pixels hidden under labels:",
+              grouped(static_cast<double>(totals.rasters_with_a_label_over_a_curve)).c_str(),
+              grouped(static_cast<double>(totals.figures * raster_count)).c_str());
+  for (std::size_t r = 0; r < raster_count; ++r)
+    std::printf(" %s %s%s", raster_names[r], grouped(static_cast<double>(totals.rasters[r].curve_under_labels)).c_str(),
+                r + 1 < raster_count ? "," : "\n");
   if (totals.failures > 0) std::printf("capabilities stopped by an internal error: %zu\n", totals.failures);
 }
 
@@ -988,7 +1021,8 @@ std::vector<Ranking> rankings() {
       {"frame and bars hidden", [](const FigureResult& figure) { return figure.units(1) + figure.units(2); }},
       {"label checks failed",
        [](const FigureResult& figure) {
-         return static_cast<double>(figure.labels.violations()) + static_cast<double>(figure.crossing() > 0);
+         return static_cast<double>(figure.labels.violations()) + static_cast<double>(figure.crossing() > 0) +
+                static_cast<double>(figure.rasters_with_a_label_over_a_curve());
        }},
   };
 }
@@ -1021,7 +1055,7 @@ void write_csv(const std::vector<CapabilityResult>& results, const std::string& 
   for (const char* raster : raster_names)
     for (const char* category : category_names) out << "," << category << " " << raster;
   for (const char* category : category_names) out << "," << category << " units";
-  out << ",in plates,labels,overlapping,covering,outside,far,unplated,missing\n";
+  out << ",in plates,labels,overlapping,covering,outside,far,unplated,missing,rasters with a label over a curve\n";
   for (const FigureResult* figure : all_figures(results)) {
     out << csv_field(figure->key) << "," << figure->variant << "," << figure->number << ","
         << csv_field(figure->title) << "," << figure->plot;
@@ -1030,7 +1064,8 @@ void write_csv(const std::vector<CapabilityResult>& results, const std::string& 
     for (std::size_t c = 0; c < category_count; ++c) out << "," << numtext::fixed(figure->units(c), 2);
     const LabelCounts& labels = figure->labels;
     out << "," << figure->crossing() << "," << labels.labels << "," << labels.overlapping << "," << labels.covering
-        << "," << labels.outside << "," << labels.far << "," << labels.unplated << "," << labels.missing << "\n";
+        << "," << labels.outside << "," << labels.far << "," << labels.unplated << "," << labels.missing << ","
+        << figure->rasters_with_a_label_over_a_curve() << "\n";
   }
 }
 
@@ -1107,12 +1142,21 @@ bool check(const Totals& totals, const std::vector<CapabilityResult>& results) {
       if (lines++ < most_lines) std::printf("  %s: %s\n", figure->name().c_str(), failure.c_str());
   }
   if (lines > most_lines) std::printf("  ... %zu lines more\n", lines - most_lines);
-  const double allowed = todays_hidden_curve_units * curve_share_allowed;
-  if (totals.units[0] > allowed) {
+  if (totals.units[0] > most_hidden_curve_units) {
     passed = false;
-    std::printf("  curves hidden: %s units, more than a twentieth of today's %s (%s)\n",
-                grouped(totals.units[0]).c_str(), grouped(todays_hidden_curve_units).c_str(),
-                grouped(allowed).c_str());
+    std::printf("  curves hidden: %s units, more than %s\n", grouped(totals.units[0]).c_str(),
+                grouped(most_hidden_curve_units).c_str());
+  }
+  if (totals.rasters_with_a_label_over_a_curve > most_rasters_with_a_label_over_a_curve) {
+    passed = false;
+    std::printf("  labels over a curve in %s rasters, more than %s\n",
+                grouped(static_cast<double>(totals.rasters_with_a_label_over_a_curve)).c_str(),
+                grouped(static_cast<double>(most_rasters_with_a_label_over_a_curve)).c_str());
+    std::size_t listed = 0;
+    for (const FigureResult* figure : all_figures(results))
+      if (figure->rasters_with_a_label_over_a_curve() > 0 && listed++ < most_lines)
+        std::printf("    %s: %lld rasters\n", figure->name().c_str(),
+                    static_cast<long long>(figure->rasters_with_a_label_over_a_curve()));
   }
   if (totals.failures > 0) passed = false;
   std::printf("  %s\n", passed ? "passed" : "failed");

@@ -14,6 +14,8 @@
 
 #include "support/figure_pixels.hpp"
 #include "velmor/compute/draw_figures.hpp"
+#include "velmor/compute/figure_looks.hpp"
+#include "velmor/compute/figure_scene.hpp"
 #include "velmor/compute/form.hpp"
 #include "velmor/compute/legibility.hpp"
 #include "velmor/compute/render.hpp"
@@ -21,6 +23,7 @@
 #include "velmor/compute/svg_guard.hpp"
 #include "velmor/data/models.hpp"
 #include "velmor/draw/palette.hpp"
+#include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/plot.hpp"
 
 namespace {
@@ -159,16 +162,129 @@ TEST(WorkedExampleFigures, NoCurveOrGridInsideALabelsPlate) {
   }
 }
 
-// The document with only the elements that match, inside its own start tag and style
-// sheet.
-std::string only_matching(const std::string& svg, const std::regex& element) {
+// What the texts of a figure must not hide, by the figure kit's classes: the curves (its
+// lines' paths and lines), the plot frame, and the bars (the rects of its bar classes
+// other than legend swatches, which a legend's label follows).
+enum class Data { Curve, Frame, Bar };
+
+// The document with only the elements of that kind of data, inside its own start tag and
+// style sheet, and how many they are.
+struct DataAlone {
+  std::string svg;
+  int elements = 0;
+};
+DataAlone data_alone(const std::string& svg, Data data);
+
+// The texts of a document without their markup: "a<tspan>_</tspan>b" reads "a_b".
+std::string plain(const std::string& markup) { return std::regex_replace(markup, std::regex("<[^>]*>"), ""); }
+
+// The long labels of the Wilson current mirror's and the setup and hold timing's worked
+// examples ("setup_slack = 1.1e-09 at tpd = 3.5e-09", about 340 units in a frame of 408)
+// find no free place on one line beside their marks: the window's copy sets each on two
+// lines parted before "at", the second a tspan at the text's x a line (1.2 font sizes)
+// below, on a plate within two lines of its mark that stays off the mark and off every
+// curve, and the renderer draws both lines on that plate. A label that finds a place on
+// one line keeps it.
+TEST(WorkedExampleFigures, LongLabelsGoOnTwoLinesBesideTheirMarks) {
+  const std::regex planned_label(R"re(<circle class="zelqp-m" cx="([0-9.]+)" cy="([0-9.]+)" r="([0-9.]+)"/>)re"
+                                 R"re(<text class="zelqp-mt" [^>]*>([^<]*)</text>)re");
+  const std::regex copied_label(R"re(<text class="zelqp-mt" x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>(.*?)</text>)re");
+  const draw::Rgba card = draw::palette(draw::Theme::Light).surface;
+  constexpr double line = 1.2 * figures::title_font_size;
+  int one_line = 0;
+  for (const char* key : {"elx_wilson_current_mirror", "elx_setup_hold_timing"}) {
+    int two_lines = 0;
+    for (const std::string& planned : worked_example_figures(key)) {
+      std::smatch mark;
+      if (!std::regex_search(planned, mark, planned_label)) continue;
+      const double mark_x = std::stod(mark[1]), mark_y = std::stod(mark[2]), radius = std::stod(mark[3]);
+      const std::string svg = compute::guard_geometry(planned);
+      const std::string copy = compute::legible_svg(svg, card);
+      std::smatch text;
+      for (auto it = std::sregex_iterator(copy.begin(), copy.end(), copied_label); it != std::sregex_iterator(); ++it)
+        if (plain((*it)[3]) == mark[4].str()) text = *it;
+      ASSERT_FALSE(text.empty()) << key << ": " << mark[4] << "\n" << copy;
+      const std::string second_line = R"(<tspan x=")" + text[1].str() + R"(" dy="18"> at )";
+      if (text[3].str().find(second_line) == std::string::npos) {
+        ++one_line;
+        continue;
+      }
+      ++two_lines;
+      const std::string first_line_text = plain(text[3].str().substr(0, text[3].str().find(second_line)));
+      EXPECT_EQ(mark[4].str().find(" at "), first_line_text.size()) << key << ": parted before the first \"at\"";
+      const double y = std::stod(text[2]);
+      const std::vector<LabelPlate> plates = label_plates(copy);
+      const auto label = std::find_if(plates.begin(), plates.end(),
+                                      [&](const LabelPlate& plate) { return plate.text.starts_with(text.str()); });
+      ASSERT_NE(label, plates.end()) << key << ": " << text.str();
+      const Box& plate = label->box;
+      const double away = std::hypot(std::max({plate.left - mark_x, mark_x - plate.right, 0.0}),
+                                     std::max({plate.top - mark_y, mark_y - plate.bottom, 0.0}));
+      EXPECT_GT(away, radius) << key << ": off its mark";
+      EXPECT_LE(away, 2 * line) << key << ": within two lines of its mark";
+      EXPECT_GE(plate.bottom, y + line) << key << ": the plate holds the second line";
+      // No curve under the plate, and the text's ink (the label on its plate against the
+      // plate alone) inside it, on both lines.
+      const auto curve_alone = compute::rasterise(data_alone(svg, Data::Curve).svg, window_scale);
+      const auto on_plate = compute::rasterise(alone(copy, *label), window_scale);
+      const auto plate_alone = compute::rasterise(alone(copy, {label->box, label->plate, ""}), window_scale);
+      ASSERT_TRUE(curve_alone && on_plate && plate_alone);
+      int under_plate = 0, outside = 0, first_line = 0, second = 0;
+      for (std::uint32_t py = 0; py < on_plate->height; ++py)
+        for (std::uint32_t px = 0; px < on_plate->width; ++px) {
+          const double ux = (px + 0.5) / window_scale, uy = (py + 0.5) / window_scale;
+          const std::size_t at = (static_cast<std::size_t>(py) * on_plate->width + px) * 4;
+          under_plate += plate.holds(ux, uy) && curve_alone->pixels[at + 3] >= 64;
+          if (!figure_pixels::ink_differs(figure_pixels::texel(*on_plate, px, py),
+                                          figure_pixels::texel(*plate_alone, px, py)))
+            continue;
+          outside += !plate.holds(ux, uy);
+          first_line += uy > y - figures::title_font_size && uy < y;
+          second += uy > y + line - figures::title_font_size && uy < y + line;
+        }
+      EXPECT_EQ(under_plate, 0) << key << ": " << text.str();
+      EXPECT_EQ(outside, 0) << key << ": " << text.str();
+      EXPECT_GT(first_line, 50) << key;
+      EXPECT_GT(second, 50) << key;
+    }
+    EXPECT_GE(two_lines, 1) << key;
+  }
+  EXPECT_GE(one_line, 1) << "the Wilson mirror's figure of its beta";
+}
+
+bool is_data(const compute::MarkupPiece& tag, const compute::MarkupReader& after, Data data) {
+  const auto has_any = [&](const auto& names) {
+    return std::any_of(names.begin(), names.end(), [&](std::string_view name) { return compute::has_class(tag, name); });
+  };
+  switch (data) {
+    case Data::Curve: return (tag.name == "path" || tag.name == "line") && has_any(figures::classes::lines);
+    case Data::Frame: return tag.name == "rect" && compute::has_class(tag, figures::classes::frame);
+    case Data::Bar:
+      return tag.name == "rect" && has_any(figures::classes::bars) && !compute::legend_label_after(after, tag);
+  }
+  return false;
+}
+
+DataAlone data_alone(const std::string& svg, Data data) {
   std::smatch start, sheet;
   std::regex_search(svg, start, std::regex("^<svg[^>]*>"));
   std::regex_search(svg, sheet, std::regex("<style>.*?</style>"));
-  std::string body;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
-    body += it->str();
-  return start.str() + sheet.str() + body + "</svg>";
+  DataAlone alone{start.str() + sheet.str()};
+  compute::MarkupReader reader(svg);
+  while (const std::optional<compute::MarkupPiece> piece = reader.next())
+    if (piece->kind == compute::MarkupKind::EmptyTag && is_data(*piece, reader, data)) {
+      alone.svg += piece->text;
+      ++alone.elements;
+    }
+  alone.svg += "</svg>";
+  return alone;
+}
+
+// Pixels where the data drawn alone has ink.
+int ink_pixels(const compute::FigureImage& data) {
+  int inked = 0;
+  for (std::size_t at = 3; at < data.pixels.size(); at += 4) inked += data.pixels[at] >= 64;
+  return inked;
 }
 
 // Pixels of the data (where the data drawn alone has ink) that differ between two images.
@@ -190,20 +306,15 @@ int hidden_data_pixels(const compute::FigureImage& data, const compute::FigureIm
 // marks that curves run through (the Zener regulator, the 555 astable) and values above
 // bars that reach the frame's top (the rectifier, the ADC). The window's copy shows every
 // pixel of their curves, frame and bars as the same document without its texts does, in
-// both themes, in the plain and the 2× image. The planner's document with its texts
-// drawn as they are hides curves under its labels.
+// both themes, in the plain and the 2× image. Each figure draws its frame and its data as
+// curves or bars, and each kind of data it draws has ink of its own. The planner's
+// document with its texts drawn as they are hides curves under its labels.
 TEST(WorkedExampleFigures, TextsHideNoCurveFrameOrBar) {
   const struct {
     const char* what;
-    std::regex elements;
-  } data[] = {
-      {"curve", std::regex(R"re(<(path|line) class="zelqp-c[0-9]?"[^>]*/>)re")},
-      {"frame", std::regex(R"re(<rect class="zelqp-f"[^>]*/>)re")},
-      // Legend swatches, 10 high, are no bars.
-      {"bar",
-       std::regex(R"re(<rect class="zelqp-b[0-9]?" x="[^"]*" y="[^"]*" width="[^"]*" height="(?!10")[^>]*/>)re")},
-  };
-  int hidden_as_planned = 0;
+    Data data;
+  } kinds[] = {{"curve", Data::Curve}, {"frame", Data::Frame}, {"bar", Data::Bar}};
+  int hidden_as_planned = 0, with_curves = 0, with_bars = 0;
   for (const char* key :
        {"elx_zener_regulator", "elx_555_astable", "elx_rectifier_averages", "elx_adc_quantization_snr"}) {
     const std::vector<std::string> svgs = worked_example_figures(key);
@@ -211,6 +322,12 @@ TEST(WorkedExampleFigures, TextsHideNoCurveFrameOrBar) {
     for (const std::string& planned : svgs) {
       const std::string svg = compute::guard_geometry(planned);
       const std::string textless = std::regex_replace(svg, std::regex("<text[^>]*>.*?</text>"), "");
+      const DataAlone alone[] = {data_alone(svg, Data::Curve), data_alone(svg, Data::Frame), data_alone(svg, Data::Bar)};
+      const int curves = alone[0].elements, frames = alone[1].elements, bars = alone[2].elements;
+      EXPECT_EQ(frames, 1) << key;
+      EXPECT_GT(curves + bars, 0) << key;
+      with_curves += curves > 0;
+      with_bars += bars > 0;
       for (const draw::Theme theme : themes)
         for (const float scale : {1.0f, window_scale}) {
           const auto recoloured = [&](std::string text) {
@@ -219,12 +336,15 @@ TEST(WorkedExampleFigures, TextsHideNoCurveFrameOrBar) {
           const auto image = compute::render_svg(svg, theme, scale);
           const auto without_texts = compute::render_svg(textless, theme, scale);
           ASSERT_TRUE(image && without_texts) << key;
-          for (const auto& [what, elements] : data) {
-            const auto drawn = compute::rasterise(recoloured(only_matching(svg, elements)), scale);
+          for (const auto& [what, kind] : kinds) {
+            const DataAlone& elements = alone[static_cast<int>(kind)];
+            if (elements.elements == 0) continue;
+            const auto drawn = compute::rasterise(recoloured(elements.svg), scale);
             ASSERT_TRUE(drawn) << key;
+            EXPECT_GT(ink_pixels(*drawn), 0) << key << ": " << what;
             EXPECT_EQ(hidden_data_pixels(*drawn, *image, *without_texts), 0)
                 << key << ": " << what << ", theme " << static_cast<int>(theme) << ", scale " << scale;
-            if (std::string_view(what) == "curve" && scale == 1.0f) {
+            if (kind == Data::Curve && scale == 1.0f) {
               const auto as_planned = compute::rasterise(recoloured(svg), scale);
               const auto plain = compute::rasterise(recoloured(textless), scale);
               ASSERT_TRUE(as_planned && plain);
@@ -235,6 +355,8 @@ TEST(WorkedExampleFigures, TextsHideNoCurveFrameOrBar) {
     }
   }
   EXPECT_GT(hidden_as_planned, 100);
+  EXPECT_GE(with_curves, 4) << "the Zener regulator's and the 555's";
+  EXPECT_GE(with_bars, 2) << "the rectifier's and the ADC's";
 }
 
 // A legend entry inside the frame of a figure: the swatch's class and place, and the

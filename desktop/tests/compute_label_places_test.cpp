@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "velmor/compute/label_places.hpp"
@@ -26,7 +27,7 @@ compute::PointLabel places_label_at(double left, double baseline, double width =
 }
 
 compute::CurveSegment places_horizontal(double y, double from = 97, double to = 503) {
-  return {from, y, to, y, 1.8};
+  return {{from, y}, {to, y}, 1.8};
 }
 
 bool places_overlap(const PlacesBox& a, const PlacesBox& b) {
@@ -41,7 +42,7 @@ TEST(LabelPlaces, FirstFreePlaceAroundTheMark) {
   const compute::PointLabel label = places_label_at(310, 140);
   const double corner = 6 * 0.70710678;
   const double third_ring = 1 + 2 * 7.5;  // two half plates further out
-  const compute::CurveSegment upright{300, 45, 300, 277, 1.3};
+  const compute::CurveSegment upright{{300, 45}, {300, 277}, 1.3};
   const struct {
     const char* name;
     std::vector<compute::CurveSegment> curves;
@@ -65,10 +66,12 @@ TEST(LabelPlaces, FirstFreePlaceAroundTheMark) {
     compute::FigureScene scene{places_frame, c.curves, {places_mark}, {}, {}};
     const std::vector<compute::LabelPlace> places = compute::place_labels(scene, {label});
     ASSERT_EQ(places.size(), 1u);
-    EXPECT_NEAR(places[0].plate.left, c.left, 0.01) << c.name;
-    EXPECT_NEAR(places[0].plate.top, c.top, 0.01) << c.name;
+    ASSERT_TRUE(places[0].plate) << c.name;
+    const PlacesBox& plate = *places[0].plate;
+    EXPECT_NEAR(plate.left, c.left, 0.01) << c.name;
+    EXPECT_NEAR(plate.top, c.top, 0.01) << c.name;
     EXPECT_NEAR(places[0].dx, c.left - label.plate.left, 0.01) << c.name;
-    EXPECT_EQ(compute::hidden_under(places[0].plate, places[0].plate, scene), 0.0) << c.name;
+    EXPECT_EQ(compute::hidden_under(plate, plate, scene), 0.0) << c.name;
   }
 }
 
@@ -84,10 +87,53 @@ TEST(LabelPlaces, NoFreePlaceTakesTheOneThatHidesLeast) {
   for (double y = 62; y < 94; y += 8) curves.push_back(places_horizontal(y, 100, 300));
   for (double y = 108; y < 140; y += 4) curves.push_back(places_horizontal(y, 100, 300));
   const compute::FigureScene scene{narrow, curves, {mark}, {}, {}};
-  const compute::LabelPlace place = compute::place_labels(scene, {label}).at(0);
-  EXPECT_LE(place.plate.bottom, mark.top);
-  EXPECT_NEAR(place.plate.right - place.plate.left, 92, 0.01);
-  EXPECT_NEAR(compute::hidden_under(place.plate, place.plate, scene), 2 * (92 + 2 * 1.8), 0.01);
+  const std::optional<PlacesBox> plate = compute::place_labels(scene, {label}).at(0).plate;
+  ASSERT_TRUE(plate);
+  EXPECT_LE(plate->bottom, mark.top);
+  EXPECT_NEAR(plate->right - plate->left, 92, 0.01);
+  EXPECT_NEAR(compute::hidden_under(*plate, *plate, scene), 2 * (92 + 2 * 1.8), 0.01);
+}
+
+// A label 300 wide centred above its mark, with a form on two lines 160 wide. Between
+// curves 280 apart (crossed) no place of one line within two lines of the mark is free;
+// where they run only 25 units above and below the mark (beside), the first free place
+// of one line lies 29.5 units above it, further than a line. Either way the label goes on
+// two lines where their plate covers nothing, nearest to the mark: centred above it
+// (below it is as near, and tried after). Without those curves it keeps its one line at
+// the figure's place.
+TEST(LabelPlaces, ALabelWithNoFreePlaceOnOneLineBesideItsMarkGoesOnTwo) {
+  const PlacesBox ink{150, 129, 450, 140};
+  const PlacesBox two_lines_ink{220, 129, 380, 158};
+  const compute::PointLabel label{ink,
+                                  {147, 127, 453, 142},
+                                  places_mark,
+                                  {300, 150, 300, 150},
+                                  36,
+                                  compute::LabelForm{two_lines_ink, {217, 127, 383, 160}}};
+  const compute::CurveSegment uprights[] = {{{160, 45}, {160, 277}, 1.8}, {{440, 45}, {440, 277}, 1.8}};
+  const compute::CurveSegment beside[] = {{{160, 125}, {160, 175}, 1.8}, {{440, 125}, {440, 175}, 1.8}};
+  const struct {
+    const char* name;
+    std::vector<compute::CurveSegment> curves;
+    bool two_lines;
+    PlacesBox plate;
+  } cases[] = {
+      {"free", {}, false, {147, 127, 453, 142}},
+      {"crossed", {uprights[0], uprights[1]}, true, {217, 144 - 1 - 33, 383, 144 - 1}},
+      {"beside", {beside[0], beside[1]}, true, {217, 144 - 1 - 33, 383, 144 - 1}},
+  };
+  for (const auto& c : cases) {
+    const compute::FigureScene scene{places_frame, c.curves, {places_mark}, {}, {}};
+    const compute::LabelPlace place = compute::place_labels(scene, {label}).at(0);
+    ASSERT_TRUE(place.plate) << c.name;
+    EXPECT_EQ(place.two_lines, c.two_lines) << c.name;
+    EXPECT_DOUBLE_EQ(place.plate->left, c.plate.left) << c.name;
+    EXPECT_DOUBLE_EQ(place.plate->top, c.plate.top) << c.name;
+    EXPECT_DOUBLE_EQ(place.plate->right, c.plate.right) << c.name;
+    EXPECT_DOUBLE_EQ(place.plate->bottom, c.plate.bottom) << c.name;
+    EXPECT_DOUBLE_EQ(place.dy, c.plate.top - 127) << c.name;
+    EXPECT_EQ(compute::hidden_under(*place.plate, *place.plate, scene), 0.0) << c.name;
+  }
 }
 
 // Labels placed one after the other never share their plates, nor cover a mark or leave
@@ -112,13 +158,14 @@ TEST(LabelPlaces, LabelsNeverOverlapNorLeaveTheFrame) {
   const std::vector<compute::LabelPlace> places = compute::place_labels(scene, labels);
   ASSERT_EQ(places.size(), labels.size());
   for (std::size_t i = 0; i < places.size(); ++i) {
-    const PlacesBox& plate = places[i].plate;
+    ASSERT_TRUE(places[i].plate) << i;
+    const PlacesBox& plate = *places[i].plate;
     EXPECT_GE(plate.left, places_frame.left) << i;
     EXPECT_LE(plate.right, places_frame.right) << i;
     EXPECT_GE(plate.top, places_frame.top) << i;
     EXPECT_LE(plate.bottom, places_frame.bottom) << i;
     for (const PlacesBox& mark : marks) EXPECT_FALSE(places_overlap(plate, mark)) << i;
-    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(places_overlap(plate, places[j].plate)) << i << " " << j;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(places_overlap(plate, *places[j].plate)) << i << " " << j;
     // Near its mark: within two lines of its centre.
     const PlacesBox& mark = labels[i].mark;
     const double x = (mark.left + mark.right) / 2, y = (mark.top + mark.bottom) / 2;
@@ -133,7 +180,7 @@ TEST(LabelPlaces, LabelsNeverOverlapNorLeaveTheFrame) {
 // from the frame's outline.
 TEST(LabelPlaces, LegendsMoveWholeToAFreeCorner) {
   const PlacesBox legend{102, 239, 200, 275};
-  const compute::CurveSegment rising{96, 260, 504, 60, 1.8};
+  const compute::CurveSegment rising{{96, 260}, {504, 60}, 1.8};
   const struct {
     const char* name;
     std::vector<compute::CurveSegment> curves;
@@ -151,26 +198,30 @@ TEST(LabelPlaces, LegendsMoveWholeToAFreeCorner) {
 }
 
 // A plate whose margin reaches the frame's outline or a bar is cut back to them; its text
-// keeps its place.
+// keeps its place. A text outside the frame keeps no plate.
 TEST(LabelPlaces, PlatesAreCutBackFromTheOutlineAndTheBars) {
   const PlacesBox bar{280, 58, 320, 277};
   const PlacesBox neighbour{322, 52, 362, 277};
   const compute::FigureScene scene{places_frame, {}, {}, {bar, neighbour}, {}};
   const struct {
     const char* name;
-    PlacesBox ink, plate, trimmed;
+    PlacesBox ink, plate;
+    std::optional<PlacesBox> trimmed;
   } cases[] = {
-      {"at the frame's top", {285, 46, 315, 55}, {282, 44, 318, 57}, {282, 45, 318, 57}},
-      {"on its bar", {285, 46, 315, 56}, {282, 44, 318, 58}, {282, 45, 318, 57.5}},
-      {"beside a taller bar", {250, 60, 278, 70}, {247, 58, 281, 72}, {247, 58, 279.5, 72}},
-      {"inside the frame", {150, 100, 200, 110}, {147, 98, 203, 112}, {147, 98, 203, 112}},
+      {"at the frame's top", {285, 46, 315, 55}, {282, 44, 318, 57}, PlacesBox{282, 45, 318, 57}},
+      {"on its bar", {285, 46, 315, 56}, {282, 44, 318, 58}, PlacesBox{282, 45, 318, 57.5}},
+      {"beside a taller bar", {250, 60, 278, 70}, {247, 58, 281, 72}, PlacesBox{247, 58, 279.5, 72}},
+      {"inside the frame", {150, 100, 200, 110}, {147, 98, 203, 112}, PlacesBox{147, 98, 203, 112}},
+      {"above the frame", {150, 20, 200, 30}, {147, 18, 203, 32}, std::nullopt},
   };
   for (const auto& c : cases) {
-    const PlacesBox trimmed = compute::trimmed_plate(c.plate, c.ink, scene);
-    EXPECT_DOUBLE_EQ(trimmed.left, c.trimmed.left) << c.name;
-    EXPECT_DOUBLE_EQ(trimmed.top, c.trimmed.top) << c.name;
-    EXPECT_DOUBLE_EQ(trimmed.right, c.trimmed.right) << c.name;
-    EXPECT_DOUBLE_EQ(trimmed.bottom, c.trimmed.bottom) << c.name;
+    const std::optional<PlacesBox> trimmed = compute::trimmed_plate(c.plate, c.ink, scene);
+    ASSERT_EQ(trimmed.has_value(), c.trimmed.has_value()) << c.name;
+    if (!trimmed) continue;
+    EXPECT_DOUBLE_EQ(trimmed->left, c.trimmed->left) << c.name;
+    EXPECT_DOUBLE_EQ(trimmed->top, c.trimmed->top) << c.name;
+    EXPECT_DOUBLE_EQ(trimmed->right, c.trimmed->right) << c.name;
+    EXPECT_DOUBLE_EQ(trimmed->bottom, c.trimmed->bottom) << c.name;
   }
 }
 

@@ -274,6 +274,37 @@ TEST(LegibleSvg, PointLabelsMoveOffTheCurvesBesideTheirMarks) {
   }
 }
 
+// A label too long for any place on one line between two curves near its mark goes on
+// two lines, parted before "at": the second a tspan at the text's x and a line of 1.2
+// font sizes below, with the bars of its equals sign and its minus on that line. One
+// plate holds both lines, between the curves.
+TEST(LegibleSvg, ALongLabelGoesOnTwoLinesOnOnePlate) {
+  const std::string curves = R"(<path class="zelqp-c" d="M180,44 L180,278"/><path class="zelqp-c" d="M420,44 L420,278"/>)";
+  const std::string mark = R"(<circle class="zelqp-m" cx="300.0" cy="150.0" r="6"/>)";
+  const std::string label =
+      R"(<text class="zelqp-mt" x="300.0" y="140.0" text-anchor="middle">f_T = 5.305e+08 at Cpi = 1e-11</text>)";
+  const std::string copy = compute::legible_svg(figure(curves + mark + label), white_card);
+  std::smatch text;
+  ASSERT_TRUE(std::regex_search(copy, text,
+                                std::regex(R"re(<text class="zelqp-mt" x="300" y="([0-9.]+)" text-anchor="middle">)re"
+                                           R"re(((?:(?!</text>).)*)<tspan x="300" dy="18"> at Cpi )re")))
+      << copy;
+  EXPECT_EQ(text[2].str().find(" at"), std::string::npos) << "the first line ends before \"at\"";
+  const double baseline = std::stod(text[1]);
+  const std::vector<Plate> plates = plates_of(copy);
+  ASSERT_EQ(plates.size(), 1u);
+  EXPECT_LT(plates[0].top, baseline - 0.729 * figures::title_font_size);
+  EXPECT_GT(plates[0].bottom, baseline + 18);
+  EXPECT_GT(plates[0].left, 180 + 1.3);
+  EXPECT_LT(plates[0].right, 420 - 1.3);
+  EXPECT_LE(plates[0].bottom, 150 - 6) << "above its mark";
+  int bars_on_the_second_line = 0;
+  const std::regex bar(R"re(<rect x="[0-9.]+" y="([0-9.]+)" width="[0-9.]+" height="[0-9.]+" style="fill:#18a874;)re");
+  for (auto it = std::sregex_iterator(copy.begin(), copy.end(), bar); it != std::sregex_iterator(); ++it)
+    bars_on_the_second_line += std::stod((*it)[1]) > baseline && std::stod((*it)[1]) < baseline + 18;
+  EXPECT_EQ(bars_on_the_second_line, 3) << "the equals sign's two and the minus sign's";
+}
+
 // A bar whose value stands where the frame's top line runs, and a neighbour taller than
 // the value's own bar: the value's plate leaves the frame's line and every bar whole.
 TEST(LegibleSvg, BarValuesLeaveTheFrameAndTheBarsWhole) {
@@ -306,6 +337,26 @@ TEST(LegibleSvg, BarValuesLeaveTheFrameAndTheBarsWhole) {
   }
   EXPECT_EQ(values, 5);
   EXPECT_GE(at_the_top, 1) << "the tallest value stands at the frame's top";
+}
+
+// A fuzzed document moves a bar and its value above the frame, where no place within
+// reach of the bar's end lies inside it: the value keeps its place without a plate, and
+// no plate has a side cut below nothing; the value of a bar inside the frame keeps its
+// plate.
+TEST(LegibleSvg, AValueWithNoRoomInsideTheFrameGetsNoPlate) {
+  const std::string body = R"(<rect class="zelqp-b" x="200.0" y="0.0" width="40.0" height="20.0"/>)"
+                           R"(<text class="zelqp-bt" x="220.0" y="-4.0" text-anchor="middle">3.183</text>)"
+                           R"(<rect class="zelqp-b" x="300.0" y="100.0" width="40.0" height="178.0"/>)"
+                           R"(<text class="zelqp-bt" x="320.0" y="94.0" text-anchor="middle">6.366</text>)";
+  const std::string copy = compute::legible_svg(figure(body, true, ""), white_card);
+  EXPECT_FALSE(std::regex_search(copy, std::regex(R"re(<rect [^>]*(width|height)="-)re"))) << copy;
+  const std::optional<PlacedText> above = placed_text(copy, "3.183");
+  const std::optional<PlacedText> inside = placed_text(copy, "6.366");
+  ASSERT_TRUE(above && inside) << copy;
+  EXPECT_EQ(above->y, -4.0);
+  EXPECT_EQ(plates_of(copy).size(), 1u);
+  EXPECT_LE(inside->plate.bottom, 100.0);
+  EXPECT_GE(inside->plate.top, figures::frame_top);
 }
 
 // Documents written by hand that the planner never writes, each read by the renderer as it

@@ -62,6 +62,7 @@ TEST(GuardPath, ClipsStraightLinesToTheBox) {
       {"M0,0 L1000000,170", "M0,0 L4520,0.77"},
       {"M5000,5000 L6000,6000", "M0,0"},
       {"M0,0 L10,10 L20,5", "M0,0 L10,10 L20,5"},  // within the threshold: untouched
+      {"M0,0L5000-10", "M0,0 L4520,-9.04"},     // numbers parted by their sign
       {"", ""},
       // not clippable: clamped instead
       {"M0,0 L5000,0 Z", "M0,0 L5000,0 Z"},

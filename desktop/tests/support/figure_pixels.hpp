@@ -10,6 +10,8 @@
 
 #include "velmor/compute/figure.hpp"
 #include "velmor/draw/colour.hpp"
+#include "velmor/state/workers.hpp"
+#include "zelq/figures/draw/plot.hpp"
 
 namespace figure_pixels {
 
@@ -20,8 +22,8 @@ inline constexpr int smallest_window_width = 330;
 inline constexpr int wide_window_width = 424;
 inline constexpr int widest_figure_width = 832;
 
-inline constexpr float window_scale = 2.0f;  // the window rasterises figures at twice their size
-inline constexpr float document_width = 520.0f;
+inline constexpr float window_scale = state::worker_figure_scale;
+inline constexpr float document_width = static_cast<float>(figures::document_width);
 
 using Rgb = std::array<float, 3>;
 

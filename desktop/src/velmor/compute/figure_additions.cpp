@@ -1,12 +1,11 @@
 #include "velmor/compute/figure_additions.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "velmor/compute/figure_fonts.hpp"
+#include "velmor/compute/path_data.hpp"
 #include "velmor/compute/svg_guard.hpp"
-#include "zelq/platform/numtext.hpp"
 
 namespace compute {
 namespace {
@@ -45,27 +44,23 @@ std::string plate(const Box& box, draw::Rgba background, const MarkupPiece& unde
 
 std::string background(const MarkupPiece& root, draw::Rgba colour) {
   std::string box = R"(x="0" y="0" width="100%" height="100%")";
-  std::vector<double> numbers;
-  std::string_view view_box = attribute(root, "viewBox").value_or("");
-  while (!view_box.empty()) {
-    const std::size_t end = std::min(view_box.find_first_of(" \t\n\r,"), view_box.size());
-    if (end > 0) numbers.push_back(numtext::parse_double(view_box.substr(0, end)).value_or(0.0));
-    view_box = end < view_box.size() ? view_box.substr(end + 1) : std::string_view();
-  }
-  if (numbers.size() == 4)
+  const NumberList view_box = read_numbers(attribute(root, "viewBox").value_or(""));
+  const std::vector<double>& numbers = view_box.numbers;
+  if (view_box.whole && numbers.size() == 4)
     box = "x=\"" + short_number(numbers[0]) + "\" y=\"" + short_number(numbers[1]) + "\" width=\"" +
           short_number(numbers[2]) + "\" height=\"" + short_number(numbers[3]) + "\"";
   return "<rect " + box + " style=\"fill:" + hex(colour) + ";stroke:none\"/>";
 }
 
-std::optional<Box> text_ink(const MarkupPiece& tag, const Look& look, std::string_view content) {
+std::optional<Box> text_ink(const MarkupPiece& tag, const Look& look, std::string_view content, double below) {
   const std::optional<double> x = number_attribute(tag, "x");
-  const std::optional<double> y = number_attribute(tag, "y");
+  const std::optional<double> baseline = number_attribute(tag, "y");
   const Extent extent = extent_of(laid_out(content), face_of(look.font_family, look.font_weight));
-  if (!x || !y || !extent.inked) return std::nullopt;
+  if (!x || !baseline || !extent.inked) return std::nullopt;
+  const double y = *baseline + below;
   const double width = extent.advance * look.font_size;
-  const double start = look.text_anchor == "middle" ? *x - width / 2 : look.text_anchor == "end" ? *x - width : *x;
-  return Box{start, *y - extent.top * look.font_size, start + width, *y - extent.bottom * look.font_size};
+  const double start = text_start(*x, width, look.text_anchor);
+  return Box{start, y - extent.top * look.font_size, start + width, y - extent.bottom * look.font_size};
 }
 
 Box text_plate(const Box& ink) {

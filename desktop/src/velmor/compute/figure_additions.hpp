@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "velmor/compute/figure_geometry.hpp"
 #include "velmor/compute/figure_looks.hpp"
 #include "velmor/compute/svg_markup.hpp"
 #include "velmor/draw/colour.hpp"
@@ -19,11 +20,6 @@ inline constexpr double plate_margin_x = 3.0;
 inline constexpr double plate_margin_y = 2.0;
 inline constexpr double swatch_margin = 2.0;
 inline constexpr double plate_corner = 3.0;
-
-// A rectangle in document units.
-struct Box {
-  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-};
 
 // "#rrggbb".
 std::string hex(draw::Rgba colour);
@@ -40,10 +36,11 @@ std::string plate(const Box& box, draw::Rgba background, const MarkupPiece& unde
 // viewport.
 std::string background(const MarkupPiece& root, draw::Rgba colour);
 
-// The extent of a text of that content as drawn: from the start of its advance to its end,
-// from the top of its ink to its bottom or the baseline, whichever is lower; none for a
-// text without ink or position.
-std::optional<Box> text_ink(const MarkupPiece& tag, const Look& look, std::string_view content);
+// The extent of a text of that content as drawn, on a line `below` units under the tag's
+// baseline: from the start of its advance to its end, from the top of its ink to its
+// bottom or the baseline, whichever is lower; none for a text without ink or position.
+std::optional<Box> text_ink(const MarkupPiece& tag, const Look& look, std::string_view content,
+                            double below = 0.0);
 
 // A text's plate around its ink.
 Box text_plate(const Box& ink);

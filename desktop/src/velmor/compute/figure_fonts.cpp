@@ -91,6 +91,10 @@ Extent extent_of(std::u32string_view text, draw::Face face) {
   return extent;
 }
 
+double text_start(double x, double width, std::string_view anchor) {
+  return anchor == "middle" ? x - width / 2 : anchor == "end" ? x - width : x;
+}
+
 std::optional<GlyphBox> glyph_box(char32_t character, draw::Face face) {
   for (const draw::Face tried : {face, fallback_face}) {
     const FontMetrics& font = metrics(tried);

@@ -57,6 +57,10 @@ struct Extent {
 // the face lacks in the fallback face, pairs kerned.
 Extent extent_of(std::u32string_view text, draw::Face face);
 
+// Where a text `width` wide starts whose anchor (its text-anchor: "start", "middle" or
+// "end"; anything else reads as "start") stands at x.
+double text_start(double x, double width, std::string_view anchor);
+
 // The box of a character's ink at a font size of 1, from its pen position, y upwards;
 // drawn in the fallback face when the face lacks it. None when neither face can tell.
 struct GlyphBox {

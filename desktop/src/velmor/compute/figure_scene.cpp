@@ -11,11 +11,11 @@
 #include <numbers>
 #include <utility>
 
+#include "velmor/compute/figure_additions.hpp"
 #include "velmor/compute/label_places.hpp"
+#include "velmor/compute/path_data.hpp"
 #include "zelq/figures/draw/classes.hpp"
 #include "zelq/figures/draw/plot.hpp"
-#include "zelq/platform/ascii.hpp"
-#include "zelq/platform/numtext.hpp"
 #include "zelq/platform/unicode.hpp"
 
 namespace compute {
@@ -23,16 +23,17 @@ namespace {
 
 namespace classes = figures::classes;
 
-// How far the frame's outline reaches into the frame: half its stroke, and the half unit
-// in which its edge blends into the pixels beside it.
-constexpr double outline_reach = 1.0;
+// How far the frame's outline reaches into the frame: half its stroke of a unit, and its
+// blended edge.
+constexpr double outline_reach = 0.5 + edge_blend;
 // An outlined circle is read as a polygon of this many sides.
 constexpr int circle_sides = 32;
-// How far a stroke's edge blends into the pixels beside it, in document units.
-constexpr double stroke_blend = 0.5;
-// A label stays within two lines of its mark, a line 1.2 times its font size.
+// A label stays within two lines of its mark, a line 1.2 times its font size; a label
+// set on two lines is parted before this word, which the kinds write between a point's
+// value and its coordinate ("Q = 0.7071 at K = 1").
 constexpr double lines_of_reach = 2.0;
 constexpr double line_spacing = 1.2;
+constexpr std::string_view line_parting = " at ";
 
 bool has_any_class(const MarkupPiece& tag, const auto& names) {
   for (const std::string_view name : classes_of(tag))
@@ -45,88 +46,8 @@ bool is_bar(const MarkupPiece& tag) { return tag.name == "rect" && has_any_class
 // ---------------------------------------------------------------------------------------
 // Shapes
 
-struct Point {
-  double x = 0.0, y = 0.0;
-};
-
-// The straight pieces of path data: absolute and relative moves, lines, horizontal and
-// vertical lines and closings. Reading stops at any other command, which the kit never
-// writes: what follows it is not known.
-std::vector<std::vector<Point>> path_pieces(std::string_view data) {
-  std::vector<std::vector<Point>> pieces;
-  Point at, start;
-  char command = 0;
-  std::size_t i = 0;
-  const auto number = [&]() -> std::optional<double> {
-    while (i < data.size() && (ascii::is_white_space(data[i]) || data[i] == ',')) ++i;
-    std::size_t end = i;
-    while (end < data.size() && (ascii::is_digit(data[end]) || data[end] == '.' || data[end] == '-' ||
-                                 data[end] == '+' || data[end] == 'e' || data[end] == 'E'))
-      ++end;
-    if (end == i) return std::nullopt;
-    const std::optional<double> value = numtext::parse_double(data.substr(i, end - i));
-    if (value) i = end;
-    return value;
-  };
-  while (true) {
-    while (i < data.size() && (ascii::is_white_space(data[i]) || data[i] == ',')) ++i;
-    if (i >= data.size()) break;
-    if (ascii::is_letter(static_cast<unsigned char>(data[i]))) command = data[i++];
-    const bool relative = ascii::is_lower(command);
-    const char upper = ascii::to_upper(command);
-    if (upper == 'Z') {
-      if (!pieces.empty()) pieces.back().push_back(start);
-      at = start;
-      command = 0;
-      continue;
-    }
-    Point next = at;
-    if (upper == 'M' || upper == 'L') {
-      const std::optional<double> x = number();
-      const std::optional<double> y = x ? number() : std::nullopt;
-      if (!y) break;
-      next = relative ? Point{at.x + *x, at.y + *y} : Point{*x, *y};
-    } else if (upper == 'H' || upper == 'V') {
-      const std::optional<double> value = number();
-      if (!value) break;
-      if (upper == 'H') next.x = relative ? at.x + *value : *value;
-      if (upper == 'V') next.y = relative ? at.y + *value : *value;
-    } else {
-      break;
-    }
-    if (upper == 'M') {
-      pieces.push_back({next});
-      start = next;
-      command = relative ? 'l' : 'L';  // pairs after a move are lines
-    } else if (!pieces.empty()) {
-      pieces.back().push_back(next);
-    }
-    at = next;
-  }
-  return pieces;
-}
-
-std::vector<Point> listed_points(std::string_view list) {
-  std::vector<Point> points;
-  std::vector<double> numbers;
-  std::size_t i = 0;
-  while (i < list.size()) {
-    while (i < list.size() && (ascii::is_white_space(list[i]) || list[i] == ',')) ++i;
-    std::size_t end = i;
-    while (end < list.size() && !ascii::is_white_space(list[end]) && list[end] != ',') ++end;
-    if (end == i) break;
-    const std::optional<double> value = numtext::parse_double(list.substr(i, end - i));
-    if (!value) break;
-    numbers.push_back(*value);
-    i = end;
-  }
-  for (std::size_t k = 0; k + 1 < numbers.size(); k += 2) points.push_back({numbers[k], numbers[k + 1]});
-  return points;
-}
-
 void add_line(FigureScene& scene, const std::vector<Point>& points, double reach) {
-  for (std::size_t k = 1; k < points.size(); ++k)
-    scene.curves.push_back({points[k - 1].x, points[k - 1].y, points[k].x, points[k].y, reach});
+  for (std::size_t k = 1; k < points.size(); ++k) scene.curves.push_back({points[k - 1], points[k], reach});
 }
 
 std::optional<Box> box_attributes(const MarkupPiece& tag) {
@@ -151,7 +72,7 @@ std::optional<Box> disc_of(const MarkupPiece& circle, const Look& look) {
 // nothing that a plate must spare (a plate lies over the grid on purpose).
 void add_stroke(FigureScene& scene, const MarkupPiece& tag, const Look& look) {
   if (look.stroke.empty() || has_class(tag, classes::grid) || has_class(tag, classes::frame)) return;
-  const double reach = look.stroke_width / 2 + stroke_blend;
+  const double reach = look.stroke_width / 2 + edge_blend;
   if (tag.name == "path") {
     for (const std::vector<Point>& piece : path_pieces(attribute(tag, "d").value_or(""))) add_line(scene, piece, reach);
   } else if (tag.name == "line") {
@@ -185,12 +106,7 @@ std::optional<Box> outline_box(const MarkupPiece& tag) {
   std::vector<Point> points;
   for (const std::vector<Point>& piece : path_pieces(attribute(tag, "d").value_or("")))
     points.insert(points.end(), piece.begin(), piece.end());
-  if (points.empty()) return std::nullopt;
-  Box box{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (const Point& point : points)
-    box = {std::min(box.left, point.x), std::min(box.top, point.y), std::max(box.right, point.x),
-           std::max(box.bottom, point.y)};
-  return box;
+  return box_around(points);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -204,6 +120,12 @@ struct Labelled {
 
 // A text or swatch inside the frame that gets a plate; a label with the mark it belongs to
 // and the point or bar's end it stands beside.
+// A point's label set on two lines: its ink and plate, and where its second line starts.
+struct TwoLines {
+  LabelForm form;
+  SecondLine second;
+};
+
 struct Plated {
   std::size_t at = 0;
   Box ink;
@@ -216,7 +138,21 @@ struct Plated {
   bool kept = false;
   bool in_legend = false;  // a swatch or label of a legend inside the frame
   double dx = 0.0, dy = 0.0;  // how far a legend moves
+  std::optional<TwoLines> two_lines = std::nullopt;  // of a point's label that can be parted
 };
+
+// A text of plain character data parted before " at " onto two lines; none for one that
+// cannot be parted so, or has a line without ink.
+std::optional<TwoLines> two_lines_of(const MarkupPiece& tag, const Look& look, std::string_view data) {
+  const std::size_t parting = data.find(line_parting);
+  if (parting == std::string_view::npos) return std::nullopt;
+  const double below = line_spacing * look.font_size;
+  const std::optional<Box> first = text_ink(tag, look, data.substr(0, parting));
+  const std::optional<Box> second = text_ink(tag, look, data.substr(parting), below);
+  if (!first || !second) return std::nullopt;
+  const Box ink = united(*first, *second);
+  return TwoLines{{ink, text_plate(ink)}, {parting, below}};
+}
 
 // The box a label of the element stands beside: a point's disc, or the end of a bar
 // nearer the label (its top for a value above it).
@@ -231,8 +167,8 @@ Box mark_of(const Labelled& labelled, const Box& ink) {
 // What a label's distance is measured from: a point's centre, or the end of a bar.
 Box anchor_of(const Labelled& labelled, const Box& mark) {
   if (labelled.kind == Labelled::Kind::Bar) return mark;
-  const double x = (mark.left + mark.right) / 2, y = (mark.top + mark.bottom) / 2;
-  return {x, y, x, y};
+  const Point centre = mark.centre();
+  return {centre.x, centre.y, centre.x, centre.y};
 }
 
 class Survey {
@@ -284,12 +220,13 @@ class Survey {
         if (before && !element.transformed) {
           const Box mark = mark_of(*before, *ink);
           // A text written over a point's centre names the point itself (a node's name).
-          const double x = (mark.left + mark.right) / 2, y = (mark.top + mark.bottom) / 2;
-          const bool on_mark = before->kind == Labelled::Kind::Point && x >= ink->left && x <= ink->right &&
-                               y >= ink->top && y <= ink->bottom;
+          const bool on_mark = before->kind == Labelled::Kind::Point && ink->holds(mark.centre());
           if (!on_mark) {
             text.mark = mark;
             text.anchor = anchor_of(*before, mark);
+            if (before->kind == Labelled::Kind::Point && tag.kind == MarkupKind::StartTag)
+              if (const std::optional<std::string_view> data = plain_data_after(reader_))
+                text.two_lines = two_lines_of(tag, element.look, *data);
           }
         }
         text.in_legend = at == legend_label_at_ && !text.kept;
@@ -349,17 +286,16 @@ class Survey {
       }
       std::size_t end = first;
       Box legend = plated_[first].plate;
-      for (; end < plated_.size() && plated_[end].in_legend; ++end)
-        legend = {std::min(legend.left, plated_[end].plate.left), std::min(legend.top, plated_[end].plate.top),
-                  std::max(legend.right, plated_[end].plate.right), std::max(legend.bottom, plated_[end].plate.bottom)};
+      for (; end < plated_.size() && plated_[end].in_legend; ++end) legend = united(legend, plated_[end].plate);
       const auto [dx, dy] = legend_place(scene_, legend);
       for (std::size_t k = first; k < end; ++k) {
         Plated& entry = plated_[k];
         entry.dx = dx;
         entry.dy = dy;
-        entry.ink = {entry.ink.left + dx, entry.ink.top + dy, entry.ink.right + dx, entry.ink.bottom + dy};
-        entry.plate = {entry.plate.left + dx, entry.plate.top + dy, entry.plate.right + dx, entry.plate.bottom + dy};
-        scene_.plates.push_back(trimmed_plate(entry.plate, entry.ink, scene_));
+        entry.ink = entry.ink.shifted(dx, dy);
+        entry.plate = entry.plate.shifted(dx, dy);
+        if (const std::optional<Box> plate = trimmed_plate(entry.plate, entry.ink, scene_))
+          scene_.plates.push_back(*plate);
       }
       first = end;
     }
@@ -370,18 +306,22 @@ class Survey {
   std::vector<PlatePlace> placed() && {
     for (const Plated& plated : plated_)
       if (!plated.mark && !plated.kept && !plated.in_legend)
-        scene_.plates.push_back(trimmed_plate(plated.plate, plated.ink, scene_));
+        if (const std::optional<Box> plate = trimmed_plate(plated.plate, plated.ink, scene_))
+          scene_.plates.push_back(*plate);
     move_legends();
     std::vector<PointLabel> labels;
     for (const Plated& plated : plated_)
-      if (plated.mark) labels.push_back({plated.ink, plated.plate, *plated.mark, plated.anchor, plated.reach});
+      if (plated.mark)
+        labels.push_back({plated.ink, plated.plate, *plated.mark, plated.anchor, plated.reach,
+                          plated.two_lines ? std::optional<LabelForm>(plated.two_lines->form) : std::nullopt});
     const std::vector<LabelPlace> moved = place_labels(scene_, labels);
     std::vector<PlatePlace> places;
     std::size_t label = 0;
     for (const Plated& plated : plated_) {
       if (plated.mark) {
         const LabelPlace& place = moved[label++];
-        places.push_back({plated.at, place.plate, place.dx, place.dy});
+        places.push_back({plated.at, place.plate, place.dx, place.dy,
+                          place.two_lines ? std::optional<SecondLine>(plated.two_lines->second) : std::nullopt});
       } else {
         places.push_back({plated.at, plated.kept ? plated.plate : trimmed_plate(plated.plate, plated.ink, scene_),
                           plated.dx, plated.dy});
@@ -439,6 +379,17 @@ std::string content_after(MarkupReader reader) {
       for (const char c : piece->content) content += c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
   }
   return content;
+}
+
+std::optional<std::string_view> plain_data_after(MarkupReader reader) {
+  std::optional<MarkupPiece> piece = reader.next();
+  std::string_view data;
+  if (piece && piece->kind == MarkupKind::Text) {
+    data = piece->text;
+    piece = reader.next();
+  }
+  if (piece && piece->kind == MarkupKind::EndTag) return data;
+  return std::nullopt;
 }
 
 std::optional<MarkupPiece> legend_label_after(MarkupReader reader, const MarkupPiece& swatch) {

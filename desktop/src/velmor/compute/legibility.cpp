@@ -1,12 +1,14 @@
 // The window's copy of a figure document (legibility.hpp), written piece by piece: what
 // it reads of the style sheet is in figure_looks.hpp, how it measures texts in
 // figure_fonts.hpp, where the plates go and the labels move in figure_scene.hpp and
-// label_places.hpp, and what it adds in figure_additions.hpp.
+// label_places.hpp (over the points and boxes of figure_geometry.hpp and the shapes
+// path_data.hpp reads), and what it adds in figure_additions.hpp.
 
 #include "velmor/compute/legibility.hpp"
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -78,9 +80,7 @@ class LegibleCopy {
       switch (piece->kind) {
         case MarkupKind::Text:
           if (in_text())
-            append_text_data(*sink_, piece->text, usable_colour(open_.back().look.fill),
-                             face_of(open_.back().look.font_family, open_.back().look.font_weight),
-                             open_.back().bars);
+            write_text_data(piece->text);
           else
             *sink_ += piece->text;
           break;
@@ -101,7 +101,27 @@ class LegibleCopy {
     bool lifted = false;  // the element whose end ends the lifting
     GlyphBars bars = GlyphBars::None;
     std::string bar_markup;  // a text's bars, drawn after it
+    // Of a label set on two lines, until its data is written: the second line's start in
+    // the data, its x, and how far below the first line's baseline it lies.
+    std::optional<SecondLine> second_line;
+    double second_line_x = 0.0;
   };
+
+  // Character data inside a text, a label's parted into its two lines.
+  void write_text_data(std::string_view data) {
+    Open& text = open_.back();
+    const std::string fill = usable_colour(text.look.fill);
+    const draw::Face face = face_of(text.look.font_family, text.look.font_weight);
+    if (!text.second_line) {
+      append_text_data(*sink_, data, fill, face, text.bars);
+      return;
+    }
+    const SecondLine second = *std::exchange(text.second_line, std::nullopt);
+    append_text_data(*sink_, data.substr(0, second.at), fill, face, text.bars);
+    *sink_ += "<tspan x=\"" + short_number(text.second_line_x) + "\" dy=\"" + short_number(second.below) + "\">";
+    append_text_data(*sink_, data.substr(second.at), fill, face, text.bars);
+    *sink_ += "</tspan>";
+  }
 
   const Look& parent_look() const { return open_.empty() ? root_look_ : open_.back().look; }
   bool in_text() const { return !open_.empty() && open_.back().in_text; }
@@ -121,7 +141,7 @@ class LegibleCopy {
     if (framed_text && (text_place || inside_plot_frame(tag))) {
       lifting = lifts(tag);
       if (text_place) {
-        (lifting ? plates_ : *sink_) += plate(text_place->plate, background_, tag);
+        if (text_place->plate) (lifting ? plates_ : *sink_) += plate(*text_place->plate, background_, tag);
         written = moved(tag, text_place->dx, text_place->dy);
       }
     } else if (tag.name == "rect" && !in_text()) {
@@ -131,7 +151,7 @@ class LegibleCopy {
         if (place) written = moved(tag, place->dx, place->dy);
         MarkupReader swatch_reader(written);
         const MarkupPiece swatch = swatch_reader.next().value_or(tag);
-        if (const std::optional<Box> box = place ? std::optional<Box>(place->plate) : swatch_plate(swatch))
+        if (const std::optional<Box> box = place ? place->plate : swatch_plate(swatch))
           (lifting ? plates_ : *sink_) += plate(*box, background_, swatch);
         (lifting ? items_ : *sink_) += full_strength(swatch, look);
       }
@@ -150,26 +170,22 @@ class LegibleCopy {
       if (tag.name == "text" && !in_text())
         if (const std::optional<std::string_view> data = plain_data_after(reader_)) {
           MarkupReader moved_reader(written);
+          const MarkupPiece moved_tag = moved_reader.next().value_or(tag);
           element.bars = GlyphBars::Drawn;
-          element.bar_markup = glyph_bars(moved_reader.next().value_or(tag), look, *data);
+          const std::optional<SecondLine> second = text_place ? text_place->second_line : std::nullopt;
+          if (!second) {
+            element.bar_markup = glyph_bars(moved_tag, look, *data);
+          } else {
+            element.bar_markup = glyph_bars(moved_tag, look, data->substr(0, second->at)) +
+                                 glyph_bars(moved_tag, look, data->substr(second->at), second->below);
+            element.second_line = second;
+            element.second_line_x = number_attribute(moved_tag, "x").value_or(0.0);
+          }
         }
       open_.push_back(std::move(element));
     } else if (lifting) {
       sink_ = &out_;
     }
-  }
-
-  // The character data of the element whose start tag the reader has just read when that
-  // is all it holds; none when it holds anything else.
-  static std::optional<std::string_view> plain_data_after(MarkupReader reader) {
-    std::optional<MarkupPiece> piece = reader.next();
-    std::string_view data;
-    if (piece && piece->kind == MarkupKind::Text) {
-      data = piece->text;
-      piece = reader.next();
-    }
-    if (piece && piece->kind == MarkupKind::EndTag) return data;
-    return std::nullopt;
   }
 
   void end(const MarkupPiece& tag) {

@@ -14,7 +14,10 @@
 //   places      a plate hides no data where it can help it: it stays inside the frame's
 //               outline and off the bars, its margin cut back where it would reach them,
 //               and the label of a point or the value of a bar is drawn beside its mark
-//               where its plate covers no curve, mark, bar, legend or other label
+//               where its plate covers no curve, mark, bar, legend or other label; a
+//               point's label that finds no such place on one line within a line of
+//               its mark is set on two where that brings it nearer, parted before
+//               " at ", its second line a tspan with its own x and dy
 //               (label_places.hpp).
 //   swatches    a legend swatch lies on a plate of its own, and a swatch that is only a
 //               fill gets that fill at full strength under it: a shading's translucent

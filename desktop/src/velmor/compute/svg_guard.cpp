@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "velmor/compute/figure_geometry.hpp"
+#include "velmor/compute/path_data.hpp"
 #include "velmor/compute/svg_markup.hpp"
 #include "zelq/platform/ascii.hpp"
 #include "zelq/platform/numtext.hpp"
@@ -23,91 +25,41 @@ bool is_guarded(std::string_view name) {
 // ---------------------------------------------------------------------------------
 // Paths
 
-struct Point {
-  double x = 0.0;
-  double y = 0.0;
-  bool operator==(const Point&) const = default;
-};
-
-struct Segment {
-  char command = 0;
-  std::vector<double> numbers;
-};
-
-// The segments of a path that can be clipped: absolute "M" and "L" commands only, whole
-// points, every number a float. None for any other path. Numbers too large to subtract
-// safely (or not finite) also give none: the line between two of them would overflow
-// the clipping arithmetic, so such a path is clamped instead.
-std::optional<std::vector<Segment>> clippable_segments(std::string_view d) {
+// The commands of a path that can be clipped: absolute "M" and "L" commands only, whole
+// points. None for any other path. Numbers too large to subtract safely (or not finite)
+// also give none: the line between two of them would overflow the clipping arithmetic,
+// so such a path is clamped instead.
+std::optional<std::vector<PathCommand>> clippable_commands(std::string_view d) {
   constexpr double largest_clippable = 1e300;
-  std::vector<Segment> segments;
-  std::string number;
-  bool readable = true;
-  bool number_before_command = false;
-  auto finish_number = [&] {
-    if (number.empty()) return;
-    const std::optional<double> value = numtext::parse_double(number);
-    if (!value || !(std::fabs(*value) <= largest_clippable))
-      readable = false;
-    else if (segments.empty())
-      number_before_command = true;
-    else
-      segments.back().numbers.push_back(*value);
-    number.clear();
-  };
-  for (const char c : d) {
-    if (ascii::is_letter(c) && c != 'e' && c != 'E') {
-      finish_number();
-      segments.push_back({c, {}});
-    } else if (c == ' ' || c == ',') {
-      finish_number();
-    } else if (c == '-' && !(!number.empty() && (number.back() == 'e' || number.back() == 'E'))) {
-      finish_number();
-      number = "-";
-    } else {
-      number += c;
-    }
+  PathData path = read_path_data(d);
+  if (!path.whole) return std::nullopt;
+  for (const PathCommand& command : path.commands) {
+    if ((command.letter != 'M' && command.letter != 'L') || command.numbers.size() % 2 != 0) return std::nullopt;
+    for (const double number : command.numbers)
+      if (!(std::fabs(number) <= largest_clippable)) return std::nullopt;
   }
-  finish_number();
-  if (!readable || number_before_command) return std::nullopt;
-  for (const Segment& segment : segments)
-    if ((segment.command != 'M' && segment.command != 'L') || segment.numbers.size() % 2 != 0) return std::nullopt;
-  return segments;
+  return std::move(path.commands);
 }
 
-bool beyond_threshold(const std::vector<Segment>& segments) {
-  for (const Segment& segment : segments)
-    for (const double number : segment.numbers)
+bool beyond_threshold(const std::vector<PathCommand>& commands) {
+  for (const PathCommand& command : commands)
+    for (const double number : command.numbers)
       if (std::fabs(number) > clip_threshold) return true;
   return false;
 }
 
-// Narrows [t0, t1] by one bound of the parametric segment; false when nothing remains.
-bool narrow(double p, double q, double& t0, double& t1) {
-  if (p == 0.0) return q >= 0.0;
-  const double r = q / p;
-  if (p < 0.0) {
-    if (r > t1) return false;
-    if (r > t0) t0 = r;
-  } else {
-    if (r < t0) return false;
-    if (r < t1) t1 = r;
-  }
-  return true;
-}
+constexpr Box clip_box{clip_left, clip_top, clip_right, clip_bottom};
 
-// The part of the segment inside the clip box (Liang–Barsky); none when nothing is.
+// The part of the segment inside the clip box; none when nothing is.
 std::optional<std::pair<Point, Point>> clip_line(Point from, Point to) {
+  const std::optional<Span> span = span_inside(from, to, clip_box);
+  if (!span) return std::nullopt;
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;
-  double t0 = 0.0, t1 = 1.0;
-  if (!narrow(-dx, from.x - clip_left, t0, t1) || !narrow(dx, clip_right - from.x, t0, t1) ||
-      !narrow(-dy, from.y - clip_top, t0, t1) || !narrow(dy, clip_bottom - from.y, t0, t1))
-    return std::nullopt;
-  return std::pair{Point{from.x + t0 * dx, from.y + t0 * dy}, Point{from.x + t1 * dx, from.y + t1 * dy}};
+  return std::pair{Point{from.x + span->enter * dx, from.y + span->enter * dy},
+                   Point{from.x + span->leave * dx, from.y + span->leave * dy}};
 }
 
-bool inside_box(Point p) { return p.x >= clip_left && p.x <= clip_right && p.y >= clip_top && p.y <= clip_bottom; }
 
 void write_point(std::string& out, char command, Point p) {
   out += command;
@@ -117,17 +69,17 @@ void write_point(std::string& out, char command, Point p) {
   out += ' ';
 }
 
-std::string clip_path(const std::vector<Segment>& segments) {
+std::string clip_path(const std::vector<PathCommand>& commands) {
   std::string out;
   std::optional<Point> current;
   bool pen_down = false;
   Point pen;  // where the pen is, while it is down
-  for (const Segment& segment : segments) {
-    for (std::size_t i = 0; i + 1 < segment.numbers.size(); i += 2) {
-      const Point point{segment.numbers[i], segment.numbers[i + 1]};
-      const bool is_move = !current || (segment.command == 'M' && i == 0);
+  for (const PathCommand& command : commands) {
+    for (std::size_t i = 0; i + 1 < command.numbers.size(); i += 2) {
+      const Point point{command.numbers[i], command.numbers[i + 1]};
+      const bool is_move = !current || (command.letter == 'M' && i == 0);
       if (is_move) {
-        if (inside_box(point)) {
+        if (clip_box.holds(point)) {
           write_point(out, 'M', point);
           pen_down = true;
           pen = point;
@@ -222,10 +174,10 @@ std::string clamp_numbers(std::string_view value) {
 }
 
 std::string guard_path(std::string_view d) {
-  const std::optional<std::vector<Segment>> segments = clippable_segments(d);
-  if (!segments) return clamp_numbers(d);
-  if (!beyond_threshold(*segments)) return std::string(d);
-  return clip_path(*segments);
+  const std::optional<std::vector<PathCommand>> commands = clippable_commands(d);
+  if (!commands) return clamp_numbers(d);
+  if (!beyond_threshold(*commands)) return std::string(d);
+  return clip_path(*commands);
 }
 
 std::string guard_geometry(std::string_view svg) {

@@ -116,7 +116,7 @@ void append_text_data(std::string& out, std::string_view data, std::string_view 
   }
 }
 
-std::string glyph_bars(const MarkupPiece& tag, const Look& look, std::string_view data) {
+std::string glyph_bars(const MarkupPiece& tag, const Look& look, std::string_view data, double below) {
   const bool barred = std::any_of(thin_glyphs.begin(), thin_glyphs.end(), [&](const ThinGlyph& thin) {
     return thin.by != Strengthening::Stroked && data.find(thin.utf8) != std::string_view::npos;
   });
@@ -134,10 +134,8 @@ std::string glyph_bars(const MarkupPiece& tag, const Look& look, std::string_vie
   }
   const double size = look.font_size;
   const double x = number_attribute(tag, "x").value_or(0.0);
-  const double baseline = number_attribute(tag, "y").value_or(0.0);
-  const double start = look.text_anchor == "middle" ? x - advance * size / 2
-                       : look.text_anchor == "end"  ? x - advance * size
-                                                    : x;
+  const double baseline = number_attribute(tag, "y").value_or(0.0) + below;
+  const double start = text_start(x, advance * size, look.text_anchor);
   const std::string fill = usable_colour(look.fill);
   std::string bars;
   double pen = 0.0;  // in em from the start

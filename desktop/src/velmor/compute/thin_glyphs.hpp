@@ -66,7 +66,8 @@ void append_text_data(std::string& out, std::string_view data, std::string_view 
 
 // The bars of the dashes and equals signs of a text whose content is the character data,
 // in its colour and in its coordinates (its transform, when it has one), to be drawn over
-// it; nothing when it has none.
-std::string glyph_bars(const MarkupPiece& tag, const Look& look, std::string_view data);
+// it; nothing when it has none. The data stands on a line `below` units under the text's
+// baseline, at its x (a label's second line).
+std::string glyph_bars(const MarkupPiece& tag, const Look& look, std::string_view data, double below = 0.0);
 
 }  // namespace compute
