@@ -38,8 +38,6 @@ std::size_t number_end(std::string_view text, std::size_t at) {
   return end;
 }
 
-bool is_letter(char c) { return ascii::is_upper(c) || ascii::is_lower(c); }
-
 }  // namespace
 
 std::optional<double> read_number(std::string_view text, std::size_t& at) {
@@ -67,7 +65,7 @@ PathData read_path_data(std::string_view data) {
   while (true) {
     skip_separators(data, at);
     if (at >= data.size()) break;
-    if (!is_letter(data[at]) || data[at] == 'e' || data[at] == 'E') {
+    if (!ascii::is_letter(data[at]) || data[at] == 'e' || data[at] == 'E') {
       path.whole = false;  // a number before the first command, or neither
       break;
     }
