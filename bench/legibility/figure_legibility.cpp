@@ -739,6 +739,20 @@ std::vector<Box> check_labels(FigureResult& result, const std::vector<Element>& 
   return label_plates;
 }
 
+// The pixels of an image whose squares a box reaches into: columns [left, right) and rows
+// [top, bottom).
+struct PixelRange {
+  int left, top, right, bottom;
+};
+
+PixelRange pixels_of(const Box& box, float scale, const compute::FigureImage& image) {
+  const auto clamped = [](double at, std::uint32_t size) {
+    return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(size)));
+  };
+  return {clamped(std::floor(box.left * scale), image.width), clamped(std::floor(box.top * scale), image.height),
+          clamped(std::ceil(box.right * scale), image.width), clamped(std::ceil(box.bottom * scale), image.height)};
+}
+
 // Pixels well inside the plates where the window's raster differs from the copy drawn
 // without curves and grid lines.
 void count_crossing(RasterCounts& counts, const compute::FigureImage& window, const compute::FigureImage& clean,
@@ -746,12 +760,9 @@ void count_crossing(RasterCounts& counts, const compute::FigureImage& window, co
   const double inset = 1.0 / scale + 0.5;
   for (const Box& plate : plates) {
     std::int64_t crossing = 0;
-    const int left = std::max(0, static_cast<int>(std::floor(plate.left * scale)));
-    const int right = std::min(static_cast<int>(window.width), static_cast<int>(std::ceil(plate.right * scale)));
-    const int top = std::max(0, static_cast<int>(std::floor(plate.top * scale)));
-    const int bottom = std::min(static_cast<int>(window.height), static_cast<int>(std::ceil(plate.bottom * scale)));
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) {
+    const PixelRange pixels = pixels_of(plate, scale, window);
+    for (int y = pixels.top; y < pixels.bottom; ++y)
+      for (int x = pixels.left; x < pixels.right; ++x) {
         if (!well_inside(plate, (x + 0.5) / scale, (y + 0.5) / scale, inset)) continue;
         crossing += differ(window, clean, static_cast<std::size_t>(y) * window.width + x, card);
       }
@@ -764,12 +775,9 @@ void count_crossing(RasterCounts& counts, const compute::FigureImage& window, co
 std::int64_t differing_in_box(const std::vector<bool>& mask, const compute::FigureImage& a,
                               const compute::FigureImage& b, const Box& box, float scale, draw::Rgba card) {
   std::int64_t differing = 0;
-  const int left = std::max(0, static_cast<int>(std::floor(box.left * scale)));
-  const int right = std::min(static_cast<int>(a.width), static_cast<int>(std::ceil(box.right * scale)));
-  const int top = std::max(0, static_cast<int>(std::floor(box.top * scale)));
-  const int bottom = std::min(static_cast<int>(a.height), static_cast<int>(std::ceil(box.bottom * scale)));
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) {
+  const PixelRange pixels = pixels_of(box, scale, a);
+  for (int y = pixels.top; y < pixels.bottom; ++y)
+    for (int x = pixels.left; x < pixels.right; ++x) {
       const std::size_t p = static_cast<std::size_t>(y) * a.width + x;
       if (mask[p] && box.holds(compute::Point{(x + 0.5) / scale, (y + 0.5) / scale}) && differ(a, b, p, card))
         ++differing;

@@ -118,14 +118,14 @@ struct Labelled {
   Box box;
 };
 
-// A text or swatch inside the frame that gets a plate; a label with the mark it belongs to
-// and the point or bar's end it stands beside.
 // A point's label set on two lines: its ink and plate, and where its second line starts.
 struct TwoLines {
   LabelForm form;
   SecondLine second;
 };
 
+// A text or swatch inside the frame that gets a plate; a label with the mark it belongs to
+// and the point or bar's end it stands beside.
 struct Plated {
   std::size_t at = 0;
   Box ink;

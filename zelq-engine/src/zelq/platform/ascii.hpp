@@ -28,9 +28,6 @@ constexpr bool is_ascii_text(std::string_view text) {
 }
 
 constexpr bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-constexpr bool is_hex_digit(char32_t c) {
-  return is_digit(c) || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F');
-}
 // The value of a hexadecimal digit (0 to 15); -1 for any other character.
 constexpr int hex_digit_value(char32_t c) {
   if (is_digit(c)) return static_cast<int>(c - U'0');
@@ -38,6 +35,7 @@ constexpr int hex_digit_value(char32_t c) {
   if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
   return -1;
 }
+constexpr bool is_hex_digit(char32_t c) { return hex_digit_value(c) >= 0; }
 
 // The letters A to Z and a to z: the Alphabetic characters of ASCII.
 constexpr bool is_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
